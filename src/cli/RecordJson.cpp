@@ -1,0 +1,76 @@
+#include "RecordJson.h"
+
+#include "FieldText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+namespace vermilion {
+
+namespace {
+
+template <std::size_t N>
+QString Text(const char16_t (&field)[N])
+{
+    const std::u16string_view text = FieldText(field);
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QString Hex(SealColor color)
+{
+    return QStringLiteral("0x") + QString::number(color, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+}
+
+} // namespace
+
+QByteArray RecordToJson(const SealTemplate& r)
+{
+    QJsonObject root{
+        {"version", r.version},
+        {"magic", Text(r.magic)},
+        {"width", r.width},
+        {"height", r.height},
+        {"backgroundColor", Hex(r.backgroundColor)},
+        {"clipLeft", r.clipLeft},
+        {"clipTop", r.clipTop},
+        {"clipWidth", r.clipWidth},
+        {"clipHeight", r.clipHeight},
+        {"clipCorner", r.clipCorner},
+    };
+    QJsonArray borders;
+    for (const SealBorder& b : r.borders)
+        borders.append(QJsonObject{{"type", b.type}, {"width", b.width}, {"height", b.height},
+                                   {"roundness", b.roundness}, {"lineWidth", b.lineWidth},
+                                   {"lineColor", Hex(b.lineColor)}, {"fillColor", Hex(b.fillColor)}});
+    QJsonArray texts;
+    for (const SealText& t : r.texts)
+        texts.append(QJsonObject{
+            {"content", Text(t.content)},
+            {"areaWidth", t.areaWidth},
+            {"areaHeight", t.areaHeight},
+            {"font", QJsonObject{{"faceName", Text(t.font.faceName)}, {"bold", t.font.bold},
+                                 {"italic", t.font.italic}, {"underline", t.font.underline}}},
+            {"size", t.size},
+            {"color", Hex(t.color)},
+            {"layout", t.layout},
+            {"spacing", t.spacing},
+            {"offsetX", t.offsetX},
+            {"offsetY", t.offsetY},
+            {"reserved1", t.reserved1},
+            {"reserved2", t.reserved2},
+        });
+    QJsonArray shapes;
+    for (const SealShape& s : r.shapes)
+        shapes.append(QJsonObject{{"type", s.type}, {"width", s.width}, {"height", s.height},
+                                  {"lineWidth", s.lineWidth}, {"roundness", s.roundness},
+                                  {"color", Hex(s.color)}, {"offsetX", s.offsetX}, {"offsetY", s.offsetY},
+                                  {"imagePath", Text(s.imagePath)}});
+    root.insert("borders", borders);
+    root.insert("texts", texts);
+    root.insert("shapes", shapes);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+} // namespace vermilion

@@ -1,0 +1,78 @@
+#include "TemplateFile.h"
+
+#include "AtomicFile.h"
+#include "FileErrors.h"
+#include "TemplateBytes.h"
+#include "TemplateHeader.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vermilion {
+
+namespace {
+
+TemplateFileResult OpenFailure(const std::string& path, int errorNumber)
+{
+    return {TemplateFileStatus::OpenFailed, "打开失败 " + DescribeFileFailure(path, errorNumber), std::nullopt};
+}
+
+TemplateFileResult SaveFailure(const std::string& path, int errorNumber)
+{
+    return {TemplateFileStatus::SaveFailed, "保存失败 " + DescribeFileFailure(path, errorNumber), std::nullopt};
+}
+
+} // namespace
+
+TemplateFileResult ReadTemplateFile(const std::string& path)
+{
+    if (path.empty())
+        return OpenFailure(path, ENOENT);
+    // Non-blocking so that opening a FIFO cannot hang; only regular files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return OpenFailure(path, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return OpenFailure(path, error);
+    }
+    TemplateImage image{};
+    std::size_t got = 0;
+    while (got < image.size()) {
+        const ssize_t n = ::read(fd, image.data() + got, image.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            return OpenFailure(path, error);
+        }
+        if (n == 0)
+            break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+
+    std::optional<SealTemplate> record = ReadTemplateBytes(image.data(), got);
+    if (!record || !HasValidTemplateHeader(*record))
+        return {TemplateFileStatus::InvalidTemplate, "打开失败，无效的模版文件", std::nullopt};
+    return {TemplateFileStatus::Ok, std::string(), record};
+}
+
+TemplateFileResult WriteTemplateFile(const std::string& path, const SealTemplate& record)
+{
+    SealTemplate stamped = record;
+    StampTemplateHeader(stamped);
+    const TemplateImage image = WriteTemplateBytes(stamped);
+
+    AtomicFile file(path);
+    if (!file.open() || !file.write(image.data(), image.size()) || !file.commit())
+        return SaveFailure(path, file.error());
+    return {TemplateFileStatus::Ok, std::string(), std::nullopt};
+}
+
+} // namespace vermilion

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "SealTemplate.h"
+
+class QPainter;
+
+namespace vermilion {
+
+// Draws one border centred on a seal of sealWidth x sealHeight: a circle of
+// the smaller of width and height, or a rectangle rounded by `roundness`;
+// fill first, then outline. Draws nothing for type 0, other types, or a
+// width or height below 1.
+void DrawBorder(QPainter& canvas, const SealBorder& border, int sealWidth, int sealHeight);
+
+} // namespace vermilion

@@ -1,0 +1,129 @@
+#include "SealRenderer.h"
+
+#include "BorderDrawing.h"
+#include "PictureShape.h"
+#include "SealDefaults.h"
+#include "SealEnums.h"
+#include "SealGeometry.h"
+#include "ShapeDrawing.h"
+
+#include <QPainter>
+#include <QRegion>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vermilion {
+
+namespace {
+
+void ApplyClipRegion(QPainter& canvas, const SealTemplate& record)
+{
+    const QRect whole(0, 0, record.width, record.height);
+    // Hard pixel edges, as a region. Everything is limited to the canvas
+    // (plus a margin) first, so that far-off record values stay in range.
+    QRegion excluded;
+    if (record.clipCorner == 0) {
+        const std::int64_t left = std::max<std::int64_t>(record.clipLeft, -1);
+        const std::int64_t top = std::max<std::int64_t>(record.clipTop, -1);
+        const std::int64_t right = std::min<std::int64_t>(std::int64_t(record.clipLeft) + record.clipWidth,
+                                                          std::int64_t(record.width) + 1);
+        const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(record.clipTop) + record.clipHeight,
+                                                           std::int64_t(record.height) + 1);
+        if (right > left && bottom > top)
+            excluded = QRegion(int(left), int(top), int(right - left), int(bottom - top));
+    } else {
+        QPainterPath bounds;
+        bounds.addRect(QRectF(whole).adjusted(-2, -2, 2, 2));
+        const QPainterPath clip = RectanglePath(record.clipLeft, record.clipTop, record.clipWidth,
+                                                record.clipHeight, record.clipCorner)
+                                      .intersected(bounds);
+        excluded = QRegion(clip.toFillPolygon().toPolygon(), Qt::OddEvenFill);
+    }
+    canvas.setClipRegion(QRegion(whole).subtracted(excluded));
+}
+
+} // namespace
+
+SealRenderer::SealRenderer()
+    : SealRenderer([](SealTemplate& record) { FillDefaultTemplate(record); })
+{
+}
+
+SealRenderer::SealRenderer(RecordSource source)
+    : m_source(std::move(source))
+{
+}
+
+void SealRenderer::setRecordSource(RecordSource source)
+{
+    m_source = std::move(source);
+}
+
+void SealRenderer::RenderSeal()
+{
+    std::memset(&m_record, 0, sizeof m_record);
+    if (m_source)
+        m_source(m_record);
+    m_bitmap = QImage();
+
+    const SealTemplate& r = m_record;
+    if (r.width < 1 || r.height < 1 || std::int64_t(r.width) * r.height > MaxSealPixels)
+        return;
+
+    if (m_canvas.width() != r.width || m_canvas.height() != r.height) {
+        m_canvas = QImage();
+        m_canvas = QImage(r.width, r.height, QImage::Format_ARGB32_Premultiplied);
+        if (m_canvas.isNull())
+            return;
+    }
+    m_canvas.fill(Qt::transparent);
+    {
+        QPainter canvas(&m_canvas);
+        canvas.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        canvas.setPen(Qt::NoPen);
+
+        if (r.backgroundColor != ColorTransparent)
+            canvas.fillRect(QRect(0, 0, r.width, r.height), SealQColor(r.backgroundColor));
+
+        const bool clipped = r.clipWidth > 0 && r.clipHeight > 0;
+        if (clipped)
+            ApplyClipRegion(canvas, r);
+        for (const SealBorder& border : r.borders)
+            DrawBorder(canvas, border, r.width, r.height);
+        if (clipped)
+            canvas.setClipping(false);
+
+        for (const SealShape& shape : r.shapes) {
+            if (shape.width < 1 || shape.height < 1)
+                continue;
+            switch (shape.type) {
+            case ShapeImage:
+                DrawPictureShape(canvas, shape, r.width, r.height);
+                break;
+            case ShapeSolidStar:
+            case ShapeHollowStar:
+                DrawStarShape(canvas, shape, r.width, r.height);
+                break;
+            default:
+                DrawBasicShape(canvas, shape, r.width, r.height);
+                break;
+            }
+        }
+
+        for (const SealText& text : r.texts)
+            m_text.DrawSealText(canvas, text, r.width, r.height);
+    }
+    // Readers see straight alpha; the drawing buffer is kept for the next
+    // render of the same size.
+    m_bitmap = m_canvas.convertToFormat(QImage::Format_ARGB32);
+}
+
+void SealRenderer::ReleaseRenderResources()
+{
+    m_bitmap = QImage();
+    m_canvas = QImage();
+    m_text.releaseResources();
+}
+
+} // namespace vermilion

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "SealTemplate.h"
+#include "SealTextDrawing.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+
+namespace vermilion {
+
+// Largest seal bitmap drawn: 1 GiB of 32-bit pixels. A record asking for
+// more renders to no seal bitmap, like one whose width or height is below 1.
+inline constexpr std::int64_t MaxSealPixels = std::int64_t(1) << 28;
+
+// Fills a record with the parameters to render.
+using RecordSource = std::function<void(SealTemplate&)>;
+
+// Turns a seal record into the seal bitmap. It owns the render record (the
+// parameters of the last render), the seal bitmap and the text drawing state
+// (the seal font and what is kept of glyph outlines between renders).
+class SealRenderer {
+public:
+    SealRenderer();
+    explicit SealRenderer(RecordSource source);
+
+    void setRecordSource(RecordSource source);
+
+    // Fetches the record from the source and rebuilds the seal bitmap:
+    // background, borders under the clip region, shapes, texts.
+    void RenderSeal();
+
+    // Releases the seal bitmap and the seal font state.
+    void ReleaseRenderResources();
+
+    bool hasSealBitmap() const { return !m_bitmap.isNull(); }
+    // The seal bitmap in ARGB32 (straight alpha), or a null image.
+    const QImage& sealBitmap() const { return m_bitmap; }
+    int sealWidth() const { return m_bitmap.isNull() ? 0 : m_bitmap.width(); }
+    int sealHeight() const { return m_bitmap.isNull() ? 0 : m_bitmap.height(); }
+    // The parameters of the last render.
+    const SealTemplate& renderRecord() const { return m_record; }
+
+    SealTextDrawing& textDrawing() { return m_text; }
+
+private:
+    RecordSource m_source;
+    SealTemplate m_record{};
+    QImage m_bitmap;
+    QImage m_canvas; // premultiplied drawing buffer, reused while the size stays
+    SealTextDrawing m_text;
+};
+
+} // namespace vermilion
