@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 using namespace vermilion;
@@ -86,10 +87,22 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
 
 } // namespace
 
+// Qt's own notes (missing runtime folder and the like) are not for the user of
+// a command-line tool; VERMILION_DEBUG brings them back.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg || qEnvironmentVariableIsSet("VERMILION_DEBUG")) {
+        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+        if (type == QtFatalMsg)
+            std::abort();
+    }
+}
+
 int main(int argc, char** argv)
 {
     // Never needs a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietMessages);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vermilion-render"));
 

@@ -71,11 +71,15 @@ void SealRenderer::RenderSeal()
     if (r.width < 1 || r.height < 1 || std::int64_t(r.width) * r.height > MaxSealPixels)
         return;
 
+    // The drawing buffer is reused while the size stays; its old pixels are
+    // overwritten, so it only needs to be taken as premultiplied again.
     if (m_canvas.width() != r.width || m_canvas.height() != r.height) {
         m_canvas = QImage();
         m_canvas = QImage(r.width, r.height, QImage::Format_ARGB32_Premultiplied);
         if (m_canvas.isNull())
             return;
+    } else {
+        m_canvas.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     }
     m_canvas.fill(Qt::transparent);
     {
@@ -114,9 +118,10 @@ void SealRenderer::RenderSeal()
         for (const SealText& text : r.texts)
             m_text.DrawSealText(canvas, text, r.width, r.height);
     }
-    // Readers see straight alpha; the drawing buffer is kept for the next
-    // render of the same size.
-    m_bitmap = m_canvas.convertToFormat(QImage::Format_ARGB32);
+    // Readers see straight alpha. The bitmap shares the buffer, which the
+    // next render takes back once the bitmap is dropped.
+    m_canvas.convertTo(QImage::Format_ARGB32);
+    m_bitmap = m_canvas;
 }
 
 void SealRenderer::ReleaseRenderResources()

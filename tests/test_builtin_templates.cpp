@@ -1,0 +1,183 @@
+// The five built-in templates as the program ships them.
+
+#include "BuiltinTemplates.h"
+#include "FieldText.h"
+#include "MakerInfo.h"
+#include "SealDefaults.h"
+#include "SealEnums.h"
+#include "TemplateHeader.h"
+
+#include <QTest>
+
+#include <cstring>
+
+using namespace vermilion;
+
+namespace {
+
+struct Border {
+    int type, size, line, roundness;
+};
+struct Text {
+    const char16_t* content;
+    int areaW, areaH, size, layout, spacing, offX, offY;
+    SealColor color;
+};
+struct Shape {
+    int type, w, h, line, roundness;
+};
+
+// Checks one template against its row; items beyond the lists must be the
+// unused defaults of a built-in.
+void Check(const SealTemplate& t, int w, int h, const int clip[5], std::initializer_list<Border> borders,
+           std::initializer_list<Text> texts, std::initializer_list<Shape> shapes)
+{
+    QVERIFY(HasValidTemplateHeader(t));
+    QCOMPARE(t.width, w);
+    QCOMPARE(t.height, h);
+    QCOMPARE(t.backgroundColor, ColorTransparent);
+    QCOMPARE(t.clipLeft, clip[0]);
+    QCOMPARE(t.clipTop, clip[1]);
+    QCOMPARE(t.clipWidth, clip[2]);
+    QCOMPARE(t.clipHeight, clip[3]);
+    QCOMPARE(t.clipCorner, clip[4]);
+
+    std::size_t i = 0;
+    for (const SealBorder& b : t.borders) {
+        const Border e = i < borders.size() ? borders.begin()[i] : Border{1, 0, 1, 0};
+        QCOMPARE(b.type, e.type);
+        QCOMPARE(b.width, e.size);
+        QCOMPARE(b.height, e.size);
+        QCOMPARE(b.lineWidth, e.line);
+        QCOMPARE(b.roundness, e.roundness);
+        QCOMPARE(b.lineColor, SealRed);
+        QCOMPARE(b.fillColor, ColorTransparent);
+        ++i;
+    }
+    i = 0;
+    for (const SealText& x : t.texts) {
+        const Text e = i < texts.size() ? texts.begin()[i] : Text{u"", 0, 0, 0, 0, 5, 0, 0, SealRed};
+        QVERIFY2(FieldText(x.content) == e.content, qPrintable(QStringLiteral("text %1").arg(i + 1)));
+        QCOMPARE(x.areaWidth, e.areaW);
+        QCOMPARE(x.areaHeight, e.areaH);
+        QCOMPARE(x.size, e.size);
+        QCOMPARE(x.layout, e.layout);
+        QCOMPARE(x.spacing, e.spacing);
+        QCOMPARE(x.offsetX, e.offX);
+        QCOMPARE(x.offsetY, e.offY);
+        QCOMPARE(x.color, e.color);
+        QVERIFY(FieldText(x.font.faceName) == u"图章专用字体");
+        QCOMPARE(x.font.bold, 1);
+        QCOMPARE(x.font.italic, 0);
+        QCOMPARE(x.font.underline, 0);
+        ++i;
+    }
+    i = 0;
+    for (const SealShape& s : t.shapes) {
+        const Shape e = i < shapes.size() ? shapes.begin()[i] : Shape{0, 0, 0, 1, 0};
+        QCOMPARE(s.type, e.type);
+        QCOMPARE(s.width, e.w);
+        QCOMPARE(s.height, e.h);
+        QCOMPARE(s.lineWidth, e.line);
+        QCOMPARE(s.roundness, e.roundness);
+        QCOMPARE(s.color, SealRed);
+        QCOMPARE(s.offsetX, 0);
+        QCOMPARE(s.offsetY, 0);
+        QVERIFY(FieldText(s.imagePath).empty());
+        ++i;
+    }
+}
+
+const int NoClip[5] = {0, 0, 0, 0, 0};
+const int Band[5] = {0, 120, 300, 60, 0};
+
+} // namespace
+
+class TestBuiltinTemplates : public QObject {
+    Q_OBJECT
+
+private slots:
+    void template323()
+    {
+        const auto t = LoadBuiltinTemplate(323);
+        QVERIFY(t);
+        Check(*t, 300, 300, NoClip, {{1, 256, 3, 0}, {1, 248, 2, 0}},
+              {{u"岚舟科技发展有限公司", 180, 180, 35, 1, 5, 0, 0, SealRed},
+               {u"林子墨专用章", 180, 180, 30, 2, 5, 0, 0, SealRed}},
+              {{2, 100, 100, 1, 0}});
+    }
+
+    void template323DiffersFromDefaultsOnlyWhereItShould()
+    {
+        SealTemplate expected;
+        FillDefaultTemplate(expected);
+        StampTemplateHeader(expected);
+        for (int i : {2, 3}) {
+            expected.texts[i].areaWidth = expected.texts[i].areaHeight = 0;
+            expected.texts[i].size = 0;
+            expected.texts[i].layout = 0;
+        }
+        for (int i = 1; i < 5; ++i)
+            expected.shapes[i].width = expected.shapes[i].height = 0;
+        const auto t = LoadBuiltinTemplate(323);
+        QVERIFY(t);
+        QVERIFY(std::memcmp(&*t, &expected, sizeof expected) == 0);
+    }
+
+    void bandTemplates_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<uint>("bandTextColor");
+        QTest::addColumn<int>("innerType");
+        QTest::addColumn<int>("innerLine");
+        QTest::addColumn<int>("innerRoundness");
+        QTest::newRow("324: white on a red bar") << 324 << 0x00FFFFFFu << 4 << 3 << 3;
+        QTest::newRow("325: red inside two outlines") << 325 << 0x000000C8u << 5 << 1 << 0;
+    }
+
+    void bandTemplates()
+    {
+        QFETCH(int, id);
+        QFETCH(uint, bandTextColor);
+        QFETCH(int, innerType);
+        QFETCH(int, innerLine);
+        QFETCH(int, innerRoundness);
+        const auto t = LoadBuiltinTemplate(id);
+        QVERIFY(t);
+        const std::u16string_view web(MakerWebAddressCaps);
+        QVERIFY(!web.empty() && web.size() < 20);
+        Check(*t, 300, 300, Band, {{1, 256, 3, 0}, {1, 248, 2, 0}, {1, 144, 2, 0}, {1, 130, 3, 0}},
+              {{u"岚舟网络出品", 180, 60, 40, 3, 5, 0, 125, bandTextColor},
+               {MakerWebAddressCaps, 200, 200, 28, 2, 3, 0, 0, SealRed},
+               {u"精品软件系列", 180, 180, 38, 1, 5, 0, 0, SealRed}},
+              {{5, 290, 60, 3, 3}, {innerType, 280, 50, innerLine, innerRoundness}});
+    }
+
+    void template326()
+    {
+        const auto t = LoadBuiltinTemplate(326);
+        QVERIFY(t);
+        Check(*t, 200, 200, NoClip, {{1, 190, 3, 0}, {1, 180, 2, 0}},
+              {{u"砚溪码社群", 120, 120, 35, 1, 5, 0, 0, SealRed},
+               {u"签到专章用", 180, 40, 26, 3, 3, 0, 135, SealRed}},
+              {{3, 70, 70, 2, 0}, {2, 50, 50, 1, 0}});
+    }
+
+    void template330()
+    {
+        const auto t = LoadBuiltinTemplate(330);
+        QVERIFY(t);
+        Check(*t, 200, 200, NoClip, {{2, 190, 5, 3}, {2, 176, 3, 1}},
+              {{u"墨林", 180, 90, 80, 3, 10, 0, 20, SealRed}, {u"印子", 180, 90, 80, 3, 10, 0, 110, SealRed}},
+              {{0, 100, 100, 1, 0}});
+    }
+
+    void unknownIdentifiers()
+    {
+        for (int id : {0, 1, 5, 322, 327, 331, -323})
+            QVERIFY(!LoadBuiltinTemplate(id));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestBuiltinTemplates)
+#include "test_builtin_templates.moc"

@@ -1,0 +1,169 @@
+// The headless renderer as a user runs it.
+
+#include "SealDefaults.h"
+#include "TemplateBytes.h"
+#include "TemplateHeader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+using namespace vermilion;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run RunRender(const QStringList& args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VERMILION_RENDER_EXE), args);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+QByteArray TemplateBytes(const SealTemplate& t)
+{
+    const TemplateImage image = WriteTemplateBytes(t);
+    return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void defaultSealWithoutDisplay()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("seal.png"));
+        const Run run = RunRender({QStringLiteral("-o"), out});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        const QImage image(out);
+        QCOMPARE(image.size(), QSize(300, 300));
+        QVERIFY(image.hasAlphaChannel());
+        QCOMPARE(qAlpha(image.pixel(2, 2)), 0);
+        QCOMPARE(image.pixel(150, 150), 0xFFC80000u); // the star
+        QCOMPARE(image.pixel(277, 149), 0xFFC80000u); // the outer ring
+    }
+
+    void builtinsByPositionAndIdentifier_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("size");
+        QTest::newRow("1") << "1" << 300;
+        QTest::newRow("330") << "330" << 200;
+        QTest::newRow("4") << "4" << 200;
+    }
+
+    void builtinsByPositionAndIdentifier()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, size);
+        const QString out = m_dir.filePath(QStringLiteral("b%1.png").arg(id));
+        const Run run = RunRender({QStringLiteral("--builtin"), id, QStringLiteral("-o"), out});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QImage(out).size(), QSize(size, size));
+    }
+
+    void saveTemplateAndJson()
+    {
+        const QString cst = m_dir.filePath(QStringLiteral("copy.cst"));
+        const Run run = RunRender({QStringLiteral("--builtin"), QStringLiteral("324"), QStringLiteral("--save-template"),
+                                   cst, QStringLiteral("--json")});
+        QCOMPARE(run.exitCode, 0);
+        QFile f(cst);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.size(), qsizetype(5512));
+        QCOMPARE(bytes.left(4), QByteArray("\x01\0\0\0", 4));
+
+        const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(json.value(QStringLiteral("clipTop")).toInt(), 120);
+        QCOMPARE(json.value(QStringLiteral("magic")).toString(), QStringLiteral("SealTemplate"));
+        const QJsonObject text1 = json.value(QStringLiteral("texts")).toArray().at(0).toObject();
+        QCOMPARE(text1.value(QStringLiteral("content")).toString(), QStringLiteral("岚舟网络出品"));
+        QCOMPARE(text1.value(QStringLiteral("color")).toString(), QStringLiteral("0x00FFFFFF"));
+        QCOMPARE(text1.value(QStringLiteral("font")).toObject().value(QStringLiteral("faceName")).toString(),
+                 QStringLiteral("图章专用字体"));
+
+        // The saved template renders like the built-in it came from.
+        const QString a = m_dir.filePath(QStringLiteral("a.png"));
+        const QString b = m_dir.filePath(QStringLiteral("b.png"));
+        QCOMPARE(RunRender({cst, QStringLiteral("-o"), a}).exitCode, 0);
+        QCOMPARE(RunRender({QStringLiteral("--builtin"), QStringLiteral("324"), QStringLiteral("-o"), b}).exitCode, 0);
+        QCOMPARE(QImage(a), QImage(b));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        const QString dir = m_dir.path();
+        QTest::newRow("missing template") << QStringList{dir + QStringLiteral("/none.cst")} << QStringLiteral("打开失败 ");
+        QTest::newRow("short template") << QStringList{dir + QStringLiteral("/short.cst")}
+                                        << QStringLiteral("打开失败，无效的模版文件");
+        QTest::newRow("unstamped record") << QStringList{dir + QStringLiteral("/unstamped.cst")}
+                                          << QStringLiteral("打开失败，无效的模版文件");
+        QTest::newRow("no seal picture") << QStringList{dir + QStringLiteral("/zero.cst"), QStringLiteral("-o"),
+                                                        dir + QStringLiteral("/zero.png")}
+                                         << QStringLiteral("no seal picture");
+        QTest::newRow("unwritable picture") << QStringList{QStringLiteral("-o"), dir + QStringLiteral("/no/dir/x.png")}
+                                            << QStringLiteral("保存失败 ");
+        QTest::newRow("unknown builtin") << QStringList{QStringLiteral("--builtin"), QStringLiteral("6")}
+                                         << QStringLiteral("unknown built-in");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")}
+                                        << QStringLiteral("unknown option");
+    }
+
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        SealTemplate t;
+        FillDefaultTemplate(t);
+        WriteFile(m_dir.filePath(QStringLiteral("unstamped.cst")), TemplateBytes(t));
+        WriteFile(m_dir.filePath(QStringLiteral("short.cst")), TemplateBytes(t).left(100));
+        StampTemplateHeader(t);
+        t.width = 0;
+        WriteFile(m_dir.filePath(QStringLiteral("zero.cst")), TemplateBytes(t));
+
+        const Run run = RunRender(args);
+        QVERIFY(run.exitCode > 0);
+        const QString err = QString::fromLocal8Bit(run.err);
+        QVERIFY2(err.contains(message), qPrintable(err));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("zero.png"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
