@@ -1,4 +1,16 @@
-# Sources of src/output, part of vermilion_render (no widgets here).
+# Sources of src/output, part of vermilion_render (no widgets here): picture
+# export with its encoders, and the clipboard copy.
+find_package(JPEG REQUIRED)
+find_package(GIF 5 REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
+
 target_sources(vermilion_render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ClipboardCopy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GifEncoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JpegEncoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PictureEncoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
 )
+target_link_libraries(vermilion_render PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT)

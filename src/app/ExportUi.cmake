@@ -1,0 +1,8 @@
+# The widget side of the picture export: the save-picture file dialog and the
+# error box. The desktop program links it and calls SaveSealPicture with them.
+add_library(vermilion_export_ui STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/SavePictureDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SavePictureDialog.h
+)
+target_include_directories(vermilion_export_ui PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(vermilion_export_ui PUBLIC vermilion_render Qt6::Widgets)

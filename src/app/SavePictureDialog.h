@@ -1,0 +1,58 @@
+#pragma once
+
+#include "OutputSeams.h"
+
+#include <QPointer>
+#include <QString>
+
+class QFileDialog;
+class QWidget;
+
+namespace vermilion {
+
+// The save-picture file dialog of the desktop program. The QFileDialog is
+// created at first use, with "图章_" and the local time (yyyyMMddHHmm) as the
+// suggested name, and kept for the rest of the run: every later use offers
+// the file chosen the time before. Types: PNG (first and selected), JPG,
+// GIF, BMP; default suffix png (the chosen type's suffix once the user picks
+// another type); the dialog asks before overwriting a file.
+class SavePictureDialog final : public PictureSaveDialog {
+public:
+    explicit SavePictureDialog(QWidget* owner = nullptr);
+    ~SavePictureDialog() override;
+    SavePictureDialog(const SavePictureDialog&) = delete;
+    SavePictureDialog& operator=(const SavePictureDialog&) = delete;
+
+    QString choosePicturePath() override;
+
+    // The dialog, created now if it does not exist yet.
+    QFileDialog* fileDialog();
+    // The dialog if it exists, without creating it.
+    QFileDialog* existingFileDialog() const { return m_dialog; }
+    // The file chosen last, empty before the first choice.
+    const QString& previousPath() const { return m_previous; }
+
+    // The name filters, in the order the dialog offers them.
+    static const QStringList& nameFilters();
+
+private:
+    QWidget* m_owner;
+    QPointer<QFileDialog> m_dialog;
+    QString m_previous;
+};
+
+// Shows failures in a modal message box captioned "错误" with the error icon
+// and one OK button.
+class MessageBoxErrorReporter final : public ErrorReporter {
+public:
+    explicit MessageBoxErrorReporter(QWidget* owner = nullptr)
+        : m_owner(owner)
+    {
+    }
+    void showError(const QString& message) override;
+
+private:
+    QWidget* m_owner;
+};
+
+} // namespace vermilion

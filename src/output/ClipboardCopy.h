@@ -1,0 +1,13 @@
+#pragma once
+
+namespace vermilion {
+
+class SealRenderer;
+
+// The copy-to-clipboard command: puts the seal bitmap, at its own size and
+// laid on opaque white, on the system clipboard as an image. Renders once
+// when there is no seal bitmap; without one (or without a clipboard) it does
+// nothing and returns false.
+bool CopySealToClipboard(SealRenderer& renderer);
+
+} // namespace vermilion

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace vermilion {
+
+// The modal steps of the output commands, behind interfaces that the
+// desktop program fills with widgets and tests with scripted answers.
+
+// Asks the user where to save the seal picture.
+class PictureSaveDialog {
+public:
+    virtual ~PictureSaveDialog() = default;
+    // The full path chosen, or an empty string when the user cancelled.
+    virtual QString choosePicturePath() = 0;
+};
+
+// Tells the user that something failed (a modal box captioned "错误").
+class ErrorReporter {
+public:
+    virtual ~ErrorReporter() = default;
+    virtual void showError(const QString& message) = 0;
+};
+
+} // namespace vermilion

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <span>
+#include <string_view>
+
+namespace vermilion {
+
+class AtomicFile;
+
+// What went wrong while encoding: an operating-system error number from
+// writing, or a description of a problem of the picture or the encoder.
+struct EncodeResult {
+    int errorNumber = 0;
+    QString problem;
+    bool ok() const { return errorNumber == 0 && problem.isEmpty(); }
+};
+
+// Writes `picture` (Format_ARGB32 or Format_RGB32, straight alpha) to the
+// open file. The PNG encoder keeps alpha; the others write opaque pixels
+// and ignore alpha, so a transparent picture is laid on white before.
+using EncodeFunction = EncodeResult (*)(const QImage& picture, AtomicFile& file);
+
+struct ImageEncoder {
+    std::string_view mimeType;
+    EncodeFunction encode;
+};
+
+// The installed encoders, in lookup order.
+std::span<const ImageEncoder> ImageEncoders();
+
+// The index in ImageEncoders() of the first encoder whose MIME type equals
+// `mimeType` exactly (case-sensitive), or -1.
+int FindImageEncoder(std::string_view mimeType);
+
+EncodeResult EncodePng(const QImage& picture, AtomicFile& file);
+EncodeResult EncodeBmp(const QImage& picture, AtomicFile& file);
+// Baseline JPEG at quality 100 without chroma subsampling (4:4:4).
+EncodeResult EncodeJpeg(const QImage& picture, AtomicFile& file);
+// GIF with the picture's own colours when there are at most 256 of them,
+// otherwise with a quantized palette of 256.
+EncodeResult EncodeGif(const QImage& picture, AtomicFile& file);
+
+// Problem texts shared by the encoders.
+QString OutOfMemoryProblem();
+QString EncoderProblem(const QString& detail);
+
+} // namespace vermilion

@@ -1,0 +1,25 @@
+#include "PictureFormat.h"
+
+namespace vermilion {
+
+std::string_view PictureMimeType(QStringView extension)
+{
+    for (const PictureFormat& format : PictureFormats) {
+        if (extension == QLatin1String(format.extension.data(), qsizetype(format.extension.size())))
+            return format.mimeType;
+    }
+    return {};
+}
+
+ResolvedPicturePath ResolvePictureFormat(const QString& chosenPath)
+{
+    QString extension;
+    const qsizetype dot = chosenPath.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 4)
+        extension = chosenPath.mid(dot + 1).toLower();
+    if (PictureMimeType(extension).empty())
+        return {chosenPath + QStringLiteral(".png"), QStringLiteral("png")};
+    return {chosenPath, extension};
+}
+
+} // namespace vermilion

@@ -1,0 +1,8 @@
+# Picture export, its dialog and error box, and the clipboard copy.
+vermilion_add_test(test_export SOURCES test_export.cpp LIBS vermilion_render)
+target_compile_definitions(test_export PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>")
+add_dependencies(test_export vermilion-render)
+
+vermilion_add_test(test_export_dialog SOURCES test_export_dialog.cpp LIBS vermilion_export_ui)
+
+vermilion_add_test(test_clipboard SOURCES test_clipboard.cpp LIBS vermilion_render GUI)

@@ -1,0 +1,139 @@
+// The save-picture dialog object and the error box, driven without anyone
+// clicking: the dialog's state is read directly, and a modal step is
+// answered from a timer while it runs.
+
+#include "SavePictureDialog.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace vermilion;
+
+namespace {
+
+// Runs `step` on the modal widget once it is shown.
+void WhenModal(std::function<void(QWidget*)> step)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            step(modal);
+        }
+    });
+    timer->start();
+}
+
+QString Stamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmm"));
+}
+
+} // namespace
+
+class TestExportDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstSuggestionIsTimeStamped()
+    {
+        SavePictureDialog dialog;
+        QVERIFY(dialog.existingFileDialog() == nullptr); // created at first use
+        const QString before = Stamp();
+        QFileDialog* files = dialog.fileDialog();
+        const QString after = Stamp();
+        QVERIFY(files != nullptr);
+        QCOMPARE(dialog.fileDialog(), files); // kept
+
+        QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(files->nameFilters(),
+                 (QStringList{QStringLiteral("PNG图片(*.png)"), QStringLiteral("JPG图片(*.jpg)"),
+                              QStringLiteral("GIF图片(*.gif)"), QStringLiteral("BMP位图(*.bmp)")}));
+        QCOMPARE(files->selectedNameFilter(), QStringLiteral("PNG图片(*.png)"));
+        QCOMPARE(files->defaultSuffix(), QStringLiteral("png"));
+        QVERIFY(!files->testOption(QFileDialog::DontConfirmOverwrite));
+
+        QCOMPARE(files->selectedFiles().size(), 1);
+        const QString name = QFileInfo(files->selectedFiles().first()).fileName();
+        const QRegularExpressionMatch match
+            = QRegularExpression(QStringLiteral("^图章_(\\d{12})\\.png$")).match(name);
+        QVERIFY2(match.hasMatch(), qPrintable(name));
+        QVERIFY(match.captured(1) == before || match.captured(1) == after);
+    }
+
+    void laterUsesOfferThePreviousFile()
+    {
+        QTemporaryDir dir;
+        SavePictureDialog dialog;
+        const QString chosen = dir.filePath(QStringLiteral("mine.jpg"));
+        WhenModal([&chosen](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(files != nullptr);
+            files->selectFile(chosen);
+            static_cast<QDialog*>(files)->accept(); // QFileDialog::accept, as the Save button
+        });
+        QCOMPARE(dialog.choosePicturePath(), chosen);
+
+        QString offered;
+        WhenModal([&offered](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(files != nullptr);
+            offered = files->selectedFiles().value(0);
+            files->reject();
+        });
+        QCOMPARE(dialog.choosePicturePath(), QString()); // cancelled
+        QCOMPARE(offered, chosen);
+    }
+
+    void chosenTypeGivesItsSuffix()
+    {
+        QTemporaryDir dir;
+        SavePictureDialog dialog;
+        WhenModal([&dir](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(files != nullptr);
+            files->selectNameFilter(QStringLiteral("GIF图片(*.gif)"));
+            files->selectFile(dir.filePath(QStringLiteral("plain")));
+            static_cast<QDialog*>(files)->accept(); // QFileDialog::accept, as the Save button
+        });
+        QCOMPARE(dialog.choosePicturePath(), dir.filePath(QStringLiteral("plain.gif")));
+    }
+
+    void errorBox()
+    {
+        MessageBoxErrorReporter reporter;
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box != nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            box->accept();
+        });
+        reporter.showError(QStringLiteral("保存失败 /x/a.png：没有访问权限"));
+        QCOMPARE(title, QStringLiteral("错误"));
+        QCOMPARE(text, QStringLiteral("保存失败 /x/a.png：没有访问权限"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+};
+
+QTEST_MAIN(TestExportDialog)
+#include "test_export_dialog.moc"
