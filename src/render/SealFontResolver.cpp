@@ -5,6 +5,7 @@
 #include "SealFontLoader.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QSet>
 
 namespace vermilion {
@@ -58,6 +59,20 @@ bool IsInstalledFontFamily(const QString& name)
     return installed.contains(name.toCaseFolded());
 }
 
+QString GenericSansSerifFamily()
+{
+    // What the system's font configuration gives for a sans-serif request.
+    static const QString family = [] {
+        QFont probe(QStringLiteral("sans-serif"));
+        probe.setStyleHint(QFont::SansSerif);
+        const QString resolved = QFontInfo(probe).family();
+        if (!resolved.isEmpty() && resolved.toCaseFolded() != LoadSealFontFamily().toCaseFolded())
+            return resolved;
+        return probe.defaultFamily();
+    }();
+    return family;
+}
+
 std::optional<QFont> CreateTextFont(const SealFont& font, int size, bool& usesSealFont, SealFontState& seal)
 {
     const std::u16string_view face = FieldText(font.faceName);
@@ -70,7 +85,7 @@ std::optional<QFont> CreateTextFont(const SealFont& font, int size, bool& usesSe
         families << seal.family();
     } else {
         const QString name = QString::fromUtf16(face.data(), qsizetype(face.size()));
-        families << (IsInstalledFontFamily(name) ? name : QStringLiteral("sans-serif"));
+        families << (IsInstalledFontFamily(name) ? name : GenericSansSerifFamily());
         // Characters the chosen font lacks come from the seal font, never boxes.
         const QString fallback = LoadSealFontFamily();
         if (!fallback.isEmpty())

@@ -54,6 +54,9 @@ private:
 // usesSealFont tells which of the two roads was taken.
 std::optional<QFont> CreateTextFont(const SealFont& font, int size, bool& usesSealFont, SealFontState& seal);
 
+// The family the system gives for the generic sans-serif request.
+QString GenericSansSerifFamily();
+
 // Whether an installed font family bears this name (case-insensitive). The
 // seal font's own family does not count as installed.
 bool IsInstalledFontFamily(const QString& name);
