@@ -35,7 +35,27 @@ void BM_RenderSeal(benchmark::State& state)
     }
 }
 
+// The plain way to draw texts: every glyph outline made anew in every render
+// and each arc text drawn on a surface of its own.
+void BM_RenderSealPlain(benchmark::State& state)
+{
+    const SealTemplate record = Record(int(state.range(0)), int(state.range(1)));
+    SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+    renderer.textDrawing().outlines().setKeeping(false);
+    renderer.textDrawing().setArcMode(SealTextDrawing::ArcMode::ViaSurface);
+    renderer.textDrawing().setKeepArcLayers(false);
+    for (auto _ : state) {
+        renderer.RenderSeal();
+        benchmark::DoNotOptimize(renderer.sealBitmap().constBits());
+    }
+}
+
 } // namespace
+
+BENCHMARK(BM_RenderSealPlain)
+    ->ArgNames({"template", "size"})
+    ->ArgsProduct({{0}, {300}})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_RenderSeal)
     ->ArgNames({"template", "size"})

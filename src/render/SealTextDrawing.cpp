@@ -1,20 +1,173 @@
 #include "SealTextDrawing.h"
 
+#include "ArcLayout.h"
+#include "FieldText.h"
+#include "SealArcText.h"
+#include "SealEnums.h"
+#include "SealGeometry.h"
+#include "TextMeasure.h"
+
 #include <QPainter>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace vermilion {
 
+namespace {
+
+QString ContentOf(const SealText& text)
+{
+    const std::u16string_view content = FieldText(text.content);
+    return QString::fromUtf16(content.data(), qsizetype(content.size()));
+}
+
+// A rectangle of the seal, limited to a margin around the canvas so that
+// far-off record values stay within what the painter takes.
+QRect CanvasLimited(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, int sealWidth, int sealHeight)
+{
+    const std::int64_t left = std::max<std::int64_t>(x, -1);
+    const std::int64_t top = std::max<std::int64_t>(y, -1);
+    const std::int64_t right = std::min<std::int64_t>(x + w, std::int64_t(sealWidth) + 1);
+    const std::int64_t bottom = std::min<std::int64_t>(y + h, std::int64_t(sealHeight) + 1);
+    if (right <= left || bottom <= top)
+        return {};
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+}
+
+} // namespace
+
+SealTextDrawing::SealTextDrawing(SealFontState::Loader sealFontLoader)
+    : m_sealFont(std::move(sealFontLoader))
+{
+}
+
 void SealTextDrawing::DrawSealText(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight)
 {
-    // Texts are not drawn yet.
-    (void)canvas;
-    (void)text;
-    (void)sealWidth;
-    (void)sealHeight;
+    if (FieldText(text.content).empty() || text.areaWidth < 1 || text.areaHeight < 1 || text.size < 1
+        || text.layout < 1 || text.size > MaxTextPixelSize)
+        return;
+    bool usesSealFont = false;
+    const std::optional<QFont> font = CreateTextFont(text.font, text.size, usesSealFont, m_sealFont);
+    ++m_fontsMade;
+    if (!font)
+        return;
+    if (text.layout == LayoutTopArc || text.layout == LayoutBottomArc)
+        DrawArcText(canvas, text, *font, usesSealFont, sealWidth, sealHeight);
+    else if (text.layout == LayoutHorizontal)
+        DrawHorizontalText(canvas, text, *font, sealWidth, sealHeight);
+}
+
+void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const QFont& font, bool usesSealFont,
+                                  int sealWidth, int sealHeight)
+{
+    const ArcFrame frame = ArcTextFrame(sealWidth, sealHeight, text.areaWidth, text.areaHeight, text.offsetX,
+                                        text.offsetY);
+    CSealArcText arc;
+    arc.m_surface = QRect(0, 0, frame.side, frame.side);
+    arc.m_circle = QRect(frame.margin, frame.margin, frame.circleWidth, frame.circleWidth);
+    arc.m_margin = frame.margin;
+    arc.m_colour = SealQColor(text.color);
+    arc.SetText(ContentOf(text));
+    arc.m_spacing = text.spacing;
+    arc.m_font = font;
+    arc.m_family = usesSealFont ? m_sealFont.family() : QString();
+    arc.m_bottom = text.layout == LayoutBottomArc ? 1 : 0;
+
+    if (m_arcMode == ArcMode::ViaSurface) {
+        const QImage layer = arc.Render(m_outlines);
+        canvas.drawImage(QPointF(double(frame.surfaceX), double(frame.surfaceY)), layer);
+        return;
+    }
+    const QRect surface = CanvasLimited(frame.surfaceX, frame.surfaceY, frame.side, frame.side, sealWidth, sealHeight);
+    if (surface.isEmpty())
+        return;
+
+    if (m_keepArcLayers) {
+        if (const ArcLayer* kept = FindArcLayer(text, sealWidth, sealHeight)) {
+            canvas.drawImage(kept->at, kept->image);
+            return;
+        }
+    }
+
+    arc.Prepare(m_outlines);
+    // Only the part of the surface that glyphs touch, and only on the seal.
+    const QRectF bounds = arc.GlyphBounds(m_outlines).translated(double(frame.surfaceX), double(frame.surfaceY));
+    const QRect touched = bounds.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(surface);
+    if (touched.isEmpty())
+        return;
+
+    if (m_keepArcLayers && qint64(touched.width()) * touched.height() <= MaxArcLayerPixels) {
+        // Drawn once on a transparent layer and laid over the seal, now and
+        // in later renders of the same text.
+        ArcLayer layer{text, sealWidth, sealHeight, QImage(touched.size(), QImage::Format_ARGB32_Premultiplied),
+                       touched.topLeft()};
+        if (!layer.image.isNull()) {
+            layer.image.fill(Qt::transparent);
+            {
+                QPainter painter(&layer.image);
+                painter.translate(double(frame.surfaceX - touched.x()), double(frame.surfaceY - touched.y()));
+                arc.Paint(painter, m_outlines);
+            }
+            canvas.drawImage(layer.at, layer.image);
+            if (m_arcLayers.size() >= MaxArcLayers)
+                m_arcLayers.erase(m_arcLayers.begin());
+            m_arcLayers.push_back(std::move(layer));
+            return;
+        }
+    }
+
+    // The glyphs go straight onto the seal, clipped to where the text's own
+    // surface would lie.
+    canvas.save();
+    canvas.setClipRect(touched);
+    canvas.translate(double(frame.surfaceX), double(frame.surfaceY));
+    arc.Paint(canvas, m_outlines);
+    canvas.restore();
+}
+
+const SealTextDrawing::ArcLayer* SealTextDrawing::FindArcLayer(const SealText& text, int sealWidth,
+                                                               int sealHeight) const
+{
+    for (const ArcLayer& layer : m_arcLayers) {
+        if (layer.sealWidth == sealWidth && layer.sealHeight == sealHeight
+            && std::memcmp(&layer.text, &text, offsetof(SealText, reserved1)) == 0)
+            return &layer;
+    }
+    return nullptr;
+}
+
+void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text, const QFont& font, int sealWidth,
+                                         int sealHeight)
+{
+    const QString content = ContentOf(text);
+    std::vector<float> widths;
+    const float total = MeasureCharWidths(content, font, widths, float(text.spacing));
+    const std::vector<std::int32_t> positions
+        = HorizontalTextPositions(widths, total, text.spacing, sealWidth, text.offsetX);
+
+    canvas.save();
+    canvas.setFont(font);
+    canvas.setPen(SealQColor(text.color));
+    const QRectF seal(0, 0, sealWidth, sealHeight);
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const QRectF box(double(positions[std::size_t(i)]), double(text.offsetY), double(widths[std::size_t(i)]),
+                         double(text.areaHeight));
+        // The character is clipped to its box; a box off the seal draws nothing.
+        if (!box.intersects(seal))
+            continue;
+        canvas.setClipRect(box);
+        canvas.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, QString(content.at(i)));
+    }
+    canvas.restore();
 }
 
 void SealTextDrawing::releaseResources()
 {
+    m_sealFont.release();
+    m_outlines.clear();
+    m_arcLayers.clear();
 }
 
 } // namespace vermilion

@@ -1,19 +1,73 @@
 #pragma once
 
+#include "GlyphOutlineCache.h"
+#include "SealFontResolver.h"
 #include "SealTemplate.h"
+
+#include <QImage>
+#include <QPoint>
+
+#include <vector>
 
 class QPainter;
 
 namespace vermilion {
 
 // Draws the seal texts: fonts, measuring, the arc and horizontal layouts.
-// Keeps the seal font between renders.
+// Keeps the seal font and the outlines of arc glyphs between renders.
 class SealTextDrawing {
 public:
-    // Draws one text on a seal of sealWidth x sealHeight, or nothing.
+    SealTextDrawing() = default;
+    explicit SealTextDrawing(SealFontState::Loader sealFontLoader);
+
+    // Draws one text on a seal of sealWidth x sealHeight, or nothing: an
+    // empty content, an area, size or layout below 1, a size above
+    // MaxTextPixelSize or a text set in the seal font when that is missing.
     void DrawSealText(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight);
 
     void releaseResources();
+
+    // Arc texts kept as finished layers (at most this many, each at most
+    // MaxArcLayerPixels); larger ones are drawn anew every time.
+    static constexpr std::size_t MaxArcLayers = 8;
+    static constexpr qint64 MaxArcLayerPixels = qint64(4096) * 4096;
+    void setKeepArcLayers(bool keep) { m_keepArcLayers = keep; m_arcLayers.clear(); }
+
+    // How arc texts reach the seal: straight onto it (the default), or each
+    // on a transparent surface of its own that is then laid over the seal.
+    // Both give the same picture; the second is the plain way, kept for
+    // comparison.
+    enum class ArcMode { Direct, ViaSurface };
+    void setArcMode(ArcMode mode) { m_arcMode = mode; }
+
+    SealFontState& sealFont() { return m_sealFont; }
+    GlyphOutlineCache& outlines() { return m_outlines; }
+    // How many text fonts were made so far (a skipped text makes none).
+    int fontsMade() const { return m_fontsMade; }
+
+private:
+    void DrawArcText(QPainter& canvas, const SealText& text, const QFont& font, bool usesSealFont, int sealWidth,
+                     int sealHeight);
+    void DrawHorizontalText(QPainter& canvas, const SealText& text, const QFont& font, int sealWidth,
+                            int sealHeight);
+
+    // A drawn arc text kept for the next render: the same text on a seal of
+    // the same size gives the same pixels.
+    struct ArcLayer {
+        SealText text;
+        int sealWidth = 0;
+        int sealHeight = 0;
+        QImage image; // premultiplied, transparent but for the glyphs
+        QPoint at;    // where it lies on the seal
+    };
+    const ArcLayer* FindArcLayer(const SealText& text, int sealWidth, int sealHeight) const;
+
+    SealFontState m_sealFont;
+    std::vector<ArcLayer> m_arcLayers; // most recently made last
+    GlyphOutlineCache m_outlines;
+    int m_fontsMade = 0;
+    ArcMode m_arcMode = ArcMode::Direct;
+    bool m_keepArcLayers = true;
 };
 
 } // namespace vermilion

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vermilion {
+
+// Where one character of an arc text goes.
+struct ArcGlyphPlace {
+    double centreAngle = 0;  // degrees, screen sense (clockwise, 0 along +x)
+    std::int32_t offsetDegrees = 0; // whole degrees from the pivot, used for the position
+    float x = 0;             // centre point on the text circle, surface pixels
+    float y = 0;
+    float rotation = 0;      // degrees the glyph is turned: 90 + centre angle
+};
+
+struct ArcLayoutResult {
+    double halfAngle = 0;    // half the angle the whole text spans
+    double startAngle = 0;
+    std::vector<ArcGlyphPlace> glyphs;
+};
+
+// Lays characters of the given widths out along the top (pivot 270) or the
+// bottom (pivot 90) of the circle bounded by the square (circleX, circleY,
+// circleWidth); total is the measured length with spacing.
+ArcLayoutResult LayoutArcText(const std::vector<float>& widths, float total, std::int32_t spacing,
+                              std::int32_t circleX, std::int32_t circleY, std::int32_t circleWidth, bool bottom,
+                              std::int32_t baseRotation = 90);
+
+// The square surface and circle of an arc text on a seal: side is the
+// seal's smaller side, the circle inset by margin on every side.
+struct ArcFrame {
+    std::int32_t side = 0;
+    std::int32_t margin = 0;
+    std::int32_t circleWidth = 0;
+    std::int64_t surfaceX = 0; // where the surface lies on the seal
+    std::int64_t surfaceY = 0;
+};
+ArcFrame ArcTextFrame(std::int32_t sealWidth, std::int32_t sealHeight, std::int32_t areaWidth,
+                      std::int32_t areaHeight, std::int32_t offsetX, std::int32_t offsetY);
+
+// The left edges of the characters of a horizontal text on a seal of
+// sealWidth: the run is centred on the width and moved by offsetX.
+std::vector<std::int32_t> HorizontalTextPositions(const std::vector<float>& widths, float total,
+                                                  std::int32_t spacing, std::int32_t sealWidth,
+                                                  std::int32_t offsetX);
+
+} // namespace vermilion

@@ -1,0 +1,116 @@
+#include "SealArcText.h"
+
+#include "GlyphOutlineCache.h"
+#include "SealGeometry.h"
+#include "TextMeasure.h"
+
+#include <QPainter>
+
+namespace vermilion {
+
+CSealArcText::CSealArcText()
+{
+    SetText(QStringLiteral("岚舟林子墨"));
+}
+
+void CSealArcText::SetText(const QString& text)
+{
+    m_text = text;
+}
+
+ArcLayoutResult CSealArcText::LayoutArc(const std::vector<float>& widths, float total) const
+{
+    return LayoutArcText(widths, total, m_spacing, m_circle.x(), m_circle.y(), m_circle.width(), m_bottom != 0,
+                         m_baseRotation);
+}
+
+QImage CSealArcText::Render(GlyphOutlineCache& cache)
+{
+    QImage surface(std::max(0, m_surface.width()), std::max(0, m_surface.height()),
+                   QImage::Format_ARGB32_Premultiplied);
+    if (surface.isNull())
+        return surface;
+    surface.fill(Qt::transparent);
+    {
+        QPainter painter(&surface);
+        DrawArc(painter, cache);
+    }
+    return surface;
+}
+
+void CSealArcText::DrawArc(QPainter& surface, GlyphOutlineCache& cache)
+{
+    Prepare(cache);
+    Paint(surface, cache);
+}
+
+void CSealArcText::Prepare(GlyphOutlineCache& cache)
+{
+    (void)cache;
+    m_layout = ArcLayoutResult();
+    if (m_text.isEmpty())
+        return;
+    QFont font;
+    if (m_font) {
+        font = *m_font;
+    } else {
+        font = QFont(QStringLiteral("Arial"));
+        font.setPixelSize(30);
+        font.setBold(true);
+    }
+    std::vector<float> widths;
+    const float total = MeasureCharWidths(m_text, font, widths, float(m_spacing));
+    m_layout = LayoutArc(widths, total);
+    m_outlineFont = font;
+    if (!m_family.isEmpty())
+        m_outlineFont.setFamilies(QStringList{m_family});
+}
+
+QTransform CSealArcText::GlyphTransform(const ArcGlyphPlace& place) const
+{
+    QTransform transform;
+    transform.translate(TruncToInt(double(place.x)), TruncToInt(double(place.y)));
+    transform.rotate(double(place.rotation));
+    return transform;
+}
+
+QRectF CSealArcText::GlyphBounds(GlyphOutlineCache& cache) const
+{
+    QRectF bounds;
+    for (std::size_t i = 0; i < m_layout.glyphs.size(); ++i) {
+        const QPainterPath& outline = cache.outline(m_outlineFont, m_text.at(qsizetype(i)).unicode());
+        if (!outline.isEmpty())
+            bounds |= GlyphTransform(m_layout.glyphs[i]).mapRect(outline.boundingRect());
+    }
+    return bounds;
+}
+
+void CSealArcText::Paint(QPainter& surface, GlyphOutlineCache& cache)
+{
+    surface.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    surface.setPen(Qt::NoPen);
+    for (std::size_t i = 0; i < m_layout.glyphs.size(); ++i) {
+        const ArcGlyphPlace& place = m_layout.glyphs[i];
+        DrawGlyph(surface, cache, m_outlineFont, m_text.at(qsizetype(i)).unicode(), place.x, place.y,
+                  place.rotation);
+    }
+}
+
+void CSealArcText::DrawGlyph(QPainter& surface, GlyphOutlineCache& cache, const QFont& font, char16_t character,
+                             float x, float y, float rotation)
+{
+    const int ix = TruncToInt(double(x));
+    const int iy = TruncToInt(double(y));
+    const QPainterPath& outline = cache.outline(font, character);
+    if (outline.isEmpty())
+        return;
+    const QTransform saved = surface.transform();
+    QTransform transform = saved;
+    transform.translate(ix, iy);
+    transform.rotate(double(rotation));
+    surface.setTransform(transform);
+    surface.fillPath(outline, m_colour);
+    surface.setTransform(saved);
+}
+
+} // namespace vermilion
