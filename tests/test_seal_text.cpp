@@ -111,8 +111,11 @@ private slots:
         QCOMPARE(font->italic(), italic != 0);
         QCOMPARE(font->underline(), underline != 0);
         const QString used = QFontInfo(*font).family();
-        if (sealFont)
+        if (sealFont) {
             QCOMPARE(used, QStringLiteral("Vermilion Seal Serif"));
+            // Bold is the real Bold face, not a thickened Regular.
+            QCOMPARE(QFontInfo(*font).styleName(), bold ? QStringLiteral("Bold") : QStringLiteral("Regular"));
+        }
         else
             QVERIFY2(used != face && used != QStringLiteral("Vermilion Seal Serif"), qPrintable(used));
         // The seal font is every font's fallback.
