@@ -1,0 +1,51 @@
+# The desktop program. Everything but main() is in vermilion_app, so that the
+# tests can link it.
+add_library(vermilion_app STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PreviewLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ToolbarCustomizeDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VermilionApp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VermilionView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp
+)
+target_include_directories(vermilion_app PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+# vermilion_export_ui (app/ExportUi.cmake): the save-picture dialog and error box.
+target_link_libraries(vermilion_app PUBLIC vermilion_render vermilion_export_ui Qt6::Widgets)
+
+set(_vermilion_app_res ${PROJECT_SOURCE_DIR}/res/app)
+qt_add_resources(vermilion_app vermilion_app_pictures
+  PREFIX /vermilion/app
+  BASE ${_vermilion_app_res}
+  FILES
+    ${_vermilion_app_res}/about-banner.png
+    ${_vermilion_app_res}/vermilion-16.png
+    ${_vermilion_app_res}/vermilion-32.png
+    ${_vermilion_app_res}/vermilion-48.png
+    ${_vermilion_app_res}/vermilion-256.png
+    ${_vermilion_app_res}/icons/about.png
+    ${_vermilion_app_res}/icons/copy.png
+    ${_vermilion_app_res}/icons/pane-properties.png
+    ${_vermilion_app_res}/icons/pane-templates.png
+    ${_vermilion_app_res}/icons/print.png
+    ${_vermilion_app_res}/icons/print-preview.png
+    ${_vermilion_app_res}/icons/refresh.png
+    ${_vermilion_app_res}/icons/save-picture.png
+    ${_vermilion_app_res}/icons/website.png
+)
+
+add_executable(vermilion ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(vermilion PRIVATE vermilion_app)
+
+install(TARGETS vermilion RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${_vermilion_app_res}/vermilion.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(_size 16 32 48 256)
+  install(FILES ${_vermilion_app_res}/vermilion-${_size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
+    RENAME vermilion.png)
+endforeach()
+
+# Redraws the pictures in res/app (icons, application icon, about banner):
+#   cmake --build build --target make-app-icons && build/src/make-app-icons res
+add_executable(make-app-icons ${PROJECT_SOURCE_DIR}/tools/make-app-icons.cpp)
+target_link_libraries(make-app-icons PRIVATE Qt6::Gui)

@@ -1,0 +1,621 @@
+#include "MainFrame.h"
+
+#include "AboutDlg.h"
+#include "ClipboardCopy.h"
+#include "CommandIds.h"
+#include "MakerInfo.h"
+#include "OutputSeams.h"
+#include "PictureExport.h"
+#include <QFileDialog> // SavePictureDialog.h needs the complete type
+#include "SavePictureDialog.h"
+#include "SealDefaults.h"
+#include "ToolbarCustomizeDlg.h"
+#include "VermilionView.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <array>
+
+namespace vermilion {
+
+namespace {
+
+constexpr int StateVersion = 1;
+const char KeyState[] = "MainFrame/state";
+const char KeyStatusBar[] = "MainFrame/statusBar";
+const char KeyBackground[] = "ToolBar/background";
+const char KeyZoom[] = "ToolBar/zoom";
+const char KeyHiddenButtons[] = "ToolBar/hiddenButtons";
+
+// Status-bar prompt and tooltip of each command, separated by "\n".
+struct Prompt {
+    int id;
+    const char* text;
+};
+constexpr std::array<Prompt, 16> Prompts = {{
+    {ID_REFRESH, "刷新显示\n刷新"},
+    {ID_PRINT_PREVIEW, "打印预览\n预览"},
+    {ID_VISIT_WEBSITE, "访问岚舟网络官方网站\n作者网站"},
+    {ID_COPY_TO_CLIPBOARD, "复制图片到剪贴板\n复制"},
+    {ID_PREVIEW_BACKGROUND, "预览区背景颜色\n背景"},
+    {ID_PREVIEW_SCALE, "预览比例\n比例"},
+    {ID_RESTORE_COLORS, "还原默认图章颜色\n还原颜色"},
+    {ID_RESTORE_SETTINGS, "还原所有设置\n还原设置"},
+    {ID_SAVE_PICTURE, "保存图片文件\n保存图片"},
+    {ID_FILE_SAVE, "保存图片文件\n保存"},
+    {ID_FILE_PRINT, "打印图章\n打印"},
+    {ID_APP_ABOUT, "显示程序信息、版本号和版权信息\n关于"},
+    {ID_APP_EXIT, "退出应用程序；提示保存文档\n退出"},
+    {ID_NEXT_PANE, "切换到下一个窗格\n下一窗格"},
+    {ID_PREV_PANE, "切换回上一个窗格\n上一窗格"},
+    {ID_VIEW_STATUS_BAR, "显示或隐藏状态栏\n切换状态栏"},
+}};
+
+void ApplyPrompt(QWidget* target, QAction* action, int id)
+{
+    for (const Prompt& prompt : Prompts) {
+        if (prompt.id != id)
+            continue;
+        const QStringList parts = QString::fromUtf8(prompt.text).split(QLatin1Char('\n'));
+        if (action) {
+            action->setStatusTip(parts.value(0));
+            action->setToolTip(parts.value(1));
+        }
+        if (target) {
+            target->setStatusTip(parts.value(0));
+            target->setToolTip(parts.value(1));
+        }
+    }
+}
+
+struct SelectorItem {
+    const char* text;
+    int value;
+};
+// Colours in the record's order, red in the lowest byte; -1 is the checkerboard.
+constexpr std::array<SelectorItem, 8> BackgroundItems = {{
+    {"透明", -1},
+    {"白色", 0x00FFFFFF},
+    {"黑色", 0x00000000},
+    {"蓝色", 0x00FF0000},
+    {"绿色", 0x00006600},
+    {"红色", 0x000000FF},
+    {"黄色", 0x000099FF},
+    {"紫色", 0x00FF0066},
+}};
+// Percent; -1 fits the seal into the window.
+constexpr std::array<SelectorItem, 5> ZoomItems = {{
+    {"50%", 50},
+    {"100%", 100},
+    {"200%", 200},
+    {"400%", 400},
+    {"缩放", -1},
+}};
+constexpr int DefaultBackgroundIndex = 0;
+constexpr int DefaultZoomIndex = 1;
+
+// Toolbar layout: 0 marks a separator.
+constexpr std::array<int, 12> ToolbarLayout = {
+    ID_REFRESH, ID_SAVE_PICTURE, ID_COPY_TO_CLIPBOARD, 0, ID_PREVIEW_BACKGROUND, ID_PREVIEW_SCALE, 0,
+    ID_PRINT_PREVIEW, ID_FILE_PRINT, 0, ID_APP_ABOUT, ID_VISIT_WEBSITE,
+};
+
+QIcon AppIcon(const char* name)
+{
+    return QIcon(QStringLiteral(":/vermilion/app/icons/%1.png").arg(QLatin1String(name)));
+}
+
+QComboBox* MakeSelector(QWidget* parent, const SelectorItem* items, std::size_t count, int selected)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    combo->setFixedWidth(100);
+    combo->setFocusPolicy(Qt::ClickFocus);
+    combo->setMaxVisibleItems(int(count));
+    for (std::size_t i = 0; i < count; ++i)
+        combo->addItem(QString::fromUtf8(items[i].text), items[i].value);
+    combo->setCurrentIndex(selected);
+    return combo;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent)
+    , m_renderer([this](SealTemplate& record) { GetSealTemplate(record); })
+    , m_openUrl(DefaultUrlOpener())
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QStringLiteral("印艺工坊"));
+    setMinimumSize(640, 480);
+    resize(800, 600);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+
+    m_view = new CVermilionView(&m_renderer, this);
+    setCentralWidget(m_view);
+
+    BuildCommands();
+    BuildToolBar();
+    BuildPanes();
+    BuildMenus();
+
+    // The status bar: the message pane, "就绪" when no prompt is shown.
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->showMessage(QStringLiteral("就绪"));
+    connect(bar, &QStatusBar::messageChanged, this, [bar](const QString& message) {
+        if (message.isEmpty())
+            bar->showMessage(QStringLiteral("就绪"));
+    });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence& shortcut)
+{
+    auto* action = new QAction(text, this);
+    action->setData(id);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    ApplyPrompt(nullptr, action, id);
+    // Shortcuts work with the menu bar hidden, too.
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, id] {
+        if (const CommandHandler handler = m_handlers.value(id))
+            handler();
+    });
+    action->setEnabled(false);
+    m_actions.insert(id, action);
+    return action;
+}
+
+void CMainFrame::BuildCommands()
+{
+    AddCommand(ID_REFRESH, QStringLiteral("刷新(&R)"), QKeySequence(Qt::Key_F5))->setIcon(AppIcon("refresh"));
+    AddCommand(ID_SAVE_PICTURE, QStringLiteral("保存图片(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S))
+        ->setIcon(AppIcon("save-picture"));
+    AddCommand(ID_COPY_TO_CLIPBOARD, QStringLiteral("复制到剪贴板(&C)"))->setIcon(AppIcon("copy"));
+    AddCommand(ID_OPEN_TEMPLATE, QStringLiteral("打开模版(&M)"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddCommand(ID_SAVE_TEMPLATE, QStringLiteral("保存模版"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    AddCommand(ID_FILE_PRINT, QStringLiteral("打印(&P)"))->setIcon(AppIcon("print"));
+    AddCommand(ID_PRINT_PREVIEW, QStringLiteral("打印预览"))->setIcon(AppIcon("print-preview"));
+    AddCommand(ID_APP_EXIT, QStringLiteral("退出(&X)"));
+    AddCommand(ID_RESTORE_COLORS, QStringLiteral("还原默认颜色(&C)"));
+    AddCommand(ID_RESTORE_SETTINGS, QStringLiteral("还原默认设置(&C)"));
+    AddCommand(ID_APP_ABOUT, QStringLiteral("关于本程序(&A)..."))->setIcon(AppIcon("about"));
+    AddCommand(ID_VISIT_WEBSITE, QStringLiteral("访问作者网站(&A)..."))->setIcon(AppIcon("website"));
+    AddCommand(ID_VIEW_CUSTOMIZE, QStringLiteral("自定义..."));
+    // Commands without a menu item.
+    AddCommand(ID_FILE_SAVE, QStringLiteral("保存"));
+    AddCommand(ID_FILE_NEW, QStringLiteral("新建"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddCommand(ID_FILE_OPEN, QStringLiteral("打开"));
+    AddCommand(ID_NEXT_PANE, QStringLiteral("下一窗格"), QKeySequence(Qt::Key_F6));
+    AddCommand(ID_PREV_PANE, QStringLiteral("上一窗格"), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+
+    // The status bar switch (the toolbar's and the panes' come with them).
+    auto* statusToggle = new QAction(QStringLiteral("状态栏(&S)"), this);
+    statusToggle->setData(ID_VIEW_STATUS_BAR);
+    statusToggle->setCheckable(true);
+    statusToggle->setChecked(true);
+    ApplyPrompt(nullptr, statusToggle, ID_VIEW_STATUS_BAR);
+    connect(statusToggle, &QAction::toggled, this, [this](bool shown) { statusBar()->setVisible(shown); });
+    m_actions.insert(ID_VIEW_STATUS_BAR, statusToggle);
+
+    setCommandHandler(ID_REFRESH, [this] { RefreshPreview(true); });
+    setCommandHandler(ID_SAVE_PICTURE, [this] { OnSavePicture(); });
+    setCommandHandler(ID_FILE_SAVE, [this] { OnSavePicture(); });
+    setCommandHandler(ID_COPY_TO_CLIPBOARD, [this] { OnCopyToClipboard(); });
+    // The template file commands are connected by the template module.
+    setCommandHandler(ID_PRINT_PREVIEW, [] {});
+    setCommandHandler(ID_FILE_PRINT, [] {});
+    setCommandHandler(ID_APP_EXIT, [this] { close(); });
+    setCommandHandler(ID_RESTORE_COLORS, [this] { OnRestoreColors(); });
+    setCommandHandler(ID_RESTORE_SETTINGS, [this] { OnRestoreSettings(); });
+    setCommandHandler(ID_VISIT_WEBSITE, [this] { OnVisitWebsite(); });
+    setCommandHandler(ID_VIEW_CUSTOMIZE, [this] { OnViewCustomize(); });
+    setCommandHandler(ID_APP_ABOUT, [this] {
+        CAboutDlg dlg(m_openUrl, this);
+        dlg.exec();
+    });
+    // The document holds nothing: a new or opened document only lays the view out again.
+    setCommandHandler(ID_FILE_NEW, [this] { m_view->OnInitialUpdate(); });
+    setCommandHandler(ID_FILE_OPEN, [this] { m_view->OnInitialUpdate(); });
+}
+
+void CMainFrame::BuildToolBar()
+{
+    m_toolBar = new QToolBar(QStringLiteral("工具条"), this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setMovable(true);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    m_background = MakeSelector(m_toolBar, BackgroundItems.data(), BackgroundItems.size(), DefaultBackgroundIndex);
+    m_background->setObjectName(QStringLiteral("BackgroundSelector"));
+    m_zoom = MakeSelector(m_toolBar, ZoomItems.data(), ZoomItems.size(), DefaultZoomIndex);
+    m_zoom->setObjectName(QStringLiteral("ZoomSelector"));
+    // Only the user's choice refreshes; a selection made in code does not.
+    connect(m_background, &QComboBox::activated, this, [this] { RefreshPreview(false); });
+    connect(m_zoom, &QComboBox::activated, this, [this] { RefreshPreview(false); });
+
+    for (int id : ToolbarLayout) {
+        if (id == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* item = nullptr;
+        if (id == ID_PREVIEW_BACKGROUND || id == ID_PREVIEW_SCALE) {
+            QComboBox* combo = id == ID_PREVIEW_BACKGROUND ? m_background : m_zoom;
+            item = m_toolBar->addWidget(combo);
+            ApplyPrompt(combo, item, id);
+            item->setText(item->toolTip());
+            item->setData(id);
+            m_actions.insert(id, item);
+            m_handlers.insert(id, [] {});
+        } else {
+            auto* button = new QToolButton(m_toolBar);
+            button->setDefaultAction(m_actions.value(id));
+            button->setAutoRaise(true);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setIconSize(m_toolBar->iconSize());
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            item = m_toolBar->addWidget(button);
+        }
+        m_toolbarItems.append({id, item});
+    }
+    m_actions.insert(ID_VIEW_TOOLBAR, m_toolBar->toggleViewAction());
+}
+
+void CMainFrame::BuildPanes()
+{
+    struct Pane {
+        QDockWidget*& dock;
+        const char* title;
+        const char* name;
+        const char* icon;
+        int id;
+        QSize minimum;
+    };
+    for (const Pane& pane : {Pane{m_propertiesPane, "图章样式", "PropertiesPane", "pane-properties",
+                                  ID_VIEW_PROPERTIESWND, QSize(200, 300)},
+                             Pane{m_templatePane, "模版", "TemplatePane", "pane-templates", ID_VIEW_TEMPLATEWND,
+                                  QSize(150, 150)}}) {
+        pane.dock = new QDockWidget(QString::fromUtf8(pane.title), this);
+        pane.dock->setObjectName(QLatin1String(pane.name));
+        pane.dock->setWindowIcon(AppIcon(pane.icon));
+        pane.dock->setMinimumSize(pane.minimum);
+        // The tab group can float and be resized, but not be closed from its title.
+        pane.dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        pane.dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        pane.dock->setWidget(new QWidget(pane.dock));
+        // The dock's own toggle action is disabled when the dock cannot be
+        // closed; the pane menu needs one that works.
+        QDockWidget* dock = pane.dock;
+        auto* toggle = new QAction(dock->windowTitle(), this);
+        toggle->setData(pane.id);
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+        connect(toggle, &QAction::triggered, dock, [dock](bool shown) {
+            dock->setVisible(shown);
+            if (shown)
+                dock->raise();
+        });
+        connect(dock, &QDockWidget::visibilityChanged, toggle,
+                [dock, toggle] { toggle->setChecked(!dock->isHidden()); });
+        m_actions.insert(pane.id, toggle);
+        addDockWidget(Qt::RightDockWidgetArea, dock);
+    }
+    tabifyDockWidget(m_propertiesPane, m_templatePane);
+    m_propertiesPane->raise();
+    resizeDocks({m_propertiesPane}, {250}, Qt::Horizontal);
+}
+
+void CMainFrame::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
+    for (int id : {ID_REFRESH, ID_SAVE_PICTURE, ID_COPY_TO_CLIPBOARD, 0, ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, 0,
+                   ID_FILE_PRINT, ID_PRINT_PREVIEW, 0, ID_APP_EXIT}) {
+        if (id == 0)
+            file->addSeparator();
+        else
+            file->addAction(m_actions.value(id));
+    }
+
+    QMenu* view = bar->addMenu(QStringLiteral("视图(&V)"));
+    m_barsMenu = view->addMenu(QStringLiteral("工具栏和停靠窗口(&T)"));
+    FillBarsMenu();
+    connect(m_barsMenu, &QMenu::aboutToShow, this, &CMainFrame::FillBarsMenu);
+    view->addAction(m_actions.value(ID_VIEW_STATUS_BAR));
+
+    QMenu* tools = bar->addMenu(QStringLiteral("工具(&T)"));
+    tools->addAction(m_actions.value(ID_RESTORE_COLORS));
+    tools->addAction(m_actions.value(ID_RESTORE_SETTINGS));
+
+    QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
+    help->addAction(m_actions.value(ID_APP_ABOUT));
+    help->addAction(m_actions.value(ID_VISIT_WEBSITE));
+}
+
+void CMainFrame::SyncPaneToggles()
+{
+    m_actions.value(ID_VIEW_PROPERTIESWND)->setChecked(!m_propertiesPane->isHidden());
+    m_actions.value(ID_VIEW_TEMPLATEWND)->setChecked(!m_templatePane->isHidden());
+}
+
+void CMainFrame::FillBarsMenu()
+{
+    SyncPaneToggles();
+    m_barsMenu->clear();
+    m_barsMenu->addAction(m_toolBar->toggleViewAction());
+    m_barsMenu->addAction(m_actions.value(ID_VIEW_PROPERTIESWND));
+    m_barsMenu->addAction(m_actions.value(ID_VIEW_TEMPLATEWND));
+    m_barsMenu->addSeparator();
+    m_barsMenu->addAction(m_actions.value(ID_VIEW_CUSTOMIZE));
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    SyncPaneToggles();
+    auto* menu = new QMenu(this);
+    menu->addAction(m_toolBar->toggleViewAction());
+    menu->addAction(m_actions.value(ID_VIEW_PROPERTIESWND));
+    menu->addAction(m_actions.value(ID_VIEW_TEMPLATEWND));
+    menu->addSeparator();
+    menu->addAction(m_actions.value(ID_VIEW_CUSTOMIZE));
+    return menu;
+}
+
+QAction* CMainFrame::action(int id) const
+{
+    return m_actions.value(id);
+}
+
+QList<int> CMainFrame::commandIds() const
+{
+    return m_actions.keys();
+}
+
+void CMainFrame::setCommandHandler(int id, CommandHandler handler)
+{
+    QAction* command = m_actions.value(id);
+    if (!command)
+        return;
+    const bool enabled = bool(handler);
+    if (enabled)
+        m_handlers.insert(id, std::move(handler));
+    else
+        m_handlers.remove(id);
+    command->setEnabled(enabled);
+}
+
+bool CMainFrame::RunCommand(int id)
+{
+    QAction* command = m_actions.value(id);
+    if (!command || !command->isEnabled())
+        return false;
+    if (!command->isCheckable() && !m_handlers.contains(id))
+        return false;
+    command->trigger();
+    return true;
+}
+
+void CMainFrame::PostCommand(int id)
+{
+    QMetaObject::invokeMethod(this, [this, id] { RunCommand(id); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::setDesignAccess(RecordSource get, RecordSink set)
+{
+    m_getDesign = std::move(get);
+    m_setDesign = std::move(set);
+}
+
+void CMainFrame::GetSealTemplate(SealTemplate& record)
+{
+    record = SealTemplate{};
+    if (m_getDesign)
+        m_getDesign(record);
+    else
+        record = m_design;
+}
+
+void CMainFrame::SetSealTemplate(const SealTemplate& record)
+{
+    if (m_setDesign)
+        m_setDesign(record);
+    else
+        m_design = record;
+}
+
+void CMainFrame::InitDefaultRecord()
+{
+    FillDefaultTemplate(m_defaultRecord);
+    SetSealTemplate(m_defaultRecord);
+}
+
+void CMainFrame::RefreshPreview(bool render)
+{
+    if (render)
+        m_renderer.RenderSeal();
+
+    // A selector without a selection keeps the view's current setting.
+    if (m_background->currentIndex() >= 0) {
+        const int value = m_background->currentData().toInt();
+        if (value == -1) {
+            m_view->setBackgroundBrush(QBrush(m_view->patternBitmap()));
+        } else {
+            const auto color = SealColor(value);
+            m_view->setBackgroundBrush(QColor(SealColorRed(color), SealColorGreen(color), SealColorBlue(color)));
+        }
+    }
+    if (m_zoom->currentIndex() >= 0) {
+        const int value = m_zoom->currentData().toInt();
+        m_view->setZoomFactor(value > 0 ? float(value) / 100.0f : ZoomFit);
+    }
+    m_view->UpdateLayout();
+    m_view->viewport()->update();
+}
+
+void CMainFrame::OnSavePicture()
+{
+    if (!m_saveDialog)
+        m_saveDialog = std::make_unique<SavePictureDialog>(this);
+    if (!m_saveErrors)
+        m_saveErrors = std::make_unique<MessageBoxErrorReporter>(this);
+    SaveSealPicture(m_renderer, *m_saveDialog, *m_saveErrors);
+}
+
+void CMainFrame::OnCopyToClipboard()
+{
+    CopySealToClipboard(m_renderer);
+}
+
+void CMainFrame::setPictureSaveSeams(std::unique_ptr<PictureSaveDialog> dialog, std::unique_ptr<ErrorReporter> errors)
+{
+    m_saveDialog = std::move(dialog);
+    m_saveErrors = std::move(errors);
+}
+
+void CMainFrame::ReleaseSavePictureDialog()
+{
+    m_saveDialog.reset();
+}
+
+void CMainFrame::OnRestoreColors()
+{
+    SealTemplate record;
+    GetSealTemplate(record);
+    m_background->setCurrentIndex(m_defaultRecord.backgroundColor != ColorTransparent ? 1 : 0);
+
+    record.backgroundColor = m_defaultRecord.backgroundColor;
+    for (std::size_t i = 0; i < BorderCount; ++i) {
+        record.borders[i].lineColor = m_defaultRecord.borders[i].lineColor;
+        record.borders[i].fillColor = m_defaultRecord.borders[i].fillColor;
+    }
+    for (std::size_t i = 0; i < TextCount; ++i)
+        record.texts[i].color = m_defaultRecord.texts[i].color;
+    for (std::size_t i = 0; i < ShapeCount; ++i)
+        record.shapes[i].color = m_defaultRecord.shapes[i].color;
+
+    SetSealTemplate(record);
+    RefreshPreview(true);
+}
+
+void CMainFrame::OnRestoreSettings()
+{
+    m_background->setCurrentIndex(DefaultBackgroundIndex);
+    m_zoom->setCurrentIndex(DefaultZoomIndex);
+    SetSealTemplate(m_defaultRecord);
+    RefreshPreview(true);
+}
+
+void CMainFrame::OnVisitWebsite()
+{
+    if (m_openUrl)
+        m_openUrl(QUrl(QString::fromLatin1(MakerWebUrl)));
+}
+
+void CMainFrame::OnViewCustomize()
+{
+    if (!m_customizeDlg)
+        m_customizeDlg = new CToolbarCustomizeDlg(this);
+    m_customizeDlg->Reload();
+    m_customizeDlg->show();
+    m_customizeDlg->raise();
+    m_customizeDlg->activateWindow();
+}
+
+QList<int> CMainFrame::toolbarButtonIds() const
+{
+    QList<int> ids;
+    for (const auto& item : m_toolbarItems)
+        ids.append(item.first);
+    return ids;
+}
+
+bool CMainFrame::isToolbarButtonShown(int id) const
+{
+    for (const auto& item : m_toolbarItems) {
+        if (item.first == id)
+            return item.second->isVisible();
+    }
+    return false;
+}
+
+void CMainFrame::setToolbarButtonShown(int id, bool shown)
+{
+    for (const auto& item : m_toolbarItems) {
+        if (item.first == id)
+            item.second->setVisible(shown);
+    }
+}
+
+void CMainFrame::ResetToolbarButtons()
+{
+    for (const auto& item : m_toolbarItems)
+        item.second->setVisible(true);
+}
+
+void CMainFrame::SaveState(QSettings& settings) const
+{
+    settings.setValue(QLatin1String(SettingsKeyGeometry), saveGeometry());
+    settings.setValue(QLatin1String(KeyState), saveState(StateVersion));
+    settings.setValue(QLatin1String(KeyStatusBar), m_actions.value(ID_VIEW_STATUS_BAR)->isChecked());
+    settings.setValue(QLatin1String(KeyBackground), m_background->currentIndex());
+    settings.setValue(QLatin1String(KeyZoom), m_zoom->currentIndex());
+    QVariantList hidden;
+    for (const auto& item : m_toolbarItems) {
+        if (!item.second->isVisible())
+            hidden.append(item.first);
+    }
+    settings.setValue(QLatin1String(KeyHiddenButtons), hidden);
+}
+
+void CMainFrame::LoadState(QSettings& settings)
+{
+    const QByteArray state = settings.value(QLatin1String(KeyState)).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state, StateVersion);
+    SyncPaneToggles();
+
+    m_actions.value(ID_VIEW_STATUS_BAR)->setChecked(settings.value(QLatin1String(KeyStatusBar), true).toBool());
+
+    auto restoreIndex = [&settings](QComboBox* combo, const char* key) {
+        bool ok = false;
+        const int index = settings.value(QLatin1String(key)).toInt(&ok);
+        if (ok && index >= 0 && index < combo->count())
+            combo->setCurrentIndex(index);
+    };
+    restoreIndex(m_background, KeyBackground);
+    restoreIndex(m_zoom, KeyZoom);
+
+    const QVariantList hidden = settings.value(QLatin1String(KeyHiddenButtons)).toList();
+    for (const auto& item : m_toolbarItems) {
+        bool hide = false;
+        for (const QVariant& id : hidden)
+            hide = hide || id.toInt() == item.first;
+        item.second->setVisible(!hide);
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    QSettings settings(QString::fromLatin1(SettingsOrganization), QString::fromLatin1(SettingsApplication));
+    SaveState(settings);
+    if (m_customizeDlg)
+        m_customizeDlg->close();
+    event->accept();
+}
+
+} // namespace vermilion

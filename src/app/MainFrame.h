@@ -1,0 +1,153 @@
+#pragma once
+
+#include "SealRenderer.h"
+#include "SealTemplate.h"
+#include "ShellSeams.h"
+#include "ToolbarCustomizeDlg.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDockWidget;
+class QSettings;
+class QToolBar;
+
+namespace vermilion {
+
+class CVermilionView;
+class ErrorReporter;
+class PictureSaveDialog;
+
+// Where the program keeps its settings (window placement, bars, panes, the
+// two preview selectors): QSettings(SettingsOrganization, SettingsApplication).
+inline constexpr char SettingsOrganization[] = "Riverpan";
+inline constexpr char SettingsApplication[] = "Vermilion";
+// The main window's saved geometry (QWidget::saveGeometry).
+inline constexpr char SettingsKeyGeometry[] = "MainFrame/geometry";
+
+// The main window: menu bar, toolbar with the two preview selectors, status
+// bar, the preview view and the two panes. It owns the renderer and the
+// default record, and RefreshPreview is the one road to the screen.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    using RecordSink = std::function<void(const SealTemplate&)>;
+    using CommandHandler = std::function<void()>;
+
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The command's action, or null for an unknown id.
+    QAction* action(int id) const;
+    // Every command id that has an action.
+    QList<int> commandIds() const;
+    // Replaces what a command does; a command with no handler is disabled.
+    void setCommandHandler(int id, CommandHandler handler);
+    // Runs the command as the user would; false when it has no handler or is disabled.
+    bool RunCommand(int id);
+    // Queues the command: it runs once control is back in the event loop.
+    void PostCommand(int id);
+
+    QToolBar* toolBar() const { return m_toolBar; }
+    QComboBox* backgroundSelector() const { return m_background; }
+    QComboBox* zoomSelector() const { return m_zoom; }
+    CVermilionView* view() const { return m_view; }
+    QDockWidget* propertiesPane() const { return m_propertiesPane; }
+    QDockWidget* templatePane() const { return m_templatePane; }
+    QMenu* toolbarsAndPanesMenu() const { return m_barsMenu; }
+
+    SealRenderer& renderer() { return m_renderer; }
+    const SealRenderer& renderer() const { return m_renderer; }
+    const SealTemplate& defaultRecord() const { return m_defaultRecord; }
+
+    // Where the live design is read (every render reads it) and shown: the
+    // property grid once it exists. Until then the frame keeps it itself.
+    void setDesignAccess(RecordSource get, RecordSink set);
+    void GetSealTemplate(SealTemplate& record);
+    void SetSealTemplate(const SealTemplate& record);
+
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+
+    // Fills the default record and shows it; run once, after the window is shown.
+    void InitDefaultRecord();
+    // Renders when asked, then gives the view the selected background and
+    // zoom, lays it out and repaints it.
+    void RefreshPreview(bool render);
+
+    // Save picture (Ctrl+S): asks for the file and writes the seal bitmap.
+    void OnSavePicture();
+    // Copy to clipboard: the seal laid on white.
+    void OnCopyToClipboard();
+    // Replaces the save-picture dialog and the error box (tests); null
+    // pointers bring back the real ones.
+    void setPictureSaveSeams(std::unique_ptr<PictureSaveDialog> dialog, std::unique_ptr<ErrorReporter> errors);
+    // Releases the save-picture dialog kept since its first use.
+    void ReleaseSavePictureDialog();
+
+    void OnRestoreColors();
+    void OnRestoreSettings();
+    void OnVisitWebsite();
+    void OnViewCustomize();
+    CToolbarCustomizeDlg* customizeDialog() const { return m_customizeDlg; }
+
+    // Toolbar buttons the user can show or hide (the selectors included).
+    QList<int> toolbarButtonIds() const;
+    bool isToolbarButtonShown(int id) const;
+    void setToolbarButtonShown(int id, bool shown);
+    void ResetToolbarButtons();
+
+    // The bars, panes, selectors and window geometry.
+    void SaveState(QSettings& settings) const;
+    // Restores what SaveState wrote, except the window geometry (see
+    // CVermilionApp::LoadWindowPlacement); anything missing or out of range
+    // keeps its default.
+    void LoadState(QSettings& settings);
+
+    // The bars and panes with show/hide check marks, then "自定义...".
+    QMenu* createPopupMenu() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* AddCommand(int id, const QString& text, const QKeySequence& shortcut = {});
+    void BuildCommands();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildPanes();
+    void FillBarsMenu();
+    void SyncPaneToggles();
+
+    SealRenderer m_renderer;
+    SealTemplate m_defaultRecord{};
+    // The live design while no property grid holds it.
+    SealTemplate m_design{};
+    RecordSource m_getDesign;
+    RecordSink m_setDesign;
+    UrlOpener m_openUrl;
+    // Created at first use and kept, so that it remembers the last file.
+    std::unique_ptr<PictureSaveDialog> m_saveDialog;
+    std::unique_ptr<ErrorReporter> m_saveErrors;
+
+    QHash<int, QAction*> m_actions;
+    QHash<int, CommandHandler> m_handlers;
+    // Toolbar item of each button, in order.
+    QList<QPair<int, QAction*>> m_toolbarItems;
+
+    QToolBar* m_toolBar = nullptr;
+    QComboBox* m_background = nullptr;
+    QComboBox* m_zoom = nullptr;
+    CVermilionView* m_view = nullptr;
+    QDockWidget* m_propertiesPane = nullptr;
+    QDockWidget* m_templatePane = nullptr;
+    QMenu* m_barsMenu = nullptr;
+    QPointer<CToolbarCustomizeDlg> m_customizeDlg;
+};
+
+} // namespace vermilion

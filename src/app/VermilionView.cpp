@@ -1,0 +1,163 @@
+#include "VermilionView.h"
+
+#include "CommandIds.h"
+#include "SealRenderer.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace vermilion {
+
+QPixmap MakeCheckerboardPattern()
+{
+    constexpr int Square = 8;
+    constexpr int Size = 48;
+    QImage image(Size, Size, QImage::Format_RGB32);
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb grey = qRgb(223, 223, 223);
+    for (int y = 0; y < Size; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < Size; ++x)
+            line[x] = ((x / Square + y / Square) % 2 == 0) ? white : grey;
+    }
+    return QPixmap::fromImage(image);
+}
+
+CVermilionView::CVermilionView(const SealRenderer* renderer, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_renderer(renderer)
+    , m_pattern(MakeCheckerboardPattern())
+    , m_background(Qt::white)
+    , m_contextMenu(new QMenu(QStringLiteral("编辑"), this))
+{
+    setFrameShape(QFrame::NoFrame);
+    // The paint covers the whole viewport: no erase, no flicker.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    struct Item {
+        const char* text;
+        QKeySequence::StandardKey key;
+        int id;
+    };
+    for (const Item& item : {Item{"剪切(&T)", QKeySequence::Cut, ID_EDIT_CUT},
+                             Item{"复制(&C)", QKeySequence::Copy, ID_EDIT_COPY},
+                             Item{"粘贴(&P)", QKeySequence::Paste, ID_EDIT_PASTE}}) {
+        QAction* action = m_contextMenu->addAction(QString::fromUtf8(item.text));
+        action->setShortcut(QKeySequence(item.key));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setData(item.id);
+        // Nothing in the program handles these commands.
+        action->setEnabled(false);
+    }
+}
+
+void CVermilionView::setBackgroundBrush(const QBrush& brush)
+{
+    m_background = brush;
+}
+
+bool CVermilionView::drawsScaled() const
+{
+    if (!m_renderer || !m_renderer->hasSealBitmap())
+        return false;
+    return m_renderer->sealWidth() != m_layout.displayWidth || m_renderer->sealHeight() != m_layout.displayHeight;
+}
+
+void CVermilionView::UpdateLayout()
+{
+    // Showing or hiding a scroll bar resizes the viewport, which lays out
+    // again; run that inside this call rather than recursively.
+    if (m_inLayout) {
+        m_layoutAgain = true;
+        return;
+    }
+    m_inLayout = true;
+    for (int pass = 0; pass < 4; ++pass) {
+        m_layoutAgain = false;
+        const QSize client = viewport()->size();
+        const int bw = m_renderer ? m_renderer->sealWidth() : 0;
+        const int bh = m_renderer ? m_renderer->sealHeight() : 0;
+        m_layout = ComputePreviewLayout(client.width(), client.height(), bw, bh, m_zoom);
+
+        QScrollBar* h = horizontalScrollBar();
+        h->setRange(0, std::max(0, m_layout.totalWidth - client.width()));
+        h->setPageStep(std::max(1, client.width()));
+        h->setSingleStep(std::max(1, m_layout.totalWidth / 100));
+        QScrollBar* v = verticalScrollBar();
+        v->setRange(0, std::max(0, m_layout.totalHeight - client.height()));
+        v->setPageStep(std::max(1, client.height()));
+        v->setSingleStep(std::max(1, m_layout.totalHeight / 100));
+        if (!m_layoutAgain && viewport()->size() == client)
+            break;
+    }
+    m_inLayout = false;
+    viewport()->update();
+}
+
+void CVermilionView::OnInitialUpdate()
+{
+    UpdateLayout();
+}
+
+const QPixmap& CVermilionView::sealPixmap()
+{
+    const QImage& bitmap = m_renderer->sealBitmap();
+    if (m_sealPixmap.isNull() || m_sealKey != bitmap.cacheKey()) {
+        m_sealPixmap = QPixmap::fromImage(bitmap);
+        m_sealKey = bitmap.cacheKey();
+    }
+    return m_sealPixmap;
+}
+
+void CVermilionView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+
+    // The pattern is anchored to the content's top-left corner, so it moves
+    // with the seal when the view scrolls.
+    painter.setBrushOrigin(-scroll);
+    painter.fillRect(event->rect(), m_background);
+
+    if (!m_renderer || !m_renderer->hasSealBitmap() || m_layout.displayWidth <= 0 || m_layout.displayHeight <= 0)
+        return;
+    // The layout may be older than the bitmap (a render without a refresh);
+    // it is brought up to date by the next refresh.
+    const QPixmap& seal = sealPixmap();
+    const QRect target(m_layout.sealX - scroll.x(), m_layout.sealY - scroll.y(), m_layout.displayWidth,
+                       m_layout.displayHeight);
+    if (!target.intersects(event->rect()))
+        return;
+    if (drawsScaled())
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, seal, seal.rect());
+}
+
+void CVermilionView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateLayout();
+}
+
+void CVermilionView::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_contextMenu->popup(event->globalPos());
+    event->accept();
+}
+
+void CVermilionView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+} // namespace vermilion

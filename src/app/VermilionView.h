@@ -1,0 +1,73 @@
+#pragma once
+
+#include "PreviewLayout.h"
+
+#include <QAbstractScrollArea>
+#include <QBrush>
+#include <QPixmap>
+
+class QMenu;
+
+namespace vermilion {
+
+class SealRenderer;
+
+// A 48 x 48 checkerboard of 8-pixel squares, white and RGB(223, 223, 223),
+// white at the top-left: the preview background that stands for "transparent".
+QPixmap MakeCheckerboardPattern();
+
+// The preview: shows the renderer's seal bitmap at the zoom and on the
+// background the main frame gives it, centred, with scroll bars when it is
+// larger than the window. It never renders and holds no seal parameters.
+class CVermilionView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit CVermilionView(const SealRenderer* renderer, QWidget* parent = nullptr);
+
+    // Recomputes the displayed size and the scroll range from the zoom, the
+    // seal bitmap and the client size, and schedules a repaint.
+    void UpdateLayout();
+    // What a new (empty) document does to the view: lay out and repaint.
+    void OnInitialUpdate();
+
+    void setBackgroundBrush(const QBrush& brush);
+    const QBrush& backgroundBrush() const { return m_background; }
+    const QPixmap& patternBitmap() const { return m_pattern; }
+
+    void setZoomFactor(float zoom) { m_zoom = zoom; }
+    float zoomFactor() const { return m_zoom; }
+
+    const PreviewLayout& layout() const { return m_layout; }
+    int displayWidth() const { return m_layout.displayWidth; }
+    int displayHeight() const { return m_layout.displayHeight; }
+    // True when the seal is drawn with smooth scaling (it is scaled).
+    bool drawsScaled() const;
+
+    // The context menu "编辑" with its three commands, always disabled.
+    QMenu* contextMenu() const { return m_contextMenu; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    const QPixmap& sealPixmap();
+
+    const SealRenderer* m_renderer;
+    QPixmap m_pattern;
+    QBrush m_background;
+    float m_zoom = 1.0f;
+    PreviewLayout m_layout;
+    QMenu* m_contextMenu;
+
+    // The seal bitmap as a pixmap, converted once per render.
+    QPixmap m_sealPixmap;
+    qint64 m_sealKey = 0;
+
+    bool m_inLayout = false;
+    bool m_layoutAgain = false;
+};
+
+} // namespace vermilion

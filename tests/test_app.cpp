@@ -1,0 +1,253 @@
+// Start-up, settings across restarts, the Shift reset, the about box and
+// the interface font.
+
+#include "AboutDlg.h"
+#include "CommandIds.h"
+#include "MainFrame.h"
+#include "MakerInfo.h"
+#include "SealDefaults.h"
+#include "SealFontLoader.h"
+#include "VermilionApp.h"
+#include "VermilionView.h"
+#include "WindowPlacement.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+using namespace vermilion;
+
+namespace {
+
+QSettings* NewSettings()
+{
+    return new QSettings(QString::fromLatin1(SettingsOrganization), QString::fromLatin1(SettingsApplication));
+}
+
+CAppSeams Seams(Qt::KeyboardModifiers held = Qt::NoModifier, QList<QUrl>* opened = nullptr)
+{
+    CAppSeams seams;
+    seams.keyboardModifiers = [held] { return held; };
+    seams.openUrl = [opened](const QUrl& url) {
+        if (opened)
+            opened->append(url);
+    };
+    seams.runAboutBox = [](CAboutDlg&) {};
+    return seams;
+}
+
+} // namespace
+
+class TestApp : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void startShowsDefaultSealAfterQueuedRefresh();
+    void firstPlacementCentresOnWorkArea();
+    void settingsSurviveRestart();
+    void shiftAtStartForgetsSettings_data();
+    void shiftAtStartForgetsSettings();
+    void aboutBox();
+    void interfaceFontFallsBackToSealFont();
+
+private:
+    QTemporaryDir m_settingsDir;
+};
+
+void TestApp::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    QApplication::setQuitOnLastWindowClosed(false);
+    CVermilionApp::ConfigureApplication();
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Riverpan"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Vermilion"));
+}
+
+void TestApp::init()
+{
+    std::unique_ptr<QSettings> settings(NewSettings());
+    settings->clear();
+}
+
+void TestApp::startShowsDefaultSealAfterQueuedRefresh()
+{
+    CVermilionApp app(Seams());
+    QVERIFY(app.InitInstance());
+    CMainFrame* frame = app.mainFrame();
+    QVERIFY(frame->isVisible());
+    SealTemplate defaults;
+    FillDefaultTemplate(defaults);
+    QVERIFY(std::memcmp(&frame->defaultRecord(), &defaults, sizeof defaults) == 0);
+    SealTemplate design;
+    frame->GetSealTemplate(design);
+    QVERIFY(std::memcmp(&design, &defaults, sizeof defaults) == 0);
+
+    // The first render is queued, not run during start-up.
+    QVERIFY(!frame->renderer().hasSealBitmap());
+    QTRY_VERIFY(frame->renderer().hasSealBitmap());
+    QCOMPARE(frame->renderer().sealWidth(), 300);
+    QCOMPARE(frame->view()->zoomFactor(), 1.0f);
+    QCOMPARE(frame->view()->displayWidth(), 300);
+
+    // Exit from 文件 > 退出, then the application's exit.
+    QVERIFY(frame->RunCommand(ID_APP_EXIT));
+    QVERIFY(!frame->isVisible());
+    QCOMPARE(app.ExitInstance(7), 7);
+    QVERIFY(!app.mainFrame());
+}
+
+void TestApp::firstPlacementCentresOnWorkArea()
+{
+    CVermilionApp app(Seams());
+    QVERIFY(app.InitInstance());
+    CMainFrame* frame = app.mainFrame();
+    const QRect expected = DefaultWindowRect(frame->screen()->availableGeometry());
+    QTRY_COMPARE(frame->geometry().size(), expected.size());
+    QCOMPARE(frame->geometry().topLeft(), expected.topLeft());
+}
+
+void TestApp::settingsSurviveRestart()
+{
+    QRect placed;
+    {
+        CVermilionApp app(Seams());
+        QVERIFY(app.InitInstance());
+        CMainFrame* frame = app.mainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QTest::keyClick(frame->zoomSelector(), Qt::Key_Down);       // 200%
+        QTest::keyClick(frame->backgroundSelector(), Qt::Key_Down); // 白色
+        QTest::keyClick(frame->backgroundSelector(), Qt::Key_Down); // 黑色
+        frame->RunCommand(ID_VIEW_STATUS_BAR);
+        frame->setToolbarButtonShown(ID_PRINT_PREVIEW, false);
+        frame->setGeometry(QRect(40, 50, 900, 700));
+        QTRY_COMPARE(frame->geometry().size(), QSize(900, 700));
+        placed = frame->geometry();
+        QVERIFY(frame->RunCommand(ID_APP_EXIT));
+        app.ExitInstance();
+    }
+
+    CVermilionApp again(Seams());
+    QVERIFY(again.InitInstance());
+    CMainFrame* frame = again.mainFrame();
+    QCOMPARE(frame->zoomSelector()->currentIndex(), 2);
+    QCOMPARE(frame->backgroundSelector()->currentIndex(), 2);
+    QVERIFY(!frame->statusBar()->isVisible());
+    QVERIFY(!frame->isToolbarButtonShown(ID_PRINT_PREVIEW));
+    QTRY_COMPARE(frame->geometry().size(), placed.size());
+    // The seal comes back at 200% from the first render, on black.
+    QTRY_VERIFY(frame->renderer().hasSealBitmap());
+    QCOMPARE(frame->view()->zoomFactor(), 2.0f);
+    QCOMPARE(frame->view()->backgroundBrush().color(), QColor(0, 0, 0));
+    // The seal itself is never kept: it is the default seal again.
+    SealTemplate defaults;
+    FillDefaultTemplate(defaults);
+    QCOMPARE(frame->renderer().renderRecord().width, defaults.width);
+}
+
+void TestApp::shiftAtStartForgetsSettings_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("Shift") << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Shift with Control") << int(Qt::ShiftModifier | Qt::ControlModifier) << true;
+    QTest::newRow("Control only") << int(Qt::ControlModifier) << false;
+    QTest::newRow("nothing") << int(Qt::NoModifier) << false;
+}
+
+void TestApp::shiftAtStartForgetsSettings()
+{
+    QFETCH(int, held);
+    QFETCH(bool, reset);
+    {
+        CVermilionApp app(Seams());
+        QVERIFY(app.InitInstance());
+        app.mainFrame()->zoomSelector()->setCurrentIndex(3);
+        app.mainFrame()->backgroundSelector()->setCurrentIndex(6);
+        app.mainFrame()->setGeometry(QRect(30, 40, 1000, 720));
+        app.mainFrame()->close();
+    }
+
+    CVermilionApp app(Seams(Qt::KeyboardModifiers(held)));
+    QVERIFY(app.InitInstance());
+    CMainFrame* frame = app.mainFrame();
+    QCOMPARE(frame->zoomSelector()->currentIndex(), reset ? 1 : 3);
+    QCOMPARE(frame->backgroundSelector()->currentIndex(), reset ? 0 : 6);
+    const QSize expected = reset ? DefaultWindowRect(frame->screen()->availableGeometry()).size() : QSize(1000, 720);
+    QTRY_COMPARE(frame->geometry().size(), expected);
+    if (reset) {
+        std::unique_ptr<QSettings> settings(NewSettings());
+        QVERIFY(settings->allKeys().isEmpty());
+    }
+}
+
+void TestApp::aboutBox()
+{
+    QList<QUrl> opened;
+    CAppSeams seams = Seams(Qt::NoModifier, &opened);
+    int shown = 0;
+    seams.runAboutBox = [&shown](CAboutDlg& dlg) {
+        ++shown;
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("关于 印艺工坊"));
+        QCOMPARE(dlg.versionLabel()->text(), QStringLiteral("印艺工坊(Vermilion)，1.0 版"));
+        QVERIFY(!dlg.makerLabel()->text().isEmpty());
+        QCOMPARE(dlg.bannerLabel()->pixmap().size(), QSize(500, 120));
+        QVERIFY(dlg.linkLabel()->text().contains(QString::fromLatin1(MakerWebUrl)));
+        QVERIFY(dlg.linkLabel()->text().contains(QString::fromLatin1(MakerWebAddress)));
+        QCOMPARE(dlg.okButton()->text(), QStringLiteral("确定"));
+        QVERIFY(dlg.okButton()->isDefault());
+        // The seal font's licence: the notice and the full text.
+        QVERIFY(dlg.fontNoticeLabel()->text().contains(QStringLiteral("Vermilion Seal Serif")));
+        QVERIFY(dlg.fontNoticeLabel()->text().contains(QStringLiteral("SIL")));
+        QVERIFY(dlg.licenceText()->toPlainText().contains(QStringLiteral("SIL OPEN FONT LICENSE")));
+        QVERIFY(dlg.licenceText()->isHidden());
+        dlg.licenceButton()->click();
+        QVERIFY(!dlg.licenceText()->isHidden());
+
+        dlg.show();
+        emit dlg.linkLabel()->linkActivated(QString::fromLatin1(MakerWebUrl));
+        QVERIFY(dlg.isVisible());
+        dlg.okButton()->click();
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    };
+    CVermilionApp app(seams);
+    QVERIFY(app.InitInstance());
+    QVERIFY(app.mainFrame()->RunCommand(ID_APP_ABOUT));
+    QCOMPARE(shown, 1);
+    QCOMPARE(opened, (QList<QUrl>{QUrl(QString::fromLatin1(MakerWebUrl))}));
+    // The web site command goes the same way.
+    QVERIFY(app.mainFrame()->RunCommand(ID_VISIT_WEBSITE));
+    QCOMPARE(opened.size(), 2);
+}
+
+void TestApp::interfaceFontFallsBackToSealFont()
+{
+    const QString seal = LoadSealFontFamily();
+    QVERIFY(!seal.isEmpty());
+    QVERIFY(QApplication::font().families().contains(seal));
+    QVERIFY(QApplication::font("QMenu").families().contains(seal));
+    QVERIFY(QApplication::font("QMenuBar").families().contains(seal));
+    // The interface's own family draws the Latin texts; the seal font only
+    // what that family lacks.
+    QVERIFY(QApplication::font().families().first() != seal);
+    QVERIFY(QFontInfo(QApplication::font()).family() != seal);
+    QVERIFY(QFontInfo(QApplication::font("QMenu")).family() != seal);
+}
+
+QTEST_MAIN(TestApp)
+#include "test_app.moc"

@@ -1,0 +1,224 @@
+// The preview view: what it draws where, scroll bars, background, context menu.
+
+#include "SealDefaults.h"
+#include "SealRenderer.h"
+#include "VermilionView.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace vermilion;
+
+namespace {
+
+const QRgb White = qRgb(255, 255, 255);
+const QRgb Grey = qRgb(223, 223, 223);
+const QRgb Red = qRgb(200, 0, 0);
+
+// A shown view whose renderer draws the default seal (300 x 300); counts renders.
+struct Fixture {
+    SealTemplate record{};
+    int renders = 0;
+    SealRenderer renderer{[this](SealTemplate& r) {
+        ++renders;
+        r = record;
+    }};
+    CVermilionView view{&renderer};
+
+    explicit Fixture(QSize client = QSize(640, 400))
+    {
+        FillDefaultTemplate(record);
+        renderer.RenderSeal();
+        view.setBackgroundBrush(QBrush(view.patternBitmap()));
+        view.resize(client);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            qWarning("view not exposed");
+    }
+    void zoom(float z)
+    {
+        view.setZoomFactor(z);
+        view.UpdateLayout();
+        settle();
+    }
+    // Scroll bars are shown or hidden by a queued call, which resizes the
+    // viewport and lays the view out again.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QImage picture() { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+} // namespace
+
+class TestView : public QObject {
+    Q_OBJECT
+private slots:
+    void checkerboard();
+    void unscaledSealIsCentredWithoutScrollBars();
+    void largerSealScrollsAndPatternFollowsContent();
+    void zoomChangesNeedNoRender_data();
+    void zoomChangesNeedNoRender();
+    void fitFollowsWindowSize();
+    void solidBackgroundAndNoSeal();
+    void contextMenuHasThreeDisabledCommands();
+};
+
+void TestView::checkerboard()
+{
+    CVermilionView view(nullptr);
+    const QImage pattern = view.patternBitmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(pattern.size(), QSize(48, 48));
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const QRgb expected = ((x / 8 + y / 8) % 2 == 0) ? White : Grey;
+            if (pattern.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+        }
+    }
+    // Before the first refresh the view paints white.
+    QCOMPARE(view.backgroundBrush().color(), QColor(Qt::white));
+    QCOMPARE(view.zoomFactor(), 1.0f);
+}
+
+void TestView::unscaledSealIsCentredWithoutScrollBars()
+{
+    Fixture f;
+    f.zoom(1.0f);
+    QCOMPARE(f.view.viewport()->size(), QSize(640, 400));
+    QCOMPARE(QPoint(f.view.layout().sealX, f.view.layout().sealY), QPoint(170, 50));
+    QCOMPARE(QSize(f.view.displayWidth(), f.view.displayHeight()), QSize(300, 300));
+    QVERIFY(!f.view.horizontalScrollBar()->isVisible());
+    QVERIFY(!f.view.verticalScrollBar()->isVisible());
+    QVERIFY(!f.view.drawsScaled());
+
+    const QImage shot = f.picture();
+    // The star's middle is the seal's centre (150, 150).
+    QCOMPARE(shot.pixel(170 + 150, 50 + 150), Red);
+    // The seal's transparent corner shows the checkerboard of the content.
+    QCOMPARE(shot.pixel(170, 50), Grey);
+    QCOMPARE(shot.pixel(178, 50), White);
+    QCOMPARE(shot.pixel(0, 0), White);
+    QCOMPARE(shot.pixel(8, 0), Grey);
+}
+
+void TestView::largerSealScrollsAndPatternFollowsContent()
+{
+    Fixture f;
+    f.zoom(2.0f);
+    QVERIFY(f.view.verticalScrollBar()->isVisible());
+    QVERIFY(!f.view.horizontalScrollBar()->isVisible());
+    const int client = f.view.viewport()->width();
+    QVERIFY(client < 640);
+    QCOMPARE(f.view.layout().totalHeight, 600);
+    QCOMPARE(f.view.layout().sealY, 0);
+    QCOMPARE(f.view.layout().sealX, (client - 600) / 2);
+    QCOMPARE(f.view.verticalScrollBar()->maximum(), 600 - f.view.viewport()->height());
+    QVERIFY(f.view.drawsScaled());
+
+    // Scrolled by 8 pixels the checkerboard moves with the content.
+    QCOMPARE(f.picture().pixel(0, 0), White);
+    f.view.verticalScrollBar()->setValue(8);
+    QCOMPARE(f.picture().pixel(0, 0), Grey);
+    // The seal's centre follows as well.
+    QCOMPARE(f.picture().pixel(f.view.layout().sealX + 300, 300 - 8), Red);
+}
+
+void TestView::zoomChangesNeedNoRender_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QSize>("displayed");
+    QTest::addColumn<bool>("scaled");
+    QTest::newRow("50%") << 0.5f << QSize(150, 150) << true;
+    QTest::newRow("100%") << 1.0f << QSize(300, 300) << false;
+    QTest::newRow("400%") << 4.0f << QSize(1200, 1200) << true;
+    QTest::newRow("fit, larger window") << ZoomFit << QSize(300, 300) << false;
+}
+
+void TestView::zoomChangesNeedNoRender()
+{
+    QFETCH(float, zoom);
+    QFETCH(QSize, displayed);
+    QFETCH(bool, scaled);
+    Fixture f;
+    QCOMPARE(f.renders, 1);
+    f.zoom(zoom);
+    QCOMPARE(QSize(f.view.displayWidth(), f.view.displayHeight()), displayed);
+    QCOMPARE(f.view.drawsScaled(), scaled);
+    // Scroll the seal's centre into sight and look at it.
+    const PreviewLayout& l = f.view.layout();
+    const QPoint centre(l.sealX + l.displayWidth / 2, l.sealY + l.displayHeight / 2);
+    const QSize client = f.view.viewport()->size();
+    f.view.horizontalScrollBar()->setValue(centre.x() - client.width() / 2);
+    f.view.verticalScrollBar()->setValue(centre.y() - client.height() / 2);
+    const QPoint scroll(f.view.horizontalScrollBar()->value(), f.view.verticalScrollBar()->value());
+    QCOMPARE(f.picture().pixel(centre - scroll), Red);
+    QCOMPARE(f.renders, 1);
+}
+
+void TestView::fitFollowsWindowSize()
+{
+    Fixture f(QSize(200, 150));
+    f.zoom(ZoomFit);
+    QCOMPARE(QSize(f.view.displayWidth(), f.view.displayHeight()), QSize(150, 150));
+    QCOMPARE(QPoint(f.view.layout().sealX, f.view.layout().sealY), QPoint(25, 0));
+    QVERIFY(!f.view.verticalScrollBar()->isVisible());
+
+    f.view.resize(400, 250);
+    QTRY_COMPARE(QSize(f.view.displayWidth(), f.view.displayHeight()), QSize(250, 250));
+    f.view.resize(0, 250);
+    QTRY_COMPARE(QSize(f.view.displayWidth(), f.view.displayHeight()), QSize(0, 0));
+    QCOMPARE(f.renders, 1);
+}
+
+void TestView::solidBackgroundAndNoSeal()
+{
+    Fixture f;
+    f.view.setBackgroundBrush(QColor(0, 0, 0));
+    f.zoom(1.0f);
+    QImage shot = f.picture();
+    QCOMPARE(shot.pixel(0, 0), qRgb(0, 0, 0));
+    QCOMPARE(shot.pixel(170, 50), qRgb(0, 0, 0));
+    QCOMPARE(shot.pixel(320, 200), Red);
+
+    // A seal of width 0 leaves no bitmap: only the background is shown.
+    f.record.width = 0;
+    f.renderer.RenderSeal();
+    f.zoom(1.0f);
+    QCOMPARE(QSize(f.view.displayWidth(), f.view.displayHeight()), QSize(0, 0));
+    shot = f.picture();
+    QCOMPARE(shot.pixel(320, 200), qRgb(0, 0, 0));
+}
+
+void TestView::contextMenuHasThreeDisabledCommands()
+{
+    Fixture f;
+    QMenu* menu = f.view.contextMenu();
+    QCOMPARE(menu->title(), QStringLiteral("编辑"));
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 3);
+    const QStringList texts = {QStringLiteral("剪切(&T)"), QStringLiteral("复制(&C)"), QStringLiteral("粘贴(&P)")};
+    const QList<QKeySequence> keys = {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_C),
+                                      QKeySequence(Qt::CTRL | Qt::Key_V)};
+    const QList<int> ids = {57635, 57634, 57637};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(actions[i]->text(), texts[i]);
+        QCOMPARE(actions[i]->shortcut(), keys[i]);
+        QCOMPARE(actions[i]->data().toInt(), ids[i]);
+        QVERIFY(!actions[i]->isEnabled());
+    }
+
+    const QPoint at(100, 100);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, f.view.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(f.view.viewport(), &event);
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+}
+
+QTEST_MAIN(TestView)
+#include "test_view.moc"

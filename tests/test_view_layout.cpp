@@ -1,0 +1,93 @@
+// The preview's layout arithmetic and the main window's first placement.
+
+#include "PreviewLayout.h"
+#include "WindowPlacement.h"
+
+#include <QTest>
+
+using namespace vermilion;
+
+class TestViewLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void layout_data();
+    void layout();
+    void placement_data();
+    void placement();
+};
+
+void TestViewLayout::layout_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("bitmap");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QSize>("displayed");
+    QTest::addColumn<QSize>("total");
+    QTest::addColumn<QPoint>("seal");
+
+    const QSize window(640, 400);
+    QTest::newRow("100% fits, centred") << window << QSize(300, 300) << 1.0f << QSize(300, 300) << window
+                                        << QPoint(170, 50);
+    QTest::newRow("200% taller than the window scrolls vertically")
+        << window << QSize(300, 300) << 2.0f << QSize(600, 600) << QSize(640, 600) << QPoint(20, 0);
+    QTest::newRow("400% scrolls both ways")
+        << window << QSize(300, 300) << 4.0f << QSize(1200, 1200) << QSize(1200, 1200) << QPoint(0, 0);
+    QTest::newRow("50% truncates 150.5") << window << QSize(301, 301) << 0.5f << QSize(150, 150) << window
+                                         << QPoint(245, 125);
+    QTest::newRow("odd difference truncates") << QSize(641, 401) << QSize(300, 300) << 1.0f << QSize(300, 300)
+                                              << QSize(641, 401) << QPoint(170, 50);
+    QTest::newRow("fit: width, then height") << QSize(200, 150) << QSize(300, 300) << ZoomFit << QSize(150, 150)
+                                             << QSize(200, 150) << QPoint(25, 0);
+    QTest::newRow("fit never enlarges") << QSize(1000, 800) << QSize(300, 200) << ZoomFit << QSize(300, 200)
+                                        << QSize(1000, 800) << QPoint(350, 300);
+    QTest::newRow("fit: only too tall") << QSize(800, 100) << QSize(100, 1000) << ZoomFit << QSize(10, 100)
+                                        << QSize(800, 100) << QPoint(395, 0);
+    QTest::newRow("fit in a window of width 0") << QSize(0, 400) << QSize(300, 300) << ZoomFit << QSize(0, 0)
+                                                << QSize(0, 400) << QPoint(0, 200);
+    QTest::newRow("fit in a window of height 0") << QSize(640, 0) << QSize(300, 300) << ZoomFit << QSize(0, 0)
+                                                 << QSize(640, 0) << QPoint(320, 0);
+    QTest::newRow("fit of a huge seal does not overflow")
+        << QSize(30000, 30000) << QSize(100000, 100000) << ZoomFit << QSize(30000, 30000) << QSize(30000, 30000)
+        << QPoint(0, 0);
+    QTest::newRow("no seal bitmap") << window << QSize(0, 0) << 2.0f << QSize(0, 0) << window << QPoint(320, 200);
+    QTest::newRow("no seal bitmap, fit") << window << QSize(0, 0) << ZoomFit << QSize(0, 0) << window
+                                         << QPoint(320, 200);
+}
+
+void TestViewLayout::layout()
+{
+    QFETCH(QSize, client);
+    QFETCH(QSize, bitmap);
+    QFETCH(float, zoom);
+    QFETCH(QSize, displayed);
+    QFETCH(QSize, total);
+    QFETCH(QPoint, seal);
+
+    const PreviewLayout l = ComputePreviewLayout(client.width(), client.height(), bitmap.width(), bitmap.height(), zoom);
+    QCOMPARE(QSize(l.displayWidth, l.displayHeight), displayed);
+    QCOMPARE(QSize(l.totalWidth, l.totalHeight), total);
+    QCOMPARE(QPoint(l.sealX, l.sealY), seal);
+}
+
+void TestViewLayout::placement_data()
+{
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QRect>("window");
+
+    QTest::newRow("1920 x 1040") << QRect(0, 0, 1920, 1040) << QRect(560, 220, 800, 600);
+    QTest::newRow("work area not at the origin") << QRect(100, 30, 1920, 1040) << QRect(660, 250, 800, 600);
+    QTest::newRow("width exactly 1000") << QRect(0, 0, 1000, 740) << QRect(180, 130, 640, 480);
+    QTest::newRow("height exactly 700") << QRect(0, 0, 1024, 700) << QRect(192, 110, 640, 480);
+    QTest::newRow("just above both limits, odd halves") << QRect(0, 0, 1001, 701) << QRect(100, 50, 800, 600);
+    QTest::newRow("smaller than the window") << QRect(0, 0, 600, 400) << QRect(-20, -40, 640, 480);
+}
+
+void TestViewLayout::placement()
+{
+    QFETCH(QRect, workArea);
+    QFETCH(QRect, window);
+    QCOMPARE(DefaultWindowRect(workArea), window);
+}
+
+QTEST_APPLESS_MAIN(TestViewLayout)
+#include "test_view_layout.moc"
