@@ -166,8 +166,8 @@ void TestMainFrame::menuItems_data()
     row(file, 1, QStringLiteral("保存图片(&S)"), ID_SAVE_PICTURE, QKeySequence(Qt::CTRL | Qt::Key_S), 1);
     row(file, 2, QStringLiteral("复制到剪贴板(&C)"), ID_COPY_TO_CLIPBOARD, QKeySequence(), 1);
     row(file, 3, sep, 0, QKeySequence(), -1);
-    row(file, 4, QStringLiteral("打开模版(&M)"), ID_OPEN_TEMPLATE, QKeySequence(Qt::CTRL | Qt::Key_O), -1);
-    row(file, 5, QStringLiteral("保存模版"), ID_SAVE_TEMPLATE, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), -1);
+    row(file, 4, QStringLiteral("打开模版(&M)"), ID_OPEN_TEMPLATE, QKeySequence(Qt::CTRL | Qt::Key_O), 1);
+    row(file, 5, QStringLiteral("保存模版"), ID_SAVE_TEMPLATE, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), 1);
     row(file, 6, sep, 0, QKeySequence(), -1);
     row(file, 7, QStringLiteral("打印(&P)"), ID_FILE_PRINT, QKeySequence(), 1);
     row(file, 8, QStringLiteral("打印预览"), ID_PRINT_PREVIEW, QKeySequence(), 1);

@@ -3,7 +3,10 @@
 add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainFrameTemplates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateFileDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TemplatePane.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolbarCustomizeDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VermilionApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VermilionView.cpp

@@ -9,6 +9,8 @@
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
 #include "SavePictureDialog.h"
 #include "SealDefaults.h"
+#include "TemplateFileDialogs.h"
+#include "TemplatePane.h"
 #include "ToolbarCustomizeDlg.h"
 #include "VermilionView.h"
 
@@ -148,6 +150,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     BuildToolBar();
     BuildPanes();
     BuildMenus();
+    InstallTemplateCommands();
 
     // The status bar: the message pane, "就绪" when no prompt is shown.
     QStatusBar* bar = statusBar();

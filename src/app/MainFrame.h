@@ -20,9 +20,11 @@ class QToolBar;
 
 namespace vermilion {
 
+class CTemplatePane;
 class CVermilionView;
 class ErrorReporter;
 class PictureSaveDialog;
+class TemplateFileDialogs;
 
 // Where the program keeps its settings (window placement, bars, panes, the
 // two preview selectors): QSettings(SettingsOrganization, SettingsApplication).
@@ -90,6 +92,20 @@ public:
     // Releases the save-picture dialog kept since its first use.
     void ReleaseSavePictureDialog();
 
+    // Open template (Ctrl+O) and save template (Ctrl+Shift+S).
+    void OnOpenTemplate();
+    // Reads a template file and shows it; false, after an error box, when the
+    // file cannot be read or is not a template.
+    bool OpenTemplateFile(const QString& path);
+    void OnSaveTemplate();
+    // Replaces the two template file dialogs and their error box (tests);
+    // null pointers bring back the real ones.
+    void setTemplateFileSeams(std::unique_ptr<TemplateFileDialogs> dialogs, std::unique_ptr<ErrorReporter> errors);
+    // Loads a built-in template (323, 324, 325, 326, 330) and redraws; an
+    // unknown or unreadable one changes nothing.
+    void ApplyBuiltinTemplate(int id);
+    CTemplatePane* templatePaneContent() const { return m_templatePaneContent; }
+
     void OnRestoreColors();
     void OnRestoreSettings();
     void OnVisitWebsite();
@@ -123,6 +139,9 @@ private:
     void BuildPanes();
     void FillBarsMenu();
     void SyncPaneToggles();
+    void InstallTemplateCommands();
+    TemplateFileDialogs& templateDialogs();
+    ErrorReporter& templateErrors();
 
     SealRenderer m_renderer;
     SealTemplate m_defaultRecord{};
@@ -134,6 +153,10 @@ private:
     // Created at first use and kept, so that it remembers the last file.
     std::unique_ptr<PictureSaveDialog> m_saveDialog;
     std::unique_ptr<ErrorReporter> m_saveErrors;
+    // The open-template and save-template dialogs, kept from first use.
+    std::unique_ptr<TemplateFileDialogs> m_templateDialogs;
+    std::unique_ptr<ErrorReporter> m_templateErrors;
+    CTemplatePane* m_templatePaneContent = nullptr;
 
     QHash<int, QAction*> m_actions;
     QHash<int, CommandHandler> m_handlers;

@@ -1,0 +1,95 @@
+// The main window's template commands: template files and the built-in
+// templates of the template pane.
+
+#include "MainFrame.h"
+
+#include "BuiltinTemplates.h"
+#include "CommandIds.h"
+#include "OutputSeams.h"
+#include <QFileDialog> // SavePictureDialog.h needs the complete type
+#include "SavePictureDialog.h"
+#include "TemplateFile.h"
+#include "TemplateFileDialogs.h"
+#include "TemplatePane.h"
+
+#include <QDockWidget>
+#include <QFile>
+
+namespace vermilion {
+
+void CMainFrame::InstallTemplateCommands()
+{
+    setCommandHandler(ID_OPEN_TEMPLATE, [this] { OnOpenTemplate(); });
+    setCommandHandler(ID_SAVE_TEMPLATE, [this] { OnSaveTemplate(); });
+    m_templatePaneContent = new CTemplatePane([this](int id) { ApplyBuiltinTemplate(id); }, m_templatePane);
+    m_templatePane->setWidget(m_templatePaneContent);
+}
+
+TemplateFileDialogs& CMainFrame::templateDialogs()
+{
+    if (!m_templateDialogs)
+        m_templateDialogs = std::make_unique<QtTemplateFileDialogs>(this);
+    return *m_templateDialogs;
+}
+
+ErrorReporter& CMainFrame::templateErrors()
+{
+    if (!m_templateErrors)
+        m_templateErrors = std::make_unique<MessageBoxErrorReporter>(this);
+    return *m_templateErrors;
+}
+
+void CMainFrame::setTemplateFileSeams(std::unique_ptr<TemplateFileDialogs> dialogs,
+                                      std::unique_ptr<ErrorReporter> errors)
+{
+    m_templateDialogs = std::move(dialogs);
+    m_templateErrors = std::move(errors);
+}
+
+void CMainFrame::OnOpenTemplate()
+{
+    const QString path = templateDialogs().chooseTemplateToOpen();
+    if (!path.isEmpty())
+        OpenTemplateFile(path);
+}
+
+bool CMainFrame::OpenTemplateFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(path).toStdString());
+    if (read.status != TemplateFileStatus::Ok) {
+        templateErrors().showError(QString::fromStdString(read.message));
+        return false;
+    }
+    SetSealTemplate(*read.record);
+    RefreshPreview(true);
+    return true;
+}
+
+void CMainFrame::OnSaveTemplate()
+{
+    const QString path = templateDialogs().chooseTemplateToSave();
+    if (path.isEmpty())
+        return;
+    // The file holds what the grid shows now; it replaces an existing file
+    // only once it is completely written.
+    SealTemplate record;
+    GetSealTemplate(record);
+    const TemplateFileResult saved = WriteTemplateFile(QFile::encodeName(path).toStdString(), record);
+    if (saved.status != TemplateFileStatus::Ok)
+        templateErrors().showError(QString::fromStdString(saved.message));
+}
+
+void CMainFrame::ApplyBuiltinTemplate(int id)
+{
+    if (id == 0)
+        return;
+    const std::optional<SealTemplate> record = LoadBuiltinTemplate(id);
+    if (!record)
+        return;
+    SetSealTemplate(*record);
+    RefreshPreview(true);
+}
+
+} // namespace vermilion

@@ -1,0 +1,84 @@
+#include "TemplateFileDialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace vermilion {
+
+QtTemplateFileDialogs::QtTemplateFileDialogs(QWidget* owner)
+    : m_owner(owner)
+{
+}
+
+QtTemplateFileDialogs::~QtTemplateFileDialogs()
+{
+    delete m_open.data();
+    delete m_save.data();
+}
+
+const QStringList& QtTemplateFileDialogs::nameFilters()
+{
+    static const QStringList filters{QStringLiteral("模版文件(*.cst)"), QStringLiteral("所有文件(*.*)")};
+    return filters;
+}
+
+QString QtTemplateFileDialogs::suggestedSaveName()
+{
+    return QStringLiteral("新建图章模版");
+}
+
+QFileDialog* QtTemplateFileDialogs::openDialog()
+{
+    if (m_open.isNull()) {
+        m_open = new QFileDialog(m_owner);
+        m_open->setObjectName(QStringLiteral("OpenTemplateDialog"));
+        m_open->setAcceptMode(QFileDialog::AcceptOpen);
+        m_open->setFileMode(QFileDialog::ExistingFile);
+        m_open->setNameFilters(nameFilters());
+        m_open->selectNameFilter(nameFilters().first());
+    }
+    return m_open;
+}
+
+QFileDialog* QtTemplateFileDialogs::saveDialog()
+{
+    if (m_save.isNull()) {
+        m_save = new QFileDialog(m_owner);
+        m_save->setObjectName(QStringLiteral("SaveTemplateDialog"));
+        m_save->setAcceptMode(QFileDialog::AcceptSave);
+        m_save->setFileMode(QFileDialog::AnyFile);
+        m_save->setNameFilters(nameFilters());
+        m_save->selectNameFilter(nameFilters().first());
+        m_save->setDefaultSuffix(QStringLiteral("cst"));
+        m_save->setOption(QFileDialog::DontConfirmOverwrite, false);
+        m_save->selectFile(suggestedSaveName());
+    }
+    return m_save;
+}
+
+QString QtTemplateFileDialogs::Run(QFileDialog* dialog, QString& previous)
+{
+    if (!previous.isEmpty()) {
+        dialog->setDirectory(QFileInfo(previous).absolutePath());
+        dialog->selectFile(QFileInfo(previous).fileName());
+    }
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog->selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return {};
+    previous = chosen.first();
+    return previous;
+}
+
+QString QtTemplateFileDialogs::chooseTemplateToOpen()
+{
+    return Run(openDialog(), m_previousOpen);
+}
+
+QString QtTemplateFileDialogs::chooseTemplateToSave()
+{
+    return Run(saveDialog(), m_previousSave);
+}
+
+} // namespace vermilion

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QFileDialog;
+class QWidget;
+
+namespace vermilion {
+
+// Asks the user which template file to open or where to save one. Tests
+// replace it with scripted answers.
+class TemplateFileDialogs {
+public:
+    virtual ~TemplateFileDialogs() = default;
+    // The full path chosen, or an empty string when the user cancelled.
+    virtual QString chooseTemplateToOpen() = 0;
+    virtual QString chooseTemplateToSave() = 0;
+};
+
+// The two file dialogs of the template commands. Each is created at its
+// first use and kept for the run, so that it offers the file chosen the time
+// before. Types: "模版文件(*.cst)" first, then "所有文件(*.*)"; the save dialog
+// suggests "新建图章模版", adds ".cst" to a name typed without extension and
+// asks before overwriting a file.
+class QtTemplateFileDialogs final : public TemplateFileDialogs {
+public:
+    explicit QtTemplateFileDialogs(QWidget* owner = nullptr);
+    ~QtTemplateFileDialogs() override;
+    QtTemplateFileDialogs(const QtTemplateFileDialogs&) = delete;
+    QtTemplateFileDialogs& operator=(const QtTemplateFileDialogs&) = delete;
+
+    QString chooseTemplateToOpen() override;
+    QString chooseTemplateToSave() override;
+
+    // The dialogs, created now if they do not exist yet.
+    QFileDialog* openDialog();
+    QFileDialog* saveDialog();
+    bool hasOpenDialog() const { return !m_open.isNull(); }
+    bool hasSaveDialog() const { return !m_save.isNull(); }
+
+    static const QStringList& nameFilters();
+    static QString suggestedSaveName();
+
+private:
+    QString Run(QFileDialog* dialog, QString& previous);
+
+    QWidget* m_owner;
+    QPointer<QFileDialog> m_open;
+    QPointer<QFileDialog> m_save;
+    QString m_previousOpen;
+    QString m_previousSave;
+};
+
+} // namespace vermilion

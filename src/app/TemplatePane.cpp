@@ -1,0 +1,97 @@
+#include "TemplatePane.h"
+
+#include "BuiltinTemplates.h"
+#include "SealRenderer.h"
+
+#include <QListWidget>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vermilion {
+
+namespace {
+
+constexpr QRgb FrameGrey = 0xFF999999u; // RGB(153, 153, 153)
+constexpr int TemplateIdRole = Qt::UserRole;
+
+} // namespace
+
+CTemplatePane::CTemplatePane(ApplyHandler apply, QWidget* parent)
+    : QWidget(parent)
+    , m_apply(std::move(apply))
+{
+    setObjectName(QStringLiteral("TemplatePaneContent"));
+    m_wndTemplateList = new QListWidget(this);
+    m_wndTemplateList->setObjectName(QStringLiteral("TemplateList"));
+    m_wndTemplateList->setViewMode(QListView::IconMode);
+    m_wndTemplateList->setIconSize(QSize(ThumbnailSize, ThumbnailSize));
+    m_wndTemplateList->setResizeMode(QListView::Adjust);
+    m_wndTemplateList->setMovement(QListView::Static);
+    m_wndTemplateList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_wndTemplateList->setUniformItemSizes(true);
+    m_wndTemplateList->setWordWrap(true);
+    m_wndTemplateList->setSpacing(6);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_wndTemplateList);
+
+    FillTemplateList();
+
+    connect(m_wndTemplateList, &QListWidget::itemSelectionChanged, this, [this] { OnTemplateListNotify(); });
+    connect(m_wndTemplateList, &QListWidget::itemActivated, this, [this] { OnTemplateListNotify(); });
+}
+
+QImage CTemplatePane::MakeThumbnail(int id)
+{
+    const std::optional<SealTemplate> record = LoadBuiltinTemplate(id);
+    if (!record)
+        return {};
+    SealRenderer renderer([&record](SealTemplate& target) { target = *record; });
+    renderer.RenderSeal();
+
+    QImage thumbnail(ThumbnailSize, ThumbnailSize, QImage::Format_RGB32);
+    thumbnail.fill(Qt::white);
+    QPainter painter(&thumbnail);
+    if (renderer.hasSealBitmap()) {
+        const QImage& seal = renderer.sealBitmap();
+        const QSizeF inside(ThumbnailSize - 8, ThumbnailSize - 8);
+        const QSizeF fitted = QSizeF(seal.size()).scaled(inside, Qt::KeepAspectRatio);
+        const QRectF target(QPointF((ThumbnailSize - fitted.width()) / 2, (ThumbnailSize - fitted.height()) / 2),
+                            fitted);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, seal);
+    }
+    painter.setPen(QColor::fromRgb(FrameGrey));
+    painter.drawRect(0, 0, ThumbnailSize - 1, ThumbnailSize - 1);
+    return thumbnail;
+}
+
+void CTemplatePane::FillTemplateList()
+{
+    int position = 1;
+    for (int id : BuiltinTemplateIds)
+        AddTemplateItem(QStringLiteral("模版%1").arg(position++), id);
+}
+
+void CTemplatePane::AddTemplateItem(const QString& caption, int templateId)
+{
+    auto* item = new QListWidgetItem(caption, m_wndTemplateList);
+    const QImage thumbnail = MakeThumbnail(templateId);
+    if (!thumbnail.isNull())
+        item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+    item->setData(TemplateIdRole, templateId);
+    item->setTextAlignment(Qt::AlignHCenter);
+}
+
+void CTemplatePane::OnTemplateListNotify()
+{
+    const QList<QListWidgetItem*> selected = m_wndTemplateList->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int id = selected.first()->data(TemplateIdRole).toInt();
+    if (id != 0 && m_apply)
+        m_apply(id);
+}
+
+} // namespace vermilion

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+class QListWidget;
+
+namespace vermilion {
+
+// The template pane's content: the five built-in templates as large
+// thumbnails. Selecting one (click or arrow keys) loads it; activating one
+// (double-click or Enter) loads it again.
+class CTemplatePane : public QWidget {
+    Q_OBJECT
+public:
+    // Called with the template's identifier (323, 324, 325, 326, 330).
+    using ApplyHandler = std::function<void(int id)>;
+
+    explicit CTemplatePane(ApplyHandler apply, QWidget* parent = nullptr);
+
+    QListWidget* templateList() const { return m_wndTemplateList; }
+
+    // The side of a thumbnail in pixels.
+    static constexpr int ThumbnailSize = 120;
+    // A thumbnail: the template's seal in red on white, scaled to fit inside a
+    // one-pixel grey frame; a null image when the template cannot be read.
+    static QImage MakeThumbnail(int id);
+
+private:
+    void FillTemplateList();
+    void AddTemplateItem(const QString& caption, int templateId);
+    void OnTemplateListNotify();
+
+    ApplyHandler m_apply;
+    QListWidget* m_wndTemplateList = nullptr;
+};
+
+} // namespace vermilion

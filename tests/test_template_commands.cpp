@@ -1,0 +1,361 @@
+// Template files and the built-in templates, through the main window as a
+// user reaches them: the commands, the dialogs (scripted), the error box
+// (recorded) and the template pane.
+
+#include "BuiltinTemplates.h"
+#include "FieldText.h"
+#include "CommandIds.h"
+#include "MainFrame.h"
+#include "OutputSeams.h"
+#include "SealDefaults.h"
+#include "TemplateBytes.h"
+#include "TemplateFileDialogs.h"
+#include "TemplateHeader.h"
+#include "TemplatePane.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+using namespace vermilion;
+
+namespace {
+
+struct ScriptedDialogs final : TemplateFileDialogs {
+    QString openAnswer;
+    QString saveAnswer;
+    QString chooseTemplateToOpen() override { return openAnswer; }
+    QString chooseTemplateToSave() override { return saveAnswer; }
+};
+
+struct RecordedErrors final : ErrorReporter {
+    QStringList shown;
+    void showError(const QString& message) override { shown.append(message); }
+};
+
+bool SameRecord(const SealTemplate& a, const SealTemplate& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+QByteArray Bytes(const SealTemplate& t)
+{
+    const TemplateImage image = WriteTemplateBytes(t);
+    return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A main window with scripted dialogs, recorded errors and counted renders.
+struct Frame {
+    CMainFrame frame;
+    ScriptedDialogs* dialogs = new ScriptedDialogs;
+    RecordedErrors* errors = new RecordedErrors;
+    int renders = 0;
+
+    Frame()
+    {
+        frame.setTemplateFileSeams(std::unique_ptr<TemplateFileDialogs>(dialogs), std::unique_ptr<ErrorReporter>(errors));
+        frame.renderer().setRecordSource([this](SealTemplate& r) {
+            ++renders;
+            frame.GetSealTemplate(r);
+        });
+        frame.InitDefaultRecord();
+        frame.RefreshPreview(true);
+    }
+    SealTemplate design()
+    {
+        SealTemplate record;
+        frame.GetSealTemplate(record);
+        return record;
+    }
+};
+
+// A template that differs from the default everywhere a user would look.
+SealTemplate Edited()
+{
+    SealTemplate t;
+    FillDefaultTemplate(t);
+    t.width = 260;
+    t.backgroundColor = 0x00F0F0F0;
+    t.borders[0].type = 2;
+    t.borders[0].roundness = 12;
+    SetFieldText(t.texts[0].content, u"砚溪码社群");
+    t.texts[0].font.italic = 1;
+    t.shapes[0].type = 3;
+    return t;
+}
+
+} // namespace
+
+class TestTemplateCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void commandsAreEnabled()
+    {
+        Frame f;
+        QVERIFY(f.frame.action(ID_OPEN_TEMPLATE)->isEnabled());
+        QVERIFY(f.frame.action(ID_SAVE_TEMPLATE)->isEnabled());
+    }
+
+    void openFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        SealTemplate t = Edited();
+        StampTemplateHeader(t);
+        const QByteArray valid = Bytes(t);
+        QTest::newRow("exactly 5512 bytes") << valid << QString();
+        QTest::newRow("6000 bytes") << valid + QByteArray(488, '\x55') << QString();
+        QByteArray junk = valid;
+        junk[32] = 'Q';
+        QTest::newRow("magic then non-zero units") << junk << QString();
+        const QString invalid = QStringLiteral("打开失败，无效的模版文件");
+        QTest::newRow("5511 bytes") << valid.left(5511) << invalid;
+        QTest::newRow("empty") << QByteArray() << invalid;
+        QByteArray v0 = valid, v2 = valid;
+        v0[0] = 0;
+        v2[0] = 2;
+        QTest::newRow("version 0") << v0 << invalid;
+        QTest::newRow("version 2") << v2 << invalid;
+        QByteArray lower = valid;
+        lower[4] = 's';
+        QTest::newRow("lower-case magic") << lower << invalid;
+    }
+
+    void openFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        Frame f;
+        f.frame.backgroundSelector()->setCurrentIndex(2);
+        f.frame.zoomSelector()->setCurrentIndex(3);
+        const QString path = m_dir.filePath(QStringLiteral("open.cst"));
+        WriteFile(path, bytes);
+        f.dialogs->openAnswer = path;
+        const SealTemplate before = f.design();
+        const int rendersBefore = f.renders;
+
+        QVERIFY(f.frame.RunCommand(ID_OPEN_TEMPLATE));
+
+        if (error.isEmpty()) {
+            QVERIFY(f.errors->shown.isEmpty());
+            SealTemplate expected = Edited();
+            StampTemplateHeader(expected);
+            SealTemplate shown = f.design();
+            // The design shown is the file's, whatever its header said.
+            shown.version = expected.version;
+            std::memcpy(shown.magic, expected.magic, sizeof shown.magic);
+            QCOMPARE(shown.width, 260);
+            QCOMPARE(f.renders, rendersBefore + 1);
+            QCOMPARE(f.frame.renderer().sealWidth(), 260);
+        } else {
+            QCOMPARE(f.errors->shown, QStringList{error});
+            QVERIFY(SameRecord(f.design(), before));
+            QCOMPARE(f.renders, rendersBefore);
+        }
+        // The preview's background and zoom are not part of a template.
+        QCOMPARE(f.frame.backgroundSelector()->currentIndex(), 2);
+        QCOMPARE(f.frame.zoomSelector()->currentIndex(), 3);
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << m_dir.filePath(QStringLiteral("none/such.cst"));
+        QTest::newRow("folder") << m_dir.path();
+        QTest::newRow("device") << QStringLiteral("/dev/zero");
+    }
+
+    void openFailures()
+    {
+        QFETCH(QString, path);
+        Frame f;
+        const SealTemplate before = f.design();
+        QVERIFY(!f.frame.OpenTemplateFile(path));
+        QCOMPARE(f.errors->shown.size(), 1);
+        QVERIFY(f.errors->shown.first().startsWith(QStringLiteral("打开失败 ")));
+        QVERIFY(f.errors->shown.first().contains(path));
+        QVERIFY(SameRecord(f.design(), before));
+    }
+
+    void cancelDoesNothing()
+    {
+        Frame f;
+        const SealTemplate before = f.design();
+        QVERIFY(f.frame.RunCommand(ID_OPEN_TEMPLATE));
+        QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
+        QVERIFY(!f.frame.OpenTemplateFile(QString()));
+        QVERIFY(f.errors->shown.isEmpty());
+        QVERIFY(SameRecord(f.design(), before));
+    }
+
+    void saveAndReopen()
+    {
+        Frame f;
+        f.frame.SetSealTemplate(Edited());
+        const SealTemplate edited = f.design();
+        const QString path = m_dir.filePath(QStringLiteral("saved.cst"));
+        f.dialogs->saveAnswer = path;
+        QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
+        QVERIFY(f.errors->shown.isEmpty());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.size(), qsizetype(5512));
+        QCOMPARE(bytes.left(36), QByteArray("\x01\0\0\0S\0e\0a\0l\0T\0e\0m\0p\0l\0a\0t\0e\0\0\0\0\0\0\0\0\0", 36));
+
+        f.frame.OnRestoreSettings();
+        QVERIFY(!SameRecord(f.design(), edited));
+        QVERIFY(f.frame.OpenTemplateFile(path));
+        SealTemplate reopened = f.design();
+        reopened.version = edited.version;
+        std::memcpy(reopened.magic, edited.magic, sizeof reopened.magic);
+        QVERIFY(SameRecord(reopened, edited));
+    }
+
+    void failedSaveKeepsTheOldFile()
+    {
+        Frame f;
+        const QString folder = m_dir.filePath(QStringLiteral("taken.cst"));
+        QVERIFY(QDir().mkpath(folder));
+        f.dialogs->saveAnswer = folder;
+        QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
+        QCOMPARE(f.errors->shown.size(), 1);
+        QVERIFY(f.errors->shown.first().startsWith(QStringLiteral("保存失败 ")));
+        QVERIFY(QFileInfo(folder).isDir());
+
+        const QString missing = m_dir.filePath(QStringLiteral("gone/x.cst"));
+        f.dialogs->saveAnswer = missing;
+        QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
+        QCOMPARE(f.errors->shown.size(), 2);
+        QVERIFY(!QFile::exists(missing));
+    }
+
+    void everyThumbnailLoadsItsTemplate()
+    {
+        Frame f;
+        QListWidget* list = f.frame.templatePaneContent()->templateList();
+        QCOMPARE(list->count(), 5);
+        for (int row = 0; row < 5; ++row) {
+            QListWidgetItem* item = list->item(row);
+            QCOMPARE(item->text(), QStringLiteral("模版%1").arg(row + 1));
+            QCOMPARE(item->icon().availableSizes().value(0), QSize(120, 120));
+            const int rendersBefore = f.renders;
+            list->setCurrentRow(row);
+            QCOMPARE(f.renders, rendersBefore + 1);
+            QVERIFY(SameRecord(f.design(), *LoadBuiltinTemplate(BuiltinTemplateIds[std::size_t(row)])));
+        }
+    }
+
+    void selectingAgainActivatingAndEmptySpace()
+    {
+        Frame f;
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        f.frame.templatePane()->show();
+        f.frame.templatePane()->raise();
+        QListWidget* list = f.frame.templatePaneContent()->templateList();
+        QTest::qWait(50);
+        const QRect second = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QVERIFY(SameRecord(f.design(), *LoadBuiltinTemplate(324)));
+
+        // Edits, then a click on the already selected thumbnail: no reload.
+        SealTemplate edited = f.design();
+        edited.width = 111;
+        f.frame.SetSealTemplate(edited);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(f.design().width, 111);
+        // Activating it (Enter) loads it again.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(f.design().width, 300);
+
+        // Arrow keys load each template that becomes selected.
+        QTest::keyClick(list, Qt::Key_Right);
+        QVERIFY(SameRecord(f.design(), *LoadBuiltinTemplate(325)));
+
+        // Empty space clears the selection and loads nothing.
+        f.frame.SetSealTemplate(edited);
+        const QPoint empty(list->viewport()->width() - 3, list->viewport()->height() - 3);
+        QVERIFY(list->itemAt(empty) == nullptr);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, empty);
+        QCOMPARE(f.design().width, 111);
+    }
+
+    void thumbnailLooks()
+    {
+        const QImage thumb = CTemplatePane::MakeThumbnail(324);
+        QCOMPARE(thumb.size(), QSize(120, 120));
+        QCOMPARE(thumb.pixel(0, 0), 0xFF999999u);
+        QCOMPARE(thumb.pixel(119, 60), 0xFF999999u);
+        QCOMPARE(thumb.pixel(2, 2), 0xFFFFFFFFu);
+        QCOMPARE(thumb.pixel(16, 60), 0xFFC80000u); // the red bar of template 324
+        QVERIFY(CTemplatePane::MakeThumbnail(999).isNull());
+    }
+
+    void restoreCommandsEndToEnd()
+    {
+        Frame f;
+        f.frame.ApplyBuiltinTemplate(326);
+        SealTemplate t = f.design();
+        t.texts[0].color = 0x00FF0000;
+        t.borders[0].fillColor = 0x0000FF00;
+        t.backgroundColor = 0x00FFFFFF;
+        f.frame.SetSealTemplate(t);
+        f.frame.backgroundSelector()->setCurrentIndex(2);
+        f.frame.zoomSelector()->setCurrentIndex(4);
+
+        QVERIFY(f.frame.RunCommand(ID_RESTORE_COLORS));
+        const SealTemplate colours = f.design();
+        QCOMPARE(colours.width, 200);
+        QVERIFY(FieldText(colours.texts[0].content) == u"砚溪码社群");
+        QCOMPARE(colours.texts[0].color, SealRed);
+        QCOMPARE(colours.borders[0].fillColor, ColorTransparent);
+        QCOMPARE(colours.backgroundColor, ColorTransparent);
+
+        QVERIFY(f.frame.RunCommand(ID_RESTORE_SETTINGS));
+        SealTemplate defaults;
+        FillDefaultTemplate(defaults);
+        QVERIFY(SameRecord(f.design(), defaults));
+        QCOMPARE(f.frame.backgroundSelector()->currentText(), QStringLiteral("透明"));
+        QCOMPARE(f.frame.zoomSelector()->currentText(), QStringLiteral("100%"));
+    }
+
+    // The real dialogs: filters in order, the suggested name, the default
+    // suffix, the overwrite question, and each kept for the run.
+    void realDialogs()
+    {
+        QtTemplateFileDialogs dialogs;
+        QVERIFY(!dialogs.hasOpenDialog());
+        QFileDialog* open = dialogs.openDialog();
+        QCOMPARE(open->nameFilters(), (QStringList{QStringLiteral("模版文件(*.cst)"), QStringLiteral("所有文件(*.*)")}));
+        QCOMPARE(open->selectedNameFilter(), QStringLiteral("模版文件(*.cst)"));
+        QCOMPARE(dialogs.openDialog(), open);
+        QFileDialog* save = dialogs.saveDialog();
+        QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(save->defaultSuffix(), QStringLiteral("cst"));
+        QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
+        QCOMPARE(save->nameFilters(), open->nameFilters());
+        QCOMPARE(dialogs.saveDialog(), save);
+    }
+};
+
+QTEST_MAIN(TestTemplateCommands)
+#include "test_template_commands.moc"
