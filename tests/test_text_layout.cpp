@@ -76,6 +76,22 @@ private slots:
         QVERIFY(qAbs(middle - -85.9) < 0.01);
     }
 
+    // Neighbours of different widths keep the spacing between their edges on
+    // both arcs.
+    void mixedWidthsKeepTheSpacing()
+    {
+        const std::vector<float> widths{10, 30, 12, 30, 20};
+        const double degreesPerPixel = 360.0 / (180 * 3.141592653589793);
+        for (bool bottom : {false, true}) {
+            const ArcLayoutResult layout = LayoutArcText(widths, TotalTextLength(widths, 5), 5, 60, 60, 180, bottom);
+            for (std::size_t i = 0; i + 1 < widths.size(); ++i) {
+                const double step = qAbs(layout.glyphs[i + 1].centreAngle - layout.glyphs[i].centreAngle);
+                const double expected = (5 + widths[i] / 2 + widths[i + 1] / 2) * degreesPerPixel;
+                QVERIFY2(qAbs(step - expected) < 1e-3, qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(i)));
+            }
+        }
+    }
+
     void frames_data()
     {
         QTest::addColumn<QSize>("seal");

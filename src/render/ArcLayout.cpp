@@ -31,10 +31,16 @@ ArcLayoutResult LayoutArcText(const std::vector<float>& widths, float total, std
     const float centreY = float(std::int64_t(circleY) + r);
 
     result.glyphs.reserve(widths.size());
-    double x = result.startAngle;
+    // The bottom arc runs against the angle: each character's centre lies
+    // half its width after the running angle's edge, so that neighbours of
+    // different widths keep the spacing between them. For the first
+    // character, and for characters of equal width, this is the same as
+    // adding the half width to the running angle.
+    double x = bottom ? result.startAngle + double(widths.front() * 360.0f) / diameterLength : result.startAngle;
     for (float w : widths) {
         ArcGlyphPlace place;
-        place.centreAngle = double(w * 360.0f) / diameterLength * 0.5 + x;
+        const double half = double(w * 360.0f) / diameterLength * 0.5;
+        place.centreAngle = bottom ? x - half : half + x;
         place.offsetDegrees = TruncToInt(place.centreAngle - pivot);
         const double theta = double(place.offsetDegrees) * DegreesToRadians;
         place.x = centreX + float(double(r) * std::sin(theta));
