@@ -1,0 +1,120 @@
+#pragma once
+
+#include "EditorSeams.h"
+#include "SealTemplate.h"
+
+#include <QWidget>
+
+#include <array>
+
+namespace vermilion {
+
+class CPropertyGridCtrl;
+class CPropertyGridProperty;
+class CPropertyGridFileProperty;
+class CSealColorProperty;
+class CSealFontProperty;
+class CSealIntProperty;
+
+// The property pane "图章样式": one property grid that shows every field of
+// the seal record in four groups (seal size and background, the four texts,
+// the five borders with the clip region, the five shapes). The grid holds
+// the live design: SetSealTemplate shows a record, GetSealTemplate makes one.
+// Each value the user commits and changes emits templateEdited once;
+// showing a record emits nothing.
+class CPropertiesWnd : public QWidget {
+    Q_OBJECT
+public:
+    struct BorderProperties {
+        CPropertyGridProperty* type;
+        CSealIntProperty* width;
+        CSealIntProperty* height;
+        CSealIntProperty* roundness;
+        CSealIntProperty* lineWidth;
+        CSealColorProperty* lineColor;
+        CSealColorProperty* fillColor;
+    };
+    struct TextProperties {
+        CPropertyGridProperty* content;
+        CSealIntProperty* areaWidth;
+        CSealIntProperty* areaHeight;
+        CSealFontProperty* font;
+        CSealIntProperty* size;
+        CPropertyGridProperty* layout;
+        CSealColorProperty* color;
+        CSealIntProperty* spacing;
+        CSealIntProperty* offsetX;
+        CSealIntProperty* offsetY;
+    };
+    struct ShapeProperties {
+        CPropertyGridProperty* type;
+        CSealIntProperty* width;
+        CSealIntProperty* height;
+        CSealIntProperty* lineWidth;
+        CSealIntProperty* roundness;
+        CSealColorProperty* color;
+        CSealIntProperty* offsetX;
+        CSealIntProperty* offsetY;
+        CPropertyGridFileProperty* imagePath;
+    };
+
+    // Width of the name column after every layout.
+    static constexpr int NameColumnWidth = 100;
+    // Upper end of the spin arrows of the line widths.
+    static constexpr int MaxSpinLineWidth = 100;
+
+    explicit CPropertiesWnd(QWidget* parent = nullptr);
+    ~CPropertiesWnd() override;
+
+    // Shows every value of the record (nothing for a null pointer). Option
+    // values outside their range show as "无". Sends no change notification.
+    void SetSealTemplate(const SealTemplate& record);
+    void SetSealTemplate(const SealTemplate* record);
+    // Fills the record from the grid, starting from all zeros: seal sizes
+    // below 0 become 0, line widths below 1 become 1, roundness is held to
+    // 0..100, texts to 259 units, option texts that match no option give 0.
+    void GetSealTemplate(SealTemplate& record) const;
+    void GetSealTemplate(SealTemplate* record) const;
+
+    CPropertyGridCtrl* grid() const { return m_wndPropList; }
+    // Replaces the modal steps (colour dialog, font dialog, file dialog).
+    void SetDialogs(EditorDialogs dialogs);
+
+    CSealIntProperty* sealWidth() const { return m_pSealWidth; }
+    CSealIntProperty* sealHeight() const { return m_pSealHeight; }
+    CSealColorProperty* sealBackground() const { return m_pSealBackground; }
+    const std::array<CSealIntProperty*, 5>& clipProperties() const { return m_clip; }
+    const BorderProperties& borderProperties(int index) const { return m_borders.at(std::size_t(index)); }
+    const TextProperties& textProperties(int index) const { return m_texts.at(std::size_t(index)); }
+    const ShapeProperties& shapeProperties(int index) const { return m_shapes.at(std::size_t(index)); }
+
+    // Puts the grid to the full pane and its name column back to 100 pixels.
+    void AdjustLayout();
+    // The grid font: the regular user-interface font with the height,
+    // weight and italic of the system's menu font.
+    void UpdateGridFont();
+
+signals:
+    // The user committed a changed value (once per value).
+    void templateEdited();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildPropertyGrid();
+    void OnPropertyChanged();
+
+    CSealIntProperty* m_pSealWidth = nullptr;
+    CSealIntProperty* m_pSealHeight = nullptr;
+    CSealColorProperty* m_pSealBackground = nullptr;
+    std::array<CSealIntProperty*, 5> m_clip{};
+    std::array<BorderProperties, BorderCount> m_borders{};
+    std::array<TextProperties, TextCount> m_texts{};
+    std::array<ShapeProperties, ShapeCount> m_shapes{};
+    CPropertyGridCtrl* m_wndPropList = nullptr;
+    bool m_bUpdatingFont = false;
+};
+
+} // namespace vermilion

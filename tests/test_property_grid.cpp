@@ -1,0 +1,387 @@
+// The property pane's tree: its groups, labels, descriptions, initial values,
+// option lists, spin ranges and expansion; the grid's look and behaviour
+// (name column, font, description area, changed marks, spin arrows) and what
+// accessibility tools read from it.
+
+#include "PropertiesWnd.h"
+#include "PropertyGridCtrl.h"
+#include "PropertyGridProperty.h"
+#include "SealColorProperty.h"
+#include "SealDefaults.h"
+#include "SealFontProperty.h"
+#include "SealIntProperty.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace vermilion;
+
+namespace {
+
+QStringList Names(const CPropertyGridProperty* group)
+{
+    QStringList names;
+    for (int i = 0; i < group->GetSubItemsCount(); ++i)
+        names.append(group->GetSubItem(i)->GetName());
+    return names;
+}
+
+QStringList TopNames(const CPropertyGridCtrl* grid)
+{
+    QStringList names;
+    for (int i = 0; i < grid->GetPropertyCount(); ++i)
+        names.append(grid->GetProperty(i)->GetName());
+    return names;
+}
+
+std::unique_ptr<CPropertiesWnd> ShownPane(bool withDefaults = true)
+{
+    auto wnd = std::make_unique<CPropertiesWnd>();
+    if (withDefaults) {
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        wnd->SetSealTemplate(record);
+    }
+    wnd->resize(300, 700);
+    wnd->show();
+    QApplication::setActiveWindow(wnd.get());
+    if (!QTest::qWaitForWindowExposed(wnd.get()))
+        qWarning("pane not exposed");
+    return wnd;
+}
+
+} // namespace
+
+class TestPropertyGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fourGroupsAndTheirSubGroups()
+    {
+        CPropertiesWnd wnd;
+        CPropertyGridCtrl* grid = wnd.grid();
+        QCOMPARE(TopNames(grid), (QStringList{"图章规格", "图章文字", "图章边框", "附加图形"}));
+        QCOMPARE(Names(grid->GetProperty(1)), (QStringList{"文字1", "文字2", "文字3", "文字4"}));
+        QCOMPARE(Names(grid->GetProperty(2)), (QStringList{"边框1", "边框2", "边框3", "边框4", "边框5", "剪辑区域"}));
+        QCOMPARE(Names(grid->GetProperty(3)), (QStringList{"图形1", "图形2", "图形3", "图形4", "图形5"}));
+
+        const QStringList groupDescriptions = {"整个图章的规格", "指定图章的文字", "指定图章的圆形边框", ""};
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(grid->GetProperty(i)->IsGroup());
+            QCOMPARE(grid->GetProperty(i)->GetDescription(), groupDescriptions.at(i));
+        }
+        QCOMPARE(grid->FindProperty({"图章文字", "文字3"})->GetDescription(), QString());
+        QCOMPARE(grid->FindProperty({"图章边框", "边框4"})->GetDescription(), QStringLiteral("指定图章的圆形边框"));
+        QCOMPARE(grid->FindProperty({"图章边框", "剪辑区域"})->GetDescription(), QStringLiteral("剪辑区域不画出边框"));
+        QCOMPARE(grid->FindProperty({"附加图形", "图形2"})->GetDescription(), QString());
+    }
+
+    void displayOrderOfEachBlock_data()
+    {
+        QTest::addColumn<QStringList>("group");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("seal") << QStringList{"图章规格"} << QStringList{"宽度", "高度", "背景"};
+        QTest::newRow("text 3") << QStringList{"图章文字", "文字3"}
+                                << QStringList{"文本", "宽度", "高度", "字体", "大小", "颜色", "间距", "横向偏移",
+                                               "纵向偏移", "排版"};
+        QTest::newRow("border 5") << QStringList{"图章边框", "边框5"}
+                                  << QStringList{"类型", "直径", "直径", "圆度", "线宽", "颜色", "背景"};
+        QTest::newRow("clip") << QStringList{"图章边框", "剪辑区域"}
+                              << QStringList{"左边", "顶边", "宽度", "高度", "圆角"};
+        QTest::newRow("shape 1") << QStringList{"附加图形", "图形1"}
+                                 << QStringList{"类型", "宽度", "高度", "线宽", "圆度", "颜色", "横向偏移",
+                                                "纵向偏移", "图片文件"};
+    }
+
+    void displayOrderOfEachBlock()
+    {
+        QFETCH(QStringList, group);
+        QFETCH(QStringList, labels);
+        CPropertiesWnd wnd;
+        const CPropertyGridProperty* found = wnd.grid()->FindProperty(group);
+        QVERIFY(found);
+        QCOMPARE(Names(found), labels);
+    }
+
+    // Label, description, shown initial value and spin range of every kind
+    // of row; "-" for no spin arrows.
+    void initialValuesDescriptionsAndSpinRanges_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<int>("occurrence");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("spin");
+
+        auto row = [](const char* name, QStringList path, int occurrence, const char* description,
+                      const char* initial, const char* spin) {
+            QTest::newRow(name) << path << occurrence << QString::fromUtf8(description) << QString::fromUtf8(initial)
+                                << QString::fromUtf8(spin);
+        };
+        row("seal width", {"图章规格", "宽度"}, 0, "指定图章宽度", "300", "50..1000");
+        row("seal height", {"图章规格", "高度"}, 0, "指定图章高度", "300", "50..1000");
+        row("seal background", {"图章规格", "背景"}, 0, "指定图章的背景颜色", "ffffff", "-");
+        row("text content", {"图章文字", "文字2", "文本"}, 0, "指定文字内容", "文字内容", "-");
+        row("text width", {"图章文字", "文字1", "宽度"}, 0, "指定文字区域宽度", "100", "50..500");
+        row("text height", {"图章文字", "文字4", "高度"}, 0, "指定文字区域高度", "100", "50..500");
+        row("text size", {"图章文字", "文字1", "大小"}, 0, "指定文字大小", "20", "6..100");
+        row("text colour", {"图章文字", "文字1", "颜色"}, 0, "指定文字颜色", "c80000", "-");
+        row("text spacing", {"图章文字", "文字1", "间距"}, 0, "文字间距", "0", "-50..50");
+        row("text offset x", {"图章文字", "文字1", "横向偏移"}, 0, "指定横向偏移位置", "0", "0..100");
+        row("text offset y", {"图章文字", "文字1", "纵向偏移"}, 0, "指定纵向偏移位置", "0", "0..100");
+        row("text layout", {"图章文字", "文字1", "排版"}, 0, "指定文字排版风格", "无", "-");
+        row("text font", {"图章文字", "文字1", "字体"}, 0, "指定文字使用的字体", "", "-");
+        row("border type", {"图章边框", "边框1", "类型"}, 0, "指定边框的类型", "无", "-");
+        row("border width", {"图章边框", "边框1", "直径"}, 0, "指定边框大小", "256", "50..1000");
+        row("border height", {"图章边框", "边框1", "直径"}, 1, "指定边框大小", "256", "50..1000");
+        row("border roundness", {"图章边框", "边框2", "圆度"}, 0, "指定圆角大小", "0", "0..100");
+        row("border line width", {"图章边框", "边框3", "线宽"}, 0, "边框线条粗细", "4", "1..100");
+        row("border line colour", {"图章边框", "边框1", "颜色"}, 0, "指定边框的线条颜色", "c80000", "-");
+        row("border fill", {"图章边框", "边框1", "背景"}, 0, "指定边框的背景颜色", "ffffff", "-");
+        row("clip left", {"图章边框", "剪辑区域", "左边"}, 0, "指定剪辑区左边位置", "0", "50..1000");
+        row("clip top", {"图章边框", "剪辑区域", "顶边"}, 0, "指定剪辑区顶边位置", "0", "50..1000");
+        row("clip width", {"图章边框", "剪辑区域", "宽度"}, 0, "指定剪辑区宽度", "0", "50..1000");
+        row("clip height", {"图章边框", "剪辑区域", "高度"}, 0, "指定剪辑区高度", "0", "50..1000");
+        row("clip corner", {"图章边框", "剪辑区域", "圆角"}, 0, "指定剪辑区圆角角度", "0", "0..100");
+        row("shape type", {"附加图形", "图形1", "类型"}, 0, "指定图形的类型", "无", "-");
+        row("shape width", {"附加图形", "图形1", "宽度"}, 0, "指定图形宽度", "100", "50..1000");
+        row("shape height", {"附加图形", "图形5", "高度"}, 0, "指定图形高度", "100", "50..1000");
+        row("shape line width", {"附加图形", "图形1", "线宽"}, 0, "指定线条宽度", "1", "1..100");
+        row("shape roundness", {"附加图形", "图形1", "圆度"}, 0, "指定圆角大小", "0", "0..100");
+        row("shape colour", {"附加图形", "图形1", "颜色"}, 0, "指定图形颜色", "c80000", "-");
+        row("shape offset x", {"附加图形", "图形1", "横向偏移"}, 0, "指定横向偏移位置", "0", "0..100");
+        row("shape offset y", {"附加图形", "图形1", "纵向偏移"}, 0, "指定纵向偏移位置", "0", "0..100");
+        row("shape picture", {"附加图形", "图形1", "图片文件"}, 0, "自定义图形文件路径", "", "-");
+    }
+
+    void initialValuesDescriptionsAndSpinRanges()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(int, occurrence);
+        QFETCH(QString, description);
+        QFETCH(QString, initial);
+        QFETCH(QString, spin);
+
+        CPropertiesWnd wnd; // no record shown: the initial values
+        CPropertyGridProperty* prop = wnd.grid()->FindProperty(path, occurrence);
+        QVERIFY(prop);
+        QVERIFY(!prop->IsGroup());
+        QCOMPARE(prop->GetDescription(), description);
+        QCOMPARE(prop->FormatProperty(), initial);
+        QCOMPARE(prop->text(1), initial);
+        QVERIFY(!prop->IsModified());
+        if (spin == QLatin1String("-")) {
+            QVERIFY(!prop->HasSpinControl());
+        } else {
+            QVERIFY(prop->HasSpinControl());
+            QCOMPARE(QStringLiteral("%1..%2").arg(prop->GetSpinMin()).arg(prop->GetSpinMax()), spin);
+        }
+    }
+
+    void colourRowsOfferNoColourOnlyWhereAllowed()
+    {
+        CPropertiesWnd wnd;
+        QVERIFY(wnd.sealBackground()->IsAllowNone());
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(wnd.borderProperties(i).fillColor->IsAllowNone());
+            QVERIFY(!wnd.borderProperties(i).lineColor->IsAllowNone());
+            QVERIFY(!wnd.shapeProperties(i).color->IsAllowNone());
+        }
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!wnd.textProperties(i).color->IsAllowNone());
+    }
+
+    void optionListsInOrder()
+    {
+        CPropertiesWnd wnd;
+        CPropertyGridCtrl* grid = wnd.grid();
+        QCOMPARE(grid->FindProperty({"图章边框", "边框2", "类型"})->GetOptions(), (QStringList{"无", "圆形", "矩形"}));
+        QCOMPARE(grid->FindProperty({"图章文字", "文字4", "排版"})->GetOptions(),
+                 (QStringList{"无", "顶部环排", "底部环排", "横向排列"}));
+        QCOMPARE(grid->FindProperty({"附加图形", "图形3", "类型"})->GetOptions(),
+                 (QStringList{"无", "自定义图片", "实心五星 ★", "空心五星 ☆", "实心矩形 ■", "空心矩形 □",
+                              "实心椭圆 ●", "空心椭圆 ○"}));
+    }
+
+    void groupsAndFirstTwoSubGroupsExpanded()
+    {
+        CPropertiesWnd wnd;
+        CPropertyGridCtrl* grid = wnd.grid();
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(grid->GetProperty(i)->isExpanded());
+        for (int group = 1; group < 4; ++group) {
+            const CPropertyGridProperty* top = grid->GetProperty(group);
+            for (int i = 0; i < top->GetSubItemsCount(); ++i) {
+                const CPropertyGridProperty* sub = top->GetSubItem(i);
+                const bool expected = i < 2 && sub->GetName() != QStringLiteral("剪辑区域");
+                QVERIFY2(sub->isExpanded() == expected, qPrintable(sub->GetName()));
+            }
+        }
+    }
+
+    void nameColumnBackTo100OnResize()
+    {
+        auto wnd = ShownPane();
+        CPropertyGridCtrl* grid = wnd->grid();
+        QCOMPARE(grid->GetLeftColumnWidth(), 100);
+
+        // The user drags the divider to 160.
+        QWidget* viewport = grid->tree()->viewport();
+        const int y = grid->tree()->visualItemRect(wnd->sealWidth()).center().y();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(160, y), viewport->mapToGlobal(QPointF(160, y)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(160, y));
+        QCOMPARE(grid->GetLeftColumnWidth(), 160);
+
+        wnd->resize(320, 700);
+        QTRY_COMPARE(grid->GetLeftColumnWidth(), 100);
+    }
+
+    void gridFontFollowsTheMenuFont()
+    {
+        const QFont savedMenu = QApplication::font("QMenu");
+        CPropertiesWnd wnd;
+        QFont menu = QApplication::font();
+        menu.setPointSize(17);
+        menu.setWeight(QFont::DemiBold);
+        menu.setItalic(true);
+        QApplication::setFont(menu, "QMenu");
+        QEvent change(QEvent::ThemeChange);
+        QApplication::sendEvent(&wnd, &change);
+        const QFont gridFont = wnd.grid()->font();
+        QCOMPARE(gridFont.pointSize(), 17);
+        QCOMPARE(gridFont.weight(), QFont::DemiBold);
+        QVERIFY(gridFont.italic());
+        QCOMPARE(gridFont.family(), QApplication::font().family());
+        QCOMPARE(wnd.grid()->tree()->font().pointSize(), 17);
+        QApplication::setFont(savedMenu, "QMenu");
+    }
+
+    void descriptionAreaShowsTheSelectedRow()
+    {
+        auto wnd = ShownPane();
+        CPropertyGridCtrl* grid = wnd->grid();
+        QVERIFY(grid->IsDescriptionArea());
+        QCOMPARE(grid->GetDescriptionRows(), 2);
+        grid->SetCurSel(wnd->textProperties(0).spacing);
+        QCOMPARE(grid->DescriptionName(), QStringLiteral("间距"));
+        QCOMPARE(grid->DescriptionText(), QStringLiteral("文字间距"));
+        grid->SetCurSel(grid->FindProperty({"图章边框", "剪辑区域"}));
+        QCOMPARE(grid->DescriptionName(), QStringLiteral("剪辑区域"));
+        QCOMPARE(grid->DescriptionText(), QStringLiteral("剪辑区域不画出边框"));
+    }
+
+    void valuesThatDifferFromTheTableAreMarked()
+    {
+        CPropertiesWnd wnd;
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        wnd.SetSealTemplate(record);
+        QVERIFY(!wnd.sealWidth()->IsModified());                       // 300 = 300
+        QVERIFY(wnd.sealBackground()->IsModified());                   // transparent, not white
+        QVERIFY(wnd.borderProperties(0).lineWidth->IsModified());      // 3, not 4
+        QVERIFY(wnd.textProperties(0).content->IsModified());
+        QVERIFY(!wnd.textProperties(0).offsetX->IsModified());
+        QVERIFY(!wnd.textProperties(0).font->IsModified());            // never marked
+        QVERIFY(wnd.textProperties(2).layout->IsModified());             // "横向排列", not "无"
+
+        record.width = 300;
+        record.backgroundColor = MakeSealColor(255, 255, 255);
+        wnd.SetSealTemplate(record);
+        QVERIFY(!wnd.sealBackground()->IsModified());
+    }
+
+    void spinArrowsStopAtTheRangeButTypingDoesNot()
+    {
+        auto wnd = ShownPane();
+        QSignalSpy edits(wnd.get(), &CPropertiesWnd::templateEdited);
+        CSealIntProperty* width = wnd->textProperties(0).areaWidth;
+        width->SetIntValue(500);
+
+        auto* spin = qobject_cast<CPropertySpinBox*>(wnd->grid()->EditItem(width));
+        QVERIFY(spin);
+        QCOMPARE(spin->value(), 500);
+        QVERIFY(!(spin->stepEnabled() & QAbstractSpinBox::StepUpEnabled));
+        QTest::keyClick(spin, Qt::Key_Up);
+        spin->stepBy(3);
+        QCOMPARE(spin->value(), 500);
+        QTest::keyClick(spin, Qt::Key_Down);
+        QCOMPARE(spin->value(), 499);
+        spin->stepBy(-1000);
+        QCOMPARE(spin->value(), 50);
+
+        spin->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("800"));
+        QTest::keyClick(spin, Qt::Key_Return);
+        QTRY_VERIFY(!wnd->grid()->InPlaceEditor());
+        QCOMPARE(PropertyValueInt(width), 800);
+        QCOMPARE(edits.count(), 1);
+
+        // From outside the range the arrows bring the value back into it.
+        spin = qobject_cast<CPropertySpinBox*>(wnd->grid()->EditItem(width));
+        QVERIFY(spin);
+        QCOMPARE(spin->value(), 800);
+        QTest::keyClick(spin, Qt::Key_Down);
+        QCOMPARE(spin->value(), 500);
+    }
+
+    // What a screen reader reads: every group, label and shown value is the
+    // text of a cell of the tree.
+    void cellsCarryTheShownValues()
+    {
+        auto wnd = ShownPane();
+        QTreeWidget* tree = wnd->grid()->tree();
+        QCOMPARE(wnd->sealBackground()->text(1), QStringLiteral("透明"));
+        QCOMPARE(wnd->textProperties(0).font->text(1), QStringLiteral("图章专用字体"));
+        QCOMPARE(wnd->textProperties(0).color->text(1), QStringLiteral("c80000"));
+        QCOMPARE(wnd->textProperties(0).layout->text(1), QStringLiteral("顶部环排"));
+
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(tree);
+        QVERIFY(iface);
+        QAccessibleTableInterface* table = iface->tableInterface();
+        QVERIFY(table);
+        QStringList texts;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (QAccessibleInterface* cell = table->cellAt(row, column))
+                    texts.append(cell->text(QAccessible::Name));
+            }
+        }
+        for (const char* expected : {"图章规格", "宽度", "300", "背景", "透明", "文字1", "岚舟科技发展有限公司",
+                                     "图章专用字体", "c80000", "顶部环排", "剪辑区域"})
+            QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+    }
+
+    // The pane with the default design, as a user first sees it. With
+    // VERMILION_SHOT_DIR set the picture is kept there to be looked at.
+    void paneWithTheDefaultDesign()
+    {
+        auto wnd = ShownPane();
+        wnd->grid()->SetCurSel(wnd->textProperties(0).color);
+        QTest::qWait(50);
+        const QImage shot = wnd->grab().toImage();
+        QCOMPARE(shot.size() / shot.devicePixelRatio(), wnd->size());
+        const QByteArray dir = qgetenv("VERMILION_SHOT_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("property-pane.png"))));
+
+        // A colour row shows its red swatch.
+        CPropertyGridTree* tree = wnd->grid()->tree();
+        const QRect cell = tree->visualRect(tree->ValueIndex(wnd->textProperties(1).color));
+        const QRect swatch = CSealColorProperty::SwatchRect(cell);
+        const QPoint centre = tree->viewport()->mapTo(wnd.get(), swatch.center());
+        QCOMPARE(shot.pixelColor(centre * shot.devicePixelRatio()), QColor(200, 0, 0));
+    }
+};
+
+QTEST_MAIN(TestPropertyGrid)
+#include "test_property_grid.moc"

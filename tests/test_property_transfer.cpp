@@ -1,0 +1,443 @@
+// Records into the grid and back: round trips of the default and built-in
+// designs, the limits applied when a record is taken from the grid (typed
+// through the real in-place editors), the value conversions, and the one
+// change notification per committed edit.
+
+#include "BuiltinTemplates.h"
+#include "FieldText.h"
+#include "PropertiesWnd.h"
+#include "PropertyGridCtrl.h"
+#include "PropertyGridProperty.h"
+#include "SealColorProperty.h"
+#include "SealDefaults.h"
+#include "SealFontProperty.h"
+#include "SealIntProperty.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+
+using namespace vermilion;
+
+namespace {
+
+std::unique_ptr<CPropertiesWnd> ShownPane()
+{
+    auto wnd = std::make_unique<CPropertiesWnd>();
+    SealTemplate record;
+    FillDefaultTemplate(record);
+    wnd->SetSealTemplate(record);
+    wnd->resize(300, 700);
+    wnd->show();
+    QApplication::setActiveWindow(wnd.get());
+    if (!QTest::qWaitForWindowExposed(wnd.get()))
+        qWarning("pane not exposed");
+    return wnd;
+}
+
+// The first byte where two records differ, or -1.
+int FirstDifference(const SealTemplate& a, const SealTemplate& b)
+{
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    for (std::size_t i = 0; i < sizeof(SealTemplate); ++i) {
+        if (pa[i] != pb[i])
+            return int(i);
+    }
+    return -1;
+}
+
+SealTemplate ThroughGrid(CPropertiesWnd& wnd, const SealTemplate& record)
+{
+    wnd.SetSealTemplate(record);
+    SealTemplate out;
+    std::memset(&out, 0xA5, sizeof out); // the transfer must overwrite every byte
+    wnd.GetSealTemplate(out);
+    return out;
+}
+
+// Types text as a user does: ASCII on the keyboard, the rest through the
+// input method.
+void TypeText(QWidget* target, const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool ascii = text.at(i).unicode() < 0x80;
+        qsizetype end = i;
+        while (end < text.size() && (text.at(end).unicode() < 0x80) == ascii)
+            ++end;
+        const QString run = text.mid(i, end - i);
+        if (ascii) {
+            QTest::keyClicks(target, run);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(run);
+            QApplication::sendEvent(target, &commit);
+        }
+        i = end;
+    }
+}
+
+// Types `text` into the property's in-place editor and presses Return, as a user would.
+void TypeAndCommit(CPropertyGridCtrl* grid, CPropertyGridProperty* prop, const QString& text)
+{
+    QWidget* editor = grid->EditItem(prop);
+    QVERIFY(editor);
+    QWidget* target = nullptr;
+    if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        spin->selectAll();
+        target = spin;
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->lineEdit()->selectAll();
+        target = combo->lineEdit();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->selectAll();
+        target = edit;
+    } else if (auto* buttonEdit = qobject_cast<CButtonEdit*>(editor)) {
+        buttonEdit->lineEdit()->selectAll();
+        target = buttonEdit->lineEdit();
+    }
+    QVERIFY(target);
+    TypeText(target, text);
+    QTest::keyClick(target, Qt::Key_Return);
+    QTRY_VERIFY(!grid->InPlaceEditor());
+}
+
+using Field = std::function<std::int32_t(const SealTemplate&)>;
+
+const std::map<QString, Field>& Fields()
+{
+    static const std::map<QString, Field> fields = {
+        {"seal.width", [](const SealTemplate& r) { return r.width; }},
+        {"seal.height", [](const SealTemplate& r) { return r.height; }},
+        {"clip.left", [](const SealTemplate& r) { return r.clipLeft; }},
+        {"border1.lineWidth", [](const SealTemplate& r) { return r.borders[0].lineWidth; }},
+        {"border2.lineWidth", [](const SealTemplate& r) { return r.borders[1].lineWidth; }},
+        {"border1.roundness", [](const SealTemplate& r) { return r.borders[0].roundness; }},
+        {"border1.type", [](const SealTemplate& r) { return r.borders[0].type; }},
+        {"border1.height", [](const SealTemplate& r) { return r.borders[0].height; }},
+        {"text1.areaWidth", [](const SealTemplate& r) { return r.texts[0].areaWidth; }},
+        {"text1.offsetX", [](const SealTemplate& r) { return r.texts[0].offsetX; }},
+        {"text1.size", [](const SealTemplate& r) { return r.texts[0].size; }},
+        {"text1.layout", [](const SealTemplate& r) { return r.texts[0].layout; }},
+        {"text3.layout", [](const SealTemplate& r) { return r.texts[2].layout; }},
+        {"shape1.roundness", [](const SealTemplate& r) { return r.shapes[0].roundness; }},
+        {"shape1.lineWidth", [](const SealTemplate& r) { return r.shapes[0].lineWidth; }},
+        {"shape1.type", [](const SealTemplate& r) { return r.shapes[0].type; }},
+        {"shape2.type", [](const SealTemplate& r) { return r.shapes[1].type; }},
+    };
+    return fields;
+}
+
+} // namespace
+
+class TestPropertyTransfer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaultRecordComesBackIdentical()
+    {
+        CPropertiesWnd wnd;
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        const SealTemplate out = ThroughGrid(wnd, record);
+        QCOMPARE(FirstDifference(out, record), -1);
+    }
+
+    void builtinTemplatesComeBackWithoutTheirHeader_data()
+    {
+        QTest::addColumn<int>("id");
+        for (int id : BuiltinTemplateIds)
+            QTest::newRow(QByteArray::number(id).constData()) << id;
+    }
+
+    void builtinTemplatesComeBackWithoutTheirHeader()
+    {
+        QFETCH(int, id);
+        const std::optional<SealTemplate> builtin = LoadBuiltinTemplate(id);
+        QVERIFY(builtin);
+        QCOMPARE(builtin->version, 1);
+        SealTemplate expected = *builtin;
+        expected.version = 0;
+        std::memset(expected.magic, 0, sizeof expected.magic);
+
+        CPropertiesWnd wnd;
+        const SealTemplate out = ThroughGrid(wnd, *builtin);
+        QCOMPARE(FirstDifference(out, expected), -1);
+    }
+
+    // Values the grid shows as they are, and the few it mends on the way out.
+    void unusualRecordValues()
+    {
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        record.width = -5;
+        record.height = 4000;
+        record.clipLeft = -20;
+        record.clipCorner = 900;
+        record.borders[0].type = 3;
+        record.borders[1].type = -1;
+        record.borders[2].lineWidth = 0;
+        record.borders[3].roundness = 250;
+        record.borders[4].roundness = -4;
+        record.borders[0].lineColor = 0x01020304;
+        record.texts[0].layout = 9;
+        record.texts[0].size = 5000;
+        record.texts[0].spacing = -80;
+        record.texts[0].offsetY = -200;
+        record.texts[0].color = ColorTransparent;
+        record.texts[0].reserved1 = 7;
+        record.texts[1].reserved2 = -7;
+        record.texts[1].font.bold = 2;
+        record.texts[1].font.italic = -1;
+        record.texts[1].font.underline = 5;
+        SetFieldText(record.texts[2].font.faceName, std::u16string(31, u'字'));
+        for (char16_t& unit : record.texts[3].font.faceName)
+            unit = u'F'; // no terminator: all 32 units
+        record.shapes[0].type = 8;
+        record.shapes[1].lineWidth = -3;
+        record.shapes[2].roundness = 101;
+        SetFieldText(record.shapes[3].imagePath, u"/tmp/图章/印.png");
+
+        CPropertiesWnd wnd;
+        const SealTemplate out = ThroughGrid(wnd, record);
+
+        QCOMPARE(wnd.borderProperties(0).type->text(1), QStringLiteral("无"));
+        QCOMPARE(wnd.textProperties(0).layout->text(1), QStringLiteral("无"));
+        QCOMPARE(wnd.sealWidth()->text(1), QStringLiteral("-5"));
+
+        SealTemplate expected = record;
+        expected.width = 0;
+        expected.borders[0].type = 0;
+        expected.borders[1].type = 0;
+        expected.borders[2].lineWidth = 1;
+        expected.borders[3].roundness = 100;
+        expected.borders[4].roundness = 0;
+        expected.texts[0].layout = 0;
+        expected.texts[0].reserved1 = 0;
+        expected.texts[1].reserved2 = 0;
+        expected.shapes[0].type = 0;
+        expected.shapes[1].lineWidth = 1;
+        expected.shapes[2].roundness = 100;
+        QCOMPARE(FirstDifference(out, expected), -1);
+    }
+
+    void longTextsAreCutTo259Units()
+    {
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        for (char16_t& unit : record.texts[0].content)
+            unit = u'印'; // 260 units, no terminator
+        for (char16_t& unit : record.shapes[0].imagePath)
+            unit = u'p';
+
+        CPropertiesWnd wnd;
+        SealTemplate out = ThroughGrid(wnd, record);
+        QCOMPARE(FieldText(out.texts[0].content), std::u16string_view(std::u16string(259, u'印')));
+        QCOMPARE(out.texts[0].content[259], u'\0');
+        QCOMPARE(FieldText(out.shapes[0].imagePath).size(), std::size_t(259));
+
+        // A longer text put into the grid from code is cut the same way.
+        wnd.textProperties(1).content->SetValue(QString(400, QLatin1Char('x')));
+        wnd.GetSealTemplate(out);
+        QCOMPARE(FieldText(out.texts[1].content).size(), std::size_t(259));
+    }
+
+    void nullRecordsDoNothing()
+    {
+        CPropertiesWnd wnd;
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        wnd.SetSealTemplate(record);
+        wnd.SetSealTemplate(nullptr);
+        wnd.GetSealTemplate(nullptr);
+        SealTemplate out;
+        wnd.GetSealTemplate(&out);
+        QCOMPARE(FirstDifference(out, record), -1);
+    }
+
+    void limitsOfTypedValues_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<int>("occurrence");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("stored");
+
+        auto row = [](const char* name, QStringList path, int occurrence, const char* typed, const char* field,
+                      int stored) {
+            QTest::newRow(name) << path << occurrence << QString::fromUtf8(typed) << QString::fromUtf8(field)
+                                << stored;
+        };
+        row("0 into a border line width", {"图章边框", "边框1", "线宽"}, 0, "0", "border1.lineWidth", 1);
+        row("-7 into a border line width", {"图章边框", "边框2", "线宽"}, 0, "-7", "border2.lineWidth", 1);
+        row("0 into a shape line width", {"附加图形", "图形1", "线宽"}, 0, "0", "shape1.lineWidth", 1);
+        row("150 into a shape roundness", {"附加图形", "图形1", "圆度"}, 0, "150", "shape1.roundness", 100);
+        row("-3 into a shape roundness", {"附加图形", "图形1", "圆度"}, 0, "-3", "shape1.roundness", 0);
+        row("101 into a border roundness", {"图章边框", "边框1", "圆度"}, 0, "101", "border1.roundness", 100);
+        row("-10 into the seal width", {"图章规格", "宽度"}, 0, "-10", "seal.width", 0);
+        row("-1 into the seal height", {"图章规格", "高度"}, 0, "-1", "seal.height", 0);
+        row("-10 into a text area width", {"图章文字", "文字1", "宽度"}, 0, "-10", "text1.areaWidth", -10);
+        row("800 into a text area width", {"图章文字", "文字1", "宽度"}, 0, "800", "text1.areaWidth", 800);
+        row("-30 into a text offset", {"图章文字", "文字1", "横向偏移"}, 0, "-30", "text1.offsetX", -30);
+        row("0 into a text size", {"图章文字", "文字1", "大小"}, 0, "0", "text1.size", 0);
+        row("-5 into the clip left", {"图章边框", "剪辑区域", "左边"}, 0, "-5", "clip.left", -5);
+        row("the second 直径 is the height", {"图章边框", "边框1", "直径"}, 1, "123", "border1.height", 123);
+        row("a layout with a trailing blank", {"图章文字", "文字1", "排版"}, 0, "顶部环排 ", "text1.layout", 0);
+        row("a layout typed exactly", {"图章文字", "文字3", "排版"}, 0, "底部环排", "text3.layout", 2);
+        row("a border type typed", {"图章边框", "边框1", "类型"}, 0, "矩形", "border1.type", 2);
+        row("a shape type without its blank", {"附加图形", "图形1", "类型"}, 0, "实心五星★", "shape1.type", 0);
+        row("a shape type typed exactly", {"附加图形", "图形2", "类型"}, 0, "空心椭圆 ○", "shape2.type", 7);
+    }
+
+    void limitsOfTypedValues()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(int, occurrence);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        QFETCH(int, stored);
+
+        auto wnd = ShownPane();
+        CPropertyGridProperty* prop = wnd->grid()->FindProperty(path, occurrence);
+        QVERIFY(prop);
+        TypeAndCommit(wnd->grid(), prop, typed);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(prop->text(1), typed); // shown as typed
+        SealTemplate out;
+        wnd->GetSealTemplate(out);
+        QCOMPARE(Fields().at(field)(out), stored);
+    }
+
+    void oneNotificationPerCommittedChange()
+    {
+        auto wnd = ShownPane();
+        CPropertyGridCtrl* grid = wnd->grid();
+        QSignalSpy edits(wnd.get(), &CPropertiesWnd::templateEdited);
+
+        TypeAndCommit(grid, wnd->sealWidth(), QStringLiteral("320"));
+        QCOMPARE(edits.count(), 1);
+        TypeAndCommit(grid, wnd->sealWidth(), QStringLiteral("320")); // the same value again
+        QCOMPARE(edits.count(), 1);
+
+        // Showing a record tells nobody.
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        wnd->SetSealTemplate(record);
+        QCOMPARE(edits.count(), 1);
+
+        // Picking an option commits it at once.
+        auto* combo = qobject_cast<QComboBox*>(grid->EditItem(wnd->textProperties(0).layout));
+        QVERIFY(combo);
+        combo->setCurrentIndex(3);
+        emit combo->activated(3);
+        QTRY_VERIFY(!grid->InPlaceEditor());
+        QCOMPARE(wnd->textProperties(0).layout->text(1), QStringLiteral("横向排列"));
+        QCOMPARE(edits.count(), 2);
+
+        // A typed text is committed when the user moves to another row.
+        auto* edit = qobject_cast<QLineEdit*>(grid->EditItem(wnd->textProperties(1).content));
+        QVERIFY(edit);
+        TypeText(edit, QStringLiteral("章"));
+        QCOMPARE(edits.count(), 2);
+        grid->SetCurSel(wnd->textProperties(1).size);
+        QTRY_VERIFY(!grid->InPlaceEditor());
+        QCOMPARE(edits.count(), 3);
+
+        // The signal comes after the value is stored.
+        SealTemplate seen{};
+        connect(wnd.get(), &CPropertiesWnd::templateEdited, this, [&] { wnd->GetSealTemplate(seen); });
+        TypeAndCommit(grid, wnd->textProperties(1).size, QStringLiteral("44"));
+        QCOMPARE(edits.count(), 4);
+        QCOMPARE(seen.texts[1].size, 44);
+
+        // Escape throws the typed value away.
+        auto* spin = qobject_cast<QSpinBox*>(grid->EditItem(wnd->sealHeight()));
+        QVERIFY(spin);
+        spin->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("999"));
+        QTest::keyClick(spin, Qt::Key_Escape);
+        QTRY_VERIFY(!grid->InPlaceEditor());
+        QCOMPARE(PropertyValueInt(wnd->sealHeight()), 300);
+        QCOMPARE(edits.count(), 4);
+    }
+
+    void recordShownWhileEditingReplacesTheTypedValue()
+    {
+        auto wnd = ShownPane();
+        CPropertyGridCtrl* grid = wnd->grid();
+        QSignalSpy edits(wnd.get(), &CPropertiesWnd::templateEdited);
+        TypeAndCommit(grid, wnd->sealWidth(), QStringLiteral("420"));
+        QCOMPARE(edits.count(), 1);
+
+        auto* spin = qobject_cast<QSpinBox*>(grid->EditItem(wnd->sealWidth()));
+        QVERIFY(spin);
+        spin->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("77"));
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        wnd->SetSealTemplate(record); // e.g. a built-in template chosen meanwhile
+        QCOMPARE(spin->value(), 300);
+        QTest::keyClick(spin, Qt::Key_Return);
+        QTRY_VERIFY(!grid->InPlaceEditor());
+        QCOMPARE(PropertyValueInt(wnd->sealWidth()), 300);
+        QCOMPARE(edits.count(), 1);
+    }
+
+    void valueConversions_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("asInt");
+        QTest::addColumn<QString>("asText");
+        QTest::newRow("int") << QVariant(300) << 300 << "300";
+        QTest::newRow("short") << QVariant::fromValue<short>(-2) << -2 << "-2";
+        QTest::newRow("real 12.9") << QVariant(12.9) << 12 << "12.900000";
+        QTest::newRow("real -12.9") << QVariant(-12.9) << -12 << "-12.900000";
+        QTest::newRow("float") << QVariant::fromValue(2.5f) << 2 << "2.500000";
+        QTest::newRow("huge real") << QVariant(1e12) << std::numeric_limits<int>::max() << "1000000000000.000000";
+        QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << 0 << "nan";
+        QTest::newRow("true") << QVariant(true) << 1 << "true";
+        QTest::newRow("false") << QVariant(false) << 0 << "false";
+        QTest::newRow("text") << QVariant(QStringLiteral("42")) << 0 << "42";
+        QTest::newRow("nothing") << QVariant() << 0 << "";
+        QTest::newRow("a date") << QVariant(QDate(2024, 1, 2)) << 0 << "";
+        QTest::newRow("long text") << QVariant(QString(300, QLatin1Char('x'))) << 0 << QString(259, QLatin1Char('x'));
+        const QString pair = QString(258, QLatin1Char('a')) + QString::fromUtf8("\xF0\xA0\x80\x80") + "b";
+        QTest::newRow("a pair at the cut") << QVariant(pair) << 0 << QString(258, QLatin1Char('a'));
+    }
+
+    void valueConversions()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, asInt);
+        QFETCH(QString, asText);
+        CPropertyGridProperty prop(QStringLiteral("值"), value, QString());
+        QCOMPARE(PropertyValueInt(&prop), asInt);
+        QCOMPARE(PropertyValueText(&prop), asText);
+    }
+
+    void integerSetFromRecordReplacesAnyValue()
+    {
+        CSealIntProperty prop(QStringLiteral("宽度"), 100, QString());
+        prop.SetValue(QVariant(12.9));
+        QCOMPARE(PropertyValueInt(&prop), 12);
+        prop.SetIntValue(300);
+        QCOMPARE(prop.GetValue().typeId(), int(QMetaType::Int));
+        QCOMPARE(PropertyValueInt(&prop), 300);
+    }
+};
+
+QTEST_MAIN(TestPropertyTransfer)
+#include "test_property_transfer.moc"
