@@ -2,6 +2,7 @@
 
 #include "SealDefaults.h"
 #include "TemplateBytes.h"
+#include "TemplateFixtures.h"
 #include "TemplateHeader.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <cstring>
 
 using namespace vermilion;
+using namespace vermilion::test;
 
 namespace {
 
@@ -39,19 +41,6 @@ Run RunRender(const QStringList& args)
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             process.readAllStandardError()};
-}
-
-QByteArray TemplateBytes(const SealTemplate& t)
-{
-    const TemplateImage image = WriteTemplateBytes(t);
-    return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 } // namespace
@@ -151,11 +140,11 @@ private slots:
         QFETCH(QString, message);
         SealTemplate t;
         FillDefaultTemplate(t);
-        WriteFile(m_dir.filePath(QStringLiteral("unstamped.cst")), TemplateBytes(t));
-        WriteFile(m_dir.filePath(QStringLiteral("short.cst")), TemplateBytes(t).left(100));
+        WriteFile(m_dir.filePath(QStringLiteral("unstamped.cst")), TemplateFileBytes(t));
+        WriteFile(m_dir.filePath(QStringLiteral("short.cst")), TemplateFileBytes(t).left(100));
         StampTemplateHeader(t);
         t.width = 0;
-        WriteFile(m_dir.filePath(QStringLiteral("zero.cst")), TemplateBytes(t));
+        WriteFile(m_dir.filePath(QStringLiteral("zero.cst")), TemplateFileBytes(t));
 
         const Run run = RunRender(args);
         QVERIFY(run.exitCode > 0);

@@ -9,6 +9,7 @@
 #include "OutputSeams.h"
 #include "SealDefaults.h"
 #include "TemplateBytes.h"
+#include "TemplateFixtures.h"
 #include "TemplateFileDialogs.h"
 #include "TemplateHeader.h"
 #include "TemplatePane.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 
 using namespace vermilion;
+using namespace vermilion::test;
 
 namespace {
 
@@ -42,19 +44,6 @@ struct RecordedErrors final : ErrorReporter {
 bool SameRecord(const SealTemplate& a, const SealTemplate& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-QByteArray Bytes(const SealTemplate& t)
-{
-    const TemplateImage image = WriteTemplateBytes(t);
-    return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 // A main window with scripted dialogs, recorded errors and counted renders.
@@ -118,7 +107,7 @@ private slots:
         QTest::addColumn<QString>("error");
         SealTemplate t = Edited();
         StampTemplateHeader(t);
-        const QByteArray valid = Bytes(t);
+        const QByteArray valid = TemplateFileBytes(t);
         QTest::newRow("exactly 5512 bytes") << valid << QString();
         QTest::newRow("6000 bytes") << valid + QByteArray(488, '\x55') << QString();
         QByteArray junk = valid;
