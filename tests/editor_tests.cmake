@@ -4,4 +4,3 @@ vermilion_add_test(test_property_grid SOURCES test_property_grid.cpp LIBS vermil
 vermilion_add_test(test_property_transfer SOURCES test_property_transfer.cpp LIBS vermilion_editor GUI)
 vermilion_add_test(test_property_custom SOURCES test_property_custom.cpp LIBS vermilion_editor GUI)
 vermilion_add_test(test_font_dialog SOURCES test_font_dialog.cpp LIBS vermilion_editor GUI)
-

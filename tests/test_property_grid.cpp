@@ -359,6 +359,15 @@ private slots:
         for (const char* expected : {"图章规格", "宽度", "300", "背景", "透明", "文字1", "岚舟科技发展有限公司",
                                      "图章专用字体", "c80000", "顶部环排", "剪辑区域"})
             QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+
+        // An open editor is announced with the row's label.
+        QWidget* editor = wnd->grid()->EditItem(wnd->textProperties(0).color);
+        QVERIFY(editor);
+        QWidget* focused = editor->focusProxy() ? editor->focusProxy() : editor;
+        QAccessibleInterface* editorIface = QAccessible::queryAccessibleInterface(focused);
+        QVERIFY(editorIface);
+        QCOMPARE(editorIface->text(QAccessible::Name), QStringLiteral("颜色"));
+        QCOMPARE(editorIface->text(QAccessible::Value), QStringLiteral("c80000"));
     }
 
     // The pane with the default design, as a user first sees it. With

@@ -374,6 +374,38 @@ private slots:
         QCOMPARE(edits.count(), 4);
     }
 
+    // Return in the tree opens the editor, also right after Return committed one.
+    void returnOpensTheEditorAgainAfterACommit()
+    {
+        auto wnd = ShownPane();
+        CPropertyGridCtrl* grid = wnd->grid();
+        for (const char* typed : {"310", "320"}) {
+            TypeAndCommit(grid, wnd->sealWidth(), QString::fromLatin1(typed));
+            QCOMPARE(grid->GetCurSel(), static_cast<CPropertyGridProperty*>(wnd->sealWidth()));
+            QTest::keyClick(grid->tree(), Qt::Key_Return);
+            QCOMPARE(grid->EditedProperty(), static_cast<CPropertyGridProperty*>(wnd->sealWidth()));
+            grid->EndEditItem(false);
+        }
+        QCOMPARE(PropertyValueInt(wnd->sealWidth()), 320);
+    }
+
+    // Closing the pane while a typed value is still in its editor drops the
+    // value quietly: nothing is told about a pane that is going away.
+    void closingThePaneWithAnOpenEditor()
+    {
+        auto wnd = ShownPane();
+        int edits = 0;
+        QObject listener;
+        connect(wnd.get(), &CPropertiesWnd::templateEdited, &listener, [&edits] { ++edits; });
+        auto* spin = qobject_cast<QSpinBox*>(wnd->grid()->EditItem(wnd->sealWidth()));
+        QVERIFY(spin);
+        spin->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("640"));
+        wnd.reset();
+        QCoreApplication::processEvents();
+        QCOMPARE(edits, 0);
+    }
+
     void recordShownWhileEditingReplacesTheTypedValue()
     {
         auto wnd = ShownPane();

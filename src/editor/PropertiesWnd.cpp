@@ -96,7 +96,12 @@ CPropertiesWnd::CPropertiesWnd(QWidget* parent)
     connect(m_wndPropList, &CPropertyGridCtrl::propertyChanged, this, &CPropertiesWnd::OnPropertyChanged);
 }
 
-CPropertiesWnd::~CPropertiesWnd() = default;
+CPropertiesWnd::~CPropertiesWnd()
+{
+    // Tearing the window down can still commit an open editor: nothing may
+    // reach this object any more.
+    disconnect(m_wndPropList, nullptr, this, nullptr);
+}
 
 void CPropertiesWnd::SetDialogs(EditorDialogs dialogs)
 {

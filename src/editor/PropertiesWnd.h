@@ -1,6 +1,10 @@
 #pragma once
 
 #include "EditorSeams.h"
+#include "PropertyGridProperty.h"
+#include "SealColorProperty.h"
+#include "SealFontProperty.h"
+#include "SealIntProperty.h"
 #include "SealTemplate.h"
 
 #include <QWidget>
@@ -10,11 +14,6 @@
 namespace vermilion {
 
 class CPropertyGridCtrl;
-class CPropertyGridProperty;
-class CPropertyGridFileProperty;
-class CSealColorProperty;
-class CSealFontProperty;
-class CSealIntProperty;
 
 // The property pane "图章样式": one property grid that shows every field of
 // the seal record in four groups (seal size and background, the four texts,

@@ -77,6 +77,13 @@ public:
         QWidget* editor = prop->CreateInPlaceEditor(parent);
         if (editor) {
             editor->setAutoFillBackground(true);
+            // A screen reader announces the editor with the row's label.
+            for (QWidget* w : {editor, editor->focusProxy()}) {
+                if (w) {
+                    w->setAccessibleName(prop->GetName());
+                    w->setAccessibleDescription(prop->GetDescription());
+                }
+            }
             m_grid->RegisterEditor(editor, prop);
         }
         return editor;
@@ -384,6 +391,9 @@ CPropertyGridCtrl::CPropertyGridCtrl(QWidget* parent)
 CPropertyGridCtrl::~CPropertyGridCtrl()
 {
     disconnect(qApp, &QApplication::focusChanged, this, &CPropertyGridCtrl::OnFocusChanged);
+    // An editor still open is dropped, not committed: nothing listens any more.
+    m_bDestroying = true;
+    EndEditItem(false);
 }
 
 void CPropertyGridCtrl::EnableDescriptionArea(bool enable)
@@ -526,6 +536,21 @@ void CPropertyGridCtrl::RegisterEditor(QWidget* editor, CPropertyGridProperty* p
     m_tree->viewport()->update();
 }
 
+void CPropertyGridCtrl::NoteEditorKeyEvent(const QEvent* event)
+{
+    m_editorKeyEvent = event;
+    if (!m_bKeyNoteClearPending) {
+        m_bKeyNoteClearPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_editorKeyEvent = nullptr;
+                m_bKeyNoteClearPending = false;
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 void CPropertyGridCtrl::EditorClosed(QWidget* editor)
 {
     if (m_editor == editor) {
@@ -537,6 +562,8 @@ void CPropertyGridCtrl::EditorClosed(QWidget* editor)
 
 void CPropertyGridCtrl::OnPropertyChanged(CPropertyGridProperty* prop)
 {
+    if (m_bDestroying)
+        return;
     if (prop)
         prop->Redraw();
     emit propertyChanged(prop);

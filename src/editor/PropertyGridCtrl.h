@@ -106,8 +106,10 @@ public:
     void EditorClosed(QWidget* editor);
     // Whether a key event went through the in-place editor before reaching
     // the tree (keys the editor did not use must not start a new edit).
-    bool CameThroughEditor(const QEvent* event) const { return event == m_editorKeyEvent; }
-    void NoteEditorKeyEvent(const QEvent* event) { m_editorKeyEvent = event; }
+    bool CameThroughEditor(const QEvent* event) const { return event && event == m_editorKeyEvent; }
+    // Notes a key event the editor saw; the note lasts until the event has
+    // been dispatched.
+    void NoteEditorKeyEvent(const QEvent* event);
     CPropertyGridDelegate* delegate() const { return m_delegate; }
 
 signals:
@@ -129,10 +131,12 @@ private:
     QLabel* m_descrText = nullptr;
     bool m_bDescriptionArea = true;
     bool m_bEnding = false;
+    bool m_bDestroying = false;
     bool m_bMarkModified = true;
     int m_nDescrRows = 2;
     QPointer<QWidget> m_editor;
     const QEvent* m_editorKeyEvent = nullptr;
+    bool m_bKeyNoteClearPending = false;
     QObject* m_editorKeyWatcher = nullptr;
     CPropertyGridProperty* m_editedProp = nullptr;
     EditorDialogs m_dialogs;
