@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -34,6 +35,17 @@ void WhenModal(std::function<void(QWidget*)> step)
         }
     });
     timer->start();
+}
+
+// Types a file name as a user would: into the name field, in the dialog's
+// folder. (QFileDialog::selectFile leaves the field alone once it has the
+// focus, which made a test that used it depend on timing.)
+void TypeFileName(QFileDialog* files, const QString& path)
+{
+    files->setDirectory(QFileInfo(path).absolutePath());
+    auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit != nullptr);
+    edit->setText(QFileInfo(path).fileName());
 }
 
 QString Stamp()
@@ -81,7 +93,7 @@ private slots:
         WhenModal([&chosen](QWidget* modal) {
             auto* files = qobject_cast<QFileDialog*>(modal);
             QVERIFY(files != nullptr);
-            files->selectFile(chosen);
+            TypeFileName(files, chosen);
             static_cast<QDialog*>(files)->accept(); // QFileDialog::accept, as the Save button
         });
         QCOMPARE(dialog.choosePicturePath(), chosen);
@@ -105,7 +117,7 @@ private slots:
             auto* files = qobject_cast<QFileDialog*>(modal);
             QVERIFY(files != nullptr);
             files->selectNameFilter(QStringLiteral("GIF图片(*.gif)"));
-            files->selectFile(dir.filePath(QStringLiteral("plain")));
+            TypeFileName(files, dir.filePath(QStringLiteral("plain")));
             static_cast<QDialog*>(files)->accept(); // QFileDialog::accept, as the Save button
         });
         QCOMPARE(dialog.choosePicturePath(), dir.filePath(QStringLiteral("plain.gif")));

@@ -41,6 +41,13 @@ struct RecordedErrors final : ErrorReporter {
     void showError(const QString& message) override { shown.append(message); }
 };
 
+SealTemplate WithoutHeader(SealTemplate t)
+{
+    t.version = 0;
+    std::memset(t.magic, 0, sizeof t.magic);
+    return t;
+}
+
 bool SameRecord(const SealTemplate& a, const SealTemplate& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -248,7 +255,7 @@ private slots:
             const int rendersBefore = f.renders;
             list->setCurrentRow(row);
             QCOMPARE(f.renders, rendersBefore + 1);
-            QVERIFY(SameRecord(f.design(), *LoadBuiltinTemplate(BuiltinTemplateIds[std::size_t(row)])));
+            QVERIFY(SameRecord(f.design(), WithoutHeader(*LoadBuiltinTemplate(BuiltinTemplateIds[std::size_t(row)]))));
         }
     }
 
@@ -263,7 +270,7 @@ private slots:
         QTest::qWait(50);
         const QRect second = list->visualItemRect(list->item(1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
-        QVERIFY(SameRecord(f.design(), *LoadBuiltinTemplate(324)));
+        QVERIFY(SameRecord(f.design(), WithoutHeader(*LoadBuiltinTemplate(324))));
 
         // Edits, then a click on the already selected thumbnail: no reload.
         SealTemplate edited = f.design();
@@ -278,7 +285,7 @@ private slots:
 
         // Arrow keys load each template that becomes selected.
         QTest::keyClick(list, Qt::Key_Right);
-        QVERIFY(SameRecord(f.design(), *LoadBuiltinTemplate(325)));
+        QVERIFY(SameRecord(f.design(), WithoutHeader(*LoadBuiltinTemplate(325))));
 
         // Empty space clears the selection and loads nothing.
         f.frame.SetSealTemplate(edited);

@@ -14,7 +14,8 @@ add_library(vermilion_app STATIC
 )
 target_include_directories(vermilion_app PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 # vermilion_export_ui (app/ExportUi.cmake): the save-picture dialog and error box.
-target_link_libraries(vermilion_app PUBLIC vermilion_render vermilion_export_ui Qt6::Widgets)
+# vermilion_editor (editor/Editor.cmake): the property pane.
+target_link_libraries(vermilion_app PUBLIC vermilion_render vermilion_export_ui vermilion_editor Qt6::Widgets)
 
 set(_vermilion_app_res ${PROJECT_SOURCE_DIR}/res/app)
 qt_add_resources(vermilion_app vermilion_app_pictures

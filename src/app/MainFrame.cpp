@@ -6,6 +6,7 @@
 #include "MakerInfo.h"
 #include "OutputSeams.h"
 #include "PictureExport.h"
+#include "PropertiesWnd.h"
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
 #include "SavePictureDialog.h"
 #include "SealDefaults.h"
@@ -318,6 +319,16 @@ void CMainFrame::BuildPanes()
         m_actions.insert(pane.id, toggle);
         addDockWidget(Qt::RightDockWidgetArea, dock);
     }
+    // The property grid holds the live design: every render reads it, every
+    // record shown goes into it, and each committed edit queues one refresh.
+    m_wndProperties = new CPropertiesWnd(m_propertiesPane);
+    QWidget* placeholder = m_propertiesPane->widget();
+    m_propertiesPane->setWidget(m_wndProperties);
+    delete placeholder;
+    setDesignAccess([this](SealTemplate& record) { m_wndProperties->GetSealTemplate(record); },
+                    [this](const SealTemplate& record) { m_wndProperties->SetSealTemplate(record); });
+    connect(m_wndProperties, &CPropertiesWnd::templateEdited, this, [this] { PostCommand(ID_REFRESH); });
+
     tabifyDockWidget(m_propertiesPane, m_templatePane);
     m_propertiesPane->raise();
     resizeDocks({m_propertiesPane}, {250}, Qt::Horizontal);

@@ -21,6 +21,7 @@ class QToolBar;
 namespace vermilion {
 
 class CTemplatePane;
+class CPropertiesWnd;
 class CVermilionView;
 class ErrorReporter;
 class PictureSaveDialog;
@@ -61,6 +62,8 @@ public:
     QComboBox* zoomSelector() const { return m_zoom; }
     CVermilionView* view() const { return m_view; }
     QDockWidget* propertiesPane() const { return m_propertiesPane; }
+    // The property grid in the property pane: it holds the live design.
+    CPropertiesWnd* propertiesWnd() const { return m_wndProperties; }
     QDockWidget* templatePane() const { return m_templatePane; }
     QMenu* toolbarsAndPanesMenu() const { return m_barsMenu; }
 
@@ -168,6 +171,7 @@ private:
     QComboBox* m_zoom = nullptr;
     CVermilionView* m_view = nullptr;
     QDockWidget* m_propertiesPane = nullptr;
+    CPropertiesWnd* m_wndProperties = nullptr;
     QDockWidget* m_templatePane = nullptr;
     QMenu* m_barsMenu = nullptr;
     QPointer<CToolbarCustomizeDlg> m_customizeDlg;

@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "MainFrame.h"
 #include "SealFontLoader.h"
+#include "SealFontSelectDlg.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -117,6 +118,7 @@ bool CVermilionApp::InitInstance()
 
 int CVermilionApp::ExitInstance(int exitCode)
 {
+    CSealFontSelectDlg::ReleaseFaceNames();
     if (m_frame) {
         m_frame->renderer().ReleaseRenderResources();
         m_frame->ReleaseSavePictureDialog();

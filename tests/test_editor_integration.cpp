@@ -1,0 +1,139 @@
+// The property pane inside the main window: the grid holds the design that
+// every render reads, a committed edit queues exactly one render, and the
+// restore commands and template loads show their record in the grid.
+
+#include "BuiltinTemplates.h"
+#include "CommandIds.h"
+#include "MainFrame.h"
+#include "PropertiesWnd.h"
+#include "PropertyGridCtrl.h"
+#include "PropertyGridProperty.h"
+#include "SealColorProperty.h"
+#include "SealDefaults.h"
+#include "SealIntProperty.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
+#include <cstring>
+
+using namespace vermilion;
+
+namespace {
+
+struct Frame {
+    CMainFrame frame;
+    int renders = 0;
+
+    Frame()
+    {
+        frame.renderer().setRecordSource([this](SealTemplate& r) {
+            ++renders;
+            frame.GetSealTemplate(r);
+        });
+        frame.InitDefaultRecord();
+        frame.RefreshPreview(true);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        if (!QTest::qWaitForWindowExposed(&frame))
+            qWarning("main window not exposed");
+    }
+    CPropertiesWnd* pane() const { return frame.propertiesWnd(); }
+    CPropertyGridCtrl* grid() const { return frame.propertiesWnd()->grid(); }
+};
+
+void TypeAndCommit(CPropertyGridCtrl* grid, CPropertyGridProperty* prop, const QString& text)
+{
+    QWidget* editor = grid->EditItem(prop);
+    QVERIFY(editor);
+    if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        spin->selectAll();
+        QTest::keyClicks(spin, text);
+        QTest::keyClick(spin, Qt::Key_Return);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    } else if (auto* buttonEdit = qobject_cast<CButtonEdit*>(editor)) {
+        buttonEdit->lineEdit()->selectAll();
+        QTest::keyClicks(buttonEdit->lineEdit(), text);
+        QTest::keyClick(buttonEdit->lineEdit(), Qt::Key_Return);
+    }
+    QTRY_VERIFY(!grid->InPlaceEditor());
+}
+
+} // namespace
+
+class TestEditorIntegration : public QObject {
+    Q_OBJECT
+
+private slots:
+    void thePropertyPaneShowsTheDesign()
+    {
+        Frame f;
+        QVERIFY(f.pane());
+        QCOMPARE(f.frame.propertiesPane()->widget(), f.pane());
+        QCOMPARE(f.pane()->textProperties(0).content->text(1), QStringLiteral("岚舟科技发展有限公司"));
+        SealTemplate defaults;
+        FillDefaultTemplate(defaults);
+        QVERIFY(std::memcmp(&f.frame.renderer().renderRecord(), &defaults, sizeof defaults) == 0);
+    }
+
+    void aCommittedEditRendersOnceAfterTheCommit()
+    {
+        Frame f;
+        const int before = f.renders;
+        TypeAndCommit(f.grid(), f.pane()->sealWidth(), QStringLiteral("360"));
+        QCOMPARE(f.renders, before); // queued, not run inside the commit
+        QTRY_COMPARE(f.renders, before + 1);
+        QCOMPARE(f.frame.renderer().sealWidth(), 360);
+        QTest::qWait(50);
+        QCOMPARE(f.renders, before + 1);
+
+        TypeAndCommit(f.grid(), f.pane()->textProperties(0).color, QStringLiteral("0000ff"));
+        QTRY_COMPARE(f.renders, before + 2);
+        QCOMPARE(f.frame.renderer().renderRecord().texts[0].color, MakeSealColor(0, 0, 255));
+
+        // The same value again changes nothing and renders nothing.
+        TypeAndCommit(f.grid(), f.pane()->sealWidth(), QStringLiteral("360"));
+        QTest::qWait(50);
+        QCOMPARE(f.renders, before + 2);
+    }
+
+    void showingARecordRendersOnlyThroughItsCaller()
+    {
+        Frame f;
+        const int before = f.renders;
+        f.frame.SetSealTemplate(*LoadBuiltinTemplate(330));
+        QTest::qWait(50);
+        QCOMPARE(f.renders, before);
+        QCOMPARE(f.pane()->textProperties(0).content->text(1), QStringLiteral("墨林"));
+        f.frame.RefreshPreview(true);
+        QCOMPARE(f.renders, before + 1);
+        QCOMPARE(f.frame.renderer().sealWidth(), 200);
+    }
+
+    void restoreCommandsWorkOnTheGrid()
+    {
+        Frame f;
+        TypeAndCommit(f.grid(), f.pane()->sealWidth(), QStringLiteral("420"));
+        TypeAndCommit(f.grid(), f.pane()->textProperties(1).color, QStringLiteral("00ff00"));
+        TypeAndCommit(f.grid(), f.pane()->borderProperties(0).fillColor, QStringLiteral("ffff00"));
+        QTRY_COMPARE(f.frame.renderer().sealWidth(), 420);
+
+        QVERIFY(f.frame.RunCommand(ID_RESTORE_COLORS));
+        QCOMPARE(f.pane()->textProperties(1).color->GetColor(), SealRed);
+        QCOMPARE(f.pane()->borderProperties(0).fillColor->GetColor(), ColorTransparent);
+        QCOMPARE(PropertyValueInt(f.pane()->sealWidth()), 420); // not a colour: kept
+
+        QVERIFY(f.frame.RunCommand(ID_RESTORE_SETTINGS));
+        QCOMPARE(PropertyValueInt(f.pane()->sealWidth()), 300);
+        QCOMPARE(f.frame.renderer().sealWidth(), 300);
+    }
+};
+
+QTEST_MAIN(TestEditorIntegration)
+#include "test_editor_integration.moc"
