@@ -12,6 +12,8 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -62,6 +64,7 @@ private slots:
     void shiftAtStartForgetsSettings();
     void aboutBox();
     void interfaceFontFallsBackToSealFont();
+    void qtDialogsSpeakChinese();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -250,4 +253,13 @@ void TestApp::interfaceFontFallsBackToSealFont()
 }
 
 QTEST_MAIN(TestApp)
+
+void TestApp::qtDialogsSpeakChinese()
+{
+    if (!CVermilionApp::LoadChineseQtTexts())
+        QSKIP("Qt's translations are not installed");
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+}
+
 #include "test_app.moc"

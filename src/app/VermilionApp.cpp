@@ -11,8 +11,11 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QSettings>
+#include <QTranslator>
 
 namespace vermilion {
 
@@ -90,6 +93,25 @@ void CVermilionApp::ConfigureApplication()
     QApplication::setWindowIcon(icon);
 
     UseSealFontAsInterfaceFallback();
+    LoadChineseQtTexts();
+}
+
+bool CVermilionApp::LoadChineseQtTexts()
+{
+    // The interface is Chinese on every system, so Qt's own dialogs and
+    // buttons (file dialogs, "OK", "Cancel") speak Chinese too.
+    static QTranslator* translator = nullptr;
+    if (translator != nullptr)
+        return true;
+    auto* loaded = new QTranslator(QCoreApplication::instance());
+    if (!loaded->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete loaded;
+        return false;
+    }
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
+    return true;
 }
 
 bool CVermilionApp::InitInstance()

@@ -44,6 +44,9 @@ public:
     // Names the application (the settings location derives from them), sets
     // its icon and the interface font.
     static void ConfigureApplication();
+    // Qt's own texts in Chinese (when the system has Qt's translations);
+    // true when they are in use.
+    static bool LoadChineseQtTexts();
 
     // Settings reset, main window with its saved state and placement, shown;
     // the default record, and the first refresh queued. True when the program runs.
