@@ -3,6 +3,7 @@
 // the picture file dialog. Every dialog is answered through the editor's
 // seams.
 
+#include "EditorFixtures.h"
 #include "PropertiesWnd.h"
 #include "PropertyGridCtrl.h"
 #include "PropertyGridProperty.h"
@@ -24,6 +25,7 @@
 #include <memory>
 
 using namespace vermilion;
+using namespace vermilion::test;
 
 Q_DECLARE_METATYPE(vermilion::SealColor)
 
@@ -76,21 +78,6 @@ struct Seams {
         return d;
     }
 };
-
-std::unique_ptr<CPropertiesWnd> ShownPane(Seams& seams)
-{
-    auto wnd = std::make_unique<CPropertiesWnd>();
-    SealTemplate record;
-    FillDefaultTemplate(record);
-    wnd->SetSealTemplate(record);
-    wnd->SetDialogs(seams.dialogs());
-    wnd->resize(300, 700);
-    wnd->show();
-    QApplication::setActiveWindow(wnd.get());
-    if (!QTest::qWaitForWindowExposed(wnd.get()))
-        qWarning("pane not exposed");
-    return wnd;
-}
 
 // Opens the property's editor and clicks its button.
 CColorPalettePopup* OpenPalette(CPropertyGridCtrl* grid, CSealColorProperty* prop)
@@ -182,7 +169,7 @@ private slots:
     void noColourEntryOnlyWhereAllowed()
     {
         Seams seams;
-        auto wnd = ShownPane(seams);
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
         CColorPalettePopup* popup = OpenPalette(wnd->grid(), wnd->sealBackground());
         QVERIFY(popup);
         QVERIFY(popup->noneButton());
@@ -210,7 +197,7 @@ private slots:
     void choosingFromThePalette()
     {
         Seams seams;
-        auto wnd = ShownPane(seams);
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
         CPropertyGridCtrl* grid = wnd->grid();
         QSignalSpy edits(wnd.get(), &CPropertiesWnd::templateEdited);
 
@@ -243,7 +230,7 @@ private slots:
     void otherColourComesFromTheColourDialog()
     {
         Seams seams;
-        auto wnd = ShownPane(seams);
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
         CPropertyGridCtrl* grid = wnd->grid();
         QSignalSpy edits(wnd.get(), &CPropertiesWnd::templateEdited);
         CSealColorProperty* prop = wnd->textProperties(1).color;
@@ -293,7 +280,7 @@ private slots:
         QFETCH(int, notifications);
 
         Seams seams;
-        auto wnd = ShownPane(seams);
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
         CPropertyGridCtrl* grid = wnd->grid();
         CSealColorProperty* prop = background ? wnd->sealBackground() : wnd->borderProperties(0).lineColor;
         if (background)
@@ -322,7 +309,7 @@ private slots:
     void noColourSurvivesAnUntouchedEditor()
     {
         Seams seams;
-        auto wnd = ShownPane(seams);
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
         QSignalSpy edits(wnd.get(), &CPropertiesWnd::templateEdited);
         auto* edit = qobject_cast<CButtonEdit*>(wnd->grid()->EditItem(wnd->sealBackground()));
         QVERIFY(edit);
@@ -370,7 +357,7 @@ private slots:
         Seams seams;
         seams.font.accept = accept;
         seams.font.answer = SealLogFont{answerFace, answerWeight, quint8(answerItalic), quint8(answerUnderline)};
-        auto wnd = ShownPane(seams);
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
         CSealFontProperty* prop = wnd->textProperties(0).font;
         QSignalSpy edits(wnd.get(), &CPropertiesWnd::templateEdited);
         int faceSeenBySignal = -1;
@@ -405,7 +392,7 @@ private slots:
     {
         Seams seams;
         seams.font.accept = true;
-        auto wnd = ShownPane(seams);
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
         CSealFontProperty* prop = wnd->textProperties(1).font;
         SealFont font{};
         font.bold = 2;
@@ -432,7 +419,7 @@ private slots:
     {
         Seams seams;
         seams.font.answer = SealLogFont{QString(40, QLatin1Char('F')), 400, 0, 0};
-        auto wnd = ShownPane(seams);
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
         CSealFontProperty* prop = wnd->textProperties(0).font;
         prop->OnClickButton();
         SealTemplate out;
@@ -444,7 +431,7 @@ private slots:
     void pictureFileDialog()
     {
         Seams seams;
-        auto wnd = ShownPane(seams);
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
         CPropertyGridCtrl* grid = wnd->grid();
         QSignalSpy edits(wnd.get(), &CPropertiesWnd::templateEdited);
         CPropertyGridFileProperty* prop = wnd->shapeProperties(0).imagePath;
@@ -483,7 +470,7 @@ private slots:
     {
         Seams seams;
         seams.font.accept = false;
-        auto wnd = ShownPane(seams);
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
         CPropertyGridTree* tree = wnd->grid()->tree();
         CSealFontProperty* prop = wnd->textProperties(0).font;
         wnd->grid()->SetCurSel(prop);

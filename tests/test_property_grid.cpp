@@ -3,6 +3,7 @@
 // (name column, font, description area, changed marks, spin arrows) and what
 // accessibility tools read from it.
 
+#include "EditorFixtures.h"
 #include "PropertiesWnd.h"
 #include "PropertyGridCtrl.h"
 #include "PropertyGridProperty.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace vermilion;
+using namespace vermilion::test;
 
 namespace {
 
@@ -39,22 +41,6 @@ QStringList TopNames(const CPropertyGridCtrl* grid)
     for (int i = 0; i < grid->GetPropertyCount(); ++i)
         names.append(grid->GetProperty(i)->GetName());
     return names;
-}
-
-std::unique_ptr<CPropertiesWnd> ShownPane(bool withDefaults = true)
-{
-    auto wnd = std::make_unique<CPropertiesWnd>();
-    if (withDefaults) {
-        SealTemplate record;
-        FillDefaultTemplate(record);
-        wnd->SetSealTemplate(record);
-    }
-    wnd->resize(300, 700);
-    wnd->show();
-    QApplication::setActiveWindow(wnd.get());
-    if (!QTest::qWaitForWindowExposed(wnd.get()))
-        qWarning("pane not exposed");
-    return wnd;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // through the real in-place editors), the value conversions, and the one
 // change notification per committed edit.
 
+#include "EditorFixtures.h"
 #include "BuiltinTemplates.h"
 #include "FieldText.h"
 #include "PropertiesWnd.h"
@@ -29,22 +30,9 @@
 #include <memory>
 
 using namespace vermilion;
+using namespace vermilion::test;
 
 namespace {
-
-std::unique_ptr<CPropertiesWnd> ShownPane()
-{
-    auto wnd = std::make_unique<CPropertiesWnd>();
-    SealTemplate record;
-    FillDefaultTemplate(record);
-    wnd->SetSealTemplate(record);
-    wnd->resize(300, 700);
-    wnd->show();
-    QApplication::setActiveWindow(wnd.get());
-    if (!QTest::qWaitForWindowExposed(wnd.get()))
-        qWarning("pane not exposed");
-    return wnd;
-}
 
 // The first byte where two records differ, or -1.
 int FirstDifference(const SealTemplate& a, const SealTemplate& b)
