@@ -23,6 +23,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <climits>
+
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -219,6 +221,39 @@ private slots:
         expected.shapes[1].lineWidth = 1;
         expected.shapes[2].roundness = 100;
         QCOMPARE(FirstDifference(out, expected), -1);
+    }
+
+    // The ends of the int32 range, as a template file from anyone can carry
+    // them: shown and taken back without overflow.
+    void extremeRecordValues()
+    {
+        for (int value : {INT_MIN, INT_MAX}) {
+            SealTemplate record;
+            FillDefaultTemplate(record);
+            record.width = record.height = value;
+            record.clipLeft = record.clipCorner = value;
+            record.borders[0].type = value;
+            record.borders[0].roundness = value;
+            record.borders[0].lineWidth = value;
+            record.texts[0].size = value;
+            record.texts[0].spacing = value;
+            record.texts[0].layout = value;
+            record.shapes[0].offsetX = value;
+            record.shapes[0].roundness = value;
+            record.shapes[0].lineWidth = value;
+
+            CPropertiesWnd wnd;
+            const SealTemplate out = ThroughGrid(wnd, record);
+            SealTemplate expected = record;
+            expected.width = expected.height = value < 0 ? 0 : value;
+            expected.borders[0].type = 0;
+            expected.borders[0].roundness = value < 0 ? 0 : 100;
+            expected.borders[0].lineWidth = value < 0 ? 1 : value;
+            expected.texts[0].layout = 0;
+            expected.shapes[0].roundness = value < 0 ? 0 : 100;
+            expected.shapes[0].lineWidth = value < 0 ? 1 : value;
+            QCOMPARE(FirstDifference(out, expected), -1);
+        }
     }
 
     void longTextsAreCutTo259Units()
