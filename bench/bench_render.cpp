@@ -43,7 +43,7 @@ void BM_RenderSealPlain(benchmark::State& state)
     SealRenderer renderer([&record](SealTemplate& target) { target = record; });
     renderer.textDrawing().outlines().setKeeping(false);
     renderer.textDrawing().setArcMode(SealTextDrawing::ArcMode::ViaSurface);
-    renderer.textDrawing().setKeepArcLayers(false);
+    renderer.textDrawing().setKeepTextLayers(false);
     for (auto _ : state) {
         renderer.RenderSeal();
         benchmark::DoNotOptimize(renderer.sealBitmap().constBits());

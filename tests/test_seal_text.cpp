@@ -1,6 +1,7 @@
 // Seal texts with real fonts: font resolution, the seal font, skips, colours,
 // the horizontal band, long texts and hostile values.
 
+#include "BuiltinTemplates.h"
 #include "FieldText.h"
 #include "GlyphOutlineCache.h"
 #include "RenderFixtures.h"
@@ -258,26 +259,38 @@ private slots:
         QVERIFY(qAbs(total - (258 * widths[0] + widths[258] + 258 * 2)) < 0.1f);
     }
 
-    // Drawing arcs straight onto the seal, through kept layers, or on a
-    // surface of their own gives the same picture.
-    void arcDrawingWaysAgree()
+    // Drawing texts straight onto the seal, through kept layers, or (arcs) on
+    // a surface of their own gives the same picture.
+    void drawingWaysAgree_data()
     {
+        QTest::addColumn<int>("id");
+        QTest::newRow("default: two arcs") << 0;
+        QTest::newRow("324: white horizontal text on a bar") << 324;
+        QTest::newRow("330: two horizontal rows") << 330;
+    }
+
+    void drawingWaysAgree()
+    {
+        QFETCH(int, id);
         SealTemplate t;
-        FillDefaultTemplate(t);
+        if (id == 0)
+            FillDefaultTemplate(t);
+        else
+            t = *LoadBuiltinTemplate(id);
         t.texts[0].offsetX = 13;
-        t.texts[1].offsetY = -170; // reaches over the surface's edge
+        t.texts[1].offsetY = -170; // reaches over the surface's (or the seal's) edge
         SealRenderer plain([&t](SealTemplate& target) { target = t; });
         plain.textDrawing().setArcMode(SealTextDrawing::ArcMode::ViaSurface);
-        plain.textDrawing().setKeepArcLayers(false);
+        plain.textDrawing().setKeepTextLayers(false);
         plain.RenderSeal();
         SealRenderer direct([&t](SealTemplate& target) { target = t; });
-        direct.textDrawing().setKeepArcLayers(false);
+        direct.textDrawing().setKeepTextLayers(false);
         direct.RenderSeal();
         SealRenderer kept([&t](SealTemplate& target) { target = t; });
         kept.RenderSeal();
         kept.RenderSeal(); // the second render comes from the kept layers
         QVERIFY(MaxDifference(plain.sealBitmap(), direct.sealBitmap()) <= 2);
-        QVERIFY(MaxDifference(plain.sealBitmap(), kept.sealBitmap()) <= 2);
+        QVERIFY2(MaxDifference(plain.sealBitmap(), kept.sealBitmap()) <= 2, qPrintable(QString::number(MaxDifference(plain.sealBitmap(), kept.sealBitmap()))));
         // A changed text is drawn anew, not taken from the kept layer.
         t.texts[0].color = 0x00FF0000;
         kept.RenderSeal();

@@ -84,8 +84,8 @@ void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const 
     if (surface.isEmpty())
         return;
 
-    if (m_keepArcLayers) {
-        if (const ArcLayer* kept = FindArcLayer(text, sealWidth, sealHeight)) {
+    if (m_keepTextLayers) {
+        if (const TextLayer* kept = FindTextLayer(text, sealWidth, sealHeight)) {
             canvas.drawImage(kept->at, kept->image);
             return;
         }
@@ -98,25 +98,11 @@ void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const 
     if (touched.isEmpty())
         return;
 
-    if (m_keepArcLayers && qint64(touched.width()) * touched.height() <= MaxArcLayerPixels) {
-        // Drawn once on a transparent layer and laid over the seal, now and
-        // in later renders of the same text.
-        ArcLayer layer{text, sealWidth, sealHeight, QImage(touched.size(), QImage::Format_ARGB32_Premultiplied),
-                       touched.topLeft()};
-        if (!layer.image.isNull()) {
-            layer.image.fill(Qt::transparent);
-            {
-                QPainter painter(&layer.image);
-                painter.translate(double(frame.surfaceX - touched.x()), double(frame.surfaceY - touched.y()));
-                arc.Paint(painter, m_outlines);
-            }
-            canvas.drawImage(layer.at, layer.image);
-            if (m_arcLayers.size() >= MaxArcLayers)
-                m_arcLayers.erase(m_arcLayers.begin());
-            m_arcLayers.push_back(std::move(layer));
-            return;
-        }
-    }
+    if (DrawThroughLayer(canvas, text, sealWidth, sealHeight, touched, [&](QPainter& painter) {
+            painter.translate(double(frame.surfaceX), double(frame.surfaceY));
+            arc.Paint(painter, m_outlines);
+        }))
+        return;
 
     // The glyphs go straight onto the seal, clipped to where the text's own
     // surface would lie.
@@ -127,10 +113,10 @@ void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const 
     canvas.restore();
 }
 
-const SealTextDrawing::ArcLayer* SealTextDrawing::FindArcLayer(const SealText& text, int sealWidth,
+const SealTextDrawing::TextLayer* SealTextDrawing::FindTextLayer(const SealText& text, int sealWidth,
                                                                int sealHeight) const
 {
-    for (const ArcLayer& layer : m_arcLayers) {
+    for (const TextLayer& layer : m_textLayers) {
         if (layer.sealWidth == sealWidth && layer.sealHeight == sealHeight
             && std::memcmp(&layer.text, &text, offsetof(SealText, reserved1)) == 0)
             return &layer;
@@ -141,6 +127,9 @@ const SealTextDrawing::ArcLayer* SealTextDrawing::FindArcLayer(const SealText& t
 void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text, const QFont& font, int sealWidth,
                                          int sealHeight)
 {
+    // Drawn on the seal itself in every render: text rendered over an opaque
+    // ground is blended differently from text laid over it from a layer, so
+    // horizontal texts are not kept as layers.
     const QString content = ContentOf(text);
     std::vector<float> widths;
     const float total = MeasureCharWidths(content, font, widths, float(text.spacing));
@@ -163,11 +152,33 @@ void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text,
     canvas.restore();
 }
 
+bool SealTextDrawing::DrawThroughLayer(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight,
+                                       const QRect& touched, const std::function<void(QPainter&)>& paint)
+{
+    if (!m_keepTextLayers || qint64(touched.width()) * touched.height() > MaxTextLayerPixels)
+        return false;
+    TextLayer layer{text, sealWidth, sealHeight, QImage(touched.size(), QImage::Format_ARGB32_Premultiplied),
+                    touched.topLeft()};
+    if (layer.image.isNull())
+        return false;
+    layer.image.fill(Qt::transparent);
+    {
+        QPainter painter(&layer.image);
+        painter.translate(-double(touched.x()), -double(touched.y()));
+        paint(painter);
+    }
+    canvas.drawImage(layer.at, layer.image);
+    if (m_textLayers.size() >= MaxTextLayers)
+        m_textLayers.erase(m_textLayers.begin());
+    m_textLayers.push_back(std::move(layer));
+    return true;
+}
+
 void SealTextDrawing::releaseResources()
 {
     m_sealFont.release();
     m_outlines.clear();
-    m_arcLayers.clear();
+    m_textLayers.clear();
 }
 
 } // namespace vermilion

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -28,10 +29,10 @@ public:
     void releaseResources();
 
     // Arc texts kept as finished layers (at most this many, each at most
-    // MaxArcLayerPixels); larger ones are drawn anew every time.
-    static constexpr std::size_t MaxArcLayers = 8;
-    static constexpr qint64 MaxArcLayerPixels = qint64(4096) * 4096;
-    void setKeepArcLayers(bool keep) { m_keepArcLayers = keep; m_arcLayers.clear(); }
+    // MaxTextLayerPixels); larger ones are drawn anew every time.
+    static constexpr std::size_t MaxTextLayers = 8;
+    static constexpr qint64 MaxTextLayerPixels = qint64(4096) * 4096;
+    void setKeepTextLayers(bool keep) { m_keepTextLayers = keep; m_textLayers.clear(); }
 
     // How arc texts reach the seal: straight onto it (the default), or each
     // on a transparent surface of its own that is then laid over the seal.
@@ -51,23 +52,27 @@ private:
     void DrawHorizontalText(QPainter& canvas, const SealText& text, const QFont& font, int sealWidth,
                             int sealHeight);
 
-    // A drawn arc text kept for the next render: the same text on a seal of
-    // the same size gives the same pixels.
-    struct ArcLayer {
+    // A drawn text kept for the next render: the same text on a seal of the
+    // same size gives the same pixels.
+    struct TextLayer {
         SealText text;
         int sealWidth = 0;
         int sealHeight = 0;
         QImage image; // premultiplied, transparent but for the glyphs
         QPoint at;    // where it lies on the seal
     };
-    const ArcLayer* FindArcLayer(const SealText& text, int sealWidth, int sealHeight) const;
+    const TextLayer* FindTextLayer(const SealText& text, int sealWidth, int sealHeight) const;
+    // Paints on a new layer covering `touched`, lays it over the seal and keeps
+    // it; false (nothing drawn) when the layer would be too large.
+    bool DrawThroughLayer(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight, const QRect& touched,
+                          const std::function<void(QPainter&)>& paint);
 
     SealFontState m_sealFont;
-    std::vector<ArcLayer> m_arcLayers; // most recently made last
+    std::vector<TextLayer> m_textLayers; // most recently made last
     GlyphOutlineCache m_outlines;
     int m_fontsMade = 0;
     ArcMode m_arcMode = ArcMode::Direct;
-    bool m_keepArcLayers = true;
+    bool m_keepTextLayers = true;
 };
 
 } // namespace vermilion
