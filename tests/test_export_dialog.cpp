@@ -2,6 +2,7 @@
 // clicking: the dialog's state is read directly, and a modal step is
 // answered from a timer while it runs.
 
+#include "ModalFixtures.h"
 #include "SavePictureDialog.h"
 
 #include <QApplication>
@@ -19,23 +20,9 @@
 #include <functional>
 
 using namespace vermilion;
+using namespace vermilion::test;
 
 namespace {
-
-// Runs `step` on the modal widget once it is shown.
-void WhenModal(std::function<void(QWidget*)> step)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            step(modal);
-        }
-    });
-    timer->start();
-}
 
 // Types a file name as a user would: into the name field, in the dialog's
 // folder. (QFileDialog::selectFile leaves the field alone once it has the

@@ -2,6 +2,7 @@
 // (Enter selects the first face beginning with the text and never closes the
 // dialog), the check boxes, the preview, OK and Cancel.
 
+#include "ModalFixtures.h"
 #include "EditorSeams.h"
 #include "SealFontLoader.h"
 #include "SealFontSelectDlg.h"
@@ -18,6 +19,7 @@
 #include <functional>
 
 using namespace vermilion;
+using namespace vermilion::test;
 
 namespace {
 
@@ -33,21 +35,6 @@ QString Selected(const QListWidget* list)
 {
     const QList<QListWidgetItem*> items = list->selectedItems();
     return items.isEmpty() ? QString() : items.first()->text();
-}
-
-// Runs `step` on the modal dialog once it is shown.
-void WhenModal(std::function<void(QWidget*)> step)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            step(modal);
-        }
-    });
-    timer->start();
 }
 
 // The first shown entry that begins with `prefix`, letter case ignored.
