@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <cmath>
+
 namespace vermilion {
 
 namespace {
@@ -25,7 +27,7 @@ QString Hex(SealColor color)
 
 } // namespace
 
-QByteArray RecordToJson(const SealTemplate& r)
+QByteArray RecordToJson(const SealTemplate& r, const SealExtension& extension)
 {
     QJsonObject root{
         {"version", r.version},
@@ -70,6 +72,11 @@ QByteArray RecordToJson(const SealTemplate& r)
     root.insert("borders", borders);
     root.insert("texts", texts);
     root.insert("shapes", shapes);
+    const PhysicalSize physical = DesignPhysicalSize(r, extension);
+    root.insert("physicalSize", QJsonObject{{"widthMm", std::round(physical.widthMm * 1000) / 1000},
+                                            {"heightMm", std::round(physical.heightMm * 1000) / 1000},
+                                            {"widthStored", extension.physicalWidthUm != 0},
+                                            {"heightStored", extension.physicalHeightUm != 0}});
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -1,9 +1,11 @@
 // vermilion-render: renders a seal template without a display.
 //
-//   vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--save-template FILE.cst] [--json]
+//   vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
+//                    [--save-template FILE.cst] [--json]
 
 #include "BuiltinTemplates.h"
 #include "PictureExport.h"
+#include "PictureFormat.h"
 #include "RecordJson.h"
 #include "SealDefaults.h"
 #include "SealRenderer.h"
@@ -14,6 +16,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -22,8 +25,11 @@ using namespace vermilion;
 
 namespace {
 
-const char Usage[] = "usage: vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] "
-                     "[--save-template FILE.cst] [--json]\n";
+const char Usage[] = "usage: vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] "
+                     "[--size-mm W[xH]] [--save-template FILE.cst] [--json]\n"
+                     "  PICTURE: .png, .jpg, .gif, .bmp, .svg or .pdf (anything else gets .png)\n"
+                     "  --dpi N: draw the picture at the physical size at N dots per inch\n"
+                     "  --size-mm W[xH]: the physical size in millimetres (H follows the aspect when left out)\n";
 
 struct Options {
     std::optional<int> builtin;
@@ -32,7 +38,37 @@ struct Options {
     QString saveTemplatePath;
     bool json = false;
     bool help = false;
+    double dpi = 0;
+    std::optional<SealExtension> physical; // --size-mm, as stored values
 };
+
+// A positive finite number, or nothing.
+std::optional<double> PositiveNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// "W" or "WxH" in millimetres.
+std::optional<SealExtension> ParseSizeMm(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() > 2)
+        return std::nullopt;
+    SealExtension extension;
+    const std::optional<double> width = PositiveNumber(parts[0]);
+    if (!width || (extension.physicalWidthUm = MillimetresToUm(*width)) == 0)
+        return std::nullopt;
+    if (parts.size() == 2) {
+        const std::optional<double> height = PositiveNumber(parts[1]);
+        if (!height || (extension.physicalHeightUm = MillimetresToUm(*height)) == 0)
+            return std::nullopt;
+    }
+    return extension;
+}
 
 int Fail(const QString& message)
 {
@@ -70,6 +106,21 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
         } else if (arg == QLatin1String("--save-template")) {
             if (!value(options.saveTemplatePath) || options.saveTemplatePath.isEmpty())
                 return QStringLiteral("--save-template needs a file path");
+        } else if (arg == QLatin1String("--dpi")) {
+            QString text;
+            if (!value(text))
+                return QStringLiteral("--dpi needs a density in dots per inch");
+            const std::optional<double> dpi = PositiveNumber(text);
+            if (!dpi)
+                return QStringLiteral("bad --dpi value: %1 (a density above 0 dots per inch)").arg(text);
+            options.dpi = *dpi;
+        } else if (arg == QLatin1String("--size-mm")) {
+            QString text;
+            if (!value(text))
+                return QStringLiteral("--size-mm needs a width or WIDTHxHEIGHT in millimetres");
+            options.physical = ParseSizeMm(text);
+            if (!options.physical)
+                return QStringLiteral("bad --size-mm value: %1 (W or WxH, each from 0.1 to 10000 mm)").arg(text);
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
@@ -117,6 +168,7 @@ int main(int argc, char** argv)
     }
 
     SealTemplate record;
+    SealExtension extension;
     if (options.builtin) {
         record = *LoadBuiltinTemplate(*options.builtin);
     } else if (!options.templatePath.isEmpty()) {
@@ -124,23 +176,38 @@ int main(int argc, char** argv)
         if (read.status != TemplateFileStatus::Ok)
             return Fail(QString::fromStdString(read.message));
         record = *read.record;
+        extension = read.extension;
     } else {
         FillDefaultTemplate(record);
     }
+    if (options.physical) {
+        extension.physicalWidthUm = options.physical->physicalWidthUm;
+        extension.physicalHeightUm = options.physical->physicalHeightUm;
+    }
+    const PhysicalSize physical = DesignPhysicalSize(record, extension);
+    // Refused before anything is written.
+    if (!options.picturePath.isEmpty() && options.dpi > 0
+        && !IsVectorPictureExtension(ResolvePictureFormat(options.picturePath).extension)
+        && PixelsAtDensity(physical, options.dpi).isEmpty())
+        return Fail(QStringLiteral("the picture at %1 dpi (%2 x %3 mm) would not be 1 to 2^28 pixels")
+                        .arg(options.dpi)
+                        .arg(physical.widthMm)
+                        .arg(physical.heightMm));
 
     if (options.json) {
-        const QByteArray json = RecordToJson(record);
+        const QByteArray json = RecordToJson(record, extension);
         std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
     }
     if (!options.saveTemplatePath.isEmpty()) {
         const TemplateFileResult saved
-            = WriteTemplateFile(QFile::encodeName(options.saveTemplatePath).toStdString(), record);
+            = WriteTemplateFile(QFile::encodeName(options.saveTemplatePath).toStdString(), record, extension);
         if (saved.status != TemplateFileStatus::Ok)
             return Fail(QString::fromStdString(saved.message));
     }
     if (!options.picturePath.isEmpty()) {
         SealRenderer renderer([&record](SealTemplate& target) { target = record; });
-        const PictureExportResult result = ExportSealPicture(renderer, options.picturePath);
+        const PictureExportResult result
+            = ExportSealPicture(renderer, options.picturePath, PictureDensity{options.dpi, physical});
         if (!result.ok)
             return Fail(result.message.isEmpty() ? QStringLiteral("no seal picture: the seal's width and height must be at least 1 and at most 2^28 pixels in all")
                                                  : result.message);

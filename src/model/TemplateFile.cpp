@@ -1,6 +1,7 @@
 #include "TemplateFile.h"
 
 #include "AtomicFile.h"
+#include "ExtensionBlock.h"
 #include "FileErrors.h"
 #include "TemplateBytes.h"
 #include "TemplateHeader.h"
@@ -10,18 +11,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace vermilion {
 
 namespace {
 
 TemplateFileResult OpenFailure(const std::string& path, int errorNumber)
 {
-    return {TemplateFileStatus::OpenFailed, "打开失败 " + DescribeFileFailure(path, errorNumber), std::nullopt};
+    return {TemplateFileStatus::OpenFailed, "打开失败 " + DescribeFileFailure(path, errorNumber), std::nullopt, {}};
 }
 
 TemplateFileResult SaveFailure(const std::string& path, int errorNumber)
 {
-    return {TemplateFileStatus::SaveFailed, "保存失败 " + DescribeFileFailure(path, errorNumber), std::nullopt};
+    return {TemplateFileStatus::SaveFailed, "保存失败 " + DescribeFileFailure(path, errorNumber), std::nullopt, {}};
 }
 
 } // namespace
@@ -40,7 +43,8 @@ TemplateFileResult ReadTemplateFile(const std::string& path)
         ::close(fd);
         return OpenFailure(path, error);
     }
-    TemplateImage image{};
+    // The record and at most one whole extension block after it.
+    std::vector<std::uint8_t> image(SealTemplateSize + ExtensionHeaderSize + MaxExtensionPayload);
     std::size_t got = 0;
     while (got < image.size()) {
         const ssize_t n = ::read(fd, image.data() + got, image.size() - got);
@@ -59,20 +63,31 @@ TemplateFileResult ReadTemplateFile(const std::string& path)
 
     std::optional<SealTemplate> record = ReadTemplateBytes(image.data(), got);
     if (!record || !HasValidTemplateHeader(*record))
-        return {TemplateFileStatus::InvalidTemplate, "打开失败，无效的模版文件", std::nullopt};
-    return {TemplateFileStatus::Ok, std::string(), record};
+        return {TemplateFileStatus::InvalidTemplate, "打开失败，无效的模版文件", std::nullopt, {}};
+    TemplateFileResult result{TemplateFileStatus::Ok, std::string(), record, {}};
+    if (got > SealTemplateSize) {
+        if (std::optional<SealExtension> extension
+            = ReadExtensionBlock(image.data() + SealTemplateSize, got - SealTemplateSize))
+            result.extension = *extension;
+    }
+    return result;
 }
 
-TemplateFileResult WriteTemplateFile(const std::string& path, const SealTemplate& record)
+TemplateFileResult WriteTemplateFile(const std::string& path, const SealTemplate& record,
+                                     const SealExtension& extension)
 {
     SealTemplate stamped = record;
     StampTemplateHeader(stamped);
     const TemplateImage image = WriteTemplateBytes(stamped);
 
+    std::vector<std::uint8_t> bytes(image.begin(), image.end());
+    const std::vector<std::uint8_t> block = WriteExtensionBlock(extension);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+
     AtomicFile file(path);
-    if (!file.open() || !file.write(image.data(), image.size()) || !file.commit())
+    if (!file.open() || !file.write(bytes.data(), bytes.size()) || !file.commit())
         return SaveFailure(path, file.error());
-    return {TemplateFileStatus::Ok, std::string(), std::nullopt};
+    return {TemplateFileStatus::Ok, std::string(), std::nullopt, {}};
 }
 
 } // namespace vermilion

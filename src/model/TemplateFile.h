@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SealExtension.h"
 #include "SealTemplate.h"
 
 #include <optional>
@@ -18,17 +19,20 @@ struct TemplateFileResult {
     TemplateFileStatus status = TemplateFileStatus::Ok;
     std::string message;                 // what the user is shown (UTF-8); empty on success
     std::optional<SealTemplate> record;  // the record read, on success
+    SealExtension extension;             // what followed the record; empty when nothing (readable) did
 };
 
-// Reads a template file: at least 5512 bytes (only the first 5512 are read)
-// and a valid header. Only regular files are read, so a FIFO or a device
+// Reads a template file: at least 5512 bytes and a valid header. An
+// extension block after the record is read when it is whole and of a known
+// version; anything else after the record is ignored. Only regular files are read, so a FIFO or a device
 // never blocks. Messages: "打开失败 <cause>" or "打开失败，无效的模版文件".
 TemplateFileResult ReadTemplateFile(const std::string& path);
 
-// Writes the record, stamped with the template header, as exactly 5512
-// bytes. The bytes go to a temporary file in the same folder that replaces
+// Writes the record, stamped with the template header: exactly 5512 bytes
+// when the extension is empty, else followed by the extension block. The bytes go to a temporary file in the same folder that replaces
 // the target only once complete, so a failure leaves an existing file as
 // it was. Message on failure: "保存失败 <cause>".
-TemplateFileResult WriteTemplateFile(const std::string& path, const SealTemplate& record);
+TemplateFileResult WriteTemplateFile(const std::string& path, const SealTemplate& record,
+                                     const SealExtension& extension = {});
 
 } // namespace vermilion

@@ -6,6 +6,8 @@
 
 #include "AtomicFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -94,6 +96,13 @@ bool Compress(jpeg_compress_struct* info, JpegErrors* errors, JpegSink* sink, co
 #endif
     jpeg_set_defaults(info);
     jpeg_set_quality(info, 100, TRUE);
+    // The picture's density in dots per inch, as PNG and BMP files carry it.
+    const long dpi = std::lround(picture->dotsPerMeterX() * 0.0254);
+    if (dpi > 0 && dpi <= 65535) {
+        info->density_unit = 1;
+        info->X_density = UINT16(dpi);
+        info->Y_density = UINT16(std::clamp<long>(std::lround(picture->dotsPerMeterY() * 0.0254), 1, 65535));
+    }
     for (int c = 0; c < info->num_components; ++c) {
         info->comp_info[c].h_samp_factor = 1;
         info->comp_info[c].v_samp_factor = 1;

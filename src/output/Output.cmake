@@ -4,6 +4,7 @@ find_package(JPEG REQUIRED)
 find_package(GIF 5 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
+pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 
 target_sources(vermilion_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ClipboardCopy.cpp
@@ -12,5 +13,9 @@ target_sources(vermilion_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PictureEncoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VectorExport.cpp
 )
-target_link_libraries(vermilion_render PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT)
+target_link_libraries(vermilion_render PUBLIC Qt6::Svg)
+target_link_libraries(vermilion_render PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT PkgConfig::QPDF)
+# qpdf 11: its smart pointers are std::shared_ptr throughout.
+target_compile_definitions(vermilion_render PRIVATE POINTERHOLDER_TRANSITION=4)

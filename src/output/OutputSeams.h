@@ -13,6 +13,9 @@ public:
     virtual ~PictureSaveDialog() = default;
     // The full path chosen, or an empty string when the user cancelled.
     virtual QString choosePicturePath() = 0;
+    // The density chosen with the last path, in dots per inch; 0 for the
+    // design's own pixels.
+    virtual double chosenDpi() const { return 0; }
 };
 
 // Tells the user that something failed (a modal box captioned "错误").

@@ -6,12 +6,14 @@
 #include "PictureEncoders.h"
 #include "PictureFormat.h"
 #include "SealRenderer.h"
+#include "VectorExport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 
 #include <cerrno>
+#include <cmath>
 
 namespace vermilion {
 
@@ -35,13 +37,74 @@ QString AbsolutePath(const QString& path)
     return QDir::currentPath() + QLatin1Char('/') + path;
 }
 
+PhysicalSize ExportSize(const SealRenderer& renderer, const PictureDensity& density)
+{
+    if (density.physical.widthMm > 0 && density.physical.heightMm > 0)
+        return density.physical;
+    return DesignPhysicalSize(renderer.renderRecord(), SealExtension{});
+}
+
+PictureExportResult WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    AtomicFile file(QFile::encodeName(path).toStdString());
+    if (!file.open())
+        return Failure(path, file.error());
+    if (!file.write(bytes.constData(), std::size_t(bytes.size())) || !file.commit())
+        return Failure(path, file.error());
+    return {true, path, QString()};
+}
+
+PictureExportResult WriteDesignPicture(SealRenderer& renderer, const QString& chosenPath,
+                                       const PictureDensity& density)
+{
+    if (chosenPath.isEmpty())
+        return Failure(chosenPath, ENOENT);
+    const SealTemplate& record = renderer.renderRecord();
+    const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePath(chosenPath));
+    if (IsVectorPictureExtension(target.extension)) {
+        const PhysicalSize size = ExportSize(renderer, density);
+        const QByteArray document = target.extension == QLatin1String("svg")
+            ? SealSvgDocument(renderer, record, size)
+            : SealPdfDocument(renderer, record, size);
+        if (document.isEmpty())
+            return Failure(target.path, QStringLiteral("无法生成 %1 文档").arg(target.extension.toUpper()));
+        return WriteBytes(target.path, document);
+    }
+    if (!(density.dpi > 0))
+        return WriteSealPicture(renderer.sealBitmap(), record.backgroundColor, chosenPath);
+    const QSize pixels = PixelsAtDensity(ExportSize(renderer, density), density.dpi);
+    if (pixels.isEmpty())
+        return Failure(target.path, QStringLiteral("图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
+                                        .arg(density.dpi));
+    QImage picture = renderer.RenderSealImage(record, pixels.width(), pixels.height());
+    if (picture.isNull())
+        return Failure(target.path, OutOfMemoryProblem());
+    const int dotsPerMetre = int(std::lround(density.dpi / 0.0254));
+    picture.setDotsPerMeterX(dotsPerMetre);
+    picture.setDotsPerMeterY(dotsPerMetre);
+    return WriteSealPicture(picture, record.backgroundColor, target.path);
+}
+
 } // namespace
+
+QSize PixelsAtDensity(const PhysicalSize& size, double dpi)
+{
+    if (!std::isfinite(dpi) || dpi <= 0 || !std::isfinite(size.widthMm) || !std::isfinite(size.heightMm))
+        return {};
+    const double width = std::round(size.widthMm / 25.4 * dpi);
+    const double height = std::round(size.heightMm / 25.4 * dpi);
+    if (width < 1 || height < 1 || width * height > double(MaxSealPixels))
+        return {};
+    return QSize(int(width), int(height));
+}
 
 QImage FlattenOnWhite(const QImage& seal)
 {
     QImage picture(seal.size(), QImage::Format_RGB32);
     if (picture.isNull())
         return picture;
+    picture.setDotsPerMeterX(seal.dotsPerMeterX());
+    picture.setDotsPerMeterY(seal.dotsPerMeterY());
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.drawImage(0, 0, seal);
@@ -83,16 +146,18 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
     return {true, target.path, QString()};
 }
 
-PictureExportResult ExportSealPicture(SealRenderer& renderer, const QString& chosenPath)
+PictureExportResult ExportSealPicture(SealRenderer& renderer, const QString& chosenPath,
+                                      const PictureDensity& density)
 {
     if (!renderer.hasSealBitmap())
         renderer.RenderSeal();
     if (!renderer.hasSealBitmap())
         return {false, chosenPath, QString()};
-    return WriteSealPicture(renderer.sealBitmap(), renderer.renderRecord().backgroundColor, chosenPath);
+    return WriteDesignPicture(renderer, chosenPath, density);
 }
 
-PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& dialog, ErrorReporter& errors)
+PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& dialog, ErrorReporter& errors,
+                                    const PhysicalSize& physical)
 {
     if (!renderer.hasSealBitmap())
         renderer.RenderSeal();
@@ -101,7 +166,7 @@ PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& d
     const QString chosen = dialog.choosePicturePath();
     if (chosen.isEmpty())
         return {};
-    PictureExportResult result = WriteSealPicture(renderer.sealBitmap(), renderer.renderRecord().backgroundColor, chosen);
+    PictureExportResult result = WriteDesignPicture(renderer, chosen, PictureDensity{dialog.chosenDpi(), physical});
     if (!result.ok)
         errors.showError(result.message);
     return result;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "SealColor.h"
+#include "SealExtension.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace vermilion {
@@ -17,6 +19,19 @@ struct PictureExportResult {
     QString message;  // what the user is shown on failure: "保存失败 <cause>"
 };
 
+// How large a picture is: the design's own pixels (dpi 0, the default), or
+// its physical size at a density in dots per inch. SVG and PDF always take
+// the physical size; a physical size of 0 means the design's default one.
+struct PictureDensity {
+    double dpi = 0;
+    PhysicalSize physical;
+};
+
+// Pixels of a physical size at a density: round(mm / 25.4 * dpi) each way.
+// An empty size when the density is not a positive finite number, a side
+// comes to less than 1 pixel, or the picture would exceed MaxSealPixels.
+QSize PixelsAtDensity(const PhysicalSize& size, double dpi);
+
 // The seal laid on opaque white (Format_RGB32), the way it looks on paper;
 // a null image when memory runs out.
 QImage FlattenOnWhite(const QImage& seal);
@@ -30,12 +45,19 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
 
 // Saves the renderer's seal bitmap, rendering once first when there is none.
 // A renderer that still has no seal bitmap gives ok = false and an empty message.
-PictureExportResult ExportSealPicture(SealRenderer& renderer, const QString& chosenPath);
+// At a density the design is drawn anew at that size (never the bitmap
+// enlarged) and the file records the density (PNG pHYs, JPEG JFIF, BMP
+// pixels per metre; GIF has none). SVG and PDF are vector documents of the
+// physical size.
+PictureExportResult ExportSealPicture(SealRenderer& renderer, const QString& chosenPath,
+                                      const PictureDensity& density = {});
 
 // The save-picture command: renders once when there is no seal bitmap (and
 // does nothing when there still is none), asks for the file, writes it and
 // shows "保存失败 <cause>" through `errors` when that fails. A cancelled
 // dialog writes nothing: ok = false with an empty message.
-PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& dialog, ErrorReporter& errors);
+// The density is the dialog's choice; `physical` is the design's size.
+PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& dialog, ErrorReporter& errors,
+                                    const PhysicalSize& physical = {});
 
 } // namespace vermilion

@@ -11,6 +11,11 @@ std::string_view PictureMimeType(QStringView extension)
     return {};
 }
 
+bool IsVectorPictureExtension(QStringView extension)
+{
+    return extension == QLatin1String("svg") || extension == QLatin1String("pdf");
+}
+
 ResolvedPicturePath ResolvePictureFormat(const QString& chosenPath)
 {
     QString extension;

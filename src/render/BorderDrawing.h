@@ -2,6 +2,8 @@
 
 #include "SealTemplate.h"
 
+#include <QPainterPath>
+
 class QPainter;
 
 namespace vermilion {
@@ -11,5 +13,10 @@ namespace vermilion {
 // fill first, then outline. Draws nothing for type 0, other types, or a
 // width or height below 1.
 void DrawBorder(QPainter& canvas, const SealBorder& border, int sealWidth, int sealHeight);
+
+// The same border as filled geometry limited to `allowed`: the fill and the
+// outline's stroke, each intersected with it. For devices that cannot clip.
+void DrawBorderWithin(QPainter& canvas, const SealBorder& border, int sealWidth, int sealHeight,
+                      const QPainterPath& allowed);
 
 } // namespace vermilion

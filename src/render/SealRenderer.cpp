@@ -43,6 +43,19 @@ void ApplyClipRegion(QPainter& canvas, const SealTemplate& record)
     canvas.setClipRegion(QRegion(whole).subtracted(excluded));
 }
 
+// Where borders may be drawn on devices that cannot clip: the canvas (with a
+// margin) minus the clip region, as geometry.
+QPainterPath AllowedBorderArea(const SealTemplate& record)
+{
+    QPainterPath bounds;
+    bounds.addRect(QRectF(0, 0, record.width, record.height).adjusted(-2, -2, 2, 2));
+    const QPainterPath clip
+        = RectanglePath(record.clipLeft, record.clipTop, record.clipWidth, record.clipHeight,
+                        record.clipCorner)
+              .intersected(bounds);
+    return bounds.subtracted(clip);
+}
+
 } // namespace
 
 SealRenderer::SealRenderer()
@@ -84,44 +97,77 @@ void SealRenderer::RenderSeal()
     m_canvas.fill(Qt::transparent);
     {
         QPainter canvas(&m_canvas);
-        canvas.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        canvas.setPen(Qt::NoPen);
+        PaintSeal(canvas, r, SealPaintMode::Pixels);
+    }
+    // Readers see straight alpha. The bitmap shares the buffer, which the
+    // next render takes back once the bitmap is dropped.
+    m_canvas.convertTo(QImage::Format_ARGB32);
+    m_bitmap = m_canvas;
+}
 
-        if (r.backgroundColor != ColorTransparent)
-            canvas.fillRect(QRect(0, 0, r.width, r.height), SealQColor(r.backgroundColor));
+void SealRenderer::PaintSeal(QPainter& canvas, const SealTemplate& r, SealPaintMode mode)
+{
+    if (r.width < 1 || r.height < 1)
+        return;
+    canvas.save();
+    canvas.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    canvas.setPen(Qt::NoPen);
 
-        const bool clipped = r.clipWidth > 0 && r.clipHeight > 0;
+    if (r.backgroundColor != ColorTransparent)
+        canvas.fillRect(QRect(0, 0, r.width, r.height), SealQColor(r.backgroundColor));
+
+    const bool clipped = r.clipWidth > 0 && r.clipHeight > 0;
+    if (clipped && mode == SealPaintMode::Outlines) {
+        const QPainterPath allowed = AllowedBorderArea(r);
+        for (const SealBorder& border : r.borders)
+            DrawBorderWithin(canvas, border, r.width, r.height, allowed);
+    } else {
         if (clipped)
             ApplyClipRegion(canvas, r);
         for (const SealBorder& border : r.borders)
             DrawBorder(canvas, border, r.width, r.height);
         if (clipped)
             canvas.setClipping(false);
-
-        for (const SealShape& shape : r.shapes) {
-            if (shape.width < 1 || shape.height < 1)
-                continue;
-            switch (shape.type) {
-            case ShapeImage:
-                DrawPictureShape(canvas, shape, r.width, r.height);
-                break;
-            case ShapeSolidStar:
-            case ShapeHollowStar:
-                DrawStarShape(canvas, shape, r.width, r.height);
-                break;
-            default:
-                DrawBasicShape(canvas, shape, r.width, r.height);
-                break;
-            }
-        }
-
-        for (const SealText& text : r.texts)
-            m_text.DrawSealText(canvas, text, r.width, r.height);
     }
-    // Readers see straight alpha. The bitmap shares the buffer, which the
-    // next render takes back once the bitmap is dropped.
-    m_canvas.convertTo(QImage::Format_ARGB32);
-    m_bitmap = m_canvas;
+
+    for (const SealShape& shape : r.shapes) {
+        if (shape.width < 1 || shape.height < 1)
+            continue;
+        switch (shape.type) {
+        case ShapeImage:
+            DrawPictureShape(canvas, shape, r.width, r.height);
+            break;
+        case ShapeSolidStar:
+        case ShapeHollowStar:
+            DrawStarShape(canvas, shape, r.width, r.height);
+            break;
+        default:
+            DrawBasicShape(canvas, shape, r.width, r.height);
+            break;
+        }
+    }
+
+    for (const SealText& text : r.texts)
+        m_text.DrawSealText(canvas, text, r.width, r.height, mode);
+    canvas.restore();
+}
+
+QImage SealRenderer::RenderSealImage(const SealTemplate& record, int pixelWidth, int pixelHeight)
+{
+    if (record.width < 1 || record.height < 1 || pixelWidth < 1 || pixelHeight < 1
+        || std::int64_t(pixelWidth) * pixelHeight > MaxSealPixels)
+        return {};
+    QImage image(pixelWidth, pixelHeight, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.scale(double(pixelWidth) / record.width, double(pixelHeight) / record.height);
+        PaintSeal(painter, record, SealPaintMode::Outlines);
+    }
+    image.convertTo(QImage::Format_ARGB32);
+    return image;
 }
 
 void SealRenderer::ReleaseRenderResources()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SealPaintMode.h"
 #include "SealTemplate.h"
 #include "SealTextDrawing.h"
 
@@ -30,6 +31,18 @@ public:
     // Fetches the record from the source and rebuilds the seal bitmap:
     // background, borders under the clip region, shapes, texts.
     void RenderSeal();
+
+    // Paints a design on any painter, in design pixels: the caller's
+    // transform maps them to the device (a scale for a density, a page
+    // position for a printer). Draws the same items in the same order as
+    // RenderSeal, which is this in Pixels mode on the seal bitmap.
+    void PaintSeal(QPainter& painter, const SealTemplate& record, SealPaintMode mode);
+
+    // The design drawn at pixelWidth x pixelHeight (scaled from its own
+    // size, never enlarged from the seal bitmap), ARGB32 with straight
+    // alpha; a null image when either size is below 1, the picture would
+    // exceed MaxSealPixels, or the design has no size.
+    QImage RenderSealImage(const SealTemplate& record, int pixelWidth, int pixelHeight);
 
     // Releases the seal bitmap and the seal font state.
     void ReleaseRenderResources();

@@ -7,7 +7,9 @@
 #include "SealGeometry.h"
 #include "TextMeasure.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cstddef>
@@ -43,7 +45,8 @@ SealTextDrawing::SealTextDrawing(SealFontState::Loader sealFontLoader)
 {
 }
 
-void SealTextDrawing::DrawSealText(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight)
+void SealTextDrawing::DrawSealText(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight,
+                                   SealPaintMode mode)
 {
     if (FieldText(text.content).empty() || text.areaWidth < 1 || text.areaHeight < 1 || text.size < 1
         || text.layout < 1 || text.size > MaxTextPixelSize)
@@ -54,13 +57,13 @@ void SealTextDrawing::DrawSealText(QPainter& canvas, const SealText& text, int s
     if (!font)
         return;
     if (text.layout == LayoutTopArc || text.layout == LayoutBottomArc)
-        DrawArcText(canvas, text, *font, usesSealFont, sealWidth, sealHeight);
+        DrawArcText(canvas, text, *font, usesSealFont, sealWidth, sealHeight, mode);
     else if (text.layout == LayoutHorizontal)
-        DrawHorizontalText(canvas, text, *font, sealWidth, sealHeight);
+        DrawHorizontalText(canvas, text, *font, sealWidth, sealHeight, mode);
 }
 
 void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const QFont& font, bool usesSealFont,
-                                  int sealWidth, int sealHeight)
+                                  int sealWidth, int sealHeight, SealPaintMode mode)
 {
     const ArcFrame frame = ArcTextFrame(sealWidth, sealHeight, text.areaWidth, text.areaHeight, text.offsetX,
                                         text.offsetY);
@@ -75,6 +78,15 @@ void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const 
     arc.m_family = usesSealFont ? m_sealFont.family() : QString();
     arc.m_bottom = text.layout == LayoutBottomArc ? 1 : 0;
 
+    if (mode == SealPaintMode::Outlines) {
+        // Outlines only: the device scales them, and no layer of pixels is kept.
+        arc.Prepare(m_outlines);
+        canvas.save();
+        canvas.translate(double(frame.surfaceX), double(frame.surfaceY));
+        arc.Paint(canvas, m_outlines);
+        canvas.restore();
+        return;
+    }
     if (m_arcMode == ArcMode::ViaSurface) {
         const QImage layer = arc.Render(m_outlines);
         canvas.drawImage(QPointF(double(frame.surfaceX), double(frame.surfaceY)), layer);
@@ -125,7 +137,7 @@ const SealTextDrawing::TextLayer* SealTextDrawing::FindTextLayer(const SealText&
 }
 
 void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text, const QFont& font, int sealWidth,
-                                         int sealHeight)
+                                         int sealHeight, SealPaintMode mode)
 {
     // Drawn on the seal itself in every render: text rendered over an opaque
     // ground is blended differently from text laid over it from a layer, so
@@ -136,10 +148,37 @@ void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text,
     const std::vector<std::int32_t> positions
         = HorizontalTextPositions(widths, total, text.spacing, sealWidth, text.offsetX);
 
+    const QRectF seal(0, 0, sealWidth, sealHeight);
+    if (mode == SealPaintMode::Outlines) {
+        // Each character's outline where the font engine would draw it in its
+        // box (centred on its advance and on ascent plus descent), cut to the box.
+        const QFontMetricsF metrics(font);
+        canvas.save();
+        canvas.setPen(Qt::NoPen);
+        for (qsizetype i = 0; i < content.size(); ++i) {
+            const QRectF box(double(positions[std::size_t(i)]), double(text.offsetY),
+                             double(widths[std::size_t(i)]), double(text.areaHeight));
+            if (!box.intersects(seal))
+                continue;
+            const QString character(content.at(i));
+            const double x = box.left() + (box.width() - metrics.horizontalAdvance(character)) / 2;
+            const double y = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+            QPainterPath glyph;
+            glyph.setFillRule(Qt::WindingFill);
+            glyph.addText(QPointF(x, y), font, character);
+            if (!box.contains(glyph.boundingRect())) {
+                QPainterPath boxPath;
+                boxPath.addRect(box);
+                glyph = glyph.simplified().intersected(boxPath);
+            }
+            canvas.fillPath(glyph, SealQColor(text.color));
+        }
+        canvas.restore();
+        return;
+    }
     canvas.save();
     canvas.setFont(font);
     canvas.setPen(SealQColor(text.color));
-    const QRectF seal(0, 0, sealWidth, sealHeight);
     for (qsizetype i = 0; i < content.size(); ++i) {
         const QRectF box(double(positions[std::size_t(i)]), double(text.offsetY), double(widths[std::size_t(i)]),
                          double(text.areaHeight));

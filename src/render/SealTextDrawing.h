@@ -2,6 +2,7 @@
 
 #include "GlyphOutlineCache.h"
 #include "SealFontResolver.h"
+#include "SealPaintMode.h"
 #include "SealTemplate.h"
 
 #include <QImage>
@@ -24,7 +25,9 @@ public:
     // Draws one text on a seal of sealWidth x sealHeight, or nothing: an
     // empty content, an area, size or layout below 1, a size above
     // MaxTextPixelSize or a text set in the seal font when that is missing.
-    void DrawSealText(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight);
+    // In Outlines mode every glyph is a filled outline and nothing is kept.
+    void DrawSealText(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight,
+                      SealPaintMode mode = SealPaintMode::Pixels);
 
     void releaseResources();
 
@@ -48,9 +51,9 @@ public:
 
 private:
     void DrawArcText(QPainter& canvas, const SealText& text, const QFont& font, bool usesSealFont, int sealWidth,
-                     int sealHeight);
+                     int sealHeight, SealPaintMode mode);
     void DrawHorizontalText(QPainter& canvas, const SealText& text, const QFont& font, int sealWidth,
-                            int sealHeight);
+                            int sealHeight, SealPaintMode mode);
 
     // A drawn text kept for the next render: the same text on a seal of the
     // same size gives the same pixels.

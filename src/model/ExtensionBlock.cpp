@@ -1,0 +1,120 @@
+#include "ExtensionBlock.h"
+
+#include <array>
+#include <cstring>
+
+namespace vermilion {
+
+namespace {
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t value)
+{
+    out.push_back(std::uint8_t(value & 0xFF));
+    out.push_back(std::uint8_t(value >> 8));
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(std::uint8_t((value >> shift) & 0xFF));
+}
+
+std::uint16_t GetU16(const std::uint8_t* at)
+{
+    return std::uint16_t(at[0] | (at[1] << 8));
+}
+
+std::uint32_t GetU32(const std::uint8_t* at)
+{
+    return std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16)
+        | (std::uint32_t(at[3]) << 24);
+}
+
+std::int32_t Physical(std::uint32_t raw)
+{
+    const auto value = std::int32_t(raw);
+    return value >= MinPhysicalUm && value <= MaxPhysicalUm ? value : 0;
+}
+
+void PutEntry(std::vector<std::uint8_t>& payload, std::uint16_t tag, const std::vector<std::uint8_t>& data)
+{
+    PutU16(payload, tag);
+    PutU16(payload, 0);
+    PutU32(payload, std::uint32_t(data.size()));
+    payload.insert(payload.end(), data.begin(), data.end());
+}
+
+} // namespace
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
+{
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::vector<std::uint8_t> WriteExtensionBlock(const SealExtension& extension)
+{
+    if (extension.isEmpty())
+        return {};
+    std::vector<std::uint8_t> payload;
+    if (extension.physicalWidthUm != 0 || extension.physicalHeightUm != 0) {
+        std::vector<std::uint8_t> data;
+        PutU32(data, std::uint32_t(extension.physicalWidthUm));
+        PutU32(data, std::uint32_t(extension.physicalHeightUm));
+        PutEntry(payload, TagPhysicalSize, data);
+    }
+    std::vector<std::uint8_t> block(ExtensionMagic, ExtensionMagic + 4);
+    PutU16(block, ExtensionVersion);
+    PutU16(block, std::uint16_t(ExtensionHeaderSize));
+    PutU32(block, std::uint32_t(payload.size()));
+    PutU32(block, Crc32(payload.data(), payload.size()));
+    block.insert(block.end(), payload.begin(), payload.end());
+    return block;
+}
+
+std::optional<SealExtension> ReadExtensionBlock(const std::uint8_t* data, std::size_t size)
+{
+    if (data == nullptr || size < ExtensionHeaderSize || std::memcmp(data, ExtensionMagic, 4) != 0)
+        return std::nullopt;
+    if (GetU16(data + 4) != ExtensionVersion || GetU16(data + 6) != ExtensionHeaderSize)
+        return std::nullopt;
+    const std::uint32_t length = GetU32(data + 8);
+    if (length > MaxExtensionPayload || length > size - ExtensionHeaderSize)
+        return std::nullopt;
+    const std::uint8_t* payload = data + ExtensionHeaderSize;
+    if (Crc32(payload, length) != GetU32(data + 12))
+        return std::nullopt;
+
+    SealExtension extension;
+    std::size_t at = 0;
+    while (length - at >= 8) {
+        const std::uint16_t tag = GetU16(payload + at);
+        const std::uint32_t entryLength = GetU32(payload + at + 4);
+        at += 8;
+        if (entryLength > length - at)
+            return std::nullopt;
+        const std::uint8_t* entry = payload + at;
+        if (tag == TagPhysicalSize && entryLength >= 8) {
+            extension.physicalWidthUm = Physical(GetU32(entry));
+            extension.physicalHeightUm = Physical(GetU32(entry + 4));
+        }
+        at += entryLength;
+    }
+    if (at != length)
+        return std::nullopt;
+    return extension;
+}
+
+} // namespace vermilion

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "SealExtension.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vermilion {
+
+// The extension block that may follow the 5512-byte record in a template
+// file. Readers of the plain record never look past byte 5512, so the block
+// costs them nothing.
+//
+// Layout (little-endian):
+//   0  4  magic "VmEx"
+//   4  2  format version (1)
+//   6  2  header size (16)
+//   8  4  payload length in bytes
+//  12  4  CRC-32 (IEEE) of the payload
+//  16  .. payload: entries of { u16 tag, u16 reserved (0), u32 length, data }
+// Entries with unknown tags are skipped, so later fields are new tags.
+// Tag 1, physical size: i32 width, i32 height in micrometres (0: not set).
+inline constexpr char ExtensionMagic[4] = {'V', 'm', 'E', 'x'};
+inline constexpr std::uint16_t ExtensionVersion = 1;
+inline constexpr std::size_t ExtensionHeaderSize = 16;
+// A payload larger than this is not read.
+inline constexpr std::size_t MaxExtensionPayload = 64 * 1024;
+
+enum ExtensionTag : std::uint16_t {
+    TagPhysicalSize = 1,
+};
+
+// The block for the extension: empty when nothing in it is set.
+std::vector<std::uint8_t> WriteExtensionBlock(const SealExtension& extension);
+
+// The extension from the bytes that follow the record, or nothing when
+// there are none or they are not a block this reader understands (wrong
+// magic, version, length or check). Values out of range count as not set.
+std::optional<SealExtension> ReadExtensionBlock(const std::uint8_t* data, std::size_t size);
+
+// CRC-32 (IEEE 802.3, as zlib computes it).
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size);
+
+} // namespace vermilion

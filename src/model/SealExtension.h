@@ -1,0 +1,44 @@
+#pragma once
+
+#include "SealTemplate.h"
+
+#include <cstdint>
+
+namespace vermilion {
+
+// What a design holds beyond the 5512-byte record. Every field has a value
+// that means "not set"; a design that sets nothing keeps its template file
+// exactly as a plain record.
+struct SealExtension {
+    // Physical size of the whole seal picture in micrometres; 0: not set.
+    std::int32_t physicalWidthUm = 0;
+    std::int32_t physicalHeightUm = 0;
+
+    bool isEmpty() const { return physicalWidthUm == 0 && physicalHeightUm == 0; }
+    bool operator==(const SealExtension&) const = default;
+};
+
+// Without a stored size a design pixel is this many micrometres (0.16 mm):
+// the default 300-pixel seal is 48 mm, its outer ring about 41.4 mm.
+inline constexpr std::int32_t DefaultMicrometresPerPixel = 160;
+// A stored physical side is taken only within these bounds (0.1 mm to 10 m);
+// other values read from a file count as not set.
+inline constexpr std::int32_t MinPhysicalUm = 100;
+inline constexpr std::int32_t MaxPhysicalUm = 10'000'000;
+
+struct PhysicalSize {
+    double widthMm = 0;
+    double heightMm = 0;
+};
+
+// The physical size of a design: the stored width, or 0.16 mm per pixel;
+// the stored height, or else the width times the aspect of the pixel size
+// (0.16 mm per pixel when neither is stored). A side below 1 pixel with
+// nothing stored is 0.
+PhysicalSize DesignPhysicalSize(const SealTemplate& record, const SealExtension& extension);
+
+// Whole micrometres from millimetres, or 0 when the value is not a size that
+// can be stored (not finite, or outside MinPhysicalUm..MaxPhysicalUm).
+std::int32_t MillimetresToUm(double millimetres);
+
+} // namespace vermilion

@@ -1,0 +1,138 @@
+#include "VectorExport.h"
+
+#include "SealRenderer.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSvgGenerator>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cmath>
+#include <exception>
+#include <memory>
+
+namespace vermilion {
+
+namespace {
+
+// Device pixels per inch of the PDF page's drawing coordinates; only a unit
+// of the page, since everything on it is vector.
+constexpr int PdfResolution = 7200;
+
+constexpr double PointsPerMm = 72.0 / 25.4;
+
+// Qt's PDF writer rounds the page to whole points and draws from the page's
+// top edge down. The page box is set to the exact physical size below that
+// same top edge, so the page is the seal's size to the micrometre.
+QByteArray WithExactPageBox(const QByteArray& document, const PhysicalSize& size)
+{
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile("seal", document.constData(), std::size_t(document.size()));
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        if (pages.size() != 1)
+            return {};
+        QPDFObjectHandle page = pages.front().getObjectHandle();
+        QPDFObjectHandle box = page.getKey("/MediaBox");
+        double top = 0;
+        if (!box.isArray() || box.getArrayNItems() != 4 || !box.getArrayItem(3).getValueAsNumber(top))
+            return {};
+        const double width = size.widthMm * PointsPerMm;
+        const double height = size.heightMm * PointsPerMm;
+        page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+                                         QPDFObjectHandle::newReal(0.0, 4), QPDFObjectHandle::newReal(top - height, 4),
+                                         QPDFObjectHandle::newReal(width, 4), QPDFObjectHandle::newReal(top, 4)}));
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
+        writer.setDeterministicID(true);
+        writer.setCompressStreams(true);
+        writer.write();
+        std::unique_ptr<Buffer> buffer(writer.getBuffer());
+        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
+QByteArray MillimetreText(double millimetres)
+{
+    QByteArray text = QByteArray::number(millimetres, 'f', 3);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
+}
+
+QByteArray SealSvgDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size)
+{
+    if (record.width < 1 || record.height < 1 || !(size.widthMm > 0) || !(size.heightMm > 0))
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(QSize(record.width, record.height));
+        generator.setViewBox(QRect(0, 0, record.width, record.height));
+        generator.setTitle(QStringLiteral("印章"));
+        generator.setDescription(QStringLiteral("印艺工坊"));
+        QPainter painter(&generator);
+        renderer.PaintSeal(painter, record, SealPaintMode::Outlines);
+    }
+    // The generator derives the size in millimetres from pixels and its
+    // resolution; the document states the physical size exactly.
+    static const QRegularExpression header(QStringLiteral("<svg width=\"[^\"]*\" height=\"[^\"]*\""));
+    QString text = QString::fromUtf8(bytes);
+    const QRegularExpressionMatch match = header.match(text);
+    if (!match.hasMatch())
+        return {};
+    text.replace(match.capturedStart(), match.capturedLength(),
+                 QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"")
+                     .arg(QString::fromLatin1(MillimetreText(size.widthMm)),
+                          QString::fromLatin1(MillimetreText(size.heightMm))));
+    return text.toUtf8();
+}
+
+QByteArray SealPdfDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size)
+{
+    if (record.width < 1 || record.height < 1 || !(size.widthMm > 0) || !(size.heightMm > 0))
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("印艺工坊"));
+        writer.setTitle(QStringLiteral("印章"));
+        writer.setResolution(PdfResolution);
+        const QPageSize page(QSizeF(size.widthMm, size.heightMm), QPageSize::Millimeter, QString(),
+                             QPageSize::ExactMatch);
+        if (!writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                              QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0))))
+            return {};
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return {};
+        const double dotsPerMm = PdfResolution / 25.4;
+        painter.scale(size.widthMm * dotsPerMm / record.width, size.heightMm * dotsPerMm / record.height);
+        renderer.PaintSeal(painter, record, SealPaintMode::Outlines);
+        painter.end();
+    }
+    return WithExactPageBox(bytes, size);
+}
+
+} // namespace vermilion

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "PictureEncoders.h"
+#include "SealExtension.h"
+#include "SealTemplate.h"
+
+#include <QByteArray>
+
+namespace vermilion {
+
+class SealRenderer;
+
+// The design as an SVG document: width and height in millimetres (the
+// physical size), a viewBox in design pixels, every text as outlines (no
+// <text> elements), pictures embedded. The background colour when the
+// design has one, transparent otherwise.
+QByteArray SealSvgDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size);
+
+// The design as a PDF document of one page exactly the physical size, in
+// vector form with no embedded fonts. Empty when the size is not a page.
+QByteArray SealPdfDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size);
+
+// A physical length for a document's attribute: millimetres with at most
+// three decimals and no trailing zeros ("48", "41.5").
+QByteArray MillimetreText(double millimetres);
+
+} // namespace vermilion
