@@ -6,3 +6,6 @@ add_dependencies(test_export vermilion-render)
 vermilion_add_test(test_export_dialog SOURCES test_export_dialog.cpp LIBS vermilion_export_ui)
 
 vermilion_add_test(test_clipboard SOURCES test_clipboard.cpp LIBS vermilion_render GUI)
+
+# Pictures at a density and the SVG and PDF documents.
+vermilion_add_test(test_true_size SOURCES test_true_size.cpp RenderFixtures.h LIBS vermilion_render)

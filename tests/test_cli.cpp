@@ -152,6 +152,91 @@ private slots:
         QVERIFY2(err.contains(message), qPrintable(err));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("zero.png"))));
     }
+
+    // A physical size given for the run is stored after the record, which
+    // stays the plain record, and sizes pictures at a density.
+    void physicalSizeStoredAndUsed()
+    {
+        const QString plain = m_dir.filePath(QStringLiteral("plain.cst"));
+        const QString sized = m_dir.filePath(QStringLiteral("sized.cst"));
+        QCOMPARE(RunRender({QStringLiteral("--save-template"), plain}).exitCode, 0);
+        QCOMPARE(RunRender({QStringLiteral("--size-mm"), QStringLiteral("38"), QStringLiteral("--save-template"), sized})
+                     .exitCode,
+                 0);
+        QFile a(plain), b(sized);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray plainBytes = a.readAll();
+        const QByteArray sizedBytes = b.readAll();
+        QCOMPARE(plainBytes.size(), 5512);
+        QVERIFY(sizedBytes.size() > 5512);
+        QCOMPARE(sizedBytes.left(5512), plainBytes);
+
+        const QString png = m_dir.filePath(QStringLiteral("sized.png"));
+        QCOMPARE(RunRender({sized, QStringLiteral("--dpi"), QStringLiteral("300"), QStringLiteral("-o"), png}).exitCode, 0);
+        QCOMPARE(QImage(png).size(), QSize(449, 449));
+
+        const Run json = RunRender({sized, QStringLiteral("--json")});
+        QCOMPARE(json.exitCode, 0);
+        const QJsonObject physical = QJsonDocument::fromJson(json.out).object().value(QStringLiteral("physicalSize")).toObject();
+        QCOMPARE(physical.value(QStringLiteral("widthMm")).toDouble(), 38.0);
+        QCOMPARE(physical.value(QStringLiteral("heightMm")).toDouble(), 38.0);
+        QCOMPARE(physical.value(QStringLiteral("widthStored")).toBool(), true);
+        QCOMPARE(physical.value(QStringLiteral("heightStored")).toBool(), false);
+
+        // Without --dpi the picture keeps the design's own pixels.
+        QCOMPARE(RunRender({sized, QStringLiteral("-o"), png}).exitCode, 0);
+        QCOMPARE(QImage(png).size(), QSize(300, 300));
+    }
+
+    void outputTypeFromTheExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("svg") << QStringLiteral("s.svg") << QByteArray("<?xml");
+        QTest::newRow("pdf") << QStringLiteral("s.pdf") << QByteArray("%PDF-");
+        QTest::newRow("png at a density") << QStringLiteral("s600.png") << QByteArray("\x89PNG");
+    }
+
+    void outputTypeFromTheExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, start);
+        const QString out = m_dir.filePath(name);
+        QCOMPARE(RunRender({QStringLiteral("--dpi"), QStringLiteral("600"), QStringLiteral("-o"), out}).exitCode, 0);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith(start));
+    }
+
+    // Bad values: one line on standard error, exit 1, nothing written.
+    void badValuesWriteNothing_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("dpi 0") << QStringList{QStringLiteral("--dpi"), QStringLiteral("0")};
+        QTest::newRow("dpi -3") << QStringList{QStringLiteral("--dpi"), QStringLiteral("-3")};
+        QTest::newRow("dpi word") << QStringList{QStringLiteral("--dpi"), QStringLiteral("high")};
+        QTest::newRow("dpi missing") << QStringList{QStringLiteral("--dpi")};
+        QTest::newRow("size 0") << QStringList{QStringLiteral("--size-mm"), QStringLiteral("0")};
+        QTest::newRow("size x") << QStringList{QStringLiteral("--size-mm"), QStringLiteral("x")};
+        QTest::newRow("size 40x") << QStringList{QStringLiteral("--size-mm"), QStringLiteral("40x")};
+        QTest::newRow("size 40x30x20") << QStringList{QStringLiteral("--size-mm"), QStringLiteral("40x30x20")};
+        QTest::newRow("size too large") << QStringList{QStringLiteral("--size-mm"), QStringLiteral("20000")};
+        QTest::newRow("past the pixel cap") << QStringList{QStringLiteral("--dpi"), QStringLiteral("100000")};
+        QTest::newRow("size past the cap") << QStringList{QStringLiteral("--size-mm"), QStringLiteral("9000"),
+                                                          QStringLiteral("--dpi"), QStringLiteral("1200")};
+    }
+
+    void badValuesWriteNothing()
+    {
+        QFETCH(QStringList, args);
+        const QString picture = m_dir.filePath(QStringLiteral("bad.png"));
+        const QString saved = m_dir.filePath(QStringLiteral("bad.cst"));
+        const Run run = RunRender(args + QStringList{QStringLiteral("--save-template"), saved, QStringLiteral("-o"), picture});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY(!QFile::exists(picture));
+        QVERIFY(!QFile::exists(saved));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -158,10 +158,8 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("vermilion-render"));
 
     Options options;
-    if (const std::optional<QString> error = Parse(QCoreApplication::arguments(), options)) {
-        std::fputs(Usage, stderr);
-        return Fail(*error);
-    }
+    if (const std::optional<QString> error = Parse(QCoreApplication::arguments(), options))
+        return Fail(*error + QStringLiteral(" (vermilion-render --help shows the usage)"));
     if (options.help) {
         std::fputs(Usage, stdout);
         return 0;

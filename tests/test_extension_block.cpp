@@ -1,0 +1,228 @@
+// What follows the record in a template file: the extension block with the
+// physical size, and how readers treat damaged or foreign tails.
+
+#include "ExtensionBlock.h"
+#include "SealDefaults.h"
+#include "SealExtension.h"
+#include "TemplateFile.h"
+#include "TemplateFixtures.h"
+#include "TemplateHeader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace vermilion;
+using namespace vermilion::test;
+
+
+namespace {
+
+SealTemplate DefaultRecord()
+{
+    SealTemplate record;
+    FillDefaultTemplate(record);
+    return record;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Block(const SealExtension& extension)
+{
+    const std::vector<std::uint8_t> block = WriteExtensionBlock(extension);
+    return QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size()));
+}
+
+void PutU32(QByteArray& bytes, int at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// Recomputes the check of a block whose payload was changed on purpose.
+void Reseal(QByteArray& block)
+{
+    const auto* payload = reinterpret_cast<const std::uint8_t*>(block.constData()) + ExtensionHeaderSize;
+    PutU32(block, 12, Crc32(payload, std::size_t(block.size()) - ExtensionHeaderSize));
+}
+
+} // namespace
+
+class TestExtensionBlock : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString SaveAndRead(const SealExtension& extension, TemplateFileResult& read)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("t.cst"));
+        const TemplateFileResult saved
+            = WriteTemplateFile(QFile::encodeName(path).toStdString(), DefaultRecord(), extension);
+        if (saved.status != TemplateFileStatus::Ok)
+            return {};
+        read = ReadTemplateFile(QFile::encodeName(path).toStdString());
+        return path;
+    }
+
+private slots:
+    void crcMatchesTheStandardCheckValue()
+    {
+        const char text[] = "123456789";
+        QCOMPARE(Crc32(reinterpret_cast<const std::uint8_t*>(text), 9), 0xCBF43926u);
+    }
+
+    void designWithNothingNewSavesThePlainRecord()
+    {
+        TemplateFileResult read;
+        const QString path = SaveAndRead(SealExtension{}, read);
+        QVERIFY(!path.isEmpty());
+        SealTemplate stamped = DefaultRecord();
+        StampTemplateHeader(stamped);
+        QCOMPARE(ReadAll(path), TemplateFileBytes(stamped));
+        QCOMPARE(read.status, TemplateFileStatus::Ok);
+        QVERIFY(read.extension.isEmpty());
+    }
+
+    void physicalSizeRoundTripsAfterAnUnchangedRecord()
+    {
+        SealExtension extension;
+        extension.physicalWidthUm = 40000;
+        extension.physicalHeightUm = 30000;
+        TemplateFileResult read;
+        const QString path = SaveAndRead(extension, read);
+        QVERIFY(!path.isEmpty());
+        const QByteArray bytes = ReadAll(path);
+        SealTemplate stamped = DefaultRecord();
+        StampTemplateHeader(stamped);
+        QCOMPARE(bytes.left(int(SealTemplateSize)), TemplateFileBytes(stamped));
+        QCOMPARE(bytes.size(), qsizetype(SealTemplateSize + ExtensionHeaderSize + 16));
+        QCOMPARE(bytes.mid(int(SealTemplateSize), 4), QByteArray("VmEx"));
+        QCOMPARE(read.status, TemplateFileStatus::Ok);
+        QVERIFY(read.extension == extension);
+        QVERIFY(std::memcmp(&*read.record, &stamped, sizeof stamped) == 0);
+    }
+
+    // Whatever follows the record, the file opens with its record; only a
+    // whole block of the known version gives an extension.
+    void tailsAfterTheRecord_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<int>("widthUm");
+
+        SealExtension ext;
+        ext.physicalWidthUm = 38000;
+        const QByteArray good = Block(ext);
+        QTest::newRow("whole block") << good << 38000;
+        QTest::newRow("block then junk") << good + QByteArray("more") << 38000;
+        QTest::newRow("junk text") << QByteArray("hello, world, this is not a block") << 0;
+        QTest::newRow("one byte") << QByteArray(1, 'V') << 0;
+        QTest::newRow("header cut short") << good.left(10) << 0;
+        QTest::newRow("payload cut short") << good.left(good.size() - 1) << 0;
+
+        QByteArray magic = good;
+        magic[0] = 'X';
+        QTest::newRow("other magic") << magic << 0;
+        QByteArray version = good;
+        version[4] = 2;
+        QTest::newRow("later version") << version << 0;
+        QByteArray check = good;
+        check[int(ExtensionHeaderSize) + 8] = char(check[int(ExtensionHeaderSize) + 8] ^ 1);
+        QTest::newRow("bad check") << check << 0;
+        QByteArray huge = good;
+        PutU32(huge, 8, 0xFFFFFFF0u);
+        QTest::newRow("length past the end") << huge << 0;
+        QByteArray entry = good;
+        PutU32(entry, int(ExtensionHeaderSize) + 4, 0xFFFFFFFFu);
+        Reseal(entry);
+        QTest::newRow("entry longer than the payload") << entry << 0;
+
+        // An entry of an unknown tag before the known one is skipped.
+        QByteArray unknown = good;
+        const QByteArray foreign = QByteArray("\x63\x00\x00\x00\x03\x00\x00\x00", 8) + QByteArray("abc");
+        unknown.insert(int(ExtensionHeaderSize), foreign);
+        PutU32(unknown, 8, std::uint32_t(unknown.size() - int(ExtensionHeaderSize)));
+        Reseal(unknown);
+        QTest::newRow("unknown tag first") << unknown << 38000;
+
+        // Absurd stored values count as not set.
+        for (const auto& [name, value] : {std::pair{"zero", 0u}, std::pair{"negative", 0xFFFFD8F0u},
+                                          std::pair{"below 0.1 mm", 99u}, std::pair{"above 10 m", 10000001u}}) {
+            QByteArray absurd = good;
+            PutU32(absurd, int(ExtensionHeaderSize) + 8, value);
+            Reseal(absurd);
+            QTest::newRow(name) << absurd << 0;
+        }
+    }
+
+    void tailsAfterTheRecord()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(int, widthUm);
+        SealTemplate stamped = DefaultRecord();
+        StampTemplateHeader(stamped);
+        const QString path = m_dir.filePath(QStringLiteral("tail.cst"));
+        WriteFile(path, TemplateFileBytes(stamped) + tail);
+        const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(path).toStdString());
+        QCOMPARE(read.status, TemplateFileStatus::Ok);
+        QVERIFY(std::memcmp(&*read.record, &stamped, sizeof stamped) == 0);
+        QCOMPARE(read.extension.physicalWidthUm, widthUm);
+    }
+
+    void physicalSizeOfADesign_data()
+    {
+        QTest::addColumn<int>("widthPx");
+        QTest::addColumn<int>("heightPx");
+        QTest::addColumn<int>("widthUm");
+        QTest::addColumn<int>("heightUm");
+        QTest::addColumn<double>("widthMm");
+        QTest::addColumn<double>("heightMm");
+        QTest::newRow("default 0.16 mm a pixel") << 300 << 300 << 0 << 0 << 48.0 << 48.0;
+        QTest::newRow("not square") << 300 << 200 << 0 << 0 << 48.0 << 32.0;
+        QTest::newRow("width set, height follows") << 300 << 300 << 38000 << 0 << 38.0 << 38.0;
+        QTest::newRow("width set, aspect kept") << 300 << 200 << 40000 << 0 << 40.0 << 40.0 * 200 / 300;
+        QTest::newRow("both set") << 300 << 300 << 40000 << 30000 << 40.0 << 30.0;
+        QTest::newRow("only height set") << 300 << 300 << 0 << 20000 << 48.0 << 20.0;
+        QTest::newRow("no pixels") << 0 << -5 << 0 << 0 << 0.0 << 0.0;
+        QTest::newRow("width set, no pixels") << 0 << 300 << 38000 << 0 << 38.0 << 0.0;
+        QTest::newRow("out of range stored") << 300 << 300 << 5 << -7 << 48.0 << 48.0;
+    }
+
+    void physicalSizeOfADesign()
+    {
+        QFETCH(int, widthPx);
+        QFETCH(int, heightPx);
+        QFETCH(int, widthUm);
+        QFETCH(int, heightUm);
+        QFETCH(double, widthMm);
+        QFETCH(double, heightMm);
+        SealTemplate record = DefaultRecord();
+        record.width = widthPx;
+        record.height = heightPx;
+        const PhysicalSize size = DesignPhysicalSize(record, SealExtension{widthUm, heightUm});
+        QVERIFY2(std::abs(size.widthMm - widthMm) < 1e-9, qPrintable(QString::number(size.widthMm)));
+        QVERIFY2(std::abs(size.heightMm - heightMm) < 1e-9, qPrintable(QString::number(size.heightMm)));
+    }
+
+    void millimetresToStoredValues()
+    {
+        QCOMPARE(MillimetresToUm(41.5), 41500);
+        QCOMPARE(MillimetresToUm(0.1), 100);
+        QCOMPARE(MillimetresToUm(10000), 10000000);
+        QCOMPARE(MillimetresToUm(0.05), 0);
+        QCOMPARE(MillimetresToUm(-3), 0);
+        QCOMPARE(MillimetresToUm(10000.5), 0);
+        QCOMPARE(MillimetresToUm(std::numeric_limits<double>::quiet_NaN()), 0);
+        QCOMPARE(MillimetresToUm(std::numeric_limits<double>::infinity()), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExtensionBlock)
+#include "test_extension_block.moc"
