@@ -492,6 +492,57 @@ private slots:
         QCOMPARE(prop.GetValue().typeId(), int(QMetaType::Int));
         QCOMPARE(PropertyValueInt(&prop), 300);
     }
+
+    // The physical size: unset cells show the size that applies (0.16 mm a
+    // pixel, the height following the aspect), typed lengths are stored,
+    // an empty text unsets, other text puts the cell back.
+    void physicalSizeCells()
+    {
+        auto wnd = ShownPane();
+        CPropertyGridCtrl* grid = wnd->grid();
+        MillimetreProperty* width = wnd->physicalWidth();
+        MillimetreProperty* height = wnd->physicalHeight();
+        QCOMPARE(width->text(1), QStringLiteral("48"));
+        QCOMPARE(height->text(1), QStringLiteral("48"));
+        QVERIFY(!width->IsModified());
+
+        TypeAndCommit(grid, wnd->sealHeight(), QStringLiteral("200"));
+        QCOMPARE(height->text(1), QStringLiteral("32"));
+
+        QSignalSpy edited(wnd.get(), &CPropertiesWnd::templateEdited);
+        TypeAndCommit(grid, width, QStringLiteral("40mm"));
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(width->text(1), QStringLiteral("40"));
+        QVERIFY(width->IsModified());
+        QCOMPARE(height->text(1), QStringLiteral("26.667"));
+        SealExtension extension;
+        wnd->GetSealExtension(extension);
+        QCOMPARE(extension.physicalWidthUm, 40000);
+        QCOMPARE(extension.physicalHeightUm, 0);
+
+        TypeAndCommit(grid, height, QStringLiteral("30.5"));
+        TypeAndCommit(grid, width, QStringLiteral("abc"));
+        TypeAndCommit(grid, width, QStringLiteral("-4"));
+        TypeAndCommit(grid, width, QStringLiteral("20000"));
+        wnd->GetSealExtension(extension);
+        QCOMPARE(extension.physicalWidthUm, 40000);
+        QCOMPARE(extension.physicalHeightUm, 30500);
+        QCOMPARE(width->text(1), QStringLiteral("40"));
+
+        TypeAndCommit(grid, width, QStringLiteral(" ")); // blank: unset
+        wnd->GetSealExtension(extension);
+        QCOMPARE(extension.physicalWidthUm, 0);
+        QCOMPARE(width->text(1), QStringLiteral("48"));
+
+        // Showing a design's extension tells nobody.
+        edited.clear();
+        wnd->SetSealExtension(SealExtension{42000, 0});
+        QCOMPARE(edited.count(), 0);
+        QCOMPARE(width->text(1), QStringLiteral("42"));
+        QCOMPARE(height->text(1), QStringLiteral("28"));
+        wnd->SetSealExtension(SealExtension{});
+        QCOMPARE(height->text(1), QStringLiteral("32"));
+    }
 };
 
 QTEST_MAIN(TestPropertyTransfer)

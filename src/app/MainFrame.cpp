@@ -21,6 +21,7 @@
 #include <QDockWidget>
 #include <QIcon>
 #include <QMenu>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -161,6 +162,9 @@ CMainFrame::CMainFrame(QWidget* parent)
         if (message.isEmpty())
             bar->showMessage(QStringLiteral("就绪"));
     });
+    m_sizeLabel = new QLabel(bar);
+    m_sizeLabel->setObjectName(QStringLiteral("sealSize"));
+    bar->addPermanentWidget(m_sizeLabel);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -327,6 +331,8 @@ void CMainFrame::BuildPanes()
     delete placeholder;
     setDesignAccess([this](SealTemplate& record) { m_wndProperties->GetSealTemplate(record); },
                     [this](const SealTemplate& record) { m_wndProperties->SetSealTemplate(record); });
+    setExtensionAccess([this](SealExtension& extension) { m_wndProperties->GetSealExtension(extension); },
+                       [this](const SealExtension& extension) { m_wndProperties->SetSealExtension(extension); });
     connect(m_wndProperties, &CPropertiesWnd::templateEdited, this, [this] { PostCommand(ID_REFRESH); });
 
     tabifyDockWidget(m_propertiesPane, m_templatePane);
@@ -452,6 +458,35 @@ void CMainFrame::SetSealTemplate(const SealTemplate& record)
         m_design = record;
 }
 
+void CMainFrame::setExtensionAccess(ExtensionSource get, ExtensionSink set)
+{
+    m_getExtension = std::move(get);
+    m_setExtension = std::move(set);
+}
+
+SealExtension CMainFrame::sealExtension()
+{
+    SealExtension extension;
+    if (m_getExtension)
+        m_getExtension(extension);
+    else
+        extension = m_extension;
+    return extension;
+}
+
+void CMainFrame::SetSealExtension(const SealExtension& extension)
+{
+    if (m_setExtension)
+        m_setExtension(extension);
+    else
+        m_extension = extension;
+}
+
+PhysicalSize CMainFrame::renderedPhysicalSize()
+{
+    return DesignPhysicalSize(m_renderer.renderRecord(), sealExtension());
+}
+
 void CMainFrame::InitDefaultRecord()
 {
     FillDefaultTemplate(m_defaultRecord);
@@ -479,6 +514,17 @@ void CMainFrame::RefreshPreview(bool render)
     }
     m_view->UpdateLayout();
     m_view->viewport()->update();
+
+    if (m_renderer.hasSealBitmap()) {
+        const PhysicalSize physical = renderedPhysicalSize();
+        m_sizeLabel->setText(QStringLiteral("%1 × %2 像素   %3 × %4 毫米")
+                                 .arg(m_renderer.sealWidth())
+                                 .arg(m_renderer.sealHeight())
+                                 .arg(physical.widthMm, 0, 'f', 1)
+                                 .arg(physical.heightMm, 0, 'f', 1));
+    } else {
+        m_sizeLabel->clear();
+    }
 }
 
 void CMainFrame::OnSavePicture()
@@ -487,7 +533,7 @@ void CMainFrame::OnSavePicture()
         m_saveDialog = std::make_unique<SavePictureDialog>(this);
     if (!m_saveErrors)
         m_saveErrors = std::make_unique<MessageBoxErrorReporter>(this);
-    SaveSealPicture(m_renderer, *m_saveDialog, *m_saveErrors);
+    SaveSealPicture(m_renderer, *m_saveDialog, *m_saveErrors, renderedPhysicalSize());
 }
 
 void CMainFrame::OnCopyToClipboard()
@@ -531,6 +577,7 @@ void CMainFrame::OnRestoreSettings()
     m_background->setCurrentIndex(DefaultBackgroundIndex);
     m_zoom->setCurrentIndex(DefaultZoomIndex);
     SetSealTemplate(m_defaultRecord);
+    SetSealExtension(SealExtension{});
     RefreshPreview(true);
 }
 

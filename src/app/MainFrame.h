@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SealExtension.h"
 #include "SealRenderer.h"
 #include "SealTemplate.h"
 #include "ShellSeams.h"
@@ -15,6 +16,7 @@
 
 class QComboBox;
 class QDockWidget;
+class QLabel;
 class QSettings;
 class QToolBar;
 
@@ -76,6 +78,17 @@ public:
     void setDesignAccess(RecordSource get, RecordSink set);
     void GetSealTemplate(SealTemplate& record);
     void SetSealTemplate(const SealTemplate& record);
+    // What the design holds beyond the record (its physical size), where
+    // the design lives: the property grid once it exists.
+    using ExtensionSource = std::function<void(SealExtension&)>;
+    using ExtensionSink = std::function<void(const SealExtension&)>;
+    void setExtensionAccess(ExtensionSource get, ExtensionSink set);
+    SealExtension sealExtension();
+    void SetSealExtension(const SealExtension& extension);
+    // The physical size of the seal last rendered.
+    PhysicalSize renderedPhysicalSize();
+    // The status bar's size of the seal: pixels and millimetres.
+    QLabel* sealSizeLabel() const { return m_sizeLabel; }
 
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
 
@@ -152,6 +165,10 @@ private:
     SealTemplate m_design{};
     RecordSource m_getDesign;
     RecordSink m_setDesign;
+    SealExtension m_extension;
+    ExtensionSource m_getExtension;
+    ExtensionSink m_setExtension;
+    QLabel* m_sizeLabel = nullptr;
     UrlOpener m_openUrl;
     // Created at first use and kept, so that it remembers the last file.
     std::unique_ptr<PictureSaveDialog> m_saveDialog;

@@ -63,6 +63,7 @@ bool CMainFrame::OpenTemplateFile(const QString& path)
         return false;
     }
     SetSealTemplate(*read.record);
+    SetSealExtension(read.extension);
     RefreshPreview(true);
     return true;
 }
@@ -76,7 +77,8 @@ void CMainFrame::OnSaveTemplate()
     // only once it is completely written.
     SealTemplate record;
     GetSealTemplate(record);
-    const TemplateFileResult saved = WriteTemplateFile(QFile::encodeName(path).toStdString(), record);
+    const TemplateFileResult saved
+        = WriteTemplateFile(QFile::encodeName(path).toStdString(), record, sealExtension());
     if (saved.status != TemplateFileStatus::Ok)
         templateErrors().showError(QString::fromStdString(saved.message));
 }
@@ -89,6 +91,7 @@ void CMainFrame::ApplyBuiltinTemplate(int id)
     if (!record)
         return;
     SetSealTemplate(*record);
+    SetSealExtension(SealExtension{});
     RefreshPreview(true);
 }
 

@@ -1,10 +1,17 @@
 #include "SavePictureDialog.h"
 
+#include <QComboBox>
 #include <QDateTime>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace vermilion {
 
@@ -37,6 +44,8 @@ const QStringList& SavePictureDialog::nameFilters()
         QStringLiteral("JPG图片(*.jpg)"),
         QStringLiteral("GIF图片(*.gif)"),
         QStringLiteral("BMP位图(*.bmp)"),
+        QStringLiteral("SVG矢量图(*.svg)"),
+        QStringLiteral("PDF文档(*.pdf)"),
     };
     return filters;
 }
@@ -55,6 +64,26 @@ QFileDialog* SavePictureDialog::fileDialog()
     dialog->selectFile(QStringLiteral("图章_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmm")));
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
                      [dialog](const QString& filter) { dialog->setDefaultSuffix(FilterSuffix(filter)); });
+
+    // The density, under the file name and type (Qt's own dialog, which
+    // takes extra rows).
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    m_density = new QComboBox(dialog);
+    m_density->setObjectName(QStringLiteral("density"));
+    m_density->setEditable(true);
+    m_density->setInsertPolicy(QComboBox::NoInsert);
+    m_density->addItems({QStringLiteral("实际像素"), QStringLiteral("300 dpi"), QStringLiteral("600 dpi"),
+                         QStringLiteral("1200 dpi")});
+    m_density->lineEdit()->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("实际像素|\\d{0,5}(\\.\\d{0,3})?( ?dpi)?")), m_density));
+    m_density->setToolTip(QStringLiteral("实际像素：图章本身的像素；按分辨率时以印章的实际尺寸出图"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+        const int row = grid->rowCount();
+        auto* label = new QLabel(QStringLiteral("分辨率(&D):"), dialog);
+        label->setBuddy(m_density);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(m_density, row, 1);
+    }
     m_dialog = dialog;
     return dialog;
 }
@@ -70,8 +99,21 @@ QString SavePictureDialog::choosePicturePath()
     const QStringList files = dialog->selectedFiles();
     if (files.isEmpty() || files.first().isEmpty())
         return {};
+    m_dpi = m_density ? std::max(0.0, DensityFromText(m_density->currentText())) : 0.0;
     m_previous = QDir::toNativeSeparators(files.first());
     return m_previous;
+}
+
+double SavePictureDialog::DensityFromText(const QString& text)
+{
+    QString typed = text.trimmed();
+    if (typed.isEmpty() || typed == QStringLiteral("实际像素"))
+        return 0;
+    if (typed.endsWith(QLatin1String("dpi"), Qt::CaseInsensitive))
+        typed.chop(3);
+    bool ok = false;
+    const double dpi = typed.trimmed().toDouble(&ok);
+    return ok && dpi > 0 ? dpi : -1;
 }
 
 void MessageBoxErrorReporter::showError(const QString& message)

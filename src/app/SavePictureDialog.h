@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QFileDialog;
 class QWidget;
 
@@ -16,7 +17,11 @@ namespace vermilion {
 // suggested name, and kept for the rest of the run: every later use offers
 // the file chosen the time before. Types: PNG (first and selected), JPG,
 // GIF, BMP; default suffix png (the chosen type's suffix once the user picks
-// another type); the dialog asks before overwriting a file.
+// another type); the dialog asks before overwriting a file. Under the file
+// name it offers the density: "实际像素" (the design's own pixels, the
+// default), 300, 600 or 1200 dpi, or a typed number. Types: PNG (first and
+// selected), JPG, GIF, BMP, SVG and PDF; SVG and PDF are always of the
+// design's physical size.
 class SavePictureDialog final : public PictureSaveDialog {
 public:
     explicit SavePictureDialog(QWidget* owner = nullptr);
@@ -25,7 +30,13 @@ public:
     SavePictureDialog& operator=(const SavePictureDialog&) = delete;
 
     QString choosePicturePath() override;
+    double chosenDpi() const override { return m_dpi; }
 
+    // The density choice under the file name.
+    QComboBox* densitySelector() const { return m_density; }
+    // Dots per inch of a density text: "实际像素" and empty give 0, "600" and
+    // "600 dpi" give 600; -1 for text that is no density.
+    static double DensityFromText(const QString& text);
     // The dialog, created now if it does not exist yet.
     QFileDialog* fileDialog();
     // The dialog if it exists, without creating it.
@@ -39,7 +50,9 @@ public:
 private:
     QWidget* m_owner;
     QPointer<QFileDialog> m_dialog;
+    QComboBox* m_density = nullptr;
     QString m_previous;
+    double m_dpi = 0;
 };
 
 // Shows failures in a modal message box captioned "错误" with the error icon

@@ -148,7 +148,36 @@ void CPropertiesWnd::UpdateGridFont()
 
 void CPropertiesWnd::OnPropertyChanged()
 {
+    // Unset physical sides follow the pixel size.
+    m_pPhysicalWidth->Redraw();
+    m_pPhysicalHeight->Redraw();
     emit templateEdited();
+}
+
+PhysicalSize CPropertiesWnd::CurrentPhysicalSize() const
+{
+    SealTemplate record{};
+    record.width = PropertyValueInt(m_pSealWidth);
+    record.height = PropertyValueInt(m_pSealHeight);
+    SealExtension extension;
+    if (m_pPhysicalWidth && m_pPhysicalHeight)
+        GetSealExtension(extension);
+    return DesignPhysicalSize(record, extension);
+}
+
+void CPropertiesWnd::SetSealExtension(const SealExtension& extension)
+{
+    m_pPhysicalWidth->setMicrometres(extension.physicalWidthUm);
+    m_pPhysicalHeight->setMicrometres(extension.physicalHeightUm);
+    m_pPhysicalWidth->Redraw();
+    m_pPhysicalHeight->Redraw();
+}
+
+void CPropertiesWnd::GetSealExtension(SealExtension& extension) const
+{
+    extension = SealExtension{};
+    extension.physicalWidthUm = m_pPhysicalWidth->micrometres();
+    extension.physicalHeightUm = m_pPhysicalHeight->micrometres();
 }
 
 void CPropertiesWnd::BuildPropertyGrid()
@@ -174,6 +203,16 @@ void CPropertiesWnd::BuildPropertyGrid()
     seal->AddSubItem(m_pSealWidth);
     seal->AddSubItem(m_pSealHeight);
     seal->AddSubItem(m_pSealBackground);
+    m_pPhysicalWidth = new MillimetreProperty(
+        QStringLiteral("实际宽度(毫米)"),
+        QStringLiteral("印章实物的宽度，即整张图章图片的宽度（毫米）；留空则每像素0.16毫米"),
+        [this] { return CurrentPhysicalSize().widthMm; });
+    m_pPhysicalHeight = new MillimetreProperty(
+        QStringLiteral("实际高度(毫米)"),
+        QStringLiteral("印章实物的高度（毫米）；留空则按图章宽高比随实际宽度变化"),
+        [this] { return CurrentPhysicalSize().heightMm; });
+    seal->AddSubItem(m_pPhysicalWidth);
+    seal->AddSubItem(m_pPhysicalHeight);
     grid->AddProperty(seal);
 
     // The four texts.
@@ -331,6 +370,8 @@ void CPropertiesWnd::SetSealTemplate(const SealTemplate& record)
         s.offsetY->SetIntValue(from.offsetY);
         s.imagePath->SetValue(QVariant(ToQString(FieldText(from.imagePath))));
     }
+    m_pPhysicalWidth->Redraw();
+    m_pPhysicalHeight->Redraw();
 }
 
 void CPropertiesWnd::GetSealTemplate(SealTemplate* record) const

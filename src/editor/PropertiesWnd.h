@@ -1,10 +1,12 @@
 #pragma once
 
 #include "EditorSeams.h"
+#include "MillimetreProperty.h"
 #include "PropertyGridProperty.h"
 #include "SealColorProperty.h"
 #include "SealFontProperty.h"
 #include "SealIntProperty.h"
+#include "SealExtension.h"
 #include "SealTemplate.h"
 
 #include <QWidget>
@@ -75,6 +77,11 @@ public:
     void GetSealTemplate(SealTemplate& record) const;
     void GetSealTemplate(SealTemplate* record) const;
 
+    // The values kept beyond the record (the physical size). Showing them
+    // sends no notification; a design shown with SetSealTemplate keeps them.
+    void SetSealExtension(const SealExtension& extension);
+    void GetSealExtension(SealExtension& extension) const;
+
     CPropertyGridCtrl* grid() const { return m_wndPropList; }
     // Replaces the modal steps (colour dialog, font dialog, file dialog).
     void SetDialogs(EditorDialogs dialogs);
@@ -82,6 +89,8 @@ public:
     CSealIntProperty* sealWidth() const { return m_pSealWidth; }
     CSealIntProperty* sealHeight() const { return m_pSealHeight; }
     CSealColorProperty* sealBackground() const { return m_pSealBackground; }
+    MillimetreProperty* physicalWidth() const { return m_pPhysicalWidth; }
+    MillimetreProperty* physicalHeight() const { return m_pPhysicalHeight; }
     const std::array<CSealIntProperty*, 5>& clipProperties() const { return m_clip; }
     const BorderProperties& borderProperties(int index) const { return m_borders.at(std::size_t(index)); }
     const TextProperties& textProperties(int index) const { return m_texts.at(std::size_t(index)); }
@@ -104,10 +113,14 @@ protected:
 private:
     void BuildPropertyGrid();
     void OnPropertyChanged();
+    // The physical size as it applies now, for the cells left unset.
+    PhysicalSize CurrentPhysicalSize() const;
 
     CSealIntProperty* m_pSealWidth = nullptr;
     CSealIntProperty* m_pSealHeight = nullptr;
     CSealColorProperty* m_pSealBackground = nullptr;
+    MillimetreProperty* m_pPhysicalWidth = nullptr;
+    MillimetreProperty* m_pPhysicalHeight = nullptr;
     std::array<CSealIntProperty*, 5> m_clip{};
     std::array<BorderProperties, BorderCount> m_borders{};
     std::array<TextProperties, TextCount> m_texts{};
