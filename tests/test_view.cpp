@@ -67,6 +67,7 @@ private slots:
     void fitFollowsWindowSize();
     void solidBackgroundAndNoSeal();
     void contextMenuHasThreeDisabledCommands();
+    void zoomedSealIsDrawnSharp();
 };
 
 void TestView::checkerboard()
@@ -218,6 +219,36 @@ void TestView::contextMenuHasThreeDisabledCommands()
     QCoreApplication::sendEvent(f.view.viewport(), &event);
     QTRY_VERIFY(menu->isVisible());
     menu->close();
+}
+
+// At 400% the design is drawn at that scale: the ring's outer edge on the
+// middle row turns from background to solid red within two pixels, where
+// the 1:1 bitmap enlarged four times takes four or more.
+void TestView::zoomedSealIsDrawnSharp()
+{
+    Fixture f(QSize(1250, 1000));
+    f.view.setBackgroundBrush(QColor(0, 0, 0));
+    f.zoom(4.0f);
+    QCOMPARE(f.view.displayWidth(), 1200);
+    QVERIFY(f.view.drawsDesignAtScale());
+    const QImage shot = f.picture();
+    const int row = f.view.layout().sealY + 600 - f.view.verticalScrollBar()->value();
+    QVERIFY(row > 0 && row < shot.height());
+    int soft = 0;
+    int x = std::max(0, f.view.layout().sealX - f.view.horizontalScrollBar()->value());
+    for (; x < shot.width(); ++x) {
+        const int red = qRed(shot.pixel(x, row));
+        if (red >= 190)
+            break;
+        if (red > 10)
+            ++soft;
+    }
+    QVERIFY(x < shot.width());
+    QVERIFY2(soft <= 2, qPrintable(QString::number(soft)));
+
+    // Back at 100% the bitmap itself is shown.
+    f.zoom(1.0f);
+    QVERIFY(!f.view.drawsDesignAtScale());
 }
 
 QTEST_MAIN(TestView)

@@ -61,6 +61,8 @@ CVermilionView::CVermilionView(const SealRenderer* renderer, QWidget* parent)
     }
 }
 
+CVermilionView::~CVermilionView() = default;
+
 void CVermilionView::setBackgroundBrush(const QBrush& brush)
 {
     m_background = brush;
@@ -71,6 +73,36 @@ bool CVermilionView::drawsScaled() const
     if (!m_renderer || !m_renderer->hasSealBitmap())
         return false;
     return m_renderer->sealWidth() != m_layout.displayWidth || m_renderer->sealHeight() != m_layout.displayHeight;
+}
+
+bool CVermilionView::drawsDesignAtScale() const
+{
+    if (!m_renderer || !m_renderer->hasSealBitmap())
+        return false;
+    const qreal ratio = devicePixelRatioF();
+    return m_layout.displayWidth * ratio > m_renderer->sealWidth() * 1.001
+        || m_layout.displayHeight * ratio > m_renderer->sealHeight() * 1.001;
+}
+
+const QPixmap& CVermilionView::sharpPixmap(const QSize& deviceSize, qreal ratio)
+{
+    const qint64 key = m_renderer->sealBitmap().cacheKey();
+    if (m_sharpKey == key && m_sharpSize == deviceSize && m_sharpPixmap.devicePixelRatio() == ratio)
+        return m_sharpPixmap;
+    m_sharpPixmap = QPixmap();
+    m_sharpKey = key;
+    m_sharpSize = deviceSize;
+    if (qint64(deviceSize.width()) * deviceSize.height() > MaxSharpPixels)
+        return m_sharpPixmap;
+    if (!m_scaledRenderer)
+        m_scaledRenderer = std::make_unique<SealRenderer>();
+    QImage image
+        = m_scaledRenderer->RenderSealImage(m_renderer->renderRecord(), deviceSize.width(), deviceSize.height());
+    if (!image.isNull()) {
+        image.setDevicePixelRatio(ratio);
+        m_sharpPixmap = QPixmap::fromImage(std::move(image));
+    }
+    return m_sharpPixmap;
 }
 
 void CVermilionView::UpdateLayout()
@@ -138,6 +170,26 @@ void CVermilionView::paintEvent(QPaintEvent* event)
                        m_layout.displayHeight);
     if (!target.intersects(event->rect()))
         return;
+    if (drawsDesignAtScale()) {
+        const qreal ratio = devicePixelRatioF();
+        const QSize device(qRound(target.width() * ratio), qRound(target.height() * ratio));
+        const QPixmap& sharp = sharpPixmap(device, ratio);
+        if (!sharp.isNull()) {
+            painter.drawPixmap(target.topLeft(), sharp);
+            return;
+        }
+        // Too large to keep: only the exposed part, drawn straight on.
+        painter.save();
+        painter.setClipRect(event->rect().intersected(target));
+        painter.translate(target.topLeft());
+        const SealTemplate& record = m_renderer->renderRecord();
+        painter.scale(double(target.width()) / record.width, double(target.height()) / record.height);
+        if (!m_scaledRenderer)
+            m_scaledRenderer = std::make_unique<SealRenderer>();
+        m_scaledRenderer->PaintSeal(painter, record, SealPaintMode::Outlines);
+        painter.restore();
+        return;
+    }
     if (drawsScaled())
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(target, seal, seal.rect());

@@ -6,6 +6,8 @@
 #include <QBrush>
 #include <QPixmap>
 
+#include <memory>
+
 class QMenu;
 
 namespace vermilion {
@@ -23,6 +25,7 @@ class CVermilionView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit CVermilionView(const SealRenderer* renderer, QWidget* parent = nullptr);
+    ~CVermilionView() override;
 
     // Recomputes the displayed size and the scroll range from the zoom, the
     // seal bitmap and the client size, and schedules a repaint.
@@ -42,6 +45,13 @@ public:
     int displayHeight() const { return m_layout.displayHeight; }
     // True when the seal is drawn with smooth scaling (it is scaled).
     bool drawsScaled() const;
+    // True when the seal is shown larger than its bitmap (zoomed in, or on a
+    // high-density screen): then the design itself is drawn at the shown
+    // size, as sharp as at 1:1, instead of the bitmap enlarged.
+    bool drawsDesignAtScale() const;
+    // Largest picture drawn at the shown size, in device pixels; a larger
+    // one is painted straight onto the window, only where it is exposed.
+    static constexpr qint64 MaxSharpPixels = qint64(4096) * 4096;
 
     // The context menu "编辑" with its three commands, always disabled.
     QMenu* contextMenu() const { return m_contextMenu; }
@@ -54,6 +64,9 @@ protected:
 
 private:
     const QPixmap& sealPixmap();
+    // The design drawn at the shown size (device pixels), kept until the
+    // seal, the size or the screen's density changes; null when too large.
+    const QPixmap& sharpPixmap(const QSize& deviceSize, qreal ratio);
 
     const SealRenderer* m_renderer;
     QPixmap m_pattern;
@@ -65,6 +78,11 @@ private:
     // The seal bitmap as a pixmap, converted once per render.
     QPixmap m_sealPixmap;
     qint64 m_sealKey = 0;
+    // The design drawn at the shown size, and what it was drawn for.
+    std::unique_ptr<SealRenderer> m_scaledRenderer;
+    QPixmap m_sharpPixmap;
+    qint64 m_sharpKey = 0;
+    QSize m_sharpSize;
 
     bool m_inLayout = false;
     bool m_layoutAgain = false;
