@@ -11,9 +11,15 @@
 #include "SealColorProperty.h"
 #include "SealDefaults.h"
 #include "SealIntProperty.h"
+#include "OutputSeams.h"
+#include "TemplateFileDialogs.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -64,6 +70,23 @@ void TypeAndCommit(CPropertyGridCtrl* grid, CPropertyGridProperty* prop, const Q
     }
     QTRY_VERIFY(!grid->InPlaceEditor());
 }
+
+struct ScriptedTemplateDialogs : TemplateFileDialogs {
+    QString path;
+    QString chooseTemplateToOpen() override { return path; }
+    QString chooseTemplateToSave() override { return path; }
+};
+
+struct ScriptedPictureDialog : PictureSaveDialog {
+    QString path;
+    double dpi = 0;
+    QString choosePicturePath() override { return path; }
+    double chosenDpi() const override { return dpi; }
+};
+
+struct NoErrors : ErrorReporter {
+    void showError(const QString& message) override { QFAIL(qPrintable(message)); }
+};
 
 } // namespace
 
@@ -132,6 +155,40 @@ private slots:
         QVERIFY(f.frame.RunCommand(ID_RESTORE_SETTINGS));
         QCOMPARE(PropertyValueInt(f.pane()->sealWidth()), 300);
         QCOMPARE(f.frame.renderer().sealWidth(), 300);
+    }
+
+    // A physical size typed into the grid shows in the status bar, sizes a
+    // picture saved at a density, travels with the template file and goes
+    // back to the default with a built-in template or the restore command.
+    void physicalSizeThroughTheProgram()
+    {
+        QTemporaryDir dir;
+        Frame f;
+        QCOMPARE(f.frame.sealSizeLabel()->text(), QStringLiteral("300 × 300 像素   48.0 × 48.0 毫米"));
+        TypeAndCommit(f.grid(), f.pane()->physicalWidth(), QStringLiteral("38"));
+        QTRY_COMPARE(f.frame.sealSizeLabel()->text(), QStringLiteral("300 × 300 像素   38.0 × 38.0 毫米"));
+
+        auto pictures = std::make_unique<ScriptedPictureDialog>();
+        pictures->path = dir.filePath(QStringLiteral("seal.png"));
+        pictures->dpi = 300;
+        f.frame.setPictureSaveSeams(std::move(pictures), std::make_unique<NoErrors>());
+        QVERIFY(f.frame.RunCommand(ID_SAVE_PICTURE));
+        QCOMPARE(QImage(dir.filePath(QStringLiteral("seal.png"))).size(), QSize(449, 449));
+
+        auto templates = std::make_unique<ScriptedTemplateDialogs>();
+        ScriptedTemplateDialogs* script = templates.get();
+        script->path = dir.filePath(QStringLiteral("sized.cst"));
+        f.frame.setTemplateFileSeams(std::move(templates), std::make_unique<NoErrors>());
+        QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
+        QVERIFY(QFileInfo(script->path).size() > 5512);
+
+        f.frame.ApplyBuiltinTemplate(323);
+        QCOMPARE(f.pane()->physicalWidth()->micrometres(), 0);
+        QVERIFY(f.frame.OpenTemplateFile(script->path));
+        QCOMPARE(f.pane()->physicalWidth()->micrometres(), 38000);
+        QVERIFY(f.frame.RunCommand(ID_RESTORE_SETTINGS));
+        QCOMPARE(f.pane()->physicalWidth()->micrometres(), 0);
+        QCOMPARE(f.frame.sealSizeLabel()->text(), QStringLiteral("300 × 300 像素   48.0 × 48.0 毫米"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "SavePictureDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -59,7 +60,8 @@ private slots:
         QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(files->nameFilters(),
                  (QStringList{QStringLiteral("PNG图片(*.png)"), QStringLiteral("JPG图片(*.jpg)"),
-                              QStringLiteral("GIF图片(*.gif)"), QStringLiteral("BMP位图(*.bmp)")}));
+                              QStringLiteral("GIF图片(*.gif)"), QStringLiteral("BMP位图(*.bmp)"),
+                              QStringLiteral("SVG矢量图(*.svg)"), QStringLiteral("PDF文档(*.pdf)")}));
         QCOMPARE(files->selectedNameFilter(), QStringLiteral("PNG图片(*.png)"));
         QCOMPARE(files->defaultSuffix(), QStringLiteral("png"));
         QVERIFY(!files->testOption(QFileDialog::DontConfirmOverwrite));
@@ -108,6 +110,41 @@ private slots:
             static_cast<QDialog*>(files)->accept(); // QFileDialog::accept, as the Save button
         });
         QCOMPARE(dialog.choosePicturePath(), dir.filePath(QStringLiteral("plain.gif")));
+    }
+
+    // The density under the file name: the design's own pixels first, three
+    // common densities, or a typed number.
+    void densityChoice_data()
+    {
+        QTest::addColumn<QString>("density");
+        QTest::addColumn<double>("dpi");
+        QTest::newRow("actual pixels") << QStringLiteral("实际像素") << 0.0;
+        QTest::newRow("600 from the list") << QStringLiteral("600 dpi") << 600.0;
+        QTest::newRow("typed") << QStringLiteral("450") << 450.0;
+    }
+
+    void densityChoice()
+    {
+        QFETCH(QString, density);
+        QFETCH(double, dpi);
+        QTemporaryDir dir;
+        SavePictureDialog dialog;
+        QCOMPARE(dialog.chosenDpi(), 0.0);
+        QComboBox* selector = dialog.fileDialog()->findChild<QComboBox*>(QStringLiteral("density"));
+        QVERIFY(selector != nullptr);
+        QCOMPARE(selector, dialog.densitySelector());
+        QCOMPARE(selector->count(), 4);
+        QCOMPARE(selector->currentText(), QStringLiteral("实际像素"));
+        WhenModal([&](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(files != nullptr);
+            selector->setEditText(density);
+            TypeFileName(files, dir.filePath(QStringLiteral("dense.png")));
+            static_cast<QDialog*>(files)->accept();
+        });
+        QCOMPARE(dialog.choosePicturePath(), dir.filePath(QStringLiteral("dense.png")));
+        QCOMPARE(dialog.chosenDpi(), dpi);
+        QCOMPARE(SavePictureDialog::DensityFromText(QStringLiteral("abc")), -1.0);
     }
 
     void errorBox()

@@ -2,6 +2,7 @@
 # export with its encoders, and the clipboard copy.
 find_package(JPEG REQUIRED)
 find_package(GIF 5 REQUIRED)
+find_package(PNG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
@@ -13,9 +14,10 @@ target_sources(vermilion_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PictureEncoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VectorExport.cpp
 )
 target_link_libraries(vermilion_render PUBLIC Qt6::Svg)
-target_link_libraries(vermilion_render PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT PkgConfig::QPDF)
+target_link_libraries(vermilion_render PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT PkgConfig::QPDF PNG::PNG)
 # qpdf 11: its smart pointers are std::shared_ptr throughout.
 target_compile_definitions(vermilion_render PRIVATE POINTERHOLDER_TRANSITION=4)

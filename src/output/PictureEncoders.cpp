@@ -2,7 +2,6 @@
 
 #include "AtomicFile.h"
 
-#include <QBuffer>
 #include <QIODevice>
 #include <QImageWriter>
 
@@ -67,21 +66,6 @@ int FindImageEncoder(std::string_view mimeType)
             return int(i);
     }
     return -1;
-}
-
-EncodeResult EncodePng(const QImage& picture, AtomicFile& file)
-{
-    // Compressed in memory first: Qt's PNG writer loses a row buffer when
-    // its device fails part-way, and a compressed seal is small.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(picture))
-        return {0, EncoderProblem(writer.errorString())};
-    if (!file.write(bytes.constData(), std::size_t(bytes.size())))
-        return {file.error(), {}};
-    return {};
 }
 
 EncodeResult EncodeBmp(const QImage& picture, AtomicFile& file)

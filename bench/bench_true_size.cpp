@@ -1,0 +1,87 @@
+// The default seal at its physical size: the 1:1 seal bitmap beside the
+// same design drawn at 1200 dpi (2268 pixels square) and written as SVG and
+// PDF documents.
+
+#include "PictureExport.h"
+#include "SealDefaults.h"
+#include "SealExtension.h"
+#include "SealRenderer.h"
+#include "VectorExport.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace vermilion;
+
+namespace {
+
+SealTemplate DefaultRecord()
+{
+    SealTemplate t;
+    FillDefaultTemplate(t);
+    return t;
+}
+
+void BM_Bitmap1to1(benchmark::State& state)
+{
+    const SealTemplate record = DefaultRecord();
+    SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+    for (auto _ : state) {
+        renderer.RenderSeal();
+        benchmark::DoNotOptimize(renderer.sealBitmap().constBits());
+    }
+}
+
+void BM_Bitmap1200dpi(benchmark::State& state)
+{
+    const SealTemplate record = DefaultRecord();
+    SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+    const QSize pixels = PixelsAtDensity(DesignPhysicalSize(record, {}), 1200);
+    for (auto _ : state) {
+        const QImage image = renderer.RenderSealImage(record, pixels.width(), pixels.height());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["pixels"] = double(pixels.width());
+}
+
+void BM_SvgDocument(benchmark::State& state)
+{
+    const SealTemplate record = DefaultRecord();
+    SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+    const PhysicalSize size = DesignPhysicalSize(record, {});
+    for (auto _ : state) {
+        const QByteArray svg = SealSvgDocument(renderer, record, size);
+        benchmark::DoNotOptimize(svg.constData());
+    }
+}
+
+void BM_PdfDocument(benchmark::State& state)
+{
+    const SealTemplate record = DefaultRecord();
+    SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+    const PhysicalSize size = DesignPhysicalSize(record, {});
+    for (auto _ : state) {
+        const QByteArray pdf = SealPdfDocument(renderer, record, size);
+        benchmark::DoNotOptimize(pdf.constData());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Bitmap1to1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bitmap1200dpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfDocument)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

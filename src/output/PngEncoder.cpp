@@ -1,0 +1,131 @@
+// PNG through libpng directly: rows go from the picture to the encoder as
+// they are (no converted copy of the picture), with the cheap "sub" row
+// filter, which suits a seal's flat colours, and writes buffered to the file.
+
+#include "PictureEncoders.h"
+
+#include "AtomicFile.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace vermilion {
+
+namespace {
+
+struct PngSink {
+    AtomicFile* file = nullptr;
+    std::vector<char> buffer;
+    int error = 0;
+    QString problem;
+    std::jmp_buf jump;
+
+    bool flush()
+    {
+        if (!buffer.empty() && error == 0 && !file->write(buffer.data(), buffer.size()))
+            error = file->error();
+        buffer.clear();
+        return error == 0;
+    }
+};
+
+constexpr std::size_t PngBufferSize = 256 * 1024;
+
+void WriteBytes(png_structp png, png_bytep data, png_size_t size)
+{
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (sink->buffer.size() + size > PngBufferSize && !sink->flush())
+        png_error(png, "write failed");
+    if (size >= PngBufferSize) {
+        if (!sink->file->write(data, size)) {
+            sink->error = sink->file->error();
+            png_error(png, "write failed");
+        }
+        return;
+    }
+    sink->buffer.insert(sink->buffer.end(), reinterpret_cast<const char*>(data),
+                        reinterpret_cast<const char*>(data) + size);
+}
+
+void FlushBytes(png_structp) {}
+
+void OnError(png_structp png, png_const_charp message)
+{
+    auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
+    if (sink->problem.isEmpty())
+        sink->problem = QString::fromLocal8Bit(message);
+    std::longjmp(sink->jump, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+// Everything that may long-jump lives here, with no objects that need
+// destroying on the way out.
+bool Encode(png_structp png, png_infop info, const QImage& picture, PngSink& sink)
+{
+    if (setjmp(sink.jump) != 0)
+        return false;
+    png_set_write_fn(png, &sink, &WriteBytes, &FlushBytes);
+    const bool alpha = picture.format() != QImage::Format_RGB32;
+    png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (picture.dotsPerMeterX() > 0 && picture.dotsPerMeterY() > 0)
+        png_set_pHYs(png, info, png_uint_32(picture.dotsPerMeterX()), png_uint_32(picture.dotsPerMeterY()),
+                     PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    // QRgb rows: B, G, R, A in memory on little-endian hosts, A, R, G, B on
+    // big-endian ones.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    png_set_bgr(png);
+    if (!alpha)
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+#else
+    png_set_swap_alpha(png);
+    if (!alpha)
+        png_set_filler(png, 0, PNG_FILLER_BEFORE);
+#endif
+    for (int y = 0; y < picture.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(picture.constScanLine(y)));
+    png_write_end(png, info);
+    return true;
+}
+
+} // namespace
+
+EncodeResult EncodePng(const QImage& picture, AtomicFile& file)
+{
+    if (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_RGB32) {
+        const QImage converted = picture.convertToFormat(QImage::Format_ARGB32);
+        if (converted.isNull())
+            return {0, OutOfMemoryProblem()};
+        return EncodePng(converted, file);
+    }
+    PngSink sink;
+    sink.file = &file;
+    sink.buffer.reserve(PngBufferSize);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, &OnError, &OnWarning);
+    if (!png)
+        return {0, OutOfMemoryProblem()};
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return {0, OutOfMemoryProblem()};
+    }
+    const bool encoded = Encode(png, info, picture, sink);
+    png_destroy_write_struct(&png, &info);
+    if (encoded)
+        sink.flush();
+    if (sink.error != 0)
+        return {sink.error, {}};
+    if (!encoded)
+        return {0, EncoderProblem(sink.problem)};
+    return {};
+}
+
+} // namespace vermilion
