@@ -3,7 +3,9 @@
 // sanitizer build to catch overflow and out-of-range access.
 
 #include "FieldText.h"
+#include "PictureExport.h"
 #include "RenderFixtures.h"
+#include "VectorExport.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -144,7 +146,31 @@ private slots:
             SealRenderer renderer([&t](SealTemplate& target) { target = t; });
             renderer.RenderSeal();
             QVERIFY(renderer.hasSealBitmap());
+            // The same record drawn at a scale and as documents, where the
+            // clip region is geometry.
+            if (round % 3 == 0) {
+                QCOMPARE(renderer.RenderSealImage(t, t.width * 3, t.height * 2).size(), QSize(t.width * 3, t.height * 2));
+                QVERIFY(!SealSvgDocument(renderer, t, PhysicalSize{20, 20}).isEmpty());
+                QVERIFY(!SealPdfDocument(renderer, t, PhysicalSize{20, 20}).isEmpty());
+            }
         }
+    }
+
+    // Sizes at a scale: absurd asks give no picture rather than a huge one.
+    void scaledPicturesOfAbsurdSize()
+    {
+        SealTemplate t;
+        FillDefaultTemplate(t);
+        SealRenderer renderer([&t](SealTemplate& target) { target = t; });
+        QVERIFY(renderer.RenderSealImage(t, 0, 10).isNull());
+        QVERIFY(renderer.RenderSealImage(t, INT_MAX, INT_MAX).isNull());
+        QVERIFY(renderer.RenderSealImage(t, 1 << 15, 1 << 14).isNull());
+        QCOMPARE(renderer.RenderSealImage(t, 1, 1).size(), QSize(1, 1));
+        QCOMPARE(renderer.RenderSealImage(t, 4000, 3).size(), QSize(4000, 3));
+        t.width = INT_MIN;
+        QVERIFY(renderer.RenderSealImage(t, 300, 300).isNull());
+        QVERIFY(SealSvgDocument(renderer, t, PhysicalSize{48, 48}).isEmpty());
+        QVERIFY(PixelsAtDensity(PhysicalSize{10000, 10000}, 1200).isEmpty());
     }
 };
 
