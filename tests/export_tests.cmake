@@ -9,3 +9,7 @@ vermilion_add_test(test_clipboard SOURCES test_clipboard.cpp LIBS vermilion_rend
 
 # Pictures at a density and the SVG and PDF documents.
 vermilion_add_test(test_true_size SOURCES test_true_size.cpp RenderFixtures.h LIBS vermilion_render)
+
+# Stamping PDF documents; results are read back through Qt PDF.
+find_package(Qt6 COMPONENTS Pdf REQUIRED)
+vermilion_add_test(test_stamp SOURCES test_stamp.cpp RenderFixtures.h LIBS vermilion_render vermilion_stamp Qt6::Pdf)

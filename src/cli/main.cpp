@@ -2,18 +2,23 @@
 //
 //   vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
 //                    [--save-template FILE.cst] [--json]
+//   vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf
 
 #include "BuiltinTemplates.h"
 #include "PictureExport.h"
+#include "PageSelection.h"
+#include "PdfStamper.h"
 #include "PictureFormat.h"
 #include "RecordJson.h"
 #include "SealDefaults.h"
 #include "SealRenderer.h"
 #include "TemplateFile.h"
+#include "VectorExport.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointF>
 #include <QStringList>
 
 #include <cmath>
@@ -29,7 +34,11 @@ const char Usage[] = "usage: vermilion-render [--builtin ID | TEMPLATE.cst] [-o 
                      "[--size-mm W[xH]] [--save-template FILE.cst] [--json]\n"
                      "  PICTURE: .png, .jpg, .gif, .bmp, .svg or .pdf (anything else gets .png)\n"
                      "  --dpi N: draw the picture at the physical size at N dots per inch\n"
-                     "  --size-mm W[xH]: the physical size in millimetres (H follows the aspect when left out)\n";
+                     "  --size-mm W[xH]: the physical size in millimetres (H follows the aspect when left out)\n"
+                     "   or: vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf\n"
+                     "  --at X,Y: the seal's centre in mm from the top-left corner of the page as shown\n"
+                     "  --pages: \"2\", \"1,3-5\" or \"all\" (default 1; with --straddle, all)\n"
+                     "  --straddle: the cross-page seal, one slice at the right edge of each page\n";
 
 struct Options {
     std::optional<int> builtin;
@@ -40,6 +49,10 @@ struct Options {
     bool help = false;
     double dpi = 0;
     std::optional<SealExtension> physical; // --size-mm, as stored values
+    QString stampPath;
+    std::optional<QPointF> at;
+    QString pages;
+    bool straddle = false;
 };
 
 // A positive finite number, or nothing.
@@ -48,6 +61,15 @@ std::optional<double> PositiveNumber(const QString& text)
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value) || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> NonNegativeNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
         return std::nullopt;
     return value;
 }
@@ -121,6 +143,24 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
             options.physical = ParseSizeMm(text);
             if (!options.physical)
                 return QStringLiteral("bad --size-mm value: %1 (W or WxH, each from 0.1 to 10000 mm)").arg(text);
+        } else if (arg == QLatin1String("--stamp")) {
+            if (!value(options.stampPath) || options.stampPath.isEmpty())
+                return QStringLiteral("--stamp needs a PDF file");
+        } else if (arg == QLatin1String("--at")) {
+            QString text;
+            if (!value(text))
+                return QStringLiteral("--at needs X,Y in millimetres");
+            const QStringList parts = text.split(QLatin1Char(','));
+            const std::optional<double> x = parts.size() == 2 ? NonNegativeNumber(parts[0]) : std::nullopt;
+            const std::optional<double> y = parts.size() == 2 ? NonNegativeNumber(parts[1]) : std::nullopt;
+            if (!x || !y)
+                return QStringLiteral("bad --at value: %1 (X,Y in millimetres from the page's top-left corner)").arg(text);
+            options.at = QPointF(*x, *y);
+        } else if (arg == QLatin1String("--pages")) {
+            if (!value(options.pages) || options.pages.trimmed().isEmpty())
+                return QStringLiteral("--pages needs a list such as 2, 1,3-5 or all");
+        } else if (arg == QLatin1String("--straddle")) {
+            options.straddle = true;
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
@@ -133,7 +173,45 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
     }
     if (options.builtin && !options.templatePath.isEmpty())
         return QStringLiteral("give either --builtin or a template file, not both");
+    if (!options.stampPath.isEmpty()) {
+        if (options.picturePath.isEmpty())
+            return QStringLiteral("--stamp needs -o OUT.pdf");
+        if (!options.at)
+            return QStringLiteral("--stamp needs --at X,Y");
+    } else if (options.at || !options.pages.isEmpty() || options.straddle) {
+        return QStringLiteral("--at, --pages and --straddle go with --stamp");
+    }
     return std::nullopt;
+}
+
+// Stamps the PDF; one line and exit 1 on any failure.
+int Stamp(const Options& options, const SealTemplate& record, const PhysicalSize& physical)
+{
+    QString error;
+    const int pageCount = PdfPageCount(options.stampPath, &error);
+    if (pageCount < 0)
+        return Fail(error);
+    const QString list = !options.pages.isEmpty() ? options.pages
+        : options.straddle                       ? QStringLiteral("all")
+                                                 : QStringLiteral("1");
+    const std::optional<std::vector<int>> pages = ParsePageList(list, pageCount, &error);
+    if (!pages)
+        return Fail(error);
+    SealRenderer renderer;
+    StampRequest request;
+    request.sourcePath = options.stampPath;
+    request.outputPath = options.picturePath;
+    request.sealPdf = SealPdfDocument(renderer, record, physical);
+    if (request.sealPdf.isEmpty())
+        return Fail(QStringLiteral("no seal picture: the seal's width and height must be at least 1"));
+    request.sealSizeMm = QSizeF(physical.widthMm, physical.heightMm);
+    request.centreMm = *options.at;
+    request.pages = *pages;
+    request.straddle = options.straddle;
+    const StampResult result = StampPdf(request);
+    if (!result.ok)
+        return Fail(result.message);
+    return 0;
 }
 
 } // namespace
@@ -202,6 +280,8 @@ int main(int argc, char** argv)
         if (saved.status != TemplateFileStatus::Ok)
             return Fail(QString::fromStdString(saved.message));
     }
+    if (!options.stampPath.isEmpty())
+        return Stamp(options, record, physical);
     if (!options.picturePath.isEmpty()) {
         SealRenderer renderer([&record](SealTemplate& target) { target = record; });
         const PictureExportResult result

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace vermilion {
+
+// What to stamp where: the seal as a one-page PDF of its physical size
+// (SealPdfDocument), laid on pages of another PDF as vector content.
+struct StampRequest {
+    QString sourcePath;
+    QString outputPath;
+    QByteArray sealPdf;
+    QSizeF sealSizeMm;
+    // The seal's centre, in millimetres from the top-left corner of each
+    // page as it is shown (its crop box, turned by /Rotate).
+    QPointF centreMm;
+    // Pages (0-based, ascending); empty: none.
+    std::vector<int> pages;
+    // The cross-page seal: the seal cut into as many equal vertical slices
+    // as pages, slice k at the right edge of page k at the centre's height
+    // (the centre's x is not used).
+    bool straddle = false;
+    // Told after each page (done, total); returning false cancels.
+    std::function<bool(int, int)> progress;
+};
+
+struct StampResult {
+    bool ok = false;
+    bool cancelled = false;
+    QString message; // what the user is shown on failure
+};
+
+// The number of pages of a PDF, or -1 with `error` set when it cannot be
+// read (not a PDF, damaged beyond repair, encrypted).
+int PdfPageCount(const QString& path, QString* error = nullptr);
+
+// Writes the source PDF with the seal added on the chosen pages to the
+// output path: the seal is one form XObject placed with its matrix on each
+// page, so the document's text, links, forms and structure stay. The source
+// is never changed; the output appears whole or not at all.
+StampResult StampPdf(const StampRequest& request);
+
+} // namespace vermilion

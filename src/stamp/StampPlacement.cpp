@@ -1,0 +1,85 @@
+#include "StampPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vermilion {
+
+namespace {
+
+int NormalRotation(int rotate)
+{
+    int r = rotate % 360;
+    if (r < 0)
+        r += 360;
+    return (r / 90) * 90;
+}
+
+double Unit(const PageGeometry& page)
+{
+    return page.userUnit > 0 && std::isfinite(page.userUnit) ? page.userUnit : 1.0;
+}
+
+// A point of the shown page (user units from the shown top-left, y down)
+// in user space.
+QPointF ShownToUser(const PageGeometry& page, double u, double v)
+{
+    const QRectF& b = page.box;
+    const double x0 = b.left();
+    const double x1 = b.right();
+    const double y0 = b.top(); // lower edge: the box is kept y up
+    const double y1 = b.bottom();
+    switch (NormalRotation(page.rotate)) {
+    case 90:
+        return {x0 + v, y0 + u};
+    case 180:
+        return {x1 - u, y0 + v};
+    case 270:
+        return {x1 - v, y1 - u};
+    default:
+        return {x0 + u, y1 - v};
+    }
+}
+
+} // namespace
+
+QSizeF ShownPageSize(const PageGeometry& page)
+{
+    const double k = Unit(page);
+    const QSizeF size(page.box.width() * k, page.box.height() * k);
+    const int r = NormalRotation(page.rotate);
+    return r == 90 || r == 270 ? size.transposed() : size;
+}
+
+PdfMatrix PlaceOnShownPage(const PageGeometry& page, const QRectF& formBox, const QPointF& centre,
+                           const QSizeF& size)
+{
+    const double k = 1.0 / Unit(page);
+    const double sx = formBox.width() > 0 ? size.width() / formBox.width() : 1.0;
+    const double sy = formBox.height() > 0 ? size.height() / formBox.height() : 1.0;
+    // Form point (fx, fy) on the shown page: u = cu + k sx fx, v = cv - k sy fy.
+    const double cu = (centre.x() - size.width() / 2) * k - k * sx * formBox.left();
+    const double cv = (centre.y() + size.height() / 2) * k + k * sy * formBox.top();
+    // Images of the origin and of the two unit vectors give the matrix.
+    const QPointF o = ShownToUser(page, cu, cv);
+    const QPointF ex = ShownToUser(page, cu + k * sx, cv);
+    const QPointF ey = ShownToUser(page, cu, cv - k * sy);
+    return {ex.x() - o.x(), ex.y() - o.y(), ey.x() - o.x(), ey.y() - o.y(), o.x(), o.y()};
+}
+
+QRectF ShownRectToUserSpace(const PageGeometry& page, const QRectF& shown)
+{
+    const double k = 1.0 / Unit(page);
+    const QPointF p = ShownToUser(page, shown.left() * k, shown.top() * k);
+    const QPointF q = ShownToUser(page, shown.right() * k, shown.bottom() * k);
+    return QRectF(QPointF(std::min(p.x(), q.x()), std::min(p.y(), q.y())),
+                  QPointF(std::max(p.x(), q.x()), std::max(p.y(), q.y())));
+}
+
+bool IsOnShownPage(const PageGeometry& page, const QPointF& point)
+{
+    const QSizeF size = ShownPageSize(page);
+    return point.x() >= 0 && point.y() >= 0 && point.x() <= size.width() && point.y() <= size.height();
+}
+
+} // namespace vermilion

@@ -1,0 +1,344 @@
+// Stamping PDF documents: page lists, where the seal lands on pages turned
+// by /Rotate, the cross-page seal, and documents that must be refused with
+// the output left as it was. Results are read back by rendering them (Qt
+// PDF) and finding the seal's ink.
+
+#include "PageSelection.h"
+#include "PdfStamper.h"
+#include "RenderFixtures.h"
+#include "StampPlacement.h"
+#include "VectorExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace vermilion;
+using namespace vermilion::test;
+
+namespace {
+
+constexpr double RenderScale = 8; // pixels per millimetre when reading results back
+
+// A one-colour seal: a solid blue square of 300 x 300 design pixels, 48 mm.
+SealTemplate BlueSquare()
+{
+    SealTemplate t = BlankSeal(300, 300);
+    t.backgroundColor = MakeSealColor(0, 0, 255);
+    return t;
+}
+
+QByteArray SealPdf(const SealTemplate& record)
+{
+    SealRenderer renderer;
+    return SealPdfDocument(renderer, record, PhysicalSize{48, 48});
+}
+
+// An A4 document of `pages` pages with a little black text in a corner.
+void MakeDocument(const QString& path, int pages)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(300);
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.drawText(QPointF(100, 100), QStringLiteral("page %1").arg(i + 1));
+    }
+}
+
+bool Run(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The bounds of the blue ink of a page, in millimetres from its top-left
+// corner as shown.
+QRectF BlueInk(const QString& path, int page, QSizeF* pageMm = nullptr)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None)
+        return {};
+    const QSizeF points = document.pagePointSize(page);
+    const QSizeF mm(points.width() * 25.4 / 72, points.height() * 25.4 / 72);
+    if (pageMm)
+        *pageMm = mm;
+    const QImage image = document.render(page, QSize(qRound(mm.width() * RenderScale), qRound(mm.height() * RenderScale)));
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) > 128 && qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRectF(left / RenderScale, top / RenderScale, (right - left + 1) / RenderScale,
+                  (bottom - top + 1) / RenderScale);
+}
+
+bool Near(double a, double b, double tolerance = 0.3)
+{
+    return std::abs(a - b) <= tolerance;
+}
+
+} // namespace
+
+class TestStamp : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    StampResult Stamp(const QString& source, const QString& output, const QPointF& centre,
+                      std::vector<int> pages, bool straddle = false)
+    {
+        StampRequest request;
+        request.sourcePath = source;
+        request.outputPath = output;
+        request.sealPdf = SealPdf(BlueSquare());
+        request.sealSizeMm = QSizeF(48, 48);
+        request.centreMm = centre;
+        request.pages = std::move(pages);
+        request.straddle = straddle;
+        return StampPdf(request);
+    }
+
+private slots:
+    void pageLists_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("pages"); // empty: refused
+        QTest::newRow("one") << QStringLiteral("2") << 5 << QList<int>{1};
+        QTest::newRow("list and range") << QStringLiteral("1,3-5") << 5 << QList<int>{0, 2, 3, 4};
+        QTest::newRow("blanks and repeats") << QStringLiteral(" 3 , 1-3 ") << 5 << QList<int>{0, 1, 2};
+        QTest::newRow("all") << QStringLiteral("all") << 3 << QList<int>{0, 1, 2};
+        QTest::newRow("past the end") << QStringLiteral("6") << 5 << QList<int>{};
+        QTest::newRow("range past the end") << QStringLiteral("4-9") << 5 << QList<int>{};
+        QTest::newRow("zero") << QStringLiteral("0") << 5 << QList<int>{};
+        QTest::newRow("backwards") << QStringLiteral("4-2") << 5 << QList<int>{};
+        QTest::newRow("word") << QStringLiteral("first") << 5 << QList<int>{};
+        QTest::newRow("empty") << QString() << 5 << QList<int>{};
+        QTest::newRow("double hyphen") << QStringLiteral("1-2-3") << 5 << QList<int>{};
+    }
+
+    void pageLists()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(QList<int>, pages);
+        QString error;
+        const std::optional<std::vector<int>> parsed = ParsePageList(text, count, &error);
+        if (pages.isEmpty()) {
+            QVERIFY(!parsed);
+            QVERIFY(!error.isEmpty());
+        } else {
+            QVERIFY2(parsed, qPrintable(error));
+            QCOMPARE(QList<int>(parsed->begin(), parsed->end()), pages);
+        }
+    }
+
+    // On a page turned any way, the seal lands upright with its centre at
+    // the asked place of the page as shown.
+    void placementOnTurnedPages_data()
+    {
+        QTest::addColumn<int>("rotate");
+        QTest::newRow("0") << 0;
+        QTest::newRow("90") << 90;
+        QTest::newRow("180") << 180;
+        QTest::newRow("270") << 270;
+        QTest::newRow("-90") << -90;
+    }
+
+    void placementOnTurnedPages()
+    {
+        QFETCH(int, rotate);
+        const QString source = Path(QStringLiteral("turned%1.pdf").arg(rotate));
+        MakeDocument(Path(QStringLiteral("plain.pdf")), 1);
+        QVERIFY(Run(QStringLiteral("qpdf"), {Path(QStringLiteral("plain.pdf")),
+                                             QStringLiteral("--rotate=%1%2").arg(rotate >= 0 ? "+" : "").arg(rotate),
+                                             source}));
+        const QString output = Path(QStringLiteral("turned%1-stamped.pdf").arg(rotate));
+        const StampResult result = Stamp(source, output, QPointF(60, 90), {0});
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QSizeF page;
+        const QRectF ink = BlueInk(output, 0, &page);
+        const bool sideways = rotate % 180 != 0;
+        QVERIFY(Near(page.width(), sideways ? 297 : 210, 0.5));
+        QVERIFY2(Near(ink.center().x(), 60) && Near(ink.center().y(), 90),
+                 qPrintable(QStringLiteral("%1 %2").arg(ink.center().x()).arg(ink.center().y())));
+        QVERIFY2(Near(ink.width(), 48) && Near(ink.height(), 48),
+                 qPrintable(QStringLiteral("%1 x %2").arg(ink.width()).arg(ink.height())));
+        // The page's own text is still there as text.
+        QPdfDocument before;
+        QPdfDocument after;
+        QCOMPARE(before.load(source), QPdfDocument::Error::None);
+        QCOMPARE(after.load(output), QPdfDocument::Error::None);
+        QVERIFY(!before.getAllText(0).text().isEmpty());
+        QCOMPARE(after.getAllText(0).text(), before.getAllText(0).text());
+    }
+
+    // The orientation: a seal marked in its top-left quarter shows that mark
+    // at the top-left on every turned page.
+    void sealStaysUpright()
+    {
+        SealTemplate marked = BlankSeal(300, 300);
+        marked.shapes[0] = Shape(ShapeSolidRect, 100, 100, 1, -100, -100, MakeSealColor(0, 0, 255));
+        for (int rotate : {0, 90, 180, 270}) {
+            const QString source = Path(QStringLiteral("up%1.pdf").arg(rotate));
+            MakeDocument(Path(QStringLiteral("plain.pdf")), 1);
+            QVERIFY(Run(QStringLiteral("qpdf"),
+                        {Path(QStringLiteral("plain.pdf")), QStringLiteral("--rotate=+%1").arg(rotate), source}));
+            StampRequest request;
+            request.sourcePath = source;
+            request.outputPath = Path(QStringLiteral("up%1-out.pdf").arg(rotate));
+            request.sealPdf = SealPdf(marked);
+            request.sealSizeMm = QSizeF(48, 48);
+            request.centreMm = QPointF(100, 100);
+            request.pages = {0};
+            QVERIFY(StampPdf(request).ok);
+            const QRectF ink = BlueInk(request.outputPath, 0);
+            // The mark is 16 mm square, its centre 16 mm up and left of the seal's.
+            QVERIFY2(Near(ink.center().x(), 84, 0.4) && Near(ink.center().y(), 84, 0.4),
+                     qPrintable(QStringLiteral("%1: %2 %3").arg(rotate).arg(ink.center().x()).arg(ink.center().y())));
+        }
+    }
+
+    // The cross-page seal: slice k of n at the right edge of page k, all at
+    // one height, together the whole seal.
+    void crossPageSeal()
+    {
+        const QString source = Path(QStringLiteral("three.pdf"));
+        MakeDocument(source, 3);
+        const QString output = Path(QStringLiteral("three-stamped.pdf"));
+        const StampResult result = Stamp(source, output, QPointF(0, 150), {0, 1, 2}, true);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        for (int page = 0; page < 3; ++page) {
+            QSizeF size;
+            const QRectF ink = BlueInk(output, page, &size);
+            QVERIFY2(Near(ink.right(), size.width()) && Near(ink.width(), 16),
+                     qPrintable(QStringLiteral("page %1: %2 wide, ends at %3").arg(page).arg(ink.width()).arg(ink.right())));
+            QVERIFY(Near(ink.top(), 126) && Near(ink.height(), 48));
+        }
+    }
+
+    // Refused: the output is left as it was and nothing else is written.
+    void refusedDocuments_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QList<int>>("pages");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QStringLiteral("none.pdf") << QList<int>{0} << QStringLiteral("不存在");
+        QTest::newRow("not a pdf") << QStringLiteral("text.pdf") << QList<int>{0} << QStringLiteral("不是可读的 PDF");
+        QTest::newRow("encrypted") << QStringLiteral("locked.pdf") << QList<int>{0} << QStringLiteral("已加密");
+        QTest::newRow("no such page") << QStringLiteral("one.pdf") << QList<int>{3} << QStringLiteral("不存在");
+        QTest::newRow("folder") << QStringLiteral("folder.pdf") << QList<int>{0} << QStringLiteral("打开失败");
+    }
+
+    void refusedDocuments()
+    {
+        QFETCH(QString, source);
+        QFETCH(QList<int>, pages);
+        QFETCH(QString, message);
+        MakeDocument(Path(QStringLiteral("one.pdf")), 1);
+        QFile text(Path(QStringLiteral("text.pdf")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("%PDF-1.4\nthis is not really a PDF\n");
+        text.close();
+        QDir(m_dir.path()).mkpath(QStringLiteral("folder.pdf"));
+        QVERIFY(Run(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("user"), QStringLiteral("owner"),
+                                             QStringLiteral("256"), QStringLiteral("--"), Path(QStringLiteral("one.pdf")),
+                                             Path(QStringLiteral("locked.pdf"))}));
+        const QString output = Path(QStringLiteral("existing.pdf"));
+        QFile existing(output);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("old content");
+        existing.close();
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        const StampResult result = Stamp(Path(source), output, QPointF(50, 50), std::vector<int>(pages.begin(), pages.end()));
+        QVERIFY(!result.ok);
+        QVERIFY2(result.message.contains(message), qPrintable(result.message));
+        QCOMPARE(ReadAll(output), QByteArray("old content"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
+
+    // A file cut short is stamped when qpdf can rebuild it, else refused;
+    // either way nothing half-written is left.
+    void truncatedDocument()
+    {
+        MakeDocument(Path(QStringLiteral("whole.pdf")), 2);
+        const QByteArray whole = ReadAll(Path(QStringLiteral("whole.pdf")));
+        QFile cut(Path(QStringLiteral("cut.pdf")));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.left(whole.size() * 2 / 3));
+        cut.close();
+        const QString output = Path(QStringLiteral("cut-stamped.pdf"));
+        const StampResult result = Stamp(Path(QStringLiteral("cut.pdf")), output, QPointF(50, 50), {0});
+        if (result.ok)
+            QVERIFY(!BlueInk(output, 0).isEmpty());
+        else
+            QVERIFY(!QFile::exists(output));
+    }
+
+    void sourceIsNeverTheOutput()
+    {
+        const QString source = Path(QStringLiteral("self.pdf"));
+        MakeDocument(source, 1);
+        const QByteArray before = ReadAll(source);
+        const StampResult result = Stamp(source, source, QPointF(50, 50), {0});
+        QVERIFY(!result.ok);
+        QCOMPARE(ReadAll(source), before);
+    }
+
+    void cancelWritesNothing()
+    {
+        const QString source = Path(QStringLiteral("many.pdf"));
+        MakeDocument(source, 5);
+        StampRequest request;
+        request.sourcePath = source;
+        request.outputPath = Path(QStringLiteral("many-stamped.pdf"));
+        request.sealPdf = SealPdf(BlueSquare());
+        request.sealSizeMm = QSizeF(48, 48);
+        request.centreMm = QPointF(50, 50);
+        request.pages = {0, 1, 2, 3, 4};
+        int seen = 0;
+        request.progress = [&seen](int done, int total) {
+            seen = done;
+            return !(done == 2 && total == 5);
+        };
+        const StampResult result = StampPdf(request);
+        QVERIFY(!result.ok && result.cancelled);
+        QCOMPARE(seen, 2);
+        QVERIFY(!QFile::exists(request.outputPath));
+        QCOMPARE(PdfPageCount(source), 5);
+    }
+};
+
+QTEST_MAIN(TestStamp)
+#include "test_stamp.moc"
