@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,7 +239,57 @@ private slots:
         QVERIFY(!QFile::exists(picture));
         QVERIFY(!QFile::exists(saved));
     }
+
+    // Stamping a PDF from the command line; failures leave OUT.pdf as it was.
+    void stampPdf()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("doc.pdf"));
+        {
+            QPdfWriter writer(source);
+            QPainter painter(&writer);
+            painter.drawText(QPointF(100, 100), QStringLiteral("contract"));
+            writer.newPage();
+            painter.drawText(QPointF(100, 100), QStringLiteral("page two"));
+        }
+        const QString out = m_dir.filePath(QStringLiteral("doc-stamped.pdf"));
+        Run run = RunRender({QStringLiteral("--stamp"), source, QStringLiteral("--at"), QStringLiteral("150,240"),
+                             QStringLiteral("--pages"), QStringLiteral("all"), QStringLiteral("-o"), out});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        QFile stamped(out);
+        QVERIFY(stamped.open(QIODevice::ReadOnly));
+        const QByteArray bytes = stamped.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.contains("/VmSeal"));
+        stamped.close();
+
+        const QList<QStringList> failures = {
+            {QStringLiteral("--stamp"), m_dir.filePath(QStringLiteral("none.pdf")), QStringLiteral("--at"), QStringLiteral("10,10")},
+            {QStringLiteral("--stamp"), source, QStringLiteral("--at"), QStringLiteral("10;10")},
+            {QStringLiteral("--stamp"), source, QStringLiteral("--at"), QStringLiteral("10,10"), QStringLiteral("--pages"), QStringLiteral("3")},
+            {QStringLiteral("--stamp"), source, QStringLiteral("--at"), QStringLiteral("900,10")},
+            {QStringLiteral("--stamp"), source},
+            {QStringLiteral("--at"), QStringLiteral("10,10")},
+        };
+        QFile old(out);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old");
+        old.close();
+        for (const QStringList& args : failures) {
+            run = RunRender(args + QStringList{QStringLiteral("-o"), out});
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.err.count('\n'), 1);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("old"));
+            old.close();
+        }
+        // The unwritable output.
+        run = RunRender({QStringLiteral("--stamp"), source, QStringLiteral("--at"), QStringLiteral("10,10"), QStringLiteral("-o"),
+                         m_dir.filePath(QStringLiteral("no/such/dir/x.pdf"))});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(QString::fromLocal8Bit(run.err).startsWith(QStringLiteral("保存失败")));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestCli)
+QTEST_MAIN(TestCli)
 #include "test_cli.moc"
