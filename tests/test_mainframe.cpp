@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QDialog>
+#include <QPrinter>
 #include <QWidgetAction>
 
 #include <cstring>
@@ -129,7 +131,7 @@ void TestMainFrame::menuBar()
         titles << a->text();
     QCOMPARE(titles, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("视图(&V)"), QStringLiteral("工具(&T)"),
                                   QStringLiteral("帮助(&H)")}));
-    const QList<int> sizes = {11, 2, 2, 2};
+    const QList<int> sizes = {12, 2, 2, 2};
     for (int i = 0; i < titles.size(); ++i)
         QCOMPARE(TopMenu(f.frame, titles[i])->actions().size(), sizes[i]);
 
@@ -169,10 +171,11 @@ void TestMainFrame::menuItems_data()
     row(file, 4, QStringLiteral("打开模版(&M)"), ID_OPEN_TEMPLATE, QKeySequence(Qt::CTRL | Qt::Key_O), 1);
     row(file, 5, QStringLiteral("保存模版"), ID_SAVE_TEMPLATE, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), 1);
     row(file, 6, sep, 0, QKeySequence(), -1);
-    row(file, 7, QStringLiteral("打印(&P)"), ID_FILE_PRINT, QKeySequence(), 1);
+    row(file, 7, QStringLiteral("打印(&P)"), ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P), 1);
     row(file, 8, QStringLiteral("打印预览"), ID_PRINT_PREVIEW, QKeySequence(), 1);
-    row(file, 9, sep, 0, QKeySequence(), -1);
-    row(file, 10, QStringLiteral("退出(&X)"), ID_APP_EXIT, QKeySequence(), 1);
+    row(file, 9, QStringLiteral("盖章到PDF(&D)..."), ID_STAMP_PDF, QKeySequence(), 1);
+    row(file, 10, sep, 0, QKeySequence(), -1);
+    row(file, 11, QStringLiteral("退出(&X)"), ID_APP_EXIT, QKeySequence(), 1);
     row(view, 0, QStringLiteral("工具栏和停靠窗口(&T)"), 0, QKeySequence(), 1);
     row(view, 1, QStringLiteral("状态栏(&S)"), ID_VIEW_STATUS_BAR, QKeySequence(), 1);
     row(tools, 0, QStringLiteral("还原默认颜色(&C)"), ID_RESTORE_COLORS, QKeySequence(), 1);
@@ -337,8 +340,8 @@ void TestMainFrame::toolBar()
         }
     }
     QCOMPARE(order, (QList<int>{ID_REFRESH, ID_SAVE_PICTURE, ID_COPY_TO_CLIPBOARD, 0, ID_PREVIEW_BACKGROUND,
-                                ID_PREVIEW_SCALE, 0, ID_PRINT_PREVIEW, ID_FILE_PRINT, 0, ID_APP_ABOUT,
-                                ID_VISIT_WEBSITE}));
+                                ID_PREVIEW_SCALE, 0, ID_PRINT_PREVIEW, ID_FILE_PRINT, ID_STAMP_PDF, 0,
+                                ID_APP_ABOUT, ID_VISIT_WEBSITE}));
 }
 
 void TestMainFrame::selectors_data()
@@ -501,8 +504,21 @@ void TestMainFrame::printAndWebsite()
 {
     Frame f;
     const SealTemplate before = f.design();
+    // The print dialog and the preview window are asked for; cancelled,
+    // nothing is printed.
+    int printDialogs = 0;
+    int windows = 0;
+    f.frame.setPrintSeams(
+        [&printDialogs](QPrinter&) {
+            ++printDialogs;
+            return false;
+        },
+        [] { return QString(); }, [&windows](QDialog&) { ++windows; });
     QVERIFY(f.frame.RunCommand(ID_FILE_PRINT));
     QVERIFY(f.frame.RunCommand(ID_PRINT_PREVIEW));
+    QVERIFY(f.frame.RunCommand(ID_STAMP_PDF));
+    QCOMPARE(printDialogs, 1);
+    QCOMPARE(windows, 1);
     QCOMPARE(f.renders, 1);
     QVERIFY(SameRecord(f.design(), before));
     QVERIFY(!f.frame.RunCommand(ID_NEXT_PANE));
@@ -633,7 +649,7 @@ void TestMainFrame::paneMenuAndCustomize()
     QVERIFY(dlg->isVisible());
     QVERIFY(!dlg->isModal());
     QListWidget* list = dlg->buttonList();
-    QCOMPARE(list->count(), 9);
+    QCOMPARE(list->count(), 10); // the ten buttons of the toolbar, 盖章到PDF among them
 
     // Hide the zoom selector: the refresh keeps its zoom working.
     QListWidgetItem* zoomItem = nullptr;

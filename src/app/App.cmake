@@ -3,8 +3,12 @@
 add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainFramePrinting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameTemplates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StampPageView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StampPdfDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplateFileDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplatePane.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolbarCustomizeDlg.cpp
@@ -15,7 +19,9 @@ add_library(vermilion_app STATIC
 target_include_directories(vermilion_app PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 # vermilion_export_ui (app/ExportUi.cmake): the save-picture dialog and error box.
 # vermilion_editor (editor/Editor.cmake): the property pane.
-target_link_libraries(vermilion_app PUBLIC vermilion_render vermilion_export_ui vermilion_editor Qt6::Widgets)
+find_package(Qt6 COMPONENTS PrintSupport Pdf REQUIRED)
+target_link_libraries(vermilion_app PUBLIC vermilion_render vermilion_export_ui vermilion_editor vermilion_stamp
+                      Qt6::Widgets Qt6::PrintSupport Qt6::Pdf)
 
 set(_vermilion_app_res ${PROJECT_SOURCE_DIR}/res/app)
 qt_add_resources(vermilion_app vermilion_app_pictures

@@ -46,7 +46,7 @@ struct Prompt {
     int id;
     const char* text;
 };
-constexpr std::array<Prompt, 16> Prompts = {{
+constexpr std::array<Prompt, 17> Prompts = {{
     {ID_REFRESH, "刷新显示\n刷新"},
     {ID_PRINT_PREVIEW, "打印预览\n预览"},
     {ID_VISIT_WEBSITE, "访问岚舟网络官方网站\n作者网站"},
@@ -58,6 +58,7 @@ constexpr std::array<Prompt, 16> Prompts = {{
     {ID_SAVE_PICTURE, "保存图片文件\n保存图片"},
     {ID_FILE_SAVE, "保存图片文件\n保存"},
     {ID_FILE_PRINT, "打印图章\n打印"},
+    {ID_STAMP_PDF, "按实际尺寸把图章盖到PDF文件上\n盖章到PDF"},
     {ID_APP_ABOUT, "显示程序信息、版本号和版权信息\n关于"},
     {ID_APP_EXIT, "退出应用程序；提示保存文档\n退出"},
     {ID_NEXT_PANE, "切换到下一个窗格\n下一窗格"},
@@ -109,9 +110,9 @@ constexpr int DefaultBackgroundIndex = 0;
 constexpr int DefaultZoomIndex = 1;
 
 // Toolbar layout: 0 marks a separator.
-constexpr std::array<int, 12> ToolbarLayout = {
+constexpr std::array<int, 13> ToolbarLayout = {
     ID_REFRESH, ID_SAVE_PICTURE, ID_COPY_TO_CLIPBOARD, 0, ID_PREVIEW_BACKGROUND, ID_PREVIEW_SCALE, 0,
-    ID_PRINT_PREVIEW, ID_FILE_PRINT, 0, ID_APP_ABOUT, ID_VISIT_WEBSITE,
+    ID_PRINT_PREVIEW, ID_FILE_PRINT, ID_STAMP_PDF, 0, ID_APP_ABOUT, ID_VISIT_WEBSITE,
 };
 
 QIcon AppIcon(const char* name)
@@ -195,8 +196,11 @@ void CMainFrame::BuildCommands()
     AddCommand(ID_COPY_TO_CLIPBOARD, QStringLiteral("复制到剪贴板(&C)"))->setIcon(AppIcon("copy"));
     AddCommand(ID_OPEN_TEMPLATE, QStringLiteral("打开模版(&M)"), QKeySequence(Qt::CTRL | Qt::Key_O));
     AddCommand(ID_SAVE_TEMPLATE, QStringLiteral("保存模版"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    AddCommand(ID_FILE_PRINT, QStringLiteral("打印(&P)"))->setIcon(AppIcon("print"));
+    AddCommand(ID_FILE_PRINT, QStringLiteral("打印(&P)"), QKeySequence(Qt::CTRL | Qt::Key_P))
+        ->setIcon(AppIcon("print"));
     AddCommand(ID_PRINT_PREVIEW, QStringLiteral("打印预览"))->setIcon(AppIcon("print-preview"));
+    AddCommand(ID_STAMP_PDF, QStringLiteral("盖章到PDF(&D)..."))
+        ->setIcon(QIcon(QStringLiteral(":/vermilion/app/vermilion-16.png")));
     AddCommand(ID_APP_EXIT, QStringLiteral("退出(&X)"));
     AddCommand(ID_RESTORE_COLORS, QStringLiteral("还原默认颜色(&C)"));
     AddCommand(ID_RESTORE_SETTINGS, QStringLiteral("还原默认设置(&C)"));
@@ -224,8 +228,9 @@ void CMainFrame::BuildCommands()
     setCommandHandler(ID_FILE_SAVE, [this] { OnSavePicture(); });
     setCommandHandler(ID_COPY_TO_CLIPBOARD, [this] { OnCopyToClipboard(); });
     // The template file commands are connected by the template module.
-    setCommandHandler(ID_PRINT_PREVIEW, [] {});
-    setCommandHandler(ID_FILE_PRINT, [] {});
+    setCommandHandler(ID_PRINT_PREVIEW, [this] { OnPrintPreview(); });
+    setCommandHandler(ID_FILE_PRINT, [this] { OnPrint(); });
+    setCommandHandler(ID_STAMP_PDF, [this] { OnStampPdf(); });
     setCommandHandler(ID_APP_EXIT, [this] { close(); });
     setCommandHandler(ID_RESTORE_COLORS, [this] { OnRestoreColors(); });
     setCommandHandler(ID_RESTORE_SETTINGS, [this] { OnRestoreSettings(); });
@@ -345,7 +350,7 @@ void CMainFrame::BuildMenus()
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
     for (int id : {ID_REFRESH, ID_SAVE_PICTURE, ID_COPY_TO_CLIPBOARD, 0, ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, 0,
-                   ID_FILE_PRINT, ID_PRINT_PREVIEW, 0, ID_APP_EXIT}) {
+                   ID_FILE_PRINT, ID_PRINT_PREVIEW, ID_STAMP_PDF, 0, ID_APP_EXIT}) {
         if (id == 0)
             file->addSeparator();
         else

@@ -15,6 +15,8 @@
 #include <memory>
 
 class QComboBox;
+class QPrinter;
+class QDialog;
 class QDockWidget;
 class QLabel;
 class QSettings;
@@ -122,6 +124,18 @@ public:
     void ApplyBuiltinTemplate(int id);
     CTemplatePane* templatePaneContent() const { return m_templatePaneContent; }
 
+    // Print (Ctrl+P): the system's print dialog, then the seal at its
+    // physical size in the middle of the page. Print preview: the page as
+    // it will print, from where it can be printed.
+    void OnPrint();
+    void OnPrintPreview();
+    // 盖章到PDF: choose a PDF, then the stamping window.
+    void OnStampPdf();
+    // Replace the print dialog (true: print), the PDF chooser and the
+    // stamping window's run (tests); empty functions bring back the real ones.
+    void setPrintSeams(std::function<bool(QPrinter&)> printDialog, std::function<QString()> choosePdf,
+                       std::function<void(QDialog&)> runStampDialog = {});
+
     void OnRestoreColors();
     void OnRestoreSettings();
     void OnVisitWebsite();
@@ -169,6 +183,9 @@ private:
     ExtensionSource m_getExtension;
     ExtensionSink m_setExtension;
     QLabel* m_sizeLabel = nullptr;
+    std::function<bool(QPrinter&)> m_printDialog;
+    std::function<QString()> m_choosePdf;
+    std::function<void(QDialog&)> m_runStampDialog;
     UrlOpener m_openUrl;
     // Created at first use and kept, so that it remembers the last file.
     std::unique_ptr<PictureSaveDialog> m_saveDialog;

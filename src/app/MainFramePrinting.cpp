@@ -1,0 +1,88 @@
+// The main window's printing and PDF stamping commands.
+
+#include "MainFrame.h"
+
+#include "OutputSeams.h"
+#include "SealPrinting.h"
+#include "StampPdfDialog.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace vermilion {
+
+void CMainFrame::setPrintSeams(std::function<bool(QPrinter&)> printDialog, std::function<QString()> choosePdf,
+                               std::function<void(QDialog&)> runStampDialog)
+{
+    m_printDialog = std::move(printDialog);
+    m_choosePdf = std::move(choosePdf);
+    m_runStampDialog = std::move(runStampDialog);
+}
+
+void CMainFrame::OnPrint()
+{
+    if (!m_renderer.hasSealBitmap())
+        RefreshPreview(true);
+    if (!m_renderer.hasSealBitmap())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("印章"));
+    const bool accepted = m_printDialog ? m_printDialog(printer) : [&] {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    }();
+    if (!accepted)
+        return;
+    SealRenderer painter;
+    if (!PrintSeal(printer, painter, m_renderer.renderRecord(), renderedPhysicalSize()))
+        QMessageBox(QMessageBox::Critical, QStringLiteral("错误"), QStringLiteral("打印失败"), QMessageBox::Ok, this)
+            .exec();
+}
+
+void CMainFrame::OnPrintPreview()
+{
+    if (!m_renderer.hasSealBitmap())
+        RefreshPreview(true);
+    if (!m_renderer.hasSealBitmap())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("印章"));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("打印预览"));
+    const SealTemplate record = m_renderer.renderRecord();
+    const PhysicalSize size = renderedPhysicalSize();
+    SealRenderer painter;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&](QPrinter* target) { PrintSeal(*target, painter, record, size); });
+    if (m_runStampDialog)
+        m_runStampDialog(preview);
+    else
+        preview.exec();
+}
+
+void CMainFrame::OnStampPdf()
+{
+    if (!m_renderer.hasSealBitmap())
+        RefreshPreview(true);
+    if (!m_renderer.hasSealBitmap())
+        return;
+    const QString path = m_choosePdf ? m_choosePdf()
+                                     : QFileDialog::getOpenFileName(this, QStringLiteral("选择要盖章的PDF文件"), QString(),
+                                                                    QStringLiteral("PDF文档(*.pdf);;所有文件(*)"));
+    if (path.isEmpty())
+        return;
+    StampPdfDialog dialog(path, m_renderer.renderRecord(), renderedPhysicalSize(), this);
+    if (!dialog.isLoaded()) {
+        templateErrors().showError(dialog.loadError());
+        return;
+    }
+    if (m_runStampDialog)
+        m_runStampDialog(dialog);
+    else
+        dialog.exec();
+}
+
+} // namespace vermilion

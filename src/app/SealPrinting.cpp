@@ -1,0 +1,30 @@
+#include "SealPrinting.h"
+
+#include "SealRenderer.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+namespace vermilion {
+
+bool PrintSeal(QPrinter& printer, SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size,
+               std::optional<QPointF> centreMm)
+{
+    if (record.width < 1 || record.height < 1 || !(size.widthMm > 0) || !(size.heightMm > 0))
+        return false;
+    // Coordinates from the paper's corner, not from the printable area.
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QRectF paper = printer.paperRect(QPrinter::Millimeter);
+    const QPointF centre = centreMm.value_or(QPointF(paper.width() / 2, paper.height() / 2));
+    const double dotsPerMm = printer.resolution() / 25.4;
+    painter.translate((centre.x() - size.widthMm / 2) * dotsPerMm, (centre.y() - size.heightMm / 2) * dotsPerMm);
+    painter.scale(size.widthMm * dotsPerMm / record.width, size.heightMm * dotsPerMm / record.height);
+    renderer.PaintSeal(painter, record, SealPaintMode::Outlines);
+    return painter.end();
+}
+
+} // namespace vermilion

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "SealExtension.h"
+#include "SealTemplate.h"
+
+#include <QPointF>
+
+#include <optional>
+
+class QPrinter;
+
+namespace vermilion {
+
+class SealRenderer;
+
+// Prints the design on one page at its physical size, in vector form: its
+// centre at `centreMm` (millimetres from the paper's top-left corner), or
+// in the middle of the paper. False when there is nothing to print or the
+// printer cannot be painted on.
+bool PrintSeal(QPrinter& printer, SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size,
+               std::optional<QPointF> centreMm = std::nullopt);
+
+} // namespace vermilion

@@ -1,0 +1,136 @@
+#include "StampPageView.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace vermilion {
+
+StampPageView::StampPageView(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::OpenHandCursor);
+    setAccessibleName(QStringLiteral("页面与图章"));
+}
+
+void StampPageView::setPage(const QImage& page, const QSizeF& pageMm, double pixelsPerMm)
+{
+    m_page = page;
+    m_pageMm = pageMm;
+    m_pixelsPerMm = pixelsPerMm > 0 ? pixelsPerMm : 1;
+    setFixedSize(m_page.size());
+    update();
+}
+
+void StampPageView::setSeal(const QImage& seal, const QSizeF& sealMm)
+{
+    m_seal = seal;
+    m_sealMm = sealMm;
+    update();
+}
+
+void StampPageView::setSlice(int index, int count)
+{
+    m_slice = index;
+    m_slices = count;
+    update();
+}
+
+void StampPageView::setCentreMm(const QPointF& centre)
+{
+    const QPointF bounded(std::clamp(centre.x(), 0.0, std::max(0.0, m_pageMm.width())),
+                          std::clamp(centre.y(), 0.0, std::max(0.0, m_pageMm.height())));
+    if (bounded == m_centre)
+        return;
+    m_centre = bounded;
+    update();
+    emit centreChanged(m_centre);
+}
+
+QRectF StampPageView::sealRect() const
+{
+    const double w = m_sealMm.width() * m_pixelsPerMm;
+    const double h = m_sealMm.height() * m_pixelsPerMm;
+    if (m_slices > 0) {
+        const double slice = w / m_slices;
+        const double left = m_pageMm.width() * m_pixelsPerMm - (m_slice + 1) * slice;
+        return QRectF(left, m_centre.y() * m_pixelsPerMm - h / 2, w, h);
+    }
+    return QRectF(m_centre.x() * m_pixelsPerMm - w / 2, m_centre.y() * m_pixelsPerMm - h / 2, w, h);
+}
+
+QSize StampPageView::sizeHint() const
+{
+    return m_page.isNull() ? QSize(400, 560) : m_page.size();
+}
+
+void StampPageView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(0, 0, m_page);
+    if (m_seal.isNull())
+        return;
+    const QRectF at = sealRect();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_slices > 0) {
+        const double slice = at.width() / m_slices;
+        painter.setClipRect(QRectF(at.left() + m_slice * slice, at.top(), slice, at.height()));
+    }
+    painter.drawImage(at, m_seal);
+    if (hasFocus()) {
+        painter.setClipping(false);
+        QPen pen(palette().highlight().color(), 1, Qt::DashLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(at.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
+void StampPageView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    const QPointF mm = event->position() / m_pixelsPerMm;
+    // A press on the seal keeps its offset; elsewhere the seal jumps there.
+    m_grab = sealRect().contains(event->position()) ? mm - m_centre : QPointF();
+    if (m_slices > 0)
+        m_grab.setX(0);
+    m_dragging = true;
+    setCursor(Qt::ClosedHandCursor);
+    setCentreMm(QPointF(m_slices > 0 ? m_centre.x() : mm.x() - m_grab.x(), mm.y() - m_grab.y()));
+}
+
+void StampPageView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging)
+        return QWidget::mouseMoveEvent(event);
+    const QPointF mm = event->position() / m_pixelsPerMm;
+    setCentreMm(QPointF(m_slices > 0 ? m_centre.x() : mm.x() - m_grab.x(), mm.y() - m_grab.y()));
+}
+
+void StampPageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragging = false;
+    setCursor(Qt::OpenHandCursor);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void StampPageView::keyPressEvent(QKeyEvent* event)
+{
+    QPointF step;
+    switch (event->key()) {
+    case Qt::Key_Left: step = QPointF(-KeyStepMm, 0); break;
+    case Qt::Key_Right: step = QPointF(KeyStepMm, 0); break;
+    case Qt::Key_Up: step = QPointF(0, -KeyStepMm); break;
+    case Qt::Key_Down: step = QPointF(0, KeyStepMm); break;
+    default: return QWidget::keyPressEvent(event);
+    }
+    setCentreMm(m_centre + step);
+}
+
+} // namespace vermilion

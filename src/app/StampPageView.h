@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QSizeF>
+#include <QWidget>
+
+namespace vermilion {
+
+// One page of a PDF with the seal laid over it at its true size. The seal
+// is dragged with the mouse and moved by the arrow keys (0.5 mm a press);
+// its centre is kept in millimetres from the page's top-left corner. For
+// the cross-page seal only one vertical slice of it shows, at the page's
+// right edge, at the chosen height.
+class StampPageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit StampPageView(QWidget* parent = nullptr);
+
+    // The page drawn at `pixelsPerMm`, and the page's size in millimetres.
+    void setPage(const QImage& page, const QSizeF& pageMm, double pixelsPerMm);
+    // The seal drawn at the same scale, and its size in millimetres.
+    void setSeal(const QImage& seal, const QSizeF& sealMm);
+    // Slice `index` of `count` at the right edge; a count of 0 shows the whole seal.
+    void setSlice(int index, int count);
+
+    QPointF centreMm() const { return m_centre; }
+    void setCentreMm(const QPointF& centre);
+    // Where the seal shows, in widget pixels.
+    QRectF sealRect() const;
+
+    QSize sizeHint() const override;
+
+    static constexpr double KeyStepMm = 0.5;
+
+signals:
+    void centreChanged(const QPointF& centreMm);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QImage m_page;
+    QSizeF m_pageMm;
+    double m_pixelsPerMm = 1;
+    QImage m_seal;
+    QSizeF m_sealMm;
+    QPointF m_centre;
+    int m_slice = 0;
+    int m_slices = 0;
+    bool m_dragging = false;
+    QPointF m_grab; // the pointer's offset from the centre, in mm
+};
+
+} // namespace vermilion

@@ -1,0 +1,220 @@
+// The seal on paper and on PDF pages at its true size: printing through
+// QPrinter into a PDF file, and the stamping window. Results are read back
+// by rendering them (Qt PDF) and measuring the seal's ink in millimetres.
+
+#include "PdfStamper.h"
+#include "RenderFixtures.h"
+#include "SealPrinting.h"
+#include "StampPageView.h"
+#include "StampPdfDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace vermilion;
+using namespace vermilion::test;
+
+namespace {
+
+constexpr double PixelsPerMm = 10;
+
+SealTemplate BlueSquare()
+{
+    SealTemplate t = BlankSeal(300, 300);
+    t.backgroundColor = MakeSealColor(0, 0, 255);
+    return t;
+}
+
+QRectF BlueInk(const QString& path, int page)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None)
+        return {};
+    const QSizeF mm = document.pagePointSize(page) * (25.4 / 72);
+    const QImage image
+        = document.render(page, QSize(qRound(mm.width() * PixelsPerMm), qRound(mm.height() * PixelsPerMm)));
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            if (qAlpha(p) > 128 && qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRectF(left / PixelsPerMm, top / PixelsPerMm, (right - left + 1) / PixelsPerMm,
+                  (bottom - top + 1) / PixelsPerMm);
+}
+
+void MakeDocument(const QString& path, int pages)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.drawText(QPointF(200, 200), QStringLiteral("page %1").arg(i + 1));
+    }
+}
+
+bool Near(double a, double b, double tolerance = 0.2)
+{
+    return std::abs(a - b) <= tolerance;
+}
+
+QString Describe(const QRectF& r)
+{
+    return QStringLiteral("centre (%1, %2), %3 x %4 mm").arg(r.center().x()).arg(r.center().y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    // Printed into a PDF file: 48 mm square, in the middle of the A4 paper
+    // or where asked.
+    void printedAtTrueSize_data()
+    {
+        QTest::addColumn<bool>("centred");
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("middle of the paper") << true << QPointF(105, 148.5);
+        QTest::newRow("given place") << false << QPointF(40, 60);
+    }
+
+    void printedAtTrueSize()
+    {
+        QFETCH(bool, centred);
+        QFETCH(QPointF, at);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QString path = m_dir.filePath(QStringLiteral("printed-%1.pdf").arg(centred));
+        printer.setOutputFileName(path);
+        SealRenderer renderer;
+        QVERIFY(PrintSeal(printer, renderer, BlueSquare(), PhysicalSize{48, 48},
+                          centred ? std::nullopt : std::optional<QPointF>(at)));
+        const QRectF ink = BlueInk(path, 0);
+        QVERIFY2(Near(ink.center().x(), at.x()) && Near(ink.center().y(), at.y()), qPrintable(Describe(ink)));
+        QVERIFY2(Near(ink.width(), 48) && Near(ink.height(), 48), qPrintable(Describe(ink)));
+    }
+
+    void nothingToPrint()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath(QStringLiteral("none.pdf")));
+        SealRenderer renderer;
+        QVERIFY(!PrintSeal(printer, renderer, BlankSeal(0, 300), PhysicalSize{48, 48}));
+        QVERIFY(!PrintSeal(printer, renderer, BlueSquare(), PhysicalSize{0, 48}));
+    }
+
+    void stampingWindow()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("contract.pdf"));
+        MakeDocument(source, 2);
+        QCOMPARE(StampPdfDialog::SuggestedOutput(source), m_dir.filePath(QStringLiteral("contract-盖章.pdf")));
+
+        StampPdfDialog dialog(source, BlueSquare(), PhysicalSize{48, 48});
+        QVERIFY(dialog.isLoaded());
+        QStringList errors;
+        dialog.setErrorReporter([&errors](const QString& message) { errors << message; });
+        QString offered;
+        dialog.setOutputChooser([&offered](const QString& suggested) {
+            offered = suggested;
+            return suggested;
+        });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        // Typed position, then two presses of the arrow keys.
+        dialog.xEdit()->setValue(60);
+        dialog.yEdit()->setValue(200);
+        QCOMPARE(dialog.pageView()->centreMm(), QPointF(60, 200));
+        dialog.pageView()->setFocus();
+        QTest::keyClick(dialog.pageView(), Qt::Key_Right);
+        QTest::keyClick(dialog.pageView(), Qt::Key_Up);
+        QCOMPARE(dialog.pageView()->centreMm(), QPointF(60.5, 199.5));
+        QCOMPARE(dialog.xEdit()->value(), 60.5);
+
+        // A drag moves the seal by as many millimetres as the pointer moved.
+        const QPointF before = dialog.pageView()->centreMm();
+        const QPoint grab = dialog.pageView()->sealRect().center().toPoint();
+        const double ppm = dialog.pageView()->sealRect().width() / 48;
+        QTest::mousePress(dialog.pageView(), Qt::LeftButton, {}, grab);
+        QTest::mouseMove(dialog.pageView(), grab + QPoint(qRound(10 * ppm), qRound(-5 * ppm)));
+        QTest::mouseRelease(dialog.pageView(), Qt::LeftButton, {}, grab + QPoint(qRound(10 * ppm), qRound(-5 * ppm)));
+        QVERIFY(Near(dialog.pageView()->centreMm().x(), before.x() + 10, 0.3));
+        QVERIFY(Near(dialog.pageView()->centreMm().y(), before.y() - 5, 0.3));
+        dialog.xEdit()->setValue(60.5);
+        dialog.yEdit()->setValue(199.5);
+
+        dialog.modeSelector()->setCurrentIndex(StampPdfDialog::AllPages);
+        const StampResult result = dialog.Save();
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(offered, StampPdfDialog::SuggestedOutput(source));
+        for (int page = 0; page < 2; ++page) {
+            const QRectF ink = BlueInk(offered, page);
+            QVERIFY2(Near(ink.center().x(), 60.5) && Near(ink.center().y(), 199.5), qPrintable(Describe(ink)));
+            QVERIFY2(Near(ink.width(), 48) && Near(ink.height(), 48), qPrintable(Describe(ink)));
+        }
+
+        // A bad page list is said, and nothing is written.
+        dialog.modeSelector()->setCurrentIndex(StampPdfDialog::ChosenPages);
+        dialog.pagesEdit()->setText(QStringLiteral("3"));
+        QFile::remove(offered);
+        QVERIFY(!dialog.Save().ok);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(!QFile::exists(offered));
+
+        // The cross-page seal over both pages.
+        dialog.modeSelector()->setCurrentIndex(StampPdfDialog::CrossPage);
+        dialog.pagesEdit()->clear();
+        QVERIFY(dialog.Save().ok);
+        QPdfDocument document;
+        QCOMPARE(document.load(offered), QPdfDocument::Error::None);
+        const double pageWidth = document.pagePointSize(0).width() * 25.4 / 72;
+        for (int page = 0; page < 2; ++page) {
+            const QRectF ink = BlueInk(offered, page);
+            QVERIFY2(Near(ink.right(), pageWidth) && Near(ink.width(), 24), qPrintable(Describe(ink)));
+        }
+    }
+
+    void stampingWindowRefusesWhatItCannotShow()
+    {
+        const QString text = m_dir.filePath(QStringLiteral("notes.pdf"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a pdf");
+        file.close();
+        StampPdfDialog dialog(text, BlueSquare(), PhysicalSize{48, 48});
+        QVERIFY(!dialog.isLoaded());
+        QVERIFY(dialog.loadError().contains(QStringLiteral("打开失败")));
+        QVERIFY(!dialog.saveButton()->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestPrinting)
+#include "test_printing.moc"
