@@ -502,19 +502,19 @@ private slots:
         CPropertyGridCtrl* grid = wnd->grid();
         MillimetreProperty* width = wnd->physicalWidth();
         MillimetreProperty* height = wnd->physicalHeight();
-        QCOMPARE(width->text(1), QStringLiteral("48"));
-        QCOMPARE(height->text(1), QStringLiteral("48"));
+        QCOMPARE(width->text(1), QStringLiteral("48 毫米"));
+        QCOMPARE(height->text(1), QStringLiteral("48 毫米"));
         QVERIFY(!width->IsModified());
 
         TypeAndCommit(grid, wnd->sealHeight(), QStringLiteral("200"));
-        QCOMPARE(height->text(1), QStringLiteral("32"));
+        QCOMPARE(height->text(1), QStringLiteral("32 毫米"));
 
         QSignalSpy edited(wnd.get(), &CPropertiesWnd::templateEdited);
         TypeAndCommit(grid, width, QStringLiteral("40mm"));
         QCOMPARE(edited.count(), 1);
-        QCOMPARE(width->text(1), QStringLiteral("40"));
+        QCOMPARE(width->text(1), QStringLiteral("40 毫米"));
         QVERIFY(width->IsModified());
-        QCOMPARE(height->text(1), QStringLiteral("26.667"));
+        QCOMPARE(height->text(1), QStringLiteral("26.667 毫米"));
         SealExtension extension;
         wnd->GetSealExtension(extension);
         QCOMPARE(extension.physicalWidthUm, 40000);
@@ -527,21 +527,21 @@ private slots:
         wnd->GetSealExtension(extension);
         QCOMPARE(extension.physicalWidthUm, 40000);
         QCOMPARE(extension.physicalHeightUm, 30500);
-        QCOMPARE(width->text(1), QStringLiteral("40"));
+        QCOMPARE(width->text(1), QStringLiteral("40 毫米"));
 
         TypeAndCommit(grid, width, QStringLiteral(" ")); // blank: unset
         wnd->GetSealExtension(extension);
         QCOMPARE(extension.physicalWidthUm, 0);
-        QCOMPARE(width->text(1), QStringLiteral("48"));
+        QCOMPARE(width->text(1), QStringLiteral("48 毫米"));
 
         // Showing a design's extension tells nobody.
         edited.clear();
         wnd->SetSealExtension(SealExtension{42000, 0});
         QCOMPARE(edited.count(), 0);
-        QCOMPARE(width->text(1), QStringLiteral("42"));
-        QCOMPARE(height->text(1), QStringLiteral("28"));
+        QCOMPARE(width->text(1), QStringLiteral("42 毫米"));
+        QCOMPARE(height->text(1), QStringLiteral("28 毫米"));
         wnd->SetSealExtension(SealExtension{});
-        QCOMPARE(height->text(1), QStringLiteral("32"));
+        QCOMPARE(height->text(1), QStringLiteral("32 毫米"));
     }
 };
 

@@ -7,7 +7,7 @@
 
 namespace vermilion {
 
-// A physical length in millimetres that may be left unset. Unset, the cell
+// A physical length in millimetres that may be left unset, shown as "48 毫米". Unset, the cell
 // shows the length that applies instead (from `automatic`) in normal
 // weight; set, it shows the stored length in bold. Typing a length from 0.1
 // to 10000 mm sets it (up to three decimals, "mm" may follow), an empty

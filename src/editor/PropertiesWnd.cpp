@@ -204,11 +204,11 @@ void CPropertiesWnd::BuildPropertyGrid()
     seal->AddSubItem(m_pSealHeight);
     seal->AddSubItem(m_pSealBackground);
     m_pPhysicalWidth = new MillimetreProperty(
-        QStringLiteral("实际宽度(毫米)"),
+        QStringLiteral("实际宽度"),
         QStringLiteral("印章实物的宽度，即整张图章图片的宽度（毫米）；留空则每像素0.16毫米"),
         [this] { return CurrentPhysicalSize().widthMm; });
     m_pPhysicalHeight = new MillimetreProperty(
-        QStringLiteral("实际高度(毫米)"),
+        QStringLiteral("实际高度"),
         QStringLiteral("印章实物的高度（毫米）；留空则按图章宽高比随实际宽度变化"),
         [this] { return CurrentPhysicalSize().heightMm; });
     seal->AddSubItem(m_pPhysicalWidth);
