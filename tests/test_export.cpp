@@ -190,7 +190,9 @@ private slots:
         QTest::newRow("gif") << "/home/u/a.gif" << "/home/u/a.gif" << "gif";
         QTest::newRow("bmp") << "/home/u/a.bmp" << "/home/u/a.bmp" << "bmp";
         QTest::newRow("no extension") << "/home/u/a" << "/home/u/a.png" << "png";
-        QTest::newRow("jpeg is not accepted") << "/home/u/a.jpeg" << "/home/u/a.jpeg.png" << "png";
+        QTest::newRow("jpeg is JPEG, the name kept") << "/home/u/a.jpeg" << "/home/u/a.jpeg" << "jpg";
+        QTest::newRow("upper-case JPE is JPEG") << "/home/u/a.JPE" << "/home/u/a.JPE" << "jpg";
+        QTest::newRow("unknown extension gains .png") << "/home/u/a.tiff" << "/home/u/a.tiff.png" << "png";
         QTest::newRow("full stop in a folder name") << "/home/u/seal.old/a" << "/home/u/seal.old/a.png" << "png";
         QTest::newRow("only the last full stop counts") << "/home/u/a.png.gif" << "/home/u/a.png.gif" << "gif";
         QTest::newRow("empty extension") << "/home/u/a." << "/home/u/a..png" << "png";
@@ -410,7 +412,9 @@ private slots:
         // A relative name follows the same rules as a full path.
         QTest::newRow("relative jpg") << "s.jpg" << 0 << "s.jpg" << QByteArray("jpeg");
         QTest::newRow("relative gif in a folder") << "sub/s.GIF" << 0 << "sub/s.GIF" << QByteArray("gif");
-        QTest::newRow("jpeg gains .png") << "s.jpeg" << 0 << "s.jpeg.png" << QByteArray("png");
+        QTest::newRow("jpeg written as JPEG") << "s.jpeg" << 0 << "s.jpeg" << QByteArray("jpeg");
+        QTest::newRow("jpe written as JPEG") << "sub/s.jpe" << 0 << "sub/s.jpe" << QByteArray("jpeg");
+        QTest::newRow("unknown extension gains .png") << "s.tif" << 0 << "s.tif.png" << QByteArray("png");
         QTest::newRow("missing folder fails") << "none/s.png" << 1 << "" << QByteArray();
     }
 
