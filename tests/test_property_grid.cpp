@@ -177,7 +177,9 @@ private slots:
         QVERIFY(wnd.sealBackground()->IsAllowNone());
         for (int i = 0; i < 5; ++i) {
             QVERIFY(wnd.borderProperties(i).fillColor->IsAllowNone());
-            QVERIFY(!wnd.borderProperties(i).lineColor->IsAllowNone());
+            // No colour on a border's line is no outline, and says so.
+            QVERIFY(wnd.borderProperties(i).lineColor->IsAllowNone());
+            QCOMPARE(wnd.borderProperties(i).lineColor->GetAutomaticLabel(), QStringLiteral("无边线"));
             QVERIFY(!wnd.shapeProperties(i).color->IsAllowNone());
         }
         for (int i = 0; i < 4; ++i)

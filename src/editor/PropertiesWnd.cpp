@@ -214,7 +214,9 @@ void CPropertiesWnd::BuildPropertyGrid()
         b.height = IntProperty(QStringLiteral("直径"), 256, QStringLiteral("指定边框大小"), 50, 1000);
         b.roundness = IntProperty(QStringLiteral("圆度"), 0, QStringLiteral("指定圆角大小"), 0, 100);
         b.lineWidth = IntProperty(QStringLiteral("线宽"), 4, QStringLiteral("边框线条粗细"), 1, MaxSpinLineWidth);
-        b.lineColor = new CSealColorProperty(QStringLiteral("颜色"), SealRed, QStringLiteral("指定边框的线条颜色"));
+        // No colour here means no outline at all, so white stays white.
+        b.lineColor = new CSealColorProperty(QStringLiteral("颜色"), SealRed, QStringLiteral("指定边框的线条颜色"),
+                                             true, QStringLiteral("无边线"));
         b.fillColor
             = new CSealColorProperty(QStringLiteral("背景"), WhiteColor, QStringLiteral("指定边框的背景颜色"), true);
         for (CPropertyGridProperty* prop :

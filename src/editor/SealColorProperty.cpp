@@ -243,7 +243,7 @@ void CColorPalettePopup::keyPressEvent(QKeyEvent* event)
 // ---------------------------------------------------------------------------
 
 CSealColorProperty::CSealColorProperty(const QString& name, SealColor color, const QString& description,
-                                       bool allowNone)
+                                       bool allowNone, const QString& noneLabel)
     : CPropertyGridProperty(name, QVariant(), description)
     , m_Color(color)
     , m_ColorOrig(color)
@@ -253,7 +253,7 @@ CSealColorProperty::CSealColorProperty(const QString& name, SealColor color, con
 {
     SetHasButton(true);
     if (allowNone) {
-        m_strAutoColor = QStringLiteral("透明");
+        m_strAutoColor = noneLabel.isEmpty() ? QStringLiteral("透明") : noneLabel;
         m_ColorAutomatic = ColorTransparent;
     }
     SetColor(color);
@@ -292,18 +292,27 @@ QString CSealColorProperty::FormatProperty() const
 
 std::optional<SealColor> CSealColorProperty::ParseColorText(const QString& text) const
 {
-    QString typed = text.trimmed();
+    const QString typed = text.trimmed();
     if (m_bAllowNone && typed == m_strAutoColor)
         return ColorTransparent;
-    if (typed.startsWith(QLatin1Char('#')))
-        typed.remove(0, 1);
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{1,6}$"));
-    if (!hex.match(typed).hasMatch())
-        return std::nullopt;
-    int parts[3] = {0, 0, 0};
-    for (int i = 0; i < 3 && i * 2 < typed.size(); ++i)
-        parts[i] = typed.mid(i * 2, 2).toInt(nullptr, 16);
-    return MakeSealColor(std::uint8_t(parts[0]), std::uint8_t(parts[1]), std::uint8_t(parts[2]));
+    const QString digits = typed.startsWith(QLatin1Char('#')) ? typed.mid(1) : typed;
+    static const QRegularExpression hex(QStringLiteral("^(?:[0-9A-Fa-f]{3}|[0-9A-Fa-f]{6})$"));
+    if (hex.match(digits).hasMatch()) {
+        // The three-digit form repeats each digit, as in CSS: "f00" is ff0000.
+        const QString full = digits.size() == 3
+            ? QString(digits.at(0)) + digits.at(0) + digits.at(1) + digits.at(1) + digits.at(2) + digits.at(2)
+            : digits;
+        const uint rgb = full.toUInt(nullptr, 16);
+        return MakeSealColor(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
+    }
+    // A colour name Qt knows ("red", "darkorange"); only opaque ones.
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z]+$"));
+    if (name.match(typed).hasMatch() && QColor::isValidColorName(typed)) {
+        const QColor named = QColor::fromString(typed);
+        if (named.isValid() && named.alpha() == 255)
+            return FromQColor(named);
+    }
+    return std::nullopt;
 }
 
 QWidget* CSealColorProperty::CreateInPlaceEditor(QWidget* parent)

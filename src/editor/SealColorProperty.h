@@ -58,7 +58,9 @@ private:
 // six hex digits can be typed.
 class CSealColorProperty : public CPropertyGridProperty {
 public:
-    CSealColorProperty(const QString& name, SealColor color, const QString& description, bool allowNone = false);
+    // noneLabel names "no colour" where it is allowed; empty gives "透明".
+    CSealColorProperty(const QString& name, SealColor color, const QString& description, bool allowNone = false,
+                       const QString& noneLabel = QString());
 
     SealColor GetColor() const { return m_Color; }
     // Shows the colour; no change notification.
@@ -77,8 +79,10 @@ public:
     // differs from the current one.
     void UpdateColor(SealColor color);
 
-    // Typed text as a colour: up to six hex digits read in pairs as red,
-    // green and blue (an optional "#" before them), or "透明" where allowed.
+    // Typed text as a colour: six hex digits for red, green and blue, or
+    // three that stand for six as in CSS ("f00" is ff0000), either with an
+    // optional "#" before them; an opaque colour name Qt knows ("red"); or
+    // the no-colour label where that is allowed. Anything else is no colour.
     std::optional<SealColor> ParseColorText(const QString& text) const;
 
     // The open palette drop-down, or null.
