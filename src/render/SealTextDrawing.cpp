@@ -3,6 +3,7 @@
 #include "ArcLayout.h"
 #include "FieldText.h"
 #include "SealArcText.h"
+#include "SealCharacters.h"
 #include "SealEnums.h"
 #include "SealGeometry.h"
 #include "TextMeasure.h"
@@ -136,18 +137,19 @@ void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text,
     const std::vector<std::int32_t> positions
         = HorizontalTextPositions(widths, total, text.spacing, sealWidth, text.offsetX);
 
+    const std::vector<char32_t> characters = SealCharacters(content);
+
     canvas.save();
     canvas.setFont(font);
     canvas.setPen(SealQColor(text.color));
     const QRectF seal(0, 0, sealWidth, sealHeight);
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        const QRectF box(double(positions[std::size_t(i)]), double(text.offsetY), double(widths[std::size_t(i)]),
-                         double(text.areaHeight));
+    for (std::size_t i = 0; i < characters.size() && i < widths.size(); ++i) {
+        const QRectF box(double(positions[i]), double(text.offsetY), double(widths[i]), double(text.areaHeight));
         // The character is clipped to its box; a box off the seal draws nothing.
         if (!box.intersects(seal))
             continue;
         canvas.setClipRect(box);
-        canvas.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, QString(content.at(i)));
+        canvas.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, SealCharacterString(characters[i]));
     }
     canvas.restore();
 }
