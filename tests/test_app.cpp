@@ -20,6 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -59,6 +62,7 @@ private slots:
 
     void startShowsDefaultSealAfterQueuedRefresh();
     void firstPlacementCentresOnWorkArea();
+    void scrollBarHandlesStandOut();
     void settingsSurviveRestart();
     void shiftAtStartForgetsSettings_data();
     void shiftAtStartForgetsSettings();
@@ -122,6 +126,90 @@ void TestApp::firstPlacementCentresOnWorkArea()
     const QRect expected = DefaultWindowRect(frame->screen()->availableGeometry());
     QTRY_COMPARE(frame->geometry().size(), expected.size());
     QCOMPARE(frame->geometry().topLeft(), expected.topLeft());
+}
+
+// At 400% the preview has both scroll bars. Seen on the X server, each
+// handle is plainly darker than its groove and sits where the bar's value
+// says: at the start for 0, at the end for the maximum. (A handle lighter
+// than the groove reads as the empty part of the track, and the bars seem
+// to work backwards.)
+void TestApp::scrollBarHandlesStandOut()
+{
+    CVermilionApp app(Seams());
+    QVERIFY(app.InitInstance());
+    CMainFrame* frame = app.mainFrame();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QTRY_VERIFY(frame->renderer().hasSealBitmap());
+    frame->zoomSelector()->setCurrentIndex(3);
+    emit frame->zoomSelector()->activated(3);
+    CVermilionView* view = frame->view();
+    QTRY_VERIFY(view->horizontalScrollBar()->isVisible() && view->verticalScrollBar()->isVisible());
+
+    auto lightness = [](const QImage& image, const QRect& area) {
+        qint64 sum = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                sum += qGray(image.pixel(x, y));
+        return double(sum) / std::max<qint64>(1, qint64(area.width()) * area.height());
+    };
+    for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+        const bool vertical = bar->orientation() == Qt::Vertical;
+        for (bool atEnd : {false, true}) {
+            bar->setValue(atEnd ? bar->maximum() : 0);
+            QCoreApplication::processEvents();
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = bar->orientation();
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = bar->sliderPosition();
+            option.sliderValue = bar->value();
+            option.singleStep = bar->singleStep();
+            option.pageStep = bar->pageStep();
+            option.subControls = QStyle::SC_All;
+            if (!vertical)
+                option.state |= QStyle::State_Horizontal;
+            QStyle* style = bar->style();
+            const QRect slider = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+            const QRect groove = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+            QVERIFY(groove.contains(slider));
+            // Where the handle is, from the bar's value.
+            if (vertical)
+                QVERIFY(atEnd ? slider.bottom() >= groove.bottom() - 1 : slider.top() <= groove.top() + 1);
+            else
+                QVERIFY(atEnd ? slider.right() >= groove.right() - 1 : slider.left() <= groove.left() + 1);
+
+            const QPoint at = bar->mapTo(frame, QPoint(0, 0));
+            QImage shot;
+            QTRY_VERIFY((shot = frame->screen()
+                                    ->grabWindow(frame->winId(), at.x(), at.y(), bar->width(), bar->height())
+                                    .toImage())
+                            .size()
+                        == bar->size());
+            // The middle of the handle against the free part of the groove.
+            const QRect handle = vertical ? QRect(slider.left() + 3, slider.top() + 3, slider.width() - 6,
+                                                  slider.height() - 6)
+                                          : QRect(slider.left() + 3, slider.top() + 3, slider.width() - 6,
+                                                  slider.height() - 6);
+            QRect free = groove;
+            if (vertical)
+                free = atEnd ? QRect(groove.left(), groove.top(), groove.width(), slider.top() - groove.top())
+                             : QRect(groove.left(), slider.bottom() + 1, groove.width(), groove.bottom() - slider.bottom());
+            else
+                free = atEnd ? QRect(groove.left(), groove.top(), slider.left() - groove.left(), groove.height())
+                             : QRect(slider.right() + 1, groove.top(), groove.right() - slider.right(), groove.height());
+            free.adjust(3, 3, -3, -3);
+            QVERIFY(!handle.isEmpty() && !free.isEmpty());
+            const double handleLightness = lightness(shot, handle);
+            const double freeLightness = lightness(shot, free);
+            QVERIFY2(handleLightness + 24 < freeLightness,
+                     qPrintable(QStringLiteral("%1 bar at %2: handle %3, groove %4")
+                                    .arg(vertical ? "vertical" : "horizontal")
+                                    .arg(bar->value())
+                                    .arg(handleLightness)
+                                    .arg(freeLightness)));
+        }
+    }
 }
 
 void TestApp::settingsSurviveRestart()
