@@ -367,12 +367,14 @@ private slots:
         QTest::addColumn<QString>("answer");  // relative to the folder; "-" cancels
         QTest::addColumn<int>("asked");
         QTest::addColumn<QString>("written");
-        QTest::addColumn<bool>("error");
+        QTest::addColumn<QString>("error"); // how the message shown starts; empty: none shown
 
-        QTest::newRow("chosen name without extension") << 240 << "a" << 1 << "a.png" << false;
-        QTest::newRow("cancelled") << 240 << "-" << 1 << "" << false;
-        QTest::newRow("failure is reported") << 240 << "missing/a.png" << 1 << "" << true;
-        QTest::newRow("no seal, no dialog") << 0 << "a.png" << 0 << "" << false;
+        QTest::newRow("chosen name without extension") << 240 << "a" << 1 << "a.png" << QString();
+        QTest::newRow("cancelled") << 240 << "-" << 1 << "" << QString();
+        QTest::newRow("failure is reported") << 240 << "missing/a.png" << 1 << "" << QStringLiteral("保存失败 ");
+        // Without a seal the user is told why, and no file is asked for.
+        QTest::newRow("no seal, no dialog") << 0 << "a.png" << 0 << ""
+                                            << QStringLiteral("无法画出图章：图章的宽度和高度至少为 1（现在是 0 × 120）");
     }
 
     void saveCommand()
@@ -381,7 +383,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(int, asked);
         QFETCH(QString, written);
-        QFETCH(bool, error);
+        QFETCH(QString, error);
 
         QTemporaryDir dir;
         const SealTemplate record = SealRecord(width, 120, ColorTransparent);
@@ -394,9 +396,9 @@ private slots:
         QCOMPARE(dialog.asked, asked);
         QCOMPARE(result.ok, !written.isEmpty());
         QCOMPARE(Entries(dir.path()), written.isEmpty() ? QStringList() : QStringList{written});
-        if (error) {
+        if (!error.isEmpty()) {
             QCOMPARE(reporter.messages, QStringList{result.message});
-            QVERIFY(result.message.startsWith(QStringLiteral("保存失败 ")));
+            QVERIFY2(result.message.startsWith(error), qPrintable(result.message));
         } else {
             QVERIFY(reporter.messages.isEmpty());
         }

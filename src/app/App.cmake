@@ -3,6 +3,7 @@
 add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainFrameSealNote.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameTemplates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollBarLook.cpp

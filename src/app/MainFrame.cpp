@@ -10,6 +10,7 @@
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
 #include "SavePictureDialog.h"
 #include "SealDefaults.h"
+#include "SealSizeCheck.h"
 #include "TemplateFileDialogs.h"
 #include "TemplatePane.h"
 #include "ToolbarCustomizeDlg.h"
@@ -479,6 +480,7 @@ void CMainFrame::RefreshPreview(bool render)
     }
     m_view->UpdateLayout();
     m_view->viewport()->update();
+    ShowSealProblem(m_renderer.hasSealBitmap() ? QString() : NoSealPictureReason(m_renderer.renderRecord()));
 }
 
 void CMainFrame::OnSavePicture()
@@ -492,7 +494,11 @@ void CMainFrame::OnSavePicture()
 
 void CMainFrame::OnCopyToClipboard()
 {
-    CopySealToClipboard(m_renderer);
+    if (CopySealToClipboard(m_renderer))
+        return;
+    if (!m_saveErrors)
+        m_saveErrors = std::make_unique<MessageBoxErrorReporter>(this);
+    m_saveErrors->showError(NoSealPictureReason(m_renderer.renderRecord()));
 }
 
 void CMainFrame::setPictureSaveSeams(std::unique_ptr<PictureSaveDialog> dialog, std::unique_ptr<ErrorReporter> errors)

@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QDockWidget;
+class QLabel;
 class QSettings;
 class QToolBar;
 
@@ -84,6 +85,11 @@ public:
     // Renders when asked, then gives the view the selected background and
     // zoom, lays it out and repaints it.
     void RefreshPreview(bool render);
+
+    // The status-bar note that tells why the preview shows no seal; hidden
+    // (and empty) while there is a seal.
+    void ShowSealProblem(const QString& reason);
+    QLabel* sealProblemNote() const { return m_sealNote; }
 
     // Save picture (Ctrl+S): asks for the file and writes the seal bitmap.
     void OnSavePicture();
@@ -160,6 +166,7 @@ private:
     std::unique_ptr<TemplateFileDialogs> m_templateDialogs;
     std::unique_ptr<ErrorReporter> m_templateErrors;
     CTemplatePane* m_templatePaneContent = nullptr;
+    QLabel* m_sealNote = nullptr;
 
     QHash<int, QAction*> m_actions;
     QHash<int, CommandHandler> m_handlers;
