@@ -9,6 +9,7 @@
 #include "OutputSeams.h"
 #include "SealDefaults.h"
 #include "TemplateBytes.h"
+#include "TemplateFile.h"
 #include "TemplateFixtures.h"
 #include "TemplateFileDialogs.h"
 #include "TemplateHeader.h"
@@ -293,6 +294,49 @@ private slots:
         QVERIFY(list->itemAt(empty) == nullptr);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, empty);
         QCOMPARE(f.design().width, 111);
+    }
+
+    // After a template was picked, a design from elsewhere (a template file,
+    // either restore command) unselects it: one click loads it again.
+    void otherDesignsUnselectTheThumbnail_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("open template") << int(ID_OPEN_TEMPLATE);
+        QTest::newRow("restore settings") << int(ID_RESTORE_SETTINGS);
+        QTest::newRow("restore colours") << int(ID_RESTORE_COLORS);
+    }
+
+    void otherDesignsUnselectTheThumbnail()
+    {
+        QFETCH(int, command);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("mine.cst"));
+        SealTemplate mine;
+        FillDefaultTemplate(mine);
+        mine.width = 222;
+        QCOMPARE(WriteTemplateFile(QFile::encodeName(file).toStdString(), mine).status, TemplateFileStatus::Ok);
+
+        Frame f;
+        f.dialogs->openAnswer = file;
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        f.frame.templatePane()->show();
+        f.frame.templatePane()->raise();
+        QListWidget* list = f.frame.templatePaneContent()->templateList();
+        QTest::qWait(50);
+        const QRect fourth = list->visualItemRect(list->item(3));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, fourth.center());
+        const SealTemplate picked = WithoutHeader(*LoadBuiltinTemplate(326));
+        QVERIFY(SameRecord(f.design(), picked));
+
+        SealTemplate edited = picked;
+        edited.width = 111;
+        f.frame.SetSealTemplate(edited);
+        QVERIFY(f.frame.RunCommand(command));
+        QVERIFY(!SameRecord(f.design(), picked));
+        QVERIFY(list->selectedItems().isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, fourth.center());
+        QVERIFY(SameRecord(f.design(), picked));
     }
 
     void thumbnailLooks()

@@ -529,6 +529,7 @@ void CMainFrame::OnRestoreColors()
         record.shapes[i].color = m_defaultRecord.shapes[i].color;
 
     SetSealTemplate(record);
+    ForgetPickedTemplate();
     RefreshPreview(true);
 }
 
@@ -537,6 +538,7 @@ void CMainFrame::OnRestoreSettings()
     m_background->setCurrentIndex(DefaultBackgroundIndex);
     m_zoom->setCurrentIndex(DefaultZoomIndex);
     SetSealTemplate(m_defaultRecord);
+    ForgetPickedTemplate();
     RefreshPreview(true);
 }
 

@@ -114,6 +114,9 @@ public:
     // unknown or unreadable one changes nothing.
     void ApplyBuiltinTemplate(int id);
     CTemplatePane* templatePaneContent() const { return m_templatePaneContent; }
+    // Unselects the template pane's thumbnail: the design was replaced by
+    // a template file or a restore command.
+    void ForgetPickedTemplate();
 
     void OnRestoreColors();
     void OnRestoreSettings();

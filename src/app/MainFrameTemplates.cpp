@@ -63,8 +63,15 @@ bool CMainFrame::OpenTemplateFile(const QString& path)
         return false;
     }
     SetSealTemplate(*read.record);
+    ForgetPickedTemplate();
     RefreshPreview(true);
     return true;
+}
+
+void CMainFrame::ForgetPickedTemplate()
+{
+    if (m_templatePaneContent)
+        m_templatePaneContent->ClearSelection();
 }
 
 void CMainFrame::OnSaveTemplate()
