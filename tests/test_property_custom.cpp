@@ -237,6 +237,56 @@ private slots:
         QCOMPARE(edits.count(), 2);
     }
 
+    // The palette opened from the keyboard is walked with the arrow keys,
+    // Enter picks, and the swatch with the focus is plain to see. Keys go
+    // through the window system, as a user's do.
+    void paletteFromTheKeyboard()
+    {
+        Seams seams;
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
+        CPropertyGridCtrl* grid = wnd->grid();
+        CSealColorProperty* prop = wnd->shapeProperties(0).color; // seal red: swatch 1
+        auto* edit = qobject_cast<CButtonEdit*>(grid->EditItem(prop));
+        QVERIFY(edit);
+        edit->lineEdit()->setFocus();
+        QTRY_VERIFY(edit->lineEdit()->hasFocus());
+        QTest::keyClick(edit->window()->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+        CColorPalettePopup* popup = nullptr;
+        QTRY_VERIFY((popup = prop->Popup()) != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QTRY_COMPARE(QApplication::focusWidget(), popup->swatchButton(1));
+
+        auto press = [popup](Qt::Key key) { QTest::keyClick(popup->windowHandle(), key); };
+        press(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), popup->swatchButton(2));
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), popup->swatchButton(7));
+        press(Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), popup->swatchButton(6));
+        press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), popup->swatchButton(1));
+
+        // The focused swatch looks unlike the others around it.
+        press(Qt::Key_Down);
+        press(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), popup->swatchButton(7));
+        const QImage focused = popup->swatchButton(7)->grab().toImage();
+        press(Qt::Key_Right);
+        const QImage unfocused = popup->swatchButton(7)->grab().toImage();
+        int changed = 0;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x) {
+                const QRgb a = focused.pixel(x, y), b = unfocused.pixel(x, y);
+                changed += qAbs(qGray(a) - qGray(b)) > 60;
+            }
+        QVERIFY2(changed >= 2 * (focused.width() + focused.height()), qPrintable(QString::number(changed)));
+
+        press(Qt::Key_Return); // swatch 8: RGB(192, 220, 192)
+        QTRY_VERIFY(!prop->Popup());
+        QTRY_VERIFY(!grid->InPlaceEditor());
+        QCOMPARE(prop->GetColor(), MakeSealColor(192, 220, 192));
+    }
+
     void choosingFromThePalette()
     {
         Seams seams;

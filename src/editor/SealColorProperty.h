@@ -44,8 +44,13 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The buttons' own arrow keys only step through the focus chain: the
+    // popup takes them to move by rows and columns.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool HandleKey(QKeyEvent* event);
+
     QList<QToolButton*> m_swatches;
     QToolButton* m_none = nullptr;
     QToolButton* m_other = nullptr;
