@@ -1,6 +1,7 @@
 #include "PropertiesWnd.h"
 
 #include "FieldText.h"
+#include "PictureShape.h"
 #include "PropertyGridCtrl.h"
 #include "PropertyGridProperty.h"
 #include "SealColorProperty.h"
@@ -47,6 +48,17 @@ std::int32_t OptionIndex(const std::array<std::u16string_view, N>& names, const 
             return std::int32_t(i);
     }
     return 0;
+}
+
+// Why a picture shape draws nothing: its file cannot be read.
+QString PictureFileNote(const CPropertiesWnd::ShapeProperties& shape)
+{
+    const QString path = PropertyValueText(shape.imagePath);
+    if (path.isEmpty() || OptionIndex(ShapeTypeNames, PropertyValueText(shape.type)) != ShapeImage)
+        return {};
+    if (!LoadShapePicture(path).isNull())
+        return {};
+    return QStringLiteral("无法读取图片：") + path;
 }
 
 CSealIntProperty* IntProperty(const QString& label, int initial, const QString& description, int spinMin, int spinMax)
@@ -255,6 +267,7 @@ void CPropertiesWnd::BuildPropertyGrid()
         s.imagePath = new CPropertyGridFileProperty(QStringLiteral("图片文件"), true, QString(), QStringLiteral("png"),
                                                     filter, QStringLiteral("自定义图形文件路径"));
         s.imagePath->SetMaxTextLength(MaxPropertyTextUnits);
+        s.imagePath->SetDescriptionNote([&s] { return PictureFileNote(s); });
         for (CPropertyGridProperty* prop :
              {s.type, static_cast<CPropertyGridProperty*>(s.width), static_cast<CPropertyGridProperty*>(s.height),
               static_cast<CPropertyGridProperty*>(s.lineWidth), static_cast<CPropertyGridProperty*>(s.roundness),
