@@ -1,5 +1,7 @@
 #include "SavePictureDialog.h"
 
+#include "DialogPopups.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -55,6 +57,7 @@ QFileDialog* SavePictureDialog::fileDialog()
     dialog->selectFile(QStringLiteral("图章_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmm")));
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
                      [dialog](const QString& filter) { dialog->setDefaultSuffix(FilterSuffix(filter)); });
+    CloseDialogPopupsWhenDone(dialog);
     m_dialog = dialog;
     return dialog;
 }
