@@ -4,7 +4,7 @@
 #include "AboutDlg.h"
 #include "CommandIds.h"
 #include "MainFrame.h"
-#include "MakerInfo.h"
+#include "HomePage.h"
 #include "SealDefaults.h"
 #include "SealFontLoader.h"
 #include "VermilionApp.h"
@@ -297,8 +297,11 @@ void TestApp::aboutBox()
         QCOMPARE(dlg.versionLabel()->text(), QStringLiteral("印艺工坊(Vermilion)，1.0 版"));
         QVERIFY(!dlg.makerLabel()->text().isEmpty());
         QCOMPARE(dlg.bannerLabel()->pixmap().size(), QSize(500, 120));
-        QVERIFY(dlg.linkLabel()->text().contains(QString::fromLatin1(MakerWebUrl)));
-        QVERIFY(dlg.linkLabel()->text().contains(QString::fromLatin1(MakerWebAddress)));
+        QVERIFY(dlg.linkLabel()->text().contains(QString::fromUtf8(ProjectHomePage().toEncoded())));
+        // The project's own page, by default the user guide installed with
+        // the program, never a made-up address.
+        QVERIFY(dlg.linkLabel()->text().contains(ProjectHomePage().toDisplayString(QUrl::PreferLocalFile)));
+        QVERIFY(!dlg.linkLabel()->text().contains(QStringLiteral(".example")));
         QCOMPARE(dlg.okButton()->text(), QStringLiteral("确定"));
         QVERIFY(dlg.okButton()->isDefault());
         // The seal font's licence: the notice and the full text.
@@ -310,7 +313,7 @@ void TestApp::aboutBox()
         QVERIFY(!dlg.licenceText()->isHidden());
 
         dlg.show();
-        emit dlg.linkLabel()->linkActivated(QString::fromLatin1(MakerWebUrl));
+        emit dlg.linkLabel()->linkActivated(QString::fromUtf8(ProjectHomePage().toEncoded()));
         QVERIFY(dlg.isVisible());
         dlg.okButton()->click();
         QVERIFY(!dlg.isVisible());
@@ -320,7 +323,7 @@ void TestApp::aboutBox()
     QVERIFY(app.InitInstance());
     QVERIFY(app.mainFrame()->RunCommand(ID_APP_ABOUT));
     QCOMPARE(shown, 1);
-    QCOMPARE(opened, (QList<QUrl>{QUrl(QString::fromLatin1(MakerWebUrl))}));
+    QCOMPARE(opened, (QList<QUrl>{ProjectHomePage()}));
     // The web site command goes the same way.
     QVERIFY(app.mainFrame()->RunCommand(ID_VISIT_WEBSITE));
     QCOMPARE(opened.size(), 2);

@@ -3,7 +3,7 @@
 
 #include "CommandIds.h"
 #include "MainFrame.h"
-#include "MakerInfo.h"
+#include "HomePage.h"
 #include "OutputSeams.h"
 #include "SealDefaults.h"
 #include "ToolbarCustomizeDlg.h"
@@ -511,7 +511,7 @@ void TestMainFrame::printAndWebsite()
     QVERIFY(!f.frame.RunCommand(ID_NEXT_PANE));
 
     QVERIFY(f.frame.RunCommand(ID_VISIT_WEBSITE));
-    QCOMPARE(f.opened, (QList<QUrl>{QUrl(QString::fromLatin1(MakerWebUrl))}));
+    QCOMPARE(f.opened, (QList<QUrl>{ProjectHomePage()}));
 }
 
 namespace {

@@ -3,7 +3,7 @@
 #include "AboutDlg.h"
 #include "ClipboardCopy.h"
 #include "CommandIds.h"
-#include "MakerInfo.h"
+#include "HomePage.h"
 #include "OutputSeams.h"
 #include "PictureExport.h"
 #include "PropertiesWnd.h"
@@ -545,7 +545,7 @@ void CMainFrame::OnRestoreSettings()
 void CMainFrame::OnVisitWebsite()
 {
     if (m_openUrl)
-        m_openUrl(QUrl(QString::fromLatin1(MakerWebUrl)));
+        m_openUrl(ProjectHomePage());
 }
 
 void CMainFrame::OnViewCustomize()
