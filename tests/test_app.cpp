@@ -15,9 +15,11 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -61,6 +63,7 @@ private slots:
     void init();
 
     void startShowsDefaultSealAfterQueuedRefresh();
+    void firstPlacementCentresOnWorkArea_data();
     void firstPlacementCentresOnWorkArea();
     void scrollBarHandlesStandOut();
     void settingsSurviveRestart();
@@ -118,14 +121,52 @@ void TestApp::startShowsDefaultSealAfterQueuedRefresh()
     QVERIFY(!app.mainFrame());
 }
 
+// The whole window, frame included, is the default rectangle: without a
+// window manager the frame is nothing; with one (twm, when installed) the
+// inside is smaller by the frame.
+void TestApp::firstPlacementCentresOnWorkArea_data()
+{
+    QTest::addColumn<bool>("framed");
+    QTest::newRow("no window manager") << false;
+    QTest::newRow("window manager") << true;
+}
+
 void TestApp::firstPlacementCentresOnWorkArea()
 {
-    CVermilionApp app(Seams());
-    QVERIFY(app.InitInstance());
-    CMainFrame* frame = app.mainFrame();
-    const QRect expected = DefaultWindowRect(frame->screen()->availableGeometry());
-    QTRY_COMPARE(frame->geometry().size(), expected.size());
-    QCOMPARE(frame->geometry().topLeft(), expected.topLeft());
+    QFETCH(bool, framed);
+    QProcess manager;
+    QTemporaryDir dir;
+    if (framed) {
+        const QString twm = QStandardPaths::findExecutable(QStringLiteral("twm"));
+        if (twm.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs twm on an X server");
+        // Windows go where the program puts them, without asking the user.
+        QFile rc(dir.filePath(QStringLiteral("twmrc")));
+        QVERIFY(rc.open(QIODevice::WriteOnly));
+        rc.write("UsePPosition \"on\"\nRandomPlacement\nNoTitleFocus\n");
+        rc.close();
+        manager.start(twm, {QStringLiteral("-f"), rc.fileName()});
+        QVERIFY(manager.waitForStarted());
+        QTest::qWait(500);
+        // twm stops at once where the X server has none of its fonts.
+        if (manager.state() != QProcess::Running)
+            QSKIP(qPrintable(QStringLiteral("twm did not keep running: ")
+                             + QString::fromLocal8Bit(manager.readAllStandardError()).trimmed()));
+    }
+    {
+        CVermilionApp app(Seams());
+        QVERIFY(app.InitInstance());
+        CMainFrame* frame = app.mainFrame();
+        const QRect expected = DefaultWindowRect(frame->screen()->availableGeometry());
+        QTRY_COMPARE(frame->frameGeometry().size(), expected.size());
+        QTRY_COMPARE(frame->frameGeometry().topLeft(), expected.topLeft());
+        if (framed)
+            QVERIFY(frame->geometry().size() != expected.size());
+    }
+    if (framed) {
+        manager.terminate();
+        manager.waitForFinished(3000);
+    }
 }
 
 // At 400% the preview has both scroll bars. Seen on the X server, each

@@ -158,7 +158,7 @@ void CVermilionApp::LoadWindowPlacement(CMainFrame& frame, QSettings& settings) 
         return;
     QScreen* screen = frame.screen() ? frame.screen() : QGuiApplication::primaryScreen();
     if (screen)
-        frame.setGeometry(DefaultWindowRect(screen->availableGeometry()));
+        PlaceWindowByDefault(frame, screen->availableGeometry());
 }
 
 void CVermilionApp::OnAppAbout()
