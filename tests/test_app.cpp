@@ -4,7 +4,7 @@
 #include "AboutDlg.h"
 #include "CommandIds.h"
 #include "MainFrame.h"
-#include "MakerInfo.h"
+#include "HomePage.h"
 #include "SealDefaults.h"
 #include "SealFontLoader.h"
 #include "VermilionApp.h"
@@ -15,11 +15,16 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -58,7 +63,9 @@ private slots:
     void init();
 
     void startShowsDefaultSealAfterQueuedRefresh();
+    void firstPlacementCentresOnWorkArea_data();
     void firstPlacementCentresOnWorkArea();
+    void scrollBarHandlesStandOut();
     void settingsSurviveRestart();
     void shiftAtStartForgetsSettings_data();
     void shiftAtStartForgetsSettings();
@@ -114,14 +121,136 @@ void TestApp::startShowsDefaultSealAfterQueuedRefresh()
     QVERIFY(!app.mainFrame());
 }
 
+// The whole window, frame included, is the default rectangle: without a
+// window manager the frame is nothing; with one (twm, when installed) the
+// inside is smaller by the frame.
+void TestApp::firstPlacementCentresOnWorkArea_data()
+{
+    QTest::addColumn<bool>("framed");
+    QTest::newRow("no window manager") << false;
+    QTest::newRow("window manager") << true;
+}
+
 void TestApp::firstPlacementCentresOnWorkArea()
+{
+    QFETCH(bool, framed);
+    QProcess manager;
+    QTemporaryDir dir;
+    if (framed) {
+        const QString twm = QStandardPaths::findExecutable(QStringLiteral("twm"));
+        if (twm.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs twm on an X server");
+        // Windows go where the program puts them, without asking the user.
+        QFile rc(dir.filePath(QStringLiteral("twmrc")));
+        QVERIFY(rc.open(QIODevice::WriteOnly));
+        rc.write("UsePPosition \"on\"\nRandomPlacement\nNoTitleFocus\n");
+        rc.close();
+        manager.start(twm, {QStringLiteral("-f"), rc.fileName()});
+        QVERIFY(manager.waitForStarted());
+        QTest::qWait(500);
+        // twm stops at once where the X server has none of its fonts.
+        if (manager.state() != QProcess::Running)
+            QSKIP(qPrintable(QStringLiteral("twm did not keep running: ")
+                             + QString::fromLocal8Bit(manager.readAllStandardError()).trimmed()));
+    }
+    {
+        CVermilionApp app(Seams());
+        QVERIFY(app.InitInstance());
+        CMainFrame* frame = app.mainFrame();
+        const QRect expected = DefaultWindowRect(frame->screen()->availableGeometry());
+        QTRY_COMPARE(frame->frameGeometry().size(), expected.size());
+        QTRY_COMPARE(frame->frameGeometry().topLeft(), expected.topLeft());
+        if (framed)
+            QVERIFY(frame->geometry().size() != expected.size());
+    }
+    if (framed) {
+        manager.terminate();
+        manager.waitForFinished(3000);
+    }
+}
+
+// At 400% the preview has both scroll bars. Seen on the X server, each
+// handle is plainly darker than its groove and sits where the bar's value
+// says: at the start for 0, at the end for the maximum. (A handle lighter
+// than the groove reads as the empty part of the track, and the bars seem
+// to work backwards.)
+void TestApp::scrollBarHandlesStandOut()
 {
     CVermilionApp app(Seams());
     QVERIFY(app.InitInstance());
     CMainFrame* frame = app.mainFrame();
-    const QRect expected = DefaultWindowRect(frame->screen()->availableGeometry());
-    QTRY_COMPARE(frame->geometry().size(), expected.size());
-    QCOMPARE(frame->geometry().topLeft(), expected.topLeft());
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QTRY_VERIFY(frame->renderer().hasSealBitmap());
+    frame->zoomSelector()->setCurrentIndex(3);
+    emit frame->zoomSelector()->activated(3);
+    CVermilionView* view = frame->view();
+    QTRY_VERIFY(view->horizontalScrollBar()->isVisible() && view->verticalScrollBar()->isVisible());
+
+    auto lightness = [](const QImage& image, const QRect& area) {
+        qint64 sum = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                sum += qGray(image.pixel(x, y));
+        return double(sum) / std::max<qint64>(1, qint64(area.width()) * area.height());
+    };
+    for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+        const bool vertical = bar->orientation() == Qt::Vertical;
+        for (bool atEnd : {false, true}) {
+            bar->setValue(atEnd ? bar->maximum() : 0);
+            QCoreApplication::processEvents();
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = bar->orientation();
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = bar->sliderPosition();
+            option.sliderValue = bar->value();
+            option.singleStep = bar->singleStep();
+            option.pageStep = bar->pageStep();
+            option.subControls = QStyle::SC_All;
+            if (!vertical)
+                option.state |= QStyle::State_Horizontal;
+            QStyle* style = bar->style();
+            const QRect slider = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+            const QRect groove = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+            QVERIFY(groove.contains(slider));
+            // Where the handle is, from the bar's value.
+            if (vertical)
+                QVERIFY(atEnd ? slider.bottom() >= groove.bottom() - 1 : slider.top() <= groove.top() + 1);
+            else
+                QVERIFY(atEnd ? slider.right() >= groove.right() - 1 : slider.left() <= groove.left() + 1);
+
+            const QPoint at = bar->mapTo(frame, QPoint(0, 0));
+            QImage shot;
+            QTRY_VERIFY((shot = frame->screen()
+                                    ->grabWindow(frame->winId(), at.x(), at.y(), bar->width(), bar->height())
+                                    .toImage())
+                            .size()
+                        == bar->size());
+            // The middle of the handle against the free part of the groove.
+            const QRect handle = vertical ? QRect(slider.left() + 3, slider.top() + 3, slider.width() - 6,
+                                                  slider.height() - 6)
+                                          : QRect(slider.left() + 3, slider.top() + 3, slider.width() - 6,
+                                                  slider.height() - 6);
+            QRect free = groove;
+            if (vertical)
+                free = atEnd ? QRect(groove.left(), groove.top(), groove.width(), slider.top() - groove.top())
+                             : QRect(groove.left(), slider.bottom() + 1, groove.width(), groove.bottom() - slider.bottom());
+            else
+                free = atEnd ? QRect(groove.left(), groove.top(), slider.left() - groove.left(), groove.height())
+                             : QRect(slider.right() + 1, groove.top(), groove.right() - slider.right(), groove.height());
+            free.adjust(3, 3, -3, -3);
+            QVERIFY(!handle.isEmpty() && !free.isEmpty());
+            const double handleLightness = lightness(shot, handle);
+            const double freeLightness = lightness(shot, free);
+            QVERIFY2(handleLightness + 24 < freeLightness,
+                     qPrintable(QStringLiteral("%1 bar at %2: handle %3, groove %4")
+                                    .arg(vertical ? "vertical" : "horizontal")
+                                    .arg(bar->value())
+                                    .arg(handleLightness)
+                                    .arg(freeLightness)));
+        }
+    }
 }
 
 void TestApp::settingsSurviveRestart()
@@ -209,8 +338,11 @@ void TestApp::aboutBox()
         QCOMPARE(dlg.versionLabel()->text(), QStringLiteral("印艺工坊(Vermilion)，1.0 版"));
         QVERIFY(!dlg.makerLabel()->text().isEmpty());
         QCOMPARE(dlg.bannerLabel()->pixmap().size(), QSize(500, 120));
-        QVERIFY(dlg.linkLabel()->text().contains(QString::fromLatin1(MakerWebUrl)));
-        QVERIFY(dlg.linkLabel()->text().contains(QString::fromLatin1(MakerWebAddress)));
+        QVERIFY(dlg.linkLabel()->text().contains(QString::fromUtf8(ProjectHomePage().toEncoded())));
+        // The project's own page, by default the user guide installed with
+        // the program, never a made-up address.
+        QVERIFY(dlg.linkLabel()->text().contains(ProjectHomePage().toDisplayString(QUrl::PreferLocalFile)));
+        QVERIFY(!dlg.linkLabel()->text().contains(QStringLiteral(".example")));
         QCOMPARE(dlg.okButton()->text(), QStringLiteral("确定"));
         QVERIFY(dlg.okButton()->isDefault());
         // The seal font's licence: the notice and the full text.
@@ -222,7 +354,7 @@ void TestApp::aboutBox()
         QVERIFY(!dlg.licenceText()->isHidden());
 
         dlg.show();
-        emit dlg.linkLabel()->linkActivated(QString::fromLatin1(MakerWebUrl));
+        emit dlg.linkLabel()->linkActivated(QString::fromUtf8(ProjectHomePage().toEncoded()));
         QVERIFY(dlg.isVisible());
         dlg.okButton()->click();
         QVERIFY(!dlg.isVisible());
@@ -232,7 +364,7 @@ void TestApp::aboutBox()
     QVERIFY(app.InitInstance());
     QVERIFY(app.mainFrame()->RunCommand(ID_APP_ABOUT));
     QCOMPARE(shown, 1);
-    QCOMPARE(opened, (QList<QUrl>{QUrl(QString::fromLatin1(MakerWebUrl))}));
+    QCOMPARE(opened, (QList<QUrl>{ProjectHomePage()}));
     // The web site command goes the same way.
     QVERIFY(app.mainFrame()->RunCommand(ID_VISIT_WEBSITE));
     QCOMPARE(opened.size(), 2);

@@ -190,7 +190,9 @@ private slots:
         QTest::newRow("gif") << "/home/u/a.gif" << "/home/u/a.gif" << "gif";
         QTest::newRow("bmp") << "/home/u/a.bmp" << "/home/u/a.bmp" << "bmp";
         QTest::newRow("no extension") << "/home/u/a" << "/home/u/a.png" << "png";
-        QTest::newRow("jpeg is not accepted") << "/home/u/a.jpeg" << "/home/u/a.jpeg.png" << "png";
+        QTest::newRow("jpeg is JPEG, the name kept") << "/home/u/a.jpeg" << "/home/u/a.jpeg" << "jpg";
+        QTest::newRow("upper-case JPE is JPEG") << "/home/u/a.JPE" << "/home/u/a.JPE" << "jpg";
+        QTest::newRow("unknown extension gains .png") << "/home/u/a.tiff" << "/home/u/a.tiff.png" << "png";
         QTest::newRow("full stop in a folder name") << "/home/u/seal.old/a" << "/home/u/seal.old/a.png" << "png";
         QTest::newRow("only the last full stop counts") << "/home/u/a.png.gif" << "/home/u/a.png.gif" << "gif";
         QTest::newRow("empty extension") << "/home/u/a." << "/home/u/a..png" << "png";
@@ -365,12 +367,14 @@ private slots:
         QTest::addColumn<QString>("answer");  // relative to the folder; "-" cancels
         QTest::addColumn<int>("asked");
         QTest::addColumn<QString>("written");
-        QTest::addColumn<bool>("error");
+        QTest::addColumn<QString>("error"); // how the message shown starts; empty: none shown
 
-        QTest::newRow("chosen name without extension") << 240 << "a" << 1 << "a.png" << false;
-        QTest::newRow("cancelled") << 240 << "-" << 1 << "" << false;
-        QTest::newRow("failure is reported") << 240 << "missing/a.png" << 1 << "" << true;
-        QTest::newRow("no seal, no dialog") << 0 << "a.png" << 0 << "" << false;
+        QTest::newRow("chosen name without extension") << 240 << "a" << 1 << "a.png" << QString();
+        QTest::newRow("cancelled") << 240 << "-" << 1 << "" << QString();
+        QTest::newRow("failure is reported") << 240 << "missing/a.png" << 1 << "" << QStringLiteral("保存失败 ");
+        // Without a seal the user is told why, and no file is asked for.
+        QTest::newRow("no seal, no dialog") << 0 << "a.png" << 0 << ""
+                                            << QStringLiteral("无法画出图章：图章的宽度和高度至少为 1（现在是 0 × 120）");
     }
 
     void saveCommand()
@@ -379,7 +383,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(int, asked);
         QFETCH(QString, written);
-        QFETCH(bool, error);
+        QFETCH(QString, error);
 
         QTemporaryDir dir;
         const SealTemplate record = SealRecord(width, 120, ColorTransparent);
@@ -392,9 +396,9 @@ private slots:
         QCOMPARE(dialog.asked, asked);
         QCOMPARE(result.ok, !written.isEmpty());
         QCOMPARE(Entries(dir.path()), written.isEmpty() ? QStringList() : QStringList{written});
-        if (error) {
+        if (!error.isEmpty()) {
             QCOMPARE(reporter.messages, QStringList{result.message});
-            QVERIFY(result.message.startsWith(QStringLiteral("保存失败 ")));
+            QVERIFY2(result.message.startsWith(error), qPrintable(result.message));
         } else {
             QVERIFY(reporter.messages.isEmpty());
         }
@@ -410,7 +414,9 @@ private slots:
         // A relative name follows the same rules as a full path.
         QTest::newRow("relative jpg") << "s.jpg" << 0 << "s.jpg" << QByteArray("jpeg");
         QTest::newRow("relative gif in a folder") << "sub/s.GIF" << 0 << "sub/s.GIF" << QByteArray("gif");
-        QTest::newRow("jpeg gains .png") << "s.jpeg" << 0 << "s.jpeg.png" << QByteArray("png");
+        QTest::newRow("jpeg written as JPEG") << "s.jpeg" << 0 << "s.jpeg" << QByteArray("jpeg");
+        QTest::newRow("jpe written as JPEG") << "sub/s.jpe" << 0 << "sub/s.jpe" << QByteArray("jpeg");
+        QTest::newRow("unknown extension gains .png") << "s.tif" << 0 << "s.tif.png" << QByteArray("png");
         QTest::newRow("missing folder fails") << "none/s.png" << 1 << "" << QByteArray();
     }
 

@@ -3,6 +3,7 @@
 // answered from a timer while it runs.
 
 #include "ModalFixtures.h"
+#include "PictureFormat.h"
 #include "SavePictureDialog.h"
 
 #include <QApplication>
@@ -145,6 +146,34 @@ private slots:
         QCOMPARE(dialog.choosePicturePath(), dir.filePath(QStringLiteral("dense.png")));
         QCOMPARE(dialog.chosenDpi(), dpi);
         QCOMPARE(SavePictureDialog::DensityFromText(QStringLiteral("abc")), -1.0);
+    }
+
+    // A name typed with another spelling of JPEG, the JPEG type chosen, is
+    // saved under that name as a JPEG picture.
+    void otherJpegSpellingsStayJpeg_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("jpeg") << QStringLiteral("图章_1.jpeg");
+        QTest::newRow("upper-case JPE") << QStringLiteral("图章_2.JPE");
+    }
+
+    void otherJpegSpellingsStayJpeg()
+    {
+        QFETCH(QString, typed);
+        QTemporaryDir dir;
+        SavePictureDialog dialog;
+        WhenModal([&](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(files != nullptr);
+            files->selectNameFilter(QStringLiteral("JPG图片(*.jpg)"));
+            TypeFileName(files, dir.filePath(typed));
+            static_cast<QDialog*>(files)->accept(); // QFileDialog::accept, as the Save button
+        });
+        const QString chosen = dialog.choosePicturePath();
+        QCOMPARE(chosen, dir.filePath(typed));
+        const ResolvedPicturePath resolved = ResolvePictureFormat(chosen);
+        QCOMPARE(resolved.path, chosen);
+        QCOMPARE(resolved.extension, QStringLiteral("jpg"));
     }
 
     void errorBox()

@@ -3,7 +3,7 @@
 
 #include "CommandIds.h"
 #include "MainFrame.h"
-#include "MakerInfo.h"
+#include "HomePage.h"
 #include "OutputSeams.h"
 #include "SealDefaults.h"
 #include "ToolbarCustomizeDlg.h"
@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -106,6 +107,8 @@ private slots:
     void refreshIsQueuedWhenPosted();
     void printAndWebsite();
     void savePictureAndCopy();
+    void sealWithoutSizeSaysWhy_data();
+    void sealWithoutSizeSaysWhy();
 
     void windowAndPanes();
     void paneMenuAndCustomize();
@@ -524,7 +527,7 @@ void TestMainFrame::printAndWebsite()
     QVERIFY(!f.frame.RunCommand(ID_NEXT_PANE));
 
     QVERIFY(f.frame.RunCommand(ID_VISIT_WEBSITE));
-    QCOMPARE(f.opened, (QList<QUrl>{QUrl(QString::fromLatin1(MakerWebUrl))}));
+    QCOMPARE(f.opened, (QList<QUrl>{ProjectHomePage()}));
 }
 
 namespace {
@@ -577,6 +580,65 @@ void TestMainFrame::savePictureAndCopy()
     QVERIFY(f.frame.RunCommand(ID_COPY_TO_CLIPBOARD));
     QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(300, 300));
     QCOMPARE(f.renders, 1);
+}
+
+void TestMainFrame::sealWithoutSizeSaysWhy_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("width -10") << -10 << 300;
+    QTest::newRow("height 0") << 300 << 0;
+}
+
+// A seal that cannot be drawn: the preview says why in the status bar, and
+// saving and copying say why in a box instead of doing nothing; once the
+// size is valid again both work.
+void TestMainFrame::sealWithoutSizeSaysWhy()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QTemporaryDir dir;
+    Frame f;
+    f.show();
+    auto dialog = std::make_unique<ScriptedDialog>();
+    ScriptedDialog* script = dialog.get();
+    script->answers = {dir.filePath(QStringLiteral("seal.png"))};
+    QStringList errors;
+    f.frame.setPictureSaveSeams(std::move(dialog), std::make_unique<RecordedErrors>(&errors));
+    QVERIFY(!f.frame.sealProblemNote() || !f.frame.sealProblemNote()->isVisible());
+
+    SealTemplate t = f.design();
+    t.width = width;
+    t.height = height;
+    f.frame.SetSealTemplate(t);
+    f.frame.RefreshPreview(true);
+    QVERIFY(!f.frame.renderer().hasSealBitmap());
+    QLabel* note = f.frame.sealProblemNote();
+    QVERIFY(note && note->isVisible());
+    // The grid keeps sizes below 0 as 0.
+    const QString size = QStringLiteral("%1 × %2").arg(std::max(0, width)).arg(std::max(0, height));
+    QVERIFY2(note->text().contains(size), qPrintable(note->text()));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(f.frame.RunCommand(ID_SAVE_PICTURE));
+    QVERIFY(f.frame.RunCommand(ID_COPY_TO_CLIPBOARD));
+    QCOMPARE(script->asked, 0);
+    QCOMPARE(errors.size(), 2);
+    for (const QString& error : std::as_const(errors))
+        QVERIFY2(error.contains(size), qPrintable(error));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+    t.width = 120;
+    t.height = 80;
+    f.frame.SetSealTemplate(t);
+    f.frame.RefreshPreview(true);
+    QVERIFY(!note->isVisible());
+    QVERIFY(f.frame.RunCommand(ID_SAVE_PICTURE));
+    QCOMPARE(script->asked, 1);
+    QCOMPARE(QImage(dir.filePath(QStringLiteral("seal.png"))).size(), QSize(120, 80));
+    QVERIFY(f.frame.RunCommand(ID_COPY_TO_CLIPBOARD));
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(120, 80));
+    QCOMPARE(errors.size(), 2);
 }
 
 void TestMainFrame::windowAndPanes()

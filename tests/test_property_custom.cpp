@@ -184,14 +184,107 @@ private slots:
         popup->close();
         wnd->grid()->EndEditItem(false);
 
-        for (CSealColorProperty* prop : {wnd->textProperties(0).color, wnd->borderProperties(0).lineColor,
-                                         wnd->shapeProperties(0).color}) {
+        // A border's outline offers "no outline" under its own name.
+        popup = OpenPalette(wnd->grid(), wnd->borderProperties(0).lineColor);
+        QVERIFY(popup && popup->noneButton());
+        QCOMPARE(popup->noneButton()->text(), QStringLiteral("无边线"));
+        popup->close();
+        wnd->grid()->EndEditItem(false);
+
+        for (CSealColorProperty* prop : {wnd->textProperties(0).color, wnd->shapeProperties(0).color}) {
             popup = OpenPalette(wnd->grid(), prop);
             QVERIFY(popup);
             QVERIFY(!popup->noneButton());
             popup->close();
             wnd->grid()->EndEditItem(false);
         }
+    }
+
+    // The renderer draws no outline for no colour: the cell says so, and a
+    // typed or picked white is white.
+    void borderWithoutOutlineCanBecomeWhite()
+    {
+        Seams seams;
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
+        CPropertyGridCtrl* grid = wnd->grid();
+        CSealColorProperty* prop = wnd->borderProperties(0).lineColor;
+        QSignalSpy edits(wnd.get(), &CPropertiesWnd::templateEdited);
+        const SealColor white = MakeSealColor(255, 255, 255);
+        SealTemplate out;
+
+        prop->SetColor(ColorTransparent);
+        QCOMPARE(prop->text(1), QStringLiteral("无边线"));
+        auto* edit = qobject_cast<CButtonEdit*>(grid->EditItem(prop));
+        QVERIFY(edit);
+        QCOMPARE(edit->lineEdit()->text(), QStringLiteral("无边线"));
+        edit->lineEdit()->selectAll();
+        QTest::keyClicks(edit->lineEdit(), QStringLiteral("ffffff"));
+        QTest::keyClick(edit->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(!grid->InPlaceEditor());
+        wnd->GetSealTemplate(out);
+        QCOMPARE(out.borders[0].lineColor, white);
+        QCOMPARE(prop->text(1), QStringLiteral("ffffff"));
+        QCOMPARE(edits.count(), 1);
+
+        prop->SetColor(ColorTransparent);
+        CColorPalettePopup* popup = OpenPalette(grid, prop);
+        QVERIFY(popup);
+        QVERIFY(popup->noneButton()->isChecked());
+        QTest::mouseClick(popup->swatchButton(19), Qt::LeftButton); // (255, 255, 255)
+        QTRY_VERIFY(!grid->InPlaceEditor());
+        wnd->GetSealTemplate(out);
+        QCOMPARE(out.borders[0].lineColor, white);
+        QCOMPARE(edits.count(), 2);
+    }
+
+    // The palette opened from the keyboard is walked with the arrow keys,
+    // Enter picks, and the swatch with the focus is plain to see. Keys go
+    // through the window system, as a user's do.
+    void paletteFromTheKeyboard()
+    {
+        Seams seams;
+        auto wnd = ShownPane(true, [&seams](CPropertiesWnd& pane) { pane.SetDialogs(seams.dialogs()); });
+        CPropertyGridCtrl* grid = wnd->grid();
+        CSealColorProperty* prop = wnd->shapeProperties(0).color; // seal red: swatch 1
+        auto* edit = qobject_cast<CButtonEdit*>(grid->EditItem(prop));
+        QVERIFY(edit);
+        edit->lineEdit()->setFocus();
+        QTRY_VERIFY(edit->lineEdit()->hasFocus());
+        QTest::keyClick(edit->window()->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+        CColorPalettePopup* popup = nullptr;
+        QTRY_VERIFY((popup = prop->Popup()) != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QTRY_COMPARE(QApplication::focusWidget(), popup->swatchButton(1));
+
+        auto press = [popup](Qt::Key key) { QTest::keyClick(popup->windowHandle(), key); };
+        press(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), popup->swatchButton(2));
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), popup->swatchButton(7));
+        press(Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), popup->swatchButton(6));
+        press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), popup->swatchButton(1));
+
+        // The focused swatch looks unlike the others around it.
+        press(Qt::Key_Down);
+        press(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), popup->swatchButton(7));
+        const QImage focused = popup->swatchButton(7)->grab().toImage();
+        press(Qt::Key_Right);
+        const QImage unfocused = popup->swatchButton(7)->grab().toImage();
+        int changed = 0;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x) {
+                const QRgb a = focused.pixel(x, y), b = unfocused.pixel(x, y);
+                changed += qAbs(qGray(a) - qGray(b)) > 60;
+            }
+        QVERIFY2(changed >= 2 * (focused.width() + focused.height()), qPrintable(QString::number(changed)));
+
+        press(Qt::Key_Return); // swatch 8: RGB(192, 220, 192)
+        QTRY_VERIFY(!prop->Popup());
+        QTRY_VERIFY(!grid->InPlaceEditor());
+        QCOMPARE(prop->GetColor(), MakeSealColor(192, 220, 192));
     }
 
     void choosingFromThePalette()
@@ -264,9 +357,17 @@ private slots:
         QTest::addColumn<int>("notifications");
         QTest::newRow("six digits") << false << "00ff00" << MakeSealColor(0, 255, 0) << 1;
         QTest::newRow("capitals and #") << false << "#0000FF" << MakeSealColor(0, 0, 255) << 1;
-        QTest::newRow("two digits are red") << false << "ff" << MakeSealColor(255, 0, 0) << 1;
+        QTest::newRow("three digits with #, as CSS") << false << "#f00" << MakeSealColor(255, 0, 0) << 1;
+        QTest::newRow("three digits") << false << "0f0" << MakeSealColor(0, 255, 0) << 1;
+        QTest::newRow("three digits, capitals") << false << "#ABC" << MakeSealColor(0xaa, 0xbb, 0xcc) << 1;
+        QTest::newRow("a colour name") << false << "blue" << MakeSealColor(0, 0, 255) << 1;
+        QTest::newRow("a colour name in capitals") << false << "DarkOrange" << MakeSealColor(255, 140, 0) << 1;
         QTest::newRow("the same colour") << false << "c80000" << SealRed << 0;
-        QTest::newRow("not a colour") << false << "red" << SealRed << 0;
+        QTest::newRow("two digits") << false << "ff" << SealRed << 0;
+        QTest::newRow("five digits") << false << "12345" << SealRed << 0;
+        QTest::newRow("four digits") << false << "#1234" << SealRed << 0;
+        QTest::newRow("not a colour") << false << "reddish" << SealRed << 0;
+        QTest::newRow("transparent is no colour name here") << false << "transparent" << SealRed << 0;
         QTest::newRow("seven digits") << false << "1234567" << SealRed << 0;
         QTest::newRow("透明 where not offered") << false << "透明" << SealRed << 0;
         QTest::newRow("透明 on the background") << true << "透明" << ColorTransparent << 1;

@@ -15,9 +15,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -178,7 +180,9 @@ private slots:
         QVERIFY(wnd.sealBackground()->IsAllowNone());
         for (int i = 0; i < 5; ++i) {
             QVERIFY(wnd.borderProperties(i).fillColor->IsAllowNone());
-            QVERIFY(!wnd.borderProperties(i).lineColor->IsAllowNone());
+            // No colour on a border's line is no outline, and says so.
+            QVERIFY(wnd.borderProperties(i).lineColor->IsAllowNone());
+            QCOMPARE(wnd.borderProperties(i).lineColor->GetAutomaticLabel(), QStringLiteral("无边线"));
             QVERIFY(!wnd.shapeProperties(i).color->IsAllowNone());
         }
         for (int i = 0; i < 4; ++i)
@@ -265,6 +269,47 @@ private slots:
         grid->SetCurSel(grid->FindProperty({"图章边框", "剪辑区域"}));
         QCOMPARE(grid->DescriptionName(), QStringLiteral("剪辑区域"));
         QCOMPARE(grid->DescriptionText(), QStringLiteral("剪辑区域不画出边框"));
+    }
+
+    // A picture shape whose file cannot be read says so under the picture
+    // row's description; a readable file, or a shape of another type, does not.
+    void unreadablePictureIsNamedInTheDescription_data()
+    {
+        QTest::addColumn<QString>("file"); // in a fresh folder; "" for no path
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("missing file") << "none.png" << "自定义图片" << true;
+        QTest::newRow("not a picture") << "bad.png" << "自定义图片" << true;
+        QTest::newRow("a readable picture") << "good.png" << "自定义图片" << false;
+        QTest::newRow("no path") << "" << "自定义图片" << false;
+        QTest::newRow("another shape type") << "none.png" << "实心矩形 ■" << false;
+    }
+
+    void unreadablePictureIsNamedInTheDescription()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, type);
+        QFETCH(bool, noted);
+        QTemporaryDir dir;
+        QFile bad(dir.filePath(QStringLiteral("bad.png")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not a picture at all");
+        bad.close();
+        QImage good(4, 4, QImage::Format_RGB32);
+        good.fill(Qt::red);
+        QVERIFY(good.save(dir.filePath(QStringLiteral("good.png"))));
+        const QString path = file.isEmpty() ? QString() : dir.filePath(file);
+
+        auto wnd = ShownPane();
+        CPropertyGridCtrl* grid = wnd->grid();
+        const CPropertiesWnd::ShapeProperties& shape = wnd->shapeProperties(2);
+        shape.type->SetValue(type);
+        shape.imagePath->SetValue(path);
+        grid->SetCurSel(shape.imagePath);
+        QCOMPARE(grid->DescriptionName(), QStringLiteral("图片文件"));
+        const QString note = QStringLiteral("无法读取图片：") + path;
+        QCOMPARE(grid->DescriptionText(),
+                 noted ? QStringLiteral("自定义图形文件路径\n") + note : QStringLiteral("自定义图形文件路径"));
     }
 
     void valuesThatDifferFromTheTableAreMarked()

@@ -121,6 +121,7 @@ const std::map<QString, Field>& Fields()
         {"text1.offsetX", [](const SealTemplate& r) { return r.texts[0].offsetX; }},
         {"text1.size", [](const SealTemplate& r) { return r.texts[0].size; }},
         {"text1.layout", [](const SealTemplate& r) { return r.texts[0].layout; }},
+        {"text2.layout", [](const SealTemplate& r) { return r.texts[1].layout; }},
         {"text3.layout", [](const SealTemplate& r) { return r.texts[2].layout; }},
         {"shape1.roundness", [](const SealTemplate& r) { return r.shapes[0].roundness; }},
         {"shape1.lineWidth", [](const SealTemplate& r) { return r.shapes[0].lineWidth; }},
@@ -298,10 +299,13 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("stored");
 
+        QTest::addColumn<QString>("shown");
+
+        // shown: what the cell shows afterwards, when not what was typed.
         auto row = [](const char* name, QStringList path, int occurrence, const char* typed, const char* field,
-                      int stored) {
+                      int stored, const char* shown = nullptr) {
             QTest::newRow(name) << path << occurrence << QString::fromUtf8(typed) << QString::fromUtf8(field)
-                                << stored;
+                                << stored << QString::fromUtf8(shown ? shown : typed);
         };
         row("0 into a border line width", {"图章边框", "边框1", "线宽"}, 0, "0", "border1.lineWidth", 1);
         row("-7 into a border line width", {"图章边框", "边框2", "线宽"}, 0, "-7", "border2.lineWidth", 1);
@@ -317,10 +321,16 @@ private slots:
         row("0 into a text size", {"图章文字", "文字1", "大小"}, 0, "0", "text1.size", 0);
         row("-5 into the clip left", {"图章边框", "剪辑区域", "左边"}, 0, "-5", "clip.left", -5);
         row("the second 直径 is the height", {"图章边框", "边框1", "直径"}, 1, "123", "border1.height", 123);
-        row("a layout with a trailing blank", {"图章文字", "文字1", "排版"}, 0, "顶部环排 ", "text1.layout", 0);
+        // An option is matched after trimming blanks; text that names no
+        // option puts the stored option back in the cell.
+        row("a layout with a trailing blank", {"图章文字", "文字3", "排版"}, 0, "底部环排 ", "text3.layout", 2,
+            "底部环排");
+        row("a layout between blanks", {"图章文字", "文字1", "排版"}, 0, "  横向排列 ", "text1.layout", 3, "横向排列");
         row("a layout typed exactly", {"图章文字", "文字3", "排版"}, 0, "底部环排", "text3.layout", 2);
         row("a border type typed", {"图章边框", "边框1", "类型"}, 0, "矩形", "border1.type", 2);
-        row("a shape type without its blank", {"附加图形", "图形1", "类型"}, 0, "实心五星★", "shape1.type", 0);
+        row("a shape type without its blank", {"附加图形", "图形1", "类型"}, 0, "实心五星★", "shape1.type", 2,
+            "实心五星 ★");
+        row("no such layout", {"图章文字", "文字2", "排版"}, 0, "环排", "text2.layout", 2, "底部环排");
         row("a shape type typed exactly", {"附加图形", "图形2", "类型"}, 0, "空心椭圆 ○", "shape2.type", 7);
     }
 
@@ -331,6 +341,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, field);
         QFETCH(int, stored);
+        QFETCH(QString, shown);
 
         auto wnd = ShownPane();
         CPropertyGridProperty* prop = wnd->grid()->FindProperty(path, occurrence);
@@ -338,7 +349,7 @@ private slots:
         TypeAndCommit(wnd->grid(), prop, typed);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(prop->text(1), typed); // shown as typed
+        QCOMPARE(prop->text(1), shown);
         SealTemplate out;
         wnd->GetSealTemplate(out);
         QCOMPARE(Fields().at(field)(out), stored);

@@ -9,6 +9,7 @@
 #include "SealFontResolver.h"
 #include "TextMeasure.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainter>
 #include <QTest>
@@ -141,6 +142,69 @@ private slots:
         QCOMPARE(fallback.boundingRect().size(), CentredGlyphOutline(sealOnly, u'印').boundingRect().size());
         QVERIFY(CentredGlyphOutline(latin, u'A').boundingRect().size()
                 != CentredGlyphOutline(sealOnly, u'A').boundingRect().size());
+    }
+
+    // A character outside the 16-bit range is one character: measured,
+    // laid out and drawn once, from an installed font when the seal font
+    // lacks it. U+1D400 (mathematical bold capital A) is in DejaVu, not in
+    // the seal font. A lone surrogate half draws as the replacement character.
+    void surrogatePairsAreOneCharacter_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("top arc") << int(LayoutTopArc);
+        QTest::newRow("bottom arc") << int(LayoutBottomArc);
+        QTest::newRow("horizontal") << int(LayoutHorizontal);
+    }
+
+    void surrogatePairsAreOneCharacter()
+    {
+        QFETCH(int, layout);
+        if (QFontDatabase::families().filter(QStringLiteral("DejaVu")).isEmpty())
+            QSKIP("no DejaVu font is installed");
+        const std::u16string pair = u"\U0001D400";
+        QCOMPARE(pair.size(), std::size_t(2));
+        auto picture = [layout](std::u16string_view content) {
+            SealTemplate t = BlankSeal();
+            t.texts[0] = MakeText(content, layout, 40);
+            if (layout == LayoutHorizontal)
+                t.texts[0].offsetY = 100;
+            return Render(t);
+        };
+
+        SealFontState state;
+        bool seal = false;
+        const QFont font = *CreateTextFont(MakeText(u"", layout).font, 40, seal, state);
+        std::vector<float> widths;
+        MeasureCharWidths(QString::fromStdU16String(u"印" + pair + u"章"), font, widths, 5);
+        QCOMPARE(widths.size(), std::size_t(3));
+        QVERIFY(widths[1] > 5);
+
+        const QImage drawn = picture(u"印" + pair + u"章");
+        QVERIFY(PaintedPixels(drawn) > 0);
+        // Neither two characters nor stand-ins for a missing glyph.
+        for (std::u16string_view other : {std::u16string_view(u"印??章"), std::u16string_view(u"印?章"),
+                                          std::u16string_view(u"印\uFFFD章"), std::u16string_view(u"印\uFFFD\uFFFD章")})
+            QVERIFY2(MaxDifference(drawn, picture(other)) > 0, qPrintable(QString::fromStdU16String(std::u16string(other))));
+
+        // Lone halves, first, in the middle and last.
+        const char16_t high = 0xD835, low = 0xDC00;
+        const std::u16string lone = std::u16string(1, low) + u"印" + std::u16string(1, high) + u"章" + std::u16string(1, high);
+        QCOMPARE(MaxDifference(picture(lone), picture(u"\uFFFD印\uFFFD章\uFFFD")), 0);
+        MeasureCharWidths(QString::fromStdU16String(lone), font, widths, 5);
+        QCOMPARE(widths.size(), std::size_t(5));
+    }
+
+    void outlinesOfCharactersTheSealFontLacks()
+    {
+        if (QFontDatabase::families().filter(QStringLiteral("DejaVu")).isEmpty())
+            QSKIP("no DejaVu font is installed");
+        QFont sealOnly(QStringLiteral("Vermilion Seal Serif"));
+        LoadSealFontFamily();
+        sealOnly.setPixelSize(40);
+        const QPainterPath bold = CentredGlyphOutline(sealOnly, U'\U0001D400');
+        QVERIFY(!bold.isEmpty());
+        QVERIFY(bold.boundingRect().size() != CentredGlyphOutline(sealOnly, U'\uFFFD').boundingRect().size());
+        QVERIFY(bold.boundingRect().size() != CentredGlyphOutline(sealOnly, u'?').boundingRect().size());
     }
 
     void sealFontLoadedOncePerRenderer()

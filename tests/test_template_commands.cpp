@@ -6,9 +6,11 @@
 #include "FieldText.h"
 #include "CommandIds.h"
 #include "MainFrame.h"
+#include "ModalFixtures.h"
 #include "OutputSeams.h"
 #include "SealDefaults.h"
 #include "TemplateBytes.h"
+#include "TemplateFile.h"
 #include "TemplateFixtures.h"
 #include "TemplateFileDialogs.h"
 #include "TemplateHeader.h"
@@ -18,6 +20,8 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -295,6 +299,49 @@ private slots:
         QCOMPARE(f.design().width, 111);
     }
 
+    // After a template was picked, a design from elsewhere (a template file,
+    // either restore command) unselects it: one click loads it again.
+    void otherDesignsUnselectTheThumbnail_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("open template") << int(ID_OPEN_TEMPLATE);
+        QTest::newRow("restore settings") << int(ID_RESTORE_SETTINGS);
+        QTest::newRow("restore colours") << int(ID_RESTORE_COLORS);
+    }
+
+    void otherDesignsUnselectTheThumbnail()
+    {
+        QFETCH(int, command);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("mine.cst"));
+        SealTemplate mine;
+        FillDefaultTemplate(mine);
+        mine.width = 222;
+        QCOMPARE(WriteTemplateFile(QFile::encodeName(file).toStdString(), mine).status, TemplateFileStatus::Ok);
+
+        Frame f;
+        f.dialogs->openAnswer = file;
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        f.frame.templatePane()->show();
+        f.frame.templatePane()->raise();
+        QListWidget* list = f.frame.templatePaneContent()->templateList();
+        QTest::qWait(50);
+        const QRect fourth = list->visualItemRect(list->item(3));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, fourth.center());
+        const SealTemplate picked = WithoutHeader(*LoadBuiltinTemplate(326));
+        QVERIFY(SameRecord(f.design(), picked));
+
+        SealTemplate edited = picked;
+        edited.width = 111;
+        f.frame.SetSealTemplate(edited);
+        QVERIFY(f.frame.RunCommand(command));
+        QVERIFY(!SameRecord(f.design(), picked));
+        QVERIFY(list->selectedItems().isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, fourth.center());
+        QVERIFY(SameRecord(f.design(), picked));
+    }
+
     void thumbnailLooks()
     {
         const QImage thumb = CTemplatePane::MakeThumbnail(324);
@@ -334,6 +381,90 @@ private slots:
         QCOMPARE(f.frame.zoomSelector()->currentText(), QStringLiteral("100%"));
     }
 
+    // Open a template by typing its path into the real dialog's name field
+    // and pressing Enter while the name completer's list is up; afterwards
+    // no popup is left and Ctrl+Shift+S reaches the main window. (The same
+    // flow with keys from xdotool is the test "typed_open_then_save".)
+    void typedOpenThenSaveByKeys()
+    {
+        QTemporaryDir dir;
+        SealTemplate mine;
+        FillDefaultTemplate(mine);
+        mine.width = 234;
+        for (const char* name : {"seal-a.cst", "seal-b.cst"})
+            QCOMPARE(WriteTemplateFile(QFile::encodeName(dir.filePath(QLatin1String(name))).toStdString(), mine).status,
+                     TemplateFileStatus::Ok);
+
+        CMainFrame frame;
+        frame.InitDefaultRecord();
+        frame.show();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+
+        bool listShown = false;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            QTRY_VERIFY(name->hasFocus());
+            QTest::keyClicks(name, dir.filePath(QStringLiteral("seal-")));
+            QTest::qWait(800); // the completer reads the folder
+            QWidget* popup = QApplication::activePopupWidget();
+            listShown = popup != nullptr;
+            QTest::keyClicks(popup ? popup : name, QStringLiteral("a.cst"));
+            popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : name, Qt::Key_Return);
+        });
+        QVERIFY(frame.RunCommand(ID_OPEN_TEMPLATE));
+        QVERIFY(listShown);
+        SealTemplate shown;
+        frame.GetSealTemplate(shown);
+        QCOMPARE(shown.width, 234);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY2(!(top->isVisible() && top->windowType() == Qt::Popup), top->metaObject()->className());
+
+        frame.activateWindow(); // what a window manager does when the dialog goes
+        QTRY_VERIFY(QApplication::activeWindow() == &frame);
+        QString opened;
+        WhenModal([&opened](QWidget* modal) {
+            opened = modal->objectName();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        QTest::keyClick(frame.windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(opened, QStringLiteral("SaveTemplateDialog"));
+    }
+
+    // The "all files" type shows files without a dot too.
+    void allFilesMeansAllFiles()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"a.cst", "b.txt", "README"}) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QtTemplateFileDialogs dialogs;
+        QFileDialog* open = dialogs.openDialog();
+        open->setDirectory(dir.path());
+        open->show();
+        auto* view = open->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(view);
+        auto shown = [view] {
+            QStringList names;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                names << view->model()->index(row, 0, root).data().toString();
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(shown(), QStringList{QStringLiteral("a.cst")});
+        open->selectNameFilter(QtTemplateFileDialogs::nameFilters().at(1));
+        QTRY_COMPARE(shown(), (QStringList{QStringLiteral("README"), QStringLiteral("a.cst"), QStringLiteral("b.txt")}));
+        open->hide();
+    }
+
     // The real dialogs: filters in order, the suggested name, the default
     // suffix, the overwrite question, and each kept for the run.
     void realDialogs()
@@ -341,7 +472,7 @@ private slots:
         QtTemplateFileDialogs dialogs;
         QVERIFY(!dialogs.hasOpenDialog());
         QFileDialog* open = dialogs.openDialog();
-        QCOMPARE(open->nameFilters(), (QStringList{QStringLiteral("模版文件(*.cst)"), QStringLiteral("所有文件(*.*)")}));
+        QCOMPARE(open->nameFilters(), (QStringList{QStringLiteral("模版文件(*.cst)"), QStringLiteral("所有文件(*)")}));
         QCOMPARE(open->selectedNameFilter(), QStringLiteral("模版文件(*.cst)"));
         QCOMPARE(dialogs.openDialog(), open);
         QFileDialog* save = dialogs.saveDialog();

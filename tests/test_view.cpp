@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 using namespace vermilion;
@@ -62,6 +64,8 @@ private slots:
     void checkerboard();
     void unscaledSealIsCentredWithoutScrollBars();
     void largerSealScrollsAndPatternFollowsContent();
+    void scrollBarsMoveOverTheSeal_data();
+    void scrollBarsMoveOverTheSeal();
     void zoomChangesNeedNoRender_data();
     void zoomChangesNeedNoRender();
     void fitFollowsWindowSize();
@@ -128,6 +132,80 @@ void TestView::largerSealScrollsAndPatternFollowsContent()
     QCOMPARE(f.picture().pixel(0, 0), Grey);
     // The seal's centre follows as well.
     QCOMPARE(f.picture().pixel(f.view.layout().sealX + 300, 300 - 8), Red);
+}
+
+// Where the scroll bars stand is what the view shows: at 400% the viewport
+// shows the part of the scaled seal that starts at the bars' values, read
+// from the window as the X server has it.
+void TestView::scrollBarsMoveOverTheSeal_data()
+{
+    QTest::addColumn<double>("horizontal"); // share of the range
+    QTest::addColumn<double>("vertical");
+    QTest::newRow("top left") << 0.0 << 0.0;
+    QTest::newRow("bottom right") << 1.0 << 1.0;
+    QTest::newRow("top right") << 1.0 << 0.0;
+    QTest::newRow("bottom left") << 0.0 << 1.0;
+    QTest::newRow("middle") << 0.5 << 0.5;
+}
+
+void TestView::scrollBarsMoveOverTheSeal()
+{
+    QFETCH(double, horizontal);
+    QFETCH(double, vertical);
+    Fixture f;
+    f.view.setBackgroundBrush(QColor(0, 0, 255));
+    f.zoom(4.0f);
+    QScrollBar* h = f.view.horizontalScrollBar();
+    QScrollBar* v = f.view.verticalScrollBar();
+    QVERIFY(h->isVisible() && v->isVisible());
+    QCOMPARE(f.view.layout().sealX, 0);
+    QCOMPARE(f.view.layout().sealY, 0);
+    h->setValue(int(h->maximum() * horizontal));
+    v->setValue(int(v->maximum() * vertical));
+    f.settle();
+    const QPoint scroll(h->value(), v->value());
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT((shot = f.view.screen()->grabWindow(f.view.viewport()->winId()).toImage()).size()
+                                 == f.view.viewport()->size(),
+                             2000);
+    shot = shot.convertToFormat(QImage::Format_RGB32);
+    const QImage seal = f.renderer.sealBitmap();
+    // Sample points whose seal pixel and its neighbours agree, so that
+    // smoothing cannot blur them.
+    int checked = 0;
+    for (int y = 4; y < shot.height(); y += 13) {
+        for (int x = 4; x < shot.width(); x += 13) {
+            const QPoint at = (QPoint(x, y) + scroll) / 4;
+            if (at.x() < 1 || at.y() < 1 || at.x() >= seal.width() - 1 || at.y() >= seal.height() - 1)
+                continue;
+            auto red = [&seal](int sx, int sy) { return qAlpha(seal.pixel(sx, sy)) == 255; };
+            const bool centre = red(at.x(), at.y());
+            bool uniform = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    uniform = uniform && red(at.x() + dx, at.y() + dy) == centre && (centre || qAlpha(seal.pixel(at.x() + dx, at.y() + dy)) == 0);
+            if (!uniform)
+                continue;
+            const QRgb shown = shot.pixel(x, y);
+            const QRgb expected = centre ? Red : qRgb(0, 0, 255);
+            if (shown != expected)
+                QFAIL(qPrintable(QStringLiteral("viewport (%1, %2), seal (%3, %4): %5 shown, %6 expected")
+                                     .arg(x).arg(y).arg(at.x()).arg(at.y())
+                                     .arg(shown, 8, 16).arg(expected, 8, 16)));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 200);
+
+    // The wheel turned towards the user scrolls down: the bar's value grows.
+    if (vertical < 1.0) {
+        const int before = v->value();
+        const QPoint centre = f.view.viewport()->rect().center();
+        QWheelEvent wheel(centre, f.view.viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(f.view.viewport(), &wheel);
+        QVERIFY(v->value() > before);
+    }
 }
 
 void TestView::zoomChangesNeedNoRender_data()

@@ -87,6 +87,11 @@ void TestViewLayout::placement()
     QFETCH(QRect, workArea);
     QFETCH(QRect, window);
     QCOMPARE(DefaultWindowRect(workArea), window);
+    // Inside a frame the window's inside is smaller; the whole stays put.
+    const QMargins frame(4, 24, 5, 6);
+    const QRect inside = DefaultClientRect(workArea, frame);
+    QCOMPARE(inside.marginsAdded(frame), window);
+    QCOMPARE(DefaultClientRect(workArea, QMargins()), window);
 }
 
 QTEST_APPLESS_MAIN(TestViewLayout)

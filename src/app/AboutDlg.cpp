@@ -1,6 +1,6 @@
 #include "AboutDlg.h"
 
-#include "MakerInfo.h"
+#include "HomePage.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -48,10 +48,11 @@ CAboutDlg::CAboutDlg(UrlOpener openUrl, QWidget* parent)
     m_banner->setFixedSize(500, 120);
     m_banner->setScaledContents(true);
 
-    const QString url = QString::fromLatin1(MakerWebUrl);
+    const QUrl home = ProjectHomePage();
     m_link->setTextFormat(Qt::RichText);
     m_link->setText(QStringLiteral("欢迎访问作者网站：<a href=\"%1\">%2</a>")
-                        .arg(url.toHtmlEscaped(), QString::fromLatin1(MakerWebAddress).toHtmlEscaped()));
+                        .arg(QString::fromUtf8(home.toEncoded()).toHtmlEscaped(),
+                             home.toDisplayString(QUrl::PreferLocalFile).toHtmlEscaped()));
     m_link->setOpenExternalLinks(false);
     m_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(m_link, &QLabel::linkActivated, this, &CAboutDlg::OnClickLink);

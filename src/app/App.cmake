@@ -2,10 +2,13 @@
 # tests can link it.
 add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HomePage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFramePrinting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainFrameSealNote.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameTemplates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScrollBarLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPageView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPdfDialog.cpp
@@ -17,6 +20,20 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp
 )
 target_include_directories(vermilion_app PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+
+# The home page that 访问作者网站 and the about box open: the option, or the
+# user guide installed with the program.
+set(VERMILION_HOMEPAGE_URL "" CACHE STRING
+  "Home page opened by the program (empty: the user guide installed with it)")
+set(VERMILION_WEB_URL "https://vermilion-seal.github.io/vermilion/" CACHE STRING
+  "The project's web site, named in the AppStream metainfo (home page and screenshot)")
+if(VERMILION_HOMEPAGE_URL)
+  set(_vermilion_homepage "${VERMILION_HOMEPAGE_URL}")
+else()
+  set(_vermilion_homepage "file://${CMAKE_INSTALL_FULL_DOCDIR}/README.md")
+endif()
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/HomePage.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS "VERMILION_HOMEPAGE_URL=\"${_vermilion_homepage}\"")
 # vermilion_export_ui (app/ExportUi.cmake): the save-picture dialog and error box.
 # vermilion_editor (editor/Editor.cmake): the property pane.
 find_package(Qt6 COMPONENTS PrintSupport Pdf REQUIRED)
@@ -49,6 +66,20 @@ target_link_libraries(vermilion PRIVATE vermilion_app)
 
 install(TARGETS vermilion RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${_vermilion_app_res}/vermilion.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The metainfo names the web site only where it is a web address.
+if(VERMILION_HOMEPAGE_URL MATCHES "^https?://")
+  set(VERMILION_METAINFO_HOMEPAGE "${VERMILION_HOMEPAGE_URL}")
+else()
+  set(VERMILION_METAINFO_HOMEPAGE "${VERMILION_WEB_URL}")
+endif()
+set(VERMILION_SCREENSHOT_URL "${VERMILION_WEB_URL}default-seal.png")
+configure_file(${_vermilion_app_res}/io.github.vermilion_seal.Vermilion.metainfo.xml
+  ${PROJECT_BINARY_DIR}/io.github.vermilion_seal.Vermilion.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/io.github.vermilion_seal.Vermilion.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The user guide: the README and its pictures.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.png")
 foreach(_size 16 32 48 256)
   install(FILES ${_vermilion_app_res}/vermilion-${_size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps

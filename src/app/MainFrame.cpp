@@ -3,13 +3,14 @@
 #include "AboutDlg.h"
 #include "ClipboardCopy.h"
 #include "CommandIds.h"
-#include "MakerInfo.h"
+#include "HomePage.h"
 #include "OutputSeams.h"
 #include "PictureExport.h"
 #include "PropertiesWnd.h"
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
 #include "SavePictureDialog.h"
 #include "SealDefaults.h"
+#include "SealSizeCheck.h"
 #include "TemplateFileDialogs.h"
 #include "TemplatePane.h"
 #include "ToolbarCustomizeDlg.h"
@@ -530,6 +531,7 @@ void CMainFrame::RefreshPreview(bool render)
     } else {
         m_sizeLabel->clear();
     }
+    ShowSealProblem(m_renderer.hasSealBitmap() ? QString() : NoSealPictureReason(m_renderer.renderRecord()));
 }
 
 void CMainFrame::OnSavePicture()
@@ -543,7 +545,11 @@ void CMainFrame::OnSavePicture()
 
 void CMainFrame::OnCopyToClipboard()
 {
-    CopySealToClipboard(m_renderer);
+    if (CopySealToClipboard(m_renderer))
+        return;
+    if (!m_saveErrors)
+        m_saveErrors = std::make_unique<MessageBoxErrorReporter>(this);
+    m_saveErrors->showError(NoSealPictureReason(m_renderer.renderRecord()));
 }
 
 void CMainFrame::setPictureSaveSeams(std::unique_ptr<PictureSaveDialog> dialog, std::unique_ptr<ErrorReporter> errors)
@@ -574,6 +580,7 @@ void CMainFrame::OnRestoreColors()
         record.shapes[i].color = m_defaultRecord.shapes[i].color;
 
     SetSealTemplate(record);
+    ForgetPickedTemplate();
     RefreshPreview(true);
 }
 
@@ -583,13 +590,14 @@ void CMainFrame::OnRestoreSettings()
     m_zoom->setCurrentIndex(DefaultZoomIndex);
     SetSealTemplate(m_defaultRecord);
     SetSealExtension(SealExtension{});
+    ForgetPickedTemplate();
     RefreshPreview(true);
 }
 
 void CMainFrame::OnVisitWebsite()
 {
     if (m_openUrl)
-        m_openUrl(QUrl(QString::fromLatin1(MakerWebUrl)));
+        m_openUrl(ProjectHomePage());
 }
 
 void CMainFrame::OnViewCustomize()

@@ -100,6 +100,11 @@ public:
     // zoom, lays it out and repaints it.
     void RefreshPreview(bool render);
 
+    // The status-bar note that tells why the preview shows no seal; hidden
+    // (and empty) while there is a seal.
+    void ShowSealProblem(const QString& reason);
+    QLabel* sealProblemNote() const { return m_sealNote; }
+
     // Save picture (Ctrl+S): asks for the file and writes the seal bitmap.
     void OnSavePicture();
     // Copy to clipboard: the seal laid on white.
@@ -123,6 +128,9 @@ public:
     // unknown or unreadable one changes nothing.
     void ApplyBuiltinTemplate(int id);
     CTemplatePane* templatePaneContent() const { return m_templatePaneContent; }
+    // Unselects the template pane's thumbnail: the design was replaced by
+    // a template file or a restore command.
+    void ForgetPickedTemplate();
 
     // Print (Ctrl+P): the system's print dialog, then the seal at its
     // physical size in the middle of the page. Print preview: the page as
@@ -194,6 +202,7 @@ private:
     std::unique_ptr<TemplateFileDialogs> m_templateDialogs;
     std::unique_ptr<ErrorReporter> m_templateErrors;
     CTemplatePane* m_templatePaneContent = nullptr;
+    QLabel* m_sealNote = nullptr;
 
     QHash<int, QAction*> m_actions;
     QHash<int, CommandHandler> m_handlers;

@@ -64,8 +64,15 @@ bool CMainFrame::OpenTemplateFile(const QString& path)
     }
     SetSealTemplate(*read.record);
     SetSealExtension(read.extension);
+    ForgetPickedTemplate();
     RefreshPreview(true);
     return true;
+}
+
+void CMainFrame::ForgetPickedTemplate()
+{
+    if (m_templatePaneContent)
+        m_templatePaneContent->ClearSelection();
 }
 
 void CMainFrame::OnSaveTemplate()

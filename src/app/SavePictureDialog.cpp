@@ -1,5 +1,7 @@
 #include "SavePictureDialog.h"
 
+#include "DialogPopups.h"
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
@@ -84,6 +86,7 @@ QFileDialog* SavePictureDialog::fileDialog()
         grid->addWidget(label, row, 0);
         grid->addWidget(m_density, row, 1);
     }
+    CloseDialogPopupsWhenDone(dialog);
     m_dialog = dialog;
     return dialog;
 }

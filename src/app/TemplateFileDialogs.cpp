@@ -1,5 +1,7 @@
 #include "TemplateFileDialogs.h"
 
+#include "DialogPopups.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -18,7 +20,7 @@ QtTemplateFileDialogs::~QtTemplateFileDialogs()
 
 const QStringList& QtTemplateFileDialogs::nameFilters()
 {
-    static const QStringList filters{QStringLiteral("模版文件(*.cst)"), QStringLiteral("所有文件(*.*)")};
+    static const QStringList filters{QStringLiteral("模版文件(*.cst)"), QStringLiteral("所有文件(*)")};
     return filters;
 }
 
@@ -36,6 +38,7 @@ QFileDialog* QtTemplateFileDialogs::openDialog()
         m_open->setFileMode(QFileDialog::ExistingFile);
         m_open->setNameFilters(nameFilters());
         m_open->selectNameFilter(nameFilters().first());
+        CloseDialogPopupsWhenDone(m_open);
     }
     return m_open;
 }
@@ -52,6 +55,7 @@ QFileDialog* QtTemplateFileDialogs::saveDialog()
         m_save->setDefaultSuffix(QStringLiteral("cst"));
         m_save->setOption(QFileDialog::DontConfirmOverwrite, false);
         m_save->selectFile(suggestedSaveName());
+        CloseDialogPopupsWhenDone(m_save);
     }
     return m_save;
 }

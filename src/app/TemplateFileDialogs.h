@@ -21,7 +21,7 @@ public:
 
 // The two file dialogs of the template commands. Each is created at its
 // first use and kept for the run, so that it offers the file chosen the time
-// before. Types: "模版文件(*.cst)" first, then "所有文件(*.*)"; the save dialog
+// before. Types: "模版文件(*.cst)" first, then "所有文件(*)" (every file, with or without a dot); the save dialog
 // suggests "新建图章模版", adds ".cst" to a name typed without extension and
 // asks before overwriting a file.
 class QtTemplateFileDialogs final : public TemplateFileDialogs {

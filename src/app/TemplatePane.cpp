@@ -84,6 +84,11 @@ void CTemplatePane::AddTemplateItem(const QString& caption, int templateId)
     item->setTextAlignment(Qt::AlignHCenter);
 }
 
+void CTemplatePane::ClearSelection()
+{
+    m_wndTemplateList->clearSelection();
+}
+
 void CTemplatePane::OnTemplateListNotify()
 {
     const QList<QListWidgetItem*> selected = m_wndTemplateList->selectedItems();

@@ -21,6 +21,9 @@ public:
     explicit CTemplatePane(ApplyHandler apply, QWidget* parent = nullptr);
 
     QListWidget* templateList() const { return m_wndTemplateList; }
+    // Forgets which template was picked (the design was replaced by other
+    // means), so that one click on any thumbnail loads it again.
+    void ClearSelection();
 
     // The side of a thumbnail in pixels.
     static constexpr int ThumbnailSize = 120;

@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "CommandIds.h"
 #include "MainFrame.h"
+#include "ScrollBarLook.h"
 #include "SealFontLoader.h"
 #include "SealFontSelectDlg.h"
 #include "WindowPlacement.h"
@@ -94,6 +95,7 @@ void CVermilionApp::ConfigureApplication()
 
     UseSealFontAsInterfaceFallback();
     LoadChineseQtTexts();
+    UsePlainScrollBarHandles();
 }
 
 bool CVermilionApp::LoadChineseQtTexts()
@@ -156,7 +158,7 @@ void CVermilionApp::LoadWindowPlacement(CMainFrame& frame, QSettings& settings) 
         return;
     QScreen* screen = frame.screen() ? frame.screen() : QGuiApplication::primaryScreen();
     if (screen)
-        frame.setGeometry(DefaultWindowRect(screen->availableGeometry()));
+        PlaceWindowByDefault(frame, screen->availableGeometry());
 }
 
 void CVermilionApp::OnAppAbout()

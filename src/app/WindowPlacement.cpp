@@ -1,6 +1,53 @@
 #include "WindowPlacement.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
 namespace vermilion {
+
+namespace {
+
+// Watches a window until its frame is known, then places it once more.
+class FramePlacer : public QObject {
+public:
+    FramePlacer(QWidget& window, const QRect& workArea)
+        : QObject(&window)
+        , m_window(window)
+        , m_workArea(workArea)
+    {
+        window.installEventFilter(this);
+        // A window manager that frames nothing leaves the first placement.
+        QTimer::singleShot(3000, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window && !m_done
+            && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+            const QRect frame = m_window.frameGeometry();
+            const QRect inside = m_window.geometry();
+            if (frame != inside) {
+                m_done = true;
+                const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
+                                       frame.right() - inside.right(), frame.bottom() - inside.bottom());
+                QTimer::singleShot(0, &m_window, [window = &m_window, area = m_workArea, margins] {
+                    window->setGeometry(DefaultClientRect(area, margins));
+                });
+                deleteLater();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& m_window;
+    QRect m_workArea;
+    bool m_done = false;
+};
+
+} // namespace
 
 QRect DefaultWindowRect(const QRect& workArea)
 {
@@ -12,6 +59,17 @@ QRect DefaultWindowRect(const QRect& workArea)
     const int left = workArea.left() + (w - width) / 2;
     const int top = workArea.top() + (h - height) / 2;
     return QRect(left, top, width, height);
+}
+
+QRect DefaultClientRect(const QRect& workArea, const QMargins& frame)
+{
+    return DefaultWindowRect(workArea).marginsRemoved(frame);
+}
+
+void PlaceWindowByDefault(QWidget& window, const QRect& workArea)
+{
+    window.setGeometry(DefaultClientRect(workArea, QMargins()));
+    new FramePlacer(window, workArea);
 }
 
 } // namespace vermilion

@@ -1,12 +1,24 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
+
+class QWidget;
 
 namespace vermilion {
 
-// The main window's first rectangle when no placement was saved: 800 x 600
-// on a work area wider than 1000 and taller than 700 pixels, else 640 x 480,
-// centred on the work area (integer halves, truncated toward zero).
+// The main window's first rectangle when no placement was saved, the whole
+// window with its frame: 800 x 600 on a work area wider than 1000 and taller
+// than 700 pixels, else 640 x 480, centred on the work area (integer halves,
+// truncated toward zero).
 QRect DefaultWindowRect(const QRect& workArea);
+
+// The inside of that rectangle for a window frame of these margins.
+QRect DefaultClientRect(const QRect& workArea, const QMargins& frame);
+
+// Gives a window without saved placement its first rectangle: now for the
+// frame it has (none before it is shown), and once more when the window
+// manager has framed it, so that the whole window is the default size.
+void PlaceWindowByDefault(QWidget& window, const QRect& workArea);
 
 } // namespace vermilion

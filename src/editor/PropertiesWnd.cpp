@@ -1,6 +1,7 @@
 #include "PropertiesWnd.h"
 
 #include "FieldText.h"
+#include "PictureShape.h"
 #include "PropertyGridCtrl.h"
 #include "PropertyGridProperty.h"
 #include "SealColorProperty.h"
@@ -47,6 +48,17 @@ std::int32_t OptionIndex(const std::array<std::u16string_view, N>& names, const 
             return std::int32_t(i);
     }
     return 0;
+}
+
+// Why a picture shape draws nothing: its file cannot be read.
+QString PictureFileNote(const CPropertiesWnd::ShapeProperties& shape)
+{
+    const QString path = PropertyValueText(shape.imagePath);
+    if (path.isEmpty() || OptionIndex(ShapeTypeNames, PropertyValueText(shape.type)) != ShapeImage)
+        return {};
+    if (!LoadShapePicture(path).isNull())
+        return {};
+    return QStringLiteral("无法读取图片：") + path;
 }
 
 CSealIntProperty* IntProperty(const QString& label, int initial, const QString& description, int spinMin, int spinMax)
@@ -253,7 +265,9 @@ void CPropertiesWnd::BuildPropertyGrid()
         b.height = IntProperty(QStringLiteral("直径"), 256, QStringLiteral("指定边框大小"), 50, 1000);
         b.roundness = IntProperty(QStringLiteral("圆度"), 0, QStringLiteral("指定圆角大小"), 0, 100);
         b.lineWidth = IntProperty(QStringLiteral("线宽"), 4, QStringLiteral("边框线条粗细"), 1, MaxSpinLineWidth);
-        b.lineColor = new CSealColorProperty(QStringLiteral("颜色"), SealRed, QStringLiteral("指定边框的线条颜色"));
+        // No colour here means no outline at all, so white stays white.
+        b.lineColor = new CSealColorProperty(QStringLiteral("颜色"), SealRed, QStringLiteral("指定边框的线条颜色"),
+                                             true, QStringLiteral("无边线"));
         b.fillColor
             = new CSealColorProperty(QStringLiteral("背景"), WhiteColor, QStringLiteral("指定边框的背景颜色"), true);
         for (CPropertyGridProperty* prop :
@@ -292,6 +306,7 @@ void CPropertiesWnd::BuildPropertyGrid()
         s.imagePath = new CPropertyGridFileProperty(QStringLiteral("图片文件"), true, QString(), QStringLiteral("png"),
                                                     filter, QStringLiteral("自定义图形文件路径"));
         s.imagePath->SetMaxTextLength(MaxPropertyTextUnits);
+        s.imagePath->SetDescriptionNote([&s] { return PictureFileNote(s); });
         for (CPropertyGridProperty* prop :
              {s.type, static_cast<CPropertyGridProperty*>(s.width), static_cast<CPropertyGridProperty*>(s.height),
               static_cast<CPropertyGridProperty*>(s.lineWidth), static_cast<CPropertyGridProperty*>(s.roundness),

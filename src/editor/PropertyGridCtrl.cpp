@@ -567,6 +567,8 @@ void CPropertyGridCtrl::OnPropertyChanged(CPropertyGridProperty* prop)
     if (prop)
         prop->Redraw();
     emit propertyChanged(prop);
+    if (!m_bDestroying)
+        OnCurrentChanged(); // the note about a value may have changed
 }
 
 QString CPropertyGridCtrl::DescriptionName() const
@@ -583,7 +585,11 @@ void CPropertyGridCtrl::OnCurrentChanged()
 {
     CPropertyGridProperty* prop = GetCurSel();
     m_descrName->setText(prop ? prop->GetName() : QString());
-    m_descrText->setText(prop ? prop->GetDescription() : QString());
+    QString text = prop ? prop->GetDescription() : QString();
+    const QString note = prop ? prop->DescriptionNote() : QString();
+    if (!note.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + note;
+    m_descrText->setText(text);
     m_tree->viewport()->update();
 }
 

@@ -218,6 +218,17 @@ bool CPropertyGridProperty::OnUpdateValue(QWidget* editor)
     QString typed;
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         typed = combo->currentText();
+        if (!m_lstOptions.isEmpty()) {
+            // Only an option is a value: blanks around it do not count, and
+            // anything else puts the stored option back.
+            const qsizetype option = m_lstOptions.indexOf(typed.trimmed());
+            if (option < 0) {
+                UpdateInPlaceEditor(editor);
+                Redraw();
+                return false;
+            }
+            typed = m_lstOptions.at(option);
+        }
     } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
         spin->interpretText();
         const int typedValue = spin->value();

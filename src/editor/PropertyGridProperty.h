@@ -5,6 +5,8 @@
 #include <QTreeWidgetItem>
 #include <QVariant>
 
+#include <functional>
+
 class QPainter;
 class QStyleOptionViewItem;
 class QWidget;
@@ -41,6 +43,11 @@ public:
     bool IsGroup() const { return m_bGroup; }
     const QString& GetName() const { return m_strName; }
     const QString& GetDescription() const { return m_strDescr; }
+    // A line about the current value shown under the description (why a
+    // value does not work, say); empty when there is nothing to tell.
+    using NoteSource = std::function<QString()>;
+    void SetDescriptionNote(NoteSource note) { m_note = std::move(note); }
+    QString DescriptionNote() const { return m_note ? m_note() : QString(); }
 
     // Adds a row under this group; the group takes ownership.
     void AddSubItem(CPropertyGridProperty* item);
@@ -110,6 +117,7 @@ protected:
 private:
     QString m_strName;
     QString m_strDescr;
+    NoteSource m_note;
     QVariant m_varValue;
     QVariant m_varValueOrig;
     QStringList m_lstOptions;

@@ -51,6 +51,25 @@ QIcon SwatchIcon(SealColor color, int side)
     return QIcon(pixmap);
 }
 
+// A button of the palette that shows plainly when it has the focus: a
+// two-pixel frame in the highlight colour.
+class PaletteButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QToolButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
 // The in-place editor of a colour: the swatch at the left, the hex digits,
 // the drop-down button.
 class CColorEdit : public CButtonEdit {
@@ -121,7 +140,7 @@ CColorPalettePopup::CColorPalettePopup(const QList<SealColor>& palette, int colu
     layout->setSpacing(4);
 
     auto textButton = [this](const QString& text) {
-        auto* button = new QToolButton(this);
+        auto* button = new PaletteButton(this);
         button->setText(text);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -146,7 +165,7 @@ CColorPalettePopup::CColorPalettePopup(const QList<SealColor>& palette, int colu
     const int side = std::max(14, fontMetrics().height());
     for (qsizetype i = 0; i < palette.size(); ++i) {
         const SealColor color = palette.at(i);
-        auto* button = new QToolButton(this);
+        auto* button = new PaletteButton(this);
         button->setIcon(SwatchIcon(color, side));
         button->setIconSize(QSize(side, side));
         button->setAutoRaise(true);
@@ -174,6 +193,9 @@ CColorPalettePopup::CColorPalettePopup(const QList<SealColor>& palette, int colu
         emit otherChosen();
     });
     layout->addWidget(m_other);
+
+    for (QToolButton* button : findChildren<QToolButton*>())
+        button->installEventFilter(this);
 }
 
 void CColorPalettePopup::PopupBelow(QWidget* anchor)
@@ -203,6 +225,20 @@ void CColorPalettePopup::PopupBelow(QWidget* anchor)
 
 void CColorPalettePopup::keyPressEvent(QKeyEvent* event)
 {
+    if (!HandleKey(event))
+        QFrame::keyPressEvent(event);
+}
+
+bool CColorPalettePopup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QToolButton*>(watched)
+        && HandleKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QFrame::eventFilter(watched, event);
+}
+
+bool CColorPalettePopup::HandleKey(QKeyEvent* event)
+{
     const qsizetype at = m_swatches.indexOf(qobject_cast<QToolButton*>(focusWidget()));
     int step = 0;
     switch (event->key()) {
@@ -214,7 +250,7 @@ void CColorPalettePopup::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         if (auto* button = qobject_cast<QToolButton*>(focusWidget())) {
             button->click();
-            return;
+            return true;
         }
         break;
     default: break;
@@ -227,23 +263,24 @@ void CColorPalettePopup::keyPressEvent(QKeyEvent* event)
             m_none->setFocus();
         else if (next >= m_swatches.size())
             m_other->setFocus();
-        return;
+        return true;
     }
     if (step != 0 && focusWidget() == m_none && step > 0 && !m_swatches.isEmpty()) {
         m_swatches.first()->setFocus();
-        return;
+        return true;
     }
     if (step != 0 && focusWidget() == m_other && step < 0 && !m_swatches.isEmpty()) {
         m_swatches.last()->setFocus();
-        return;
+        return true;
     }
-    QFrame::keyPressEvent(event);
+    // Other arrows on the text buttons stay where they are.
+    return step != 0;
 }
 
 // ---------------------------------------------------------------------------
 
 CSealColorProperty::CSealColorProperty(const QString& name, SealColor color, const QString& description,
-                                       bool allowNone)
+                                       bool allowNone, const QString& noneLabel)
     : CPropertyGridProperty(name, QVariant(), description)
     , m_Color(color)
     , m_ColorOrig(color)
@@ -253,7 +290,7 @@ CSealColorProperty::CSealColorProperty(const QString& name, SealColor color, con
 {
     SetHasButton(true);
     if (allowNone) {
-        m_strAutoColor = QStringLiteral("透明");
+        m_strAutoColor = noneLabel.isEmpty() ? QStringLiteral("透明") : noneLabel;
         m_ColorAutomatic = ColorTransparent;
     }
     SetColor(color);
@@ -292,18 +329,27 @@ QString CSealColorProperty::FormatProperty() const
 
 std::optional<SealColor> CSealColorProperty::ParseColorText(const QString& text) const
 {
-    QString typed = text.trimmed();
+    const QString typed = text.trimmed();
     if (m_bAllowNone && typed == m_strAutoColor)
         return ColorTransparent;
-    if (typed.startsWith(QLatin1Char('#')))
-        typed.remove(0, 1);
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{1,6}$"));
-    if (!hex.match(typed).hasMatch())
-        return std::nullopt;
-    int parts[3] = {0, 0, 0};
-    for (int i = 0; i < 3 && i * 2 < typed.size(); ++i)
-        parts[i] = typed.mid(i * 2, 2).toInt(nullptr, 16);
-    return MakeSealColor(std::uint8_t(parts[0]), std::uint8_t(parts[1]), std::uint8_t(parts[2]));
+    const QString digits = typed.startsWith(QLatin1Char('#')) ? typed.mid(1) : typed;
+    static const QRegularExpression hex(QStringLiteral("^(?:[0-9A-Fa-f]{3}|[0-9A-Fa-f]{6})$"));
+    if (hex.match(digits).hasMatch()) {
+        // The three-digit form repeats each digit, as in CSS: "f00" is ff0000.
+        const QString full = digits.size() == 3
+            ? QString(digits.at(0)) + digits.at(0) + digits.at(1) + digits.at(1) + digits.at(2) + digits.at(2)
+            : digits;
+        const uint rgb = full.toUInt(nullptr, 16);
+        return MakeSealColor(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
+    }
+    // A colour name Qt knows ("red", "darkorange"); only opaque ones.
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z]+$"));
+    if (name.match(typed).hasMatch() && QColor::isValidColorName(typed)) {
+        const QColor named = QColor::fromString(typed);
+        if (named.isValid() && named.alpha() == 255)
+            return FromQColor(named);
+    }
+    return std::nullopt;
 }
 
 QWidget* CSealColorProperty::CreateInPlaceEditor(QWidget* parent)

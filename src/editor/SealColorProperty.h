@@ -44,8 +44,13 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The buttons' own arrow keys only step through the focus chain: the
+    // popup takes them to move by rows and columns.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool HandleKey(QKeyEvent* event);
+
     QList<QToolButton*> m_swatches;
     QToolButton* m_none = nullptr;
     QToolButton* m_other = nullptr;
@@ -58,7 +63,9 @@ private:
 // six hex digits can be typed.
 class CSealColorProperty : public CPropertyGridProperty {
 public:
-    CSealColorProperty(const QString& name, SealColor color, const QString& description, bool allowNone = false);
+    // noneLabel names "no colour" where it is allowed; empty gives "透明".
+    CSealColorProperty(const QString& name, SealColor color, const QString& description, bool allowNone = false,
+                       const QString& noneLabel = QString());
 
     SealColor GetColor() const { return m_Color; }
     // Shows the colour; no change notification.
@@ -77,8 +84,10 @@ public:
     // differs from the current one.
     void UpdateColor(SealColor color);
 
-    // Typed text as a colour: up to six hex digits read in pairs as red,
-    // green and blue (an optional "#" before them), or "透明" where allowed.
+    // Typed text as a colour: six hex digits for red, green and blue, or
+    // three that stand for six as in CSS ("f00" is ff0000), either with an
+    // optional "#" before them; an opaque colour name Qt knows ("red"); or
+    // the no-colour label where that is allowed. Anything else is no colour.
     std::optional<SealColor> ParseColorText(const QString& text) const;
 
     // The open palette drop-down, or null.

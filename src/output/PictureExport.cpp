@@ -7,6 +7,7 @@
 #include "PictureFormat.h"
 #include "SealRenderer.h"
 #include "VectorExport.h"
+#include "SealSizeCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,8 +162,12 @@ PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& d
 {
     if (!renderer.hasSealBitmap())
         renderer.RenderSeal();
-    if (!renderer.hasSealBitmap())
-        return {};
+    if (!renderer.hasSealBitmap()) {
+        PictureExportResult nothing;
+        nothing.message = NoSealPictureReason(renderer.renderRecord());
+        errors.showError(nothing.message);
+        return nothing;
+    }
     const QString chosen = dialog.choosePicturePath();
     if (chosen.isEmpty())
         return {};

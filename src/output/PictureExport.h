@@ -52,8 +52,9 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
 PictureExportResult ExportSealPicture(SealRenderer& renderer, const QString& chosenPath,
                                       const PictureDensity& density = {});
 
-// The save-picture command: renders once when there is no seal bitmap (and
-// does nothing when there still is none), asks for the file, writes it and
+// The save-picture command: renders once when there is no seal bitmap (when
+// there still is none it shows why through `errors` and asks nothing), asks
+// for the file, writes it and
 // shows "保存失败 <cause>" through `errors` when that fails. A cancelled
 // dialog writes nothing: ok = false with an empty message.
 // The density is the dialog's choice; `physical` is the design's size.

@@ -22,6 +22,9 @@ ResolvedPicturePath ResolvePictureFormat(const QString& chosenPath)
     const qsizetype dot = chosenPath.lastIndexOf(QLatin1Char('.'));
     if (dot >= 4)
         extension = chosenPath.mid(dot + 1).toLower();
+    // The other spellings of JPEG keep the name the user typed.
+    if (extension == QLatin1String("jpeg") || extension == QLatin1String("jpe"))
+        return {chosenPath, QStringLiteral("jpg")};
     if (PictureMimeType(extension).empty())
         return {chosenPath + QStringLiteral(".png"), QStringLiteral("png")};
     return {chosenPath, extension};

@@ -38,8 +38,9 @@ struct ResolvedPicturePath {
 // Decides the file and the format from the full path the user chose. The
 // extension is what follows the last full stop, lower-cased, when at least
 // four characters precede that full stop; only jpg, png, gif, bmp, svg and
-// pdf are accepted. Anything else (no extension, "jpeg", a full stop in a folder
-// name) is written as PNG with ".png" appended. The name's case is kept.
+// pdf are accepted, and "jpeg" and "jpe" as jpg (the name is kept as typed).
+// Anything else (no extension, a full stop in a folder name) is written as
+// PNG with ".png" appended. The name's case is kept.
 ResolvedPicturePath ResolvePictureFormat(const QString& chosenPath);
 
 } // namespace vermilion

@@ -1,12 +1,14 @@
 #include "GlyphOutlineCache.h"
 
+#include "SealCharacters.h"
+
 #include <QFontMetricsF>
 
 namespace vermilion {
 
-QPainterPath CentredGlyphOutline(const QFont& font, char16_t character)
+QPainterPath CentredGlyphOutline(const QFont& font, char32_t character)
 {
-    const QString text{QChar(character)};
+    const QString text = SealCharacterString(character);
     const QFontMetricsF metrics(font);
     const qreal advance = metrics.horizontalAdvance(text);
     QPainterPath path;
@@ -15,7 +17,7 @@ QPainterPath CentredGlyphOutline(const QFont& font, char16_t character)
     return path;
 }
 
-const QPainterPath& GlyphOutlineCache::outline(const QFont& font, char16_t character)
+const QPainterPath& GlyphOutlineCache::outline(const QFont& font, char32_t character)
 {
     if (!m_keep) {
         m_scratch = CentredGlyphOutline(font, character);
@@ -23,7 +25,7 @@ const QPainterPath& GlyphOutlineCache::outline(const QFont& font, char16_t chara
     }
     if (m_count >= MaxOutlines)
         clear();
-    QHash<char16_t, QPainterPath>& outlines = m_fonts[font.key()];
+    QHash<char32_t, QPainterPath>& outlines = m_fonts[font.key()];
     auto found = outlines.find(character);
     if (found == outlines.end()) {
         found = outlines.insert(character, CentredGlyphOutline(font, character));

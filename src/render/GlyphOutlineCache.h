@@ -12,10 +12,11 @@ namespace vermilion {
 // outline costs far more than filling it.
 class GlyphOutlineCache {
 public:
-    // The outline of one character in the font, with its line box centred on
+    // The outline of one character (any code point) in the font, or in an
+    // installed font that has it when this one lacks it, with its line box centred on
     // the origin (advance width across, ascent plus descent down), filled
     // with the winding rule.
-    const QPainterPath& outline(const QFont& font, char16_t character);
+    const QPainterPath& outline(const QFont& font, char32_t character);
 
     void clear();
     // With keeping off every outline is made anew (the plain way, for
@@ -27,13 +28,13 @@ public:
     static constexpr qsizetype MaxOutlines = 8192;
 
 private:
-    QHash<QString, QHash<char16_t, QPainterPath>> m_fonts;
+    QHash<QString, QHash<char32_t, QPainterPath>> m_fonts;
     qsizetype m_count = 0;
     bool m_keep = true;
     QPainterPath m_scratch;
 };
 
 // Makes the centred outline of one character (what the cache keeps).
-QPainterPath CentredGlyphOutline(const QFont& font, char16_t character);
+QPainterPath CentredGlyphOutline(const QFont& font, char32_t character);
 
 } // namespace vermilion

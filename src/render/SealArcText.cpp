@@ -1,6 +1,7 @@
 #include "SealArcText.h"
 
 #include "GlyphOutlineCache.h"
+#include "SealCharacters.h"
 #include "SealGeometry.h"
 #include "TextMeasure.h"
 
@@ -16,6 +17,7 @@ CSealArcText::CSealArcText()
 void CSealArcText::SetText(const QString& text)
 {
     m_text = text;
+    m_characters = SealCharacters(text);
 }
 
 ArcLayoutResult CSealArcText::LayoutArc(const std::vector<float>& widths, float total) const
@@ -78,7 +80,7 @@ QRectF CSealArcText::GlyphBounds(GlyphOutlineCache& cache) const
 {
     QRectF bounds;
     for (std::size_t i = 0; i < m_layout.glyphs.size(); ++i) {
-        const QPainterPath& outline = cache.outline(m_outlineFont, m_text.at(qsizetype(i)).unicode());
+        const QPainterPath& outline = cache.outline(m_outlineFont, m_characters[i]);
         if (!outline.isEmpty())
             bounds |= GlyphTransform(m_layout.glyphs[i]).mapRect(outline.boundingRect());
     }
@@ -91,12 +93,12 @@ void CSealArcText::Paint(QPainter& surface, GlyphOutlineCache& cache)
     surface.setPen(Qt::NoPen);
     for (std::size_t i = 0; i < m_layout.glyphs.size(); ++i) {
         const ArcGlyphPlace& place = m_layout.glyphs[i];
-        DrawGlyph(surface, cache, m_outlineFont, m_text.at(qsizetype(i)).unicode(), place.x, place.y,
+        DrawGlyph(surface, cache, m_outlineFont, m_characters[i], place.x, place.y,
                   place.rotation);
     }
 }
 
-void CSealArcText::DrawGlyph(QPainter& surface, GlyphOutlineCache& cache, const QFont& font, char16_t character,
+void CSealArcText::DrawGlyph(QPainter& surface, GlyphOutlineCache& cache, const QFont& font, char32_t character,
                              float x, float y, float rotation)
 {
     const int ix = TruncToInt(double(x));

@@ -26,7 +26,8 @@ public:
 
     void SetText(const QString& text);
     const QString& text() const { return m_text; }
-    int length() const { return int(m_text.size()); }
+    // Characters, a surrogate pair counting as one.
+    int length() const { return int(m_characters.size()); }
 
     // Fields, as the seal text drawing sets them.
     int m_bottom = 0;                    // 0: top arc, 1: bottom arc
@@ -56,13 +57,14 @@ public:
     ArcLayoutResult LayoutArc(const std::vector<float>& widths, float total) const;
 
     // Draws one character centred on (x, y), turned by rotation degrees.
-    void DrawGlyph(QPainter& surface, GlyphOutlineCache& cache, const QFont& font, char16_t character, float x,
+    void DrawGlyph(QPainter& surface, GlyphOutlineCache& cache, const QFont& font, char32_t character, float x,
                    float y, float rotation);
 
 private:
     QTransform GlyphTransform(const ArcGlyphPlace& place) const;
 
     QString m_text;
+    std::vector<char32_t> m_characters;
     QFont m_outlineFont;
     ArcLayoutResult m_layout;
 };

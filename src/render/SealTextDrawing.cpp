@@ -3,6 +3,7 @@
 #include "ArcLayout.h"
 #include "FieldText.h"
 #include "SealArcText.h"
+#include "SealCharacters.h"
 #include "SealEnums.h"
 #include "SealGeometry.h"
 #include "TextMeasure.h"
@@ -148,6 +149,7 @@ void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text,
     const std::vector<std::int32_t> positions
         = HorizontalTextPositions(widths, total, text.spacing, sealWidth, text.offsetX);
 
+    const std::vector<char32_t> characters = SealCharacters(content);
     const QRectF seal(0, 0, sealWidth, sealHeight);
     if (mode == SealPaintMode::Outlines) {
         // Each character's outline where the font engine would draw it in its
@@ -155,12 +157,11 @@ void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text,
         const QFontMetricsF metrics(font);
         canvas.save();
         canvas.setPen(Qt::NoPen);
-        for (qsizetype i = 0; i < content.size(); ++i) {
-            const QRectF box(double(positions[std::size_t(i)]), double(text.offsetY),
-                             double(widths[std::size_t(i)]), double(text.areaHeight));
+        for (std::size_t i = 0; i < characters.size() && i < widths.size(); ++i) {
+            const QRectF box(double(positions[i]), double(text.offsetY), double(widths[i]), double(text.areaHeight));
             if (!box.intersects(seal))
                 continue;
-            const QString character(content.at(i));
+            const QString character = SealCharacterString(characters[i]);
             const double x = box.left() + (box.width() - metrics.horizontalAdvance(character)) / 2;
             const double y = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
             QPainterPath glyph;
@@ -179,14 +180,13 @@ void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text,
     canvas.save();
     canvas.setFont(font);
     canvas.setPen(SealQColor(text.color));
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        const QRectF box(double(positions[std::size_t(i)]), double(text.offsetY), double(widths[std::size_t(i)]),
-                         double(text.areaHeight));
+    for (std::size_t i = 0; i < characters.size() && i < widths.size(); ++i) {
+        const QRectF box(double(positions[i]), double(text.offsetY), double(widths[i]), double(text.areaHeight));
         // The character is clipped to its box; a box off the seal draws nothing.
         if (!box.intersects(seal))
             continue;
         canvas.setClipRect(box);
-        canvas.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, QString(content.at(i)));
+        canvas.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, SealCharacterString(characters[i]));
     }
     canvas.restore();
 }

@@ -1,5 +1,7 @@
 #include "TextMeasure.h"
 
+#include "SealCharacters.h"
+
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -17,10 +19,11 @@ float TotalTextLength(const std::vector<float>& widths, float spacing)
 
 float MeasureCharWidths(const QString& text, const QFont& font, std::vector<float>& widths, float spacing)
 {
-    widths.assign(std::size_t(text.size()), 0.0f);
-    if (text.isEmpty())
+    const QString shown = WithLoneSurrogatesReplaced(text);
+    widths.assign(SealCharacters(shown).size(), 0.0f);
+    if (shown.isEmpty())
         return 0.0f;
-    QTextLayout layout(text, font);
+    QTextLayout layout(shown, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -31,12 +34,14 @@ float MeasureCharWidths(const QString& text, const QFont& font, std::vector<floa
         layout.endLayout();
         return TotalTextLength(widths, spacing);
     }
-    line.setNumColumns(int(text.size()));
+    line.setNumColumns(int(shown.size()));
     layout.endLayout();
     double previous = line.cursorToX(0);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const double next = line.cursorToX(int(i + 1));
-        widths[std::size_t(i)] = float(std::max(0.0, next - previous));
+    std::size_t character = 0;
+    for (qsizetype i = 0; i < shown.size(); ++character) {
+        i += SealCharacterUnits(shown, i);
+        const double next = line.cursorToX(int(i));
+        widths[character] = float(std::max(0.0, next - previous));
         previous = std::max(previous, next);
     }
     return TotalTextLength(widths, spacing);

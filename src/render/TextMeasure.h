@@ -8,7 +8,8 @@
 namespace vermilion {
 
 // Fills widths with each character's width in pixels as the whole text set
-// on one line in the font gives it (one 16-bit unit is one character), and
+// on one line in the font gives it (a surrogate pair is one character, a
+// lone half is measured as the replacement character), and
 // returns the sum of the widths plus the spacing between each pair of
 // neighbours, accumulated in single precision.
 float MeasureCharWidths(const QString& text, const QFont& font, std::vector<float>& widths, float spacing);
