@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QComboBox>
+#include <QDataStream>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -62,6 +63,8 @@ private slots:
     void settingsSurviveRestart();
     void shiftAtStartForgetsSettings_data();
     void shiftAtStartForgetsSettings();
+    void hostileSettingsAreClamped_data();
+    void hostileSettingsAreClamped();
     void aboutBox();
     void interfaceFontFallsBackToSealFont();
     void qtDialogsSpeakChinese();
@@ -196,6 +199,61 @@ void TestApp::shiftAtStartForgetsSettings()
         std::unique_ptr<QSettings> settings(NewSettings());
         QVERIFY(settings->allKeys().isEmpty());
     }
+}
+
+namespace {
+
+// A saved window geometry in the form QWidget::saveGeometry() writes.
+QByteArray SavedGeometry(const QRect& rect, int screenWidth)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << rect << rect << qint32(0) << quint8(0) << quint8(0)
+           << qint32(screenWidth) << rect;
+    return bytes;
+}
+
+} // namespace
+
+// The settings file is input: a window larger than every screen, one far
+// off them, and list positions out of range are brought back within bounds.
+void TestApp::hostileSettingsAreClamped_data()
+{
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QVariant>("zoom");
+    QTest::addColumn<QVariant>("background");
+    QTest::newRow("46000 square window") << QRect(0, 0, 46000, 46000) << QVariant(2) << QVariant(3);
+    QTest::newRow("far off every screen") << QRect(-90000, 70000, 700, 500) << QVariant(99) << QVariant(-4);
+    QTest::newRow("huge and off screen") << QRect(2000000, 2000000, 30000, 20000) << QVariant(QStringLiteral("x"))
+                                         << QVariant(100000);
+}
+
+void TestApp::hostileSettingsAreClamped()
+{
+    QFETCH(QRect, geometry);
+    QFETCH(QVariant, zoom);
+    QFETCH(QVariant, background);
+    {
+        std::unique_ptr<QSettings> settings(NewSettings());
+        settings->setValue(QLatin1String(SettingsKeyGeometry), SavedGeometry(geometry, 1280));
+        settings->setValue(QStringLiteral("ToolBar/zoom"), zoom);
+        settings->setValue(QStringLiteral("ToolBar/background"), background);
+    }
+    CVermilionApp app(Seams());
+    QVERIFY(app.InitInstance());
+    CMainFrame* frame = app.mainFrame();
+    const QRect area = frame->screen()->availableGeometry();
+    QVERIFY2(frame->width() <= area.width() && frame->height() <= area.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(frame->width()).arg(frame->height())));
+    QVERIFY2(area.intersects(frame->geometry()), qPrintable(QStringLiteral("at %1, %2").arg(frame->x()).arg(frame->y())));
+    const int zoomIndex = frame->zoomSelector()->currentIndex();
+    const int backgroundIndex = frame->backgroundSelector()->currentIndex();
+    QVERIFY(zoomIndex >= 0 && zoomIndex < frame->zoomSelector()->count());
+    QVERIFY(backgroundIndex >= 0 && backgroundIndex < frame->backgroundSelector()->count());
+    if (zoom.toInt() == 2)
+        QCOMPARE(zoomIndex, 2); // positions in range are kept
+    QTRY_VERIFY(frame->renderer().hasSealBitmap());
 }
 
 void TestApp::aboutBox()

@@ -152,8 +152,21 @@ int CVermilionApp::ExitInstance(int exitCode)
 void CVermilionApp::LoadWindowPlacement(CMainFrame& frame, QSettings& settings) const
 {
     const QByteArray saved = settings.value(QLatin1String(SettingsKeyGeometry)).toByteArray();
-    if (!saved.isEmpty() && frame.restoreGeometry(saved))
+    if (!saved.isEmpty() && frame.restoreGeometry(saved)) {
+        // Before the window is shown, so that no window of a hostile size is
+        // ever made.
+        QList<QRect> workAreas;
+        if (QScreen* primary = QGuiApplication::primaryScreen())
+            workAreas.append(primary->availableGeometry());
+        for (QScreen* screen : QGuiApplication::screens())
+            workAreas.append(screen->availableGeometry());
+        if (!frame.isMaximized() && !frame.isFullScreen()) {
+            const QRect fitted = FitWindowRect(frame.geometry(), workAreas);
+            if (fitted != frame.geometry())
+                frame.setGeometry(fitted);
+        }
         return;
+    }
     QScreen* screen = frame.screen() ? frame.screen() : QGuiApplication::primaryScreen();
     if (screen)
         frame.setGeometry(DefaultWindowRect(screen->availableGeometry()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 
 namespace vermilion {
@@ -8,5 +9,11 @@ namespace vermilion {
 // on a work area wider than 1000 and taller than 700 pixels, else 640 x 480,
 // centred on the work area (integer halves, truncated toward zero).
 QRect DefaultWindowRect(const QRect& workArea);
+
+// A restored window rectangle brought within the screens' work areas (the
+// primary one first): no larger than the work area it overlaps most (the
+// primary one when it overlaps none) and moved to lie inside it. A saved
+// placement is input and may name any size or position.
+QRect FitWindowRect(const QRect& rect, const QList<QRect>& workAreas);
 
 } // namespace vermilion
