@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "CommandIds.h"
 #include "MainFrame.h"
+#include "PictureCache.h"
 #include "SealFontLoader.h"
 #include "SealFontSelectDlg.h"
 #include "WindowPlacement.h"
@@ -13,11 +14,20 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QTranslator>
 
 namespace vermilion {
+
+namespace {
+
+// How long a render of the window waits for a picture file before drawing
+// without it.
+constexpr std::chrono::milliseconds PictureRenderWait {150};
+
+} // namespace
 
 bool IsSettingsResetRequested(Qt::KeyboardModifiers modifiers)
 {
@@ -131,6 +141,18 @@ bool CVermilionApp::InitInstance()
         m_frame->LoadState(settings);
         LoadWindowPlacement(*m_frame, settings);
     }
+    // Pictures are read on a thread of their own: a render on the window's
+    // thread waits for one only briefly, and renders again once it is read.
+    PictureCache::instance().setRenderWait(PictureRenderWait);
+    PictureCache::instance().setReadyCallback([frame = QPointer<CMainFrame>(m_frame.get())](const QString&) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [frame] {
+                if (frame)
+                    frame->PostCommand(ID_REFRESH);
+            },
+            Qt::QueuedConnection);
+    });
     m_frame->show();
     m_frame->InitDefaultRecord();
     // The first render runs once the event loop starts, after the window is on screen.
@@ -140,6 +162,7 @@ bool CVermilionApp::InitInstance()
 
 int CVermilionApp::ExitInstance(int exitCode)
 {
+    PictureCache::instance().setReadyCallback({});
     CSealFontSelectDlg::ReleaseFaceNames();
     if (m_frame) {
         m_frame->renderer().ReleaseRenderResources();
