@@ -56,8 +56,12 @@ TemplateFileResult ReadTemplateFile(const std::string& path)
         got += std::size_t(n);
     }
     ::close(fd);
+    return ReadTemplateFileBytes(image.data(), got);
+}
 
-    std::optional<SealTemplate> record = ReadTemplateBytes(image.data(), got);
+TemplateFileResult ReadTemplateFileBytes(const std::uint8_t* data, std::size_t size)
+{
+    std::optional<SealTemplate> record = ReadTemplateBytes(data, size);
     if (!record || !HasValidTemplateHeader(*record))
         return {TemplateFileStatus::InvalidTemplate, "打开失败，无效的模版文件", std::nullopt};
     return {TemplateFileStatus::Ok, std::string(), record};

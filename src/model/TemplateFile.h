@@ -2,6 +2,8 @@
 
 #include "SealTemplate.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,6 +26,10 @@ struct TemplateFileResult {
 // and a valid header. Only regular files are read, so a FIFO or a device
 // never blocks. Messages: "打开失败 <cause>" or "打开失败，无效的模版文件".
 TemplateFileResult ReadTemplateFile(const std::string& path);
+
+// What ReadTemplateFile() makes of a file's bytes once they are read: every
+// check of the contents happens here (and is fuzzed through it).
+TemplateFileResult ReadTemplateFileBytes(const std::uint8_t* data, std::size_t size);
 
 // Writes the record, stamped with the template header, as exactly 5512
 // bytes. The bytes go to a temporary file in the same folder that replaces
