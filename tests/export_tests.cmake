@@ -6,3 +6,7 @@ add_dependencies(test_export vermilion-render)
 vermilion_add_test(test_export_dialog SOURCES test_export_dialog.cpp LIBS vermilion_export_ui)
 
 vermilion_add_test(test_clipboard SOURCES test_clipboard.cpp LIBS vermilion_render GUI)
+
+# Exports without whole-picture copies; reads tall PNG files back with libpng.
+find_package(PNG REQUIRED)
+vermilion_add_test(test_export_bounds SOURCES test_export_bounds.cpp LIBS vermilion_render PNG::PNG)

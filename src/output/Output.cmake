@@ -2,15 +2,19 @@
 # export with its encoders, and the clipboard copy.
 find_package(JPEG REQUIRED)
 find_package(GIF 5 REQUIRED)
+find_package(PNG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
 
 target_sources(vermilion_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ClipboardCopy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GifEncoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BmpEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegEncoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OpaqueRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureEncoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
 )
-target_link_libraries(vermilion_render PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT)
+target_link_libraries(vermilion_render PRIVATE JPEG::JPEG GIF::GIF PNG::PNG PkgConfig::IMAGEQUANT)

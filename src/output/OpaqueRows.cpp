@@ -1,0 +1,36 @@
+#include "OpaqueRows.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace vermilion {
+
+OpaqueRows::OpaqueRows(const QImage& picture, int stripRows)
+    : m_picture(picture)
+    , m_stripRows(std::max(1, std::min(stripRows, std::max(1, picture.height()))))
+    , m_direct(picture.format() == QImage::Format_RGB32)
+{
+    if (!m_direct && !picture.isNull()) {
+        m_strip = QImage(picture.width(), m_stripRows, QImage::Format_RGB32);
+        m_valid = !m_strip.isNull();
+    }
+}
+
+const QRgb* OpaqueRows::row(int y)
+{
+    if (m_direct)
+        return reinterpret_cast<const QRgb*>(m_picture.constScanLine(y));
+    const int top = y - y % m_stripRows;
+    if (top != m_stripTop) {
+        const int rows = std::min(m_stripRows, m_picture.height() - top);
+        m_strip.fill(Qt::white);
+        QPainter painter(&m_strip);
+        painter.drawImage(QPoint(0, 0), m_picture, QRect(0, top, m_picture.width(), rows));
+        painter.end();
+        m_stripTop = top;
+    }
+    return reinterpret_cast<const QRgb*>(m_strip.constScanLine(y - top));
+}
+
+} // namespace vermilion
