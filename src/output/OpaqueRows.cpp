@@ -6,9 +6,22 @@
 
 namespace vermilion {
 
+namespace {
+
+constexpr int StripPixels = 1 << 18;
+
+int StripRows(const QImage& picture, int wanted)
+{
+    if (wanted <= 0)
+        wanted = StripPixels / std::max(1, picture.width());
+    return std::clamp(wanted, 1, std::max(1, picture.height()));
+}
+
+} // namespace
+
 OpaqueRows::OpaqueRows(const QImage& picture, int stripRows)
     : m_picture(picture)
-    , m_stripRows(std::max(1, std::min(stripRows, std::max(1, picture.height()))))
+    , m_stripRows(StripRows(picture, stripRows))
     , m_direct(picture.format() == QImage::Format_RGB32)
 {
     if (!m_direct && !picture.isNull()) {

@@ -11,7 +11,9 @@ namespace vermilion {
 // (either way) makes each strip once.
 class OpaqueRows {
 public:
-    explicit OpaqueRows(const QImage& picture, int stripRows = 64);
+    // A strip of `stripRows` rows, or by default of about 2^18 pixels (1 MiB)
+    // however wide or narrow the picture.
+    explicit OpaqueRows(const QImage& picture, int stripRows = 0);
 
     int width() const { return m_picture.width(); }
     int height() const { return m_picture.height(); }
