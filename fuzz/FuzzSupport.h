@@ -15,6 +15,11 @@ inline void StartQt()
     static char name[] = "vermilion-fuzz";
     static char* argv[] = {name, nullptr};
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The image readers' warnings on every broken input only slow runs down.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg)
+            qFatal("%s", qPrintable(message));
+    });
     static QGuiApplication app(argc, argv);
 }
 

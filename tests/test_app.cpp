@@ -63,6 +63,7 @@ private slots:
     void settingsSurviveRestart();
     void shiftAtStartForgetsSettings_data();
     void shiftAtStartForgetsSettings();
+    void rendersRunAwayFromTheWindow();
     void hostileSettingsAreClamped_data();
     void hostileSettingsAreClamped();
     void aboutBox();
@@ -199,6 +200,46 @@ void TestApp::shiftAtStartForgetsSettings()
         std::unique_ptr<QSettings> settings(NewSettings());
         QVERIFY(settings->allKeys().isEmpty());
     }
+}
+
+// A heavy seal renders on its own thread: the command returns at once, the
+// last finished seal stays on show with a note that a render is running, and
+// of several requests the latest wins.
+void TestApp::rendersRunAwayFromTheWindow()
+{
+    CVermilionApp app(Seams());
+    QVERIFY(app.InitInstance());
+    CMainFrame* frame = app.mainFrame();
+    QTRY_VERIFY(frame->renderer().hasSealBitmap() && !frame->isRendering());
+    QCOMPARE(frame->renderer().sealWidth(), 300);
+
+    SealTemplate heavy;
+    frame->GetSealTemplate(heavy);
+    heavy.width = 6000;
+    heavy.height = 6000;
+    frame->SetSealTemplate(heavy);
+    QVERIFY(frame->RunCommand(ID_REFRESH));
+    QVERIFY(frame->isRendering());
+    QCOMPARE(frame->renderer().sealWidth(), 300); // the last finished seal
+    QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("正在绘制印章…"));
+
+    // Two more requests while the heavy one is drawn: only the last counts.
+    SealTemplate medium = heavy;
+    medium.width = medium.height = 3000;
+    frame->SetSealTemplate(medium);
+    QVERIFY(frame->RunCommand(ID_REFRESH));
+    SealTemplate light = heavy;
+    light.width = 420;
+    light.height = 380;
+    frame->SetSealTemplate(light);
+    QVERIFY(frame->RunCommand(ID_REFRESH));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!frame->isRendering(), 60000);
+    QCOMPARE(frame->renderer().sealWidth(), 420);
+    QCOMPARE(frame->renderer().sealHeight(), 380);
+    QCOMPARE(frame->renderer().renderRecord().width, 420);
+    QCOMPARE(frame->view()->displayWidth(), 420);
+    QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("就绪"));
 }
 
 namespace {

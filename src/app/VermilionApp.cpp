@@ -153,6 +153,8 @@ bool CVermilionApp::InitInstance()
             },
             Qt::QueuedConnection);
     });
+    // Renders run away from the window's thread.
+    m_frame->setBackgroundRendering(true);
     m_frame->show();
     m_frame->InitDefaultRecord();
     // The first render runs once the event loop starts, after the window is on screen.

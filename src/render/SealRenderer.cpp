@@ -124,6 +124,12 @@ void SealRenderer::RenderSeal()
     m_bitmap = m_canvas;
 }
 
+void SealRenderer::adoptRender(const SealTemplate& record, const QImage& bitmap)
+{
+    m_record = record;
+    m_bitmap = bitmap;
+}
+
 void SealRenderer::ReleaseRenderResources()
 {
     m_bitmap = QImage();

@@ -31,6 +31,10 @@ public:
     // background, borders under the clip region, shapes, texts.
     void RenderSeal();
 
+    // Takes a seal rendered elsewhere (on another thread, by another
+    // renderer) as the result of the last render.
+    void adoptRender(const SealTemplate& record, const QImage& bitmap);
+
     // Releases the seal bitmap and the seal font state.
     void ReleaseRenderResources();
 
