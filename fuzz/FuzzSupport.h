@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace vermilion::fuzz {
@@ -17,8 +18,10 @@ inline void StartQt()
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The image readers' warnings on every broken input only slow runs down.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtFatalMsg)
-            qFatal("%s", qPrintable(message));
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            std::abort();
+        }
     });
     static QGuiApplication app(argc, argv);
 }
