@@ -23,7 +23,10 @@ inline void StartQt()
             std::abort();
         }
     });
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: destroying it among the exit handlers, after Qt's own
+    // statics, crashes the fuzzer on its way out.
+    static QGuiApplication* const app = new QGuiApplication(argc, argv);
+    (void)app;
 }
 
 } // namespace vermilion::fuzz
