@@ -61,7 +61,8 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
         return Failure(target.path, QStringLiteral("没有 %1 格式的编码器").arg(target.extension));
 
     // The opaque formats lay the picture on white a strip at a time (see
-    // OpaqueRows): no copy of the whole picture is made here.
+    // OpaqueRows): no copy of the whole picture is made here. A seal with a
+    // background colour is opaque, so the colour needs no case of its own.
     (void)backgroundColor;
     QImage picture = seal;
     if (seal.format() != QImage::Format_ARGB32 && seal.format() != QImage::Format_RGB32)
