@@ -26,6 +26,10 @@ namespace {
 
 constexpr int MaxGifSide = 65535;
 constexpr int MaxColors = 256;
+// Above this many pixels the palette is built at libimagequant's fastest
+// speed: at the default speed a 16384-square picture takes about a minute
+// for its palette alone.
+constexpr std::int64_t FastPalettePixels = std::int64_t(1) << 22;
 
 struct Palette {
     std::vector<GifColorType> colors;
@@ -104,6 +108,8 @@ QString Quantize(OpaqueRows& picture, Palette& palette)
     if (!attr)
         return OutOfMemoryProblem();
     liq_set_max_colors(attr.get(), MaxColors);
+    if (std::int64_t(width) * height > FastPalettePixels)
+        liq_set_speed(attr.get(), 10);
     std::unique_ptr<liq_image, LiqDeleter> image(liq_image_create_custom(attr.get(), &FeedRow, &feed, width, height, 0));
     if (!image)
         return EncoderProblem(QStringLiteral("无法建立调色板"));
