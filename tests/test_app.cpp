@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QComboBox>
+#include <QDataStream>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -69,6 +70,9 @@ private slots:
     void settingsSurviveRestart();
     void shiftAtStartForgetsSettings_data();
     void shiftAtStartForgetsSettings();
+    void rendersRunAwayFromTheWindow();
+    void hostileSettingsAreClamped_data();
+    void hostileSettingsAreClamped();
     void aboutBox();
     void interfaceFontFallsBackToSealFont();
     void qtDialogsSpeakChinese();
@@ -325,6 +329,101 @@ void TestApp::shiftAtStartForgetsSettings()
         std::unique_ptr<QSettings> settings(NewSettings());
         QVERIFY(settings->allKeys().isEmpty());
     }
+}
+
+// A heavy seal renders on its own thread: the command returns at once, the
+// last finished seal stays on show with a note that a render is running, and
+// of several requests the latest wins.
+void TestApp::rendersRunAwayFromTheWindow()
+{
+    CVermilionApp app(Seams());
+    QVERIFY(app.InitInstance());
+    CMainFrame* frame = app.mainFrame();
+    QTRY_VERIFY(frame->renderer().hasSealBitmap() && !frame->isRendering());
+    QCOMPARE(frame->renderer().sealWidth(), 300);
+
+    SealTemplate heavy;
+    frame->GetSealTemplate(heavy);
+    heavy.width = 6000;
+    heavy.height = 6000;
+    frame->SetSealTemplate(heavy);
+    QVERIFY(frame->RunCommand(ID_REFRESH));
+    QVERIFY(frame->isRendering());
+    QCOMPARE(frame->renderer().sealWidth(), 300); // the last finished seal
+    QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("正在绘制印章…"));
+
+    // Two more requests while the heavy one is drawn: only the last counts.
+    SealTemplate medium = heavy;
+    medium.width = medium.height = 3000;
+    frame->SetSealTemplate(medium);
+    QVERIFY(frame->RunCommand(ID_REFRESH));
+    SealTemplate light = heavy;
+    light.width = 420;
+    light.height = 380;
+    frame->SetSealTemplate(light);
+    QVERIFY(frame->RunCommand(ID_REFRESH));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!frame->isRendering(), 60000);
+    QCOMPARE(frame->renderer().sealWidth(), 420);
+    QCOMPARE(frame->renderer().sealHeight(), 380);
+    QCOMPARE(frame->renderer().renderRecord().width, 420);
+    QCOMPARE(frame->view()->displayWidth(), 420);
+    QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("就绪"));
+}
+
+namespace {
+
+// A saved window geometry in the form QWidget::saveGeometry() writes.
+QByteArray SavedGeometry(const QRect& rect, int screenWidth)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << rect << rect << qint32(0) << quint8(0) << quint8(0)
+           << qint32(screenWidth) << rect;
+    return bytes;
+}
+
+} // namespace
+
+// The settings file is input: a window larger than every screen, one far
+// off them, and list positions out of range are brought back within bounds.
+void TestApp::hostileSettingsAreClamped_data()
+{
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QVariant>("zoom");
+    QTest::addColumn<QVariant>("background");
+    QTest::newRow("46000 square window") << QRect(0, 0, 46000, 46000) << QVariant(2) << QVariant(3);
+    QTest::newRow("far off every screen") << QRect(-90000, 70000, 700, 500) << QVariant(99) << QVariant(-4);
+    QTest::newRow("huge and off screen") << QRect(2000000, 2000000, 30000, 20000) << QVariant(QStringLiteral("x"))
+                                         << QVariant(100000);
+}
+
+void TestApp::hostileSettingsAreClamped()
+{
+    QFETCH(QRect, geometry);
+    QFETCH(QVariant, zoom);
+    QFETCH(QVariant, background);
+    {
+        std::unique_ptr<QSettings> settings(NewSettings());
+        settings->setValue(QLatin1String(SettingsKeyGeometry), SavedGeometry(geometry, 1280));
+        settings->setValue(QStringLiteral("ToolBar/zoom"), zoom);
+        settings->setValue(QStringLiteral("ToolBar/background"), background);
+    }
+    CVermilionApp app(Seams());
+    QVERIFY(app.InitInstance());
+    CMainFrame* frame = app.mainFrame();
+    const QRect area = frame->screen()->availableGeometry();
+    QVERIFY2(frame->width() <= area.width() && frame->height() <= area.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(frame->width()).arg(frame->height())));
+    QVERIFY2(area.intersects(frame->geometry()), qPrintable(QStringLiteral("at %1, %2").arg(frame->x()).arg(frame->y())));
+    const int zoomIndex = frame->zoomSelector()->currentIndex();
+    const int backgroundIndex = frame->backgroundSelector()->currentIndex();
+    QVERIFY(zoomIndex >= 0 && zoomIndex < frame->zoomSelector()->count());
+    QVERIFY(backgroundIndex >= 0 && backgroundIndex < frame->backgroundSelector()->count());
+    if (zoom.toInt() == 2)
+        QCOMPARE(zoomIndex, 2); // positions in range are kept
+    QTRY_VERIFY(frame->renderer().hasSealBitmap());
 }
 
 void TestApp::aboutBox()

@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstring>
+#include <QThread>
 
 using namespace vermilion;
 using namespace vermilion::test;
@@ -113,6 +115,44 @@ private slots:
         QCOMPARE(RunRender({cst, QStringLiteral("-o"), a}).exitCode, 0);
         QCOMPARE(RunRender({QStringLiteral("--builtin"), QStringLiteral("324"), QStringLiteral("-o"), b}).exitCode, 0);
         QCOMPARE(QImage(a), QImage(b));
+    }
+
+    // A terminated export removes its temporary file; the old picture stays.
+    void terminatedExportLeavesNothing()
+    {
+        SealTemplate t;
+        FillDefaultTemplate(t);
+        StampTemplateHeader(t);
+        t.width = 6000;
+        t.height = 6000;
+        const QString cst = m_dir.filePath(QStringLiteral("big.cst"));
+        WriteFile(cst, TemplateFileBytes(t));
+        const QString folder = m_dir.filePath(QStringLiteral("terminated"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString out = folder + QStringLiteral("/big.png");
+        WriteFile(out, "old picture");
+
+        QProcess process;
+        process.start(QStringLiteral(VERMILION_RENDER_EXE), {cst, QStringLiteral("-o"), out});
+        QVERIFY(process.waitForStarted());
+        const QDir dir(folder);
+        bool writing = false;
+        for (int i = 0; i < 30000 && !writing && process.state() == QProcess::Running; ++i) {
+            writing = dir.entryList(QDir::Files | QDir::Hidden).size() > 1;
+            if (!writing)
+                QThread::msleep(2);
+        }
+        if (!writing) {
+            process.waitForFinished();
+            QSKIP("the export ended before it could be interrupted");
+        }
+        QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("big.png")});
+        QFile kept(out);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old picture"));
     }
 
     void failures_data()

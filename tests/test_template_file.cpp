@@ -145,7 +145,8 @@ private slots:
         SealTemplate expected = t;
         StampTemplateHeader(expected);
         QVERIFY(std::memcmp(&*back.record, &expected, sizeof expected) == 0);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("saved.cst.")).size(), 0);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("saved.cst")),
+                 QStringList {QStringLiteral("saved.cst")});
     }
 
     void overwriteReplacesLongerFile()
@@ -189,7 +190,7 @@ private slots:
         // No temporary file is left behind.
         const QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
         for (const QString& name : left)
-            QVERIFY2(!name.contains(QStringLiteral(".cst.")), qPrintable(name));
+            QVERIFY2(!name.contains(QStringLiteral(".cst.")) && !name.contains(QStringLiteral(".cst-")), qPrintable(name));
     }
 };
 

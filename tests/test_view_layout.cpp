@@ -14,6 +14,8 @@ private slots:
     void layout();
     void placement_data();
     void placement();
+    void fitToScreens_data();
+    void fitToScreens();
 };
 
 void TestViewLayout::layout_data()
@@ -92,6 +94,29 @@ void TestViewLayout::placement()
     const QRect inside = DefaultClientRect(workArea, frame);
     QCOMPARE(inside.marginsAdded(frame), window);
     QCOMPARE(DefaultClientRect(workArea, QMargins()), window);
+}
+
+
+// Restored window rectangles against two side-by-side work areas, the
+// primary one first.
+void TestViewLayout::fitToScreens_data()
+{
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<QRect>("fitted");
+    QTest::newRow("inside the primary screen") << QRect(40, 50, 900, 700) << QRect(40, 50, 900, 700);
+    QTest::newRow("inside the second screen") << QRect(2000, 100, 800, 600) << QRect(2000, 100, 800, 600);
+    QTest::newRow("46000 square") << QRect(0, 0, 46000, 46000) << QRect(0, 0, 1920, 1050);
+    QTest::newRow("mostly on the second screen") << QRect(1800, 900, 1000, 400) << QRect(1920, 624, 1000, 400);
+    QTest::newRow("off every screen") << QRect(-90000, 70000, 700, 500) << QRect(0, 550, 700, 500);
+    QTest::newRow("empty") << QRect(10, 10, 0, 0) << QRect(10, 10, 1, 1);
+}
+
+void TestViewLayout::fitToScreens()
+{
+    QFETCH(QRect, saved);
+    QFETCH(QRect, fitted);
+    const QList<QRect> areas {QRect(0, 0, 1920, 1050), QRect(1920, 0, 1280, 1024)};
+    QCOMPARE(FitWindowRect(saved, areas), fitted);
 }
 
 QTEST_APPLESS_MAIN(TestViewLayout)

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AboutDlg.h"
+#include "BackgroundRender.h"
 #include "ClipboardCopy.h"
 #include "CommandIds.h"
 #include "HomePage.h"
@@ -501,8 +502,13 @@ void CMainFrame::InitDefaultRecord()
 
 void CMainFrame::RefreshPreview(bool render)
 {
-    if (render)
+    if (render && m_backgroundRender) {
+        SealTemplate record;
+        GetSealTemplate(record);
+        m_backgroundRender->request(record);
+    } else if (render) {
         m_renderer.RenderSeal();
+    }
 
     // A selector without a selection keeps the view's current setting.
     if (m_background->currentIndex() >= 0) {
@@ -534,17 +540,48 @@ void CMainFrame::RefreshPreview(bool render)
     ShowSealProblem(m_renderer.hasSealBitmap() ? QString() : NoSealPictureReason(m_renderer.renderRecord()));
 }
 
+void CMainFrame::setBackgroundRendering(bool on)
+{
+    if (!on) {
+        m_backgroundRender.reset();
+        return;
+    }
+    if (m_backgroundRender)
+        return;
+    m_backgroundRender = std::make_unique<BackgroundRender>([this](const SealTemplate& record, const QImage& bitmap) {
+        m_renderer.adoptRender(record, bitmap);
+        RefreshPreview(false);
+    });
+    connect(m_backgroundRender.get(), &BackgroundRender::runningChanged, this, [this](bool running) {
+        if (running)
+            statusBar()->showMessage(QStringLiteral("正在绘制印章…"));
+        else if (statusBar()->currentMessage() == QStringLiteral("正在绘制印章…"))
+            statusBar()->showMessage(QStringLiteral("就绪"));
+    });
+}
+
+bool CMainFrame::isRendering() const
+{
+    return m_backgroundRender && m_backgroundRender->isRunning();
+}
+
 void CMainFrame::OnSavePicture()
 {
     if (!m_saveDialog)
         m_saveDialog = std::make_unique<SavePictureDialog>(this);
     if (!m_saveErrors)
         m_saveErrors = std::make_unique<MessageBoxErrorReporter>(this);
+    // A render still running would leave the last finished seal, not the
+    // design on show: the picture is of the design.
+    if (isRendering())
+        m_renderer.RenderSeal();
     SaveSealPicture(m_renderer, *m_saveDialog, *m_saveErrors, renderedPhysicalSize());
 }
 
 void CMainFrame::OnCopyToClipboard()
 {
+    if (isRendering())
+        m_renderer.RenderSeal();
     if (CopySealToClipboard(m_renderer))
         return;
     if (!m_saveErrors)

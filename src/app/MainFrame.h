@@ -24,6 +24,7 @@ class QToolBar;
 
 namespace vermilion {
 
+class BackgroundRender;
 class CTemplatePane;
 class CPropertiesWnd;
 class CVermilionView;
@@ -99,6 +100,11 @@ public:
     // Renders when asked, then gives the view the selected background and
     // zoom, lays it out and repaints it.
     void RefreshPreview(bool render);
+    // Renders on a thread of its own from now on: RefreshPreview(true) then
+    // asks for a render and returns; the view keeps the last finished seal
+    // and the status bar says a render is running.
+    void setBackgroundRendering(bool on);
+    bool isRendering() const;
 
     // The status-bar note that tells why the preview shows no seal; hidden
     // (and empty) while there is a seal.
@@ -182,6 +188,7 @@ private:
     ErrorReporter& templateErrors();
 
     SealRenderer m_renderer;
+    std::unique_ptr<BackgroundRender> m_backgroundRender;
     SealTemplate m_defaultRecord{};
     // The live design while no property grid holds it.
     SealTemplate m_design{};

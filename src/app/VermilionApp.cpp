@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "CommandIds.h"
 #include "MainFrame.h"
+#include "PictureCache.h"
 #include "ScrollBarLook.h"
 #include "SealFontLoader.h"
 #include "SealFontSelectDlg.h"
@@ -14,11 +15,20 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QTranslator>
 
 namespace vermilion {
+
+namespace {
+
+// How long a render of the window waits for a picture file before drawing
+// without it.
+constexpr std::chrono::milliseconds PictureRenderWait {150};
+
+} // namespace
 
 bool IsSettingsResetRequested(Qt::KeyboardModifiers modifiers)
 {
@@ -133,6 +143,20 @@ bool CVermilionApp::InitInstance()
         m_frame->LoadState(settings);
         LoadWindowPlacement(*m_frame, settings);
     }
+    // Pictures are read on a thread of their own: a render on the window's
+    // thread waits for one only briefly, and renders again once it is read.
+    PictureCache::instance().setRenderWait(PictureRenderWait);
+    PictureCache::instance().setReadyCallback([frame = QPointer<CMainFrame>(m_frame.get())](const QString&) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [frame] {
+                if (frame)
+                    frame->PostCommand(ID_REFRESH);
+            },
+            Qt::QueuedConnection);
+    });
+    // Renders run away from the window's thread.
+    m_frame->setBackgroundRendering(true);
     m_frame->show();
     m_frame->InitDefaultRecord();
     // The first render runs once the event loop starts, after the window is on screen.
@@ -142,6 +166,7 @@ bool CVermilionApp::InitInstance()
 
 int CVermilionApp::ExitInstance(int exitCode)
 {
+    PictureCache::instance().setReadyCallback({});
     CSealFontSelectDlg::ReleaseFaceNames();
     if (m_frame) {
         m_frame->renderer().ReleaseRenderResources();
@@ -154,8 +179,21 @@ int CVermilionApp::ExitInstance(int exitCode)
 void CVermilionApp::LoadWindowPlacement(CMainFrame& frame, QSettings& settings) const
 {
     const QByteArray saved = settings.value(QLatin1String(SettingsKeyGeometry)).toByteArray();
-    if (!saved.isEmpty() && frame.restoreGeometry(saved))
+    if (!saved.isEmpty() && frame.restoreGeometry(saved)) {
+        // Before the window is shown, so that no window of a hostile size is
+        // ever made.
+        QList<QRect> workAreas;
+        if (QScreen* primary = QGuiApplication::primaryScreen())
+            workAreas.append(primary->availableGeometry());
+        for (QScreen* screen : QGuiApplication::screens())
+            workAreas.append(screen->availableGeometry());
+        if (!frame.isMaximized() && !frame.isFullScreen()) {
+            const QRect fitted = FitWindowRect(frame.geometry(), workAreas);
+            if (fitted != frame.geometry())
+                frame.setGeometry(fitted);
+        }
         return;
+    }
     QScreen* screen = frame.screen() ? frame.screen() : QGuiApplication::primaryScreen();
     if (screen)
         PlaceWindowByDefault(frame, screen->availableGeometry());

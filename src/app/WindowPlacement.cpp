@@ -72,4 +72,30 @@ void PlaceWindowByDefault(QWidget& window, const QRect& workArea)
     new FramePlacer(window, workArea);
 }
 
+QRect FitWindowRect(const QRect& rect, const QList<QRect>& workAreas)
+{
+    if (workAreas.isEmpty())
+        return rect;
+    QRect area = workAreas.front();
+    qint64 best = 0;
+    for (const QRect& candidate : workAreas) {
+        const QRect overlap = candidate.intersected(rect);
+        const qint64 size = overlap.isEmpty() ? 0 : qint64(overlap.width()) * overlap.height();
+        if (size > best) {
+            best = size;
+            area = candidate;
+        }
+    }
+    QRect fitted(rect.topLeft(), rect.size().boundedTo(area.size()).expandedTo(QSize(1, 1)));
+    if (fitted.right() > area.right())
+        fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom())
+        fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left())
+        fitted.moveLeft(area.left());
+    if (fitted.top() < area.top())
+        fitted.moveTop(area.top());
+    return fitted;
+}
+
 } // namespace vermilion

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QList>
 #include <QRect>
 
 class QWidget;
@@ -20,5 +21,11 @@ QRect DefaultClientRect(const QRect& workArea, const QMargins& frame);
 // frame it has (none before it is shown), and once more when the window
 // manager has framed it, so that the whole window is the default size.
 void PlaceWindowByDefault(QWidget& window, const QRect& workArea);
+
+// A restored window rectangle brought within the screens' work areas (the
+// primary one first): no larger than the work area it overlaps most (the
+// primary one when it overlaps none) and moved to lie inside it. A saved
+// placement is input and may name any size or position.
+QRect FitWindowRect(const QRect& rect, const QList<QRect>& workAreas);
 
 } // namespace vermilion

@@ -13,6 +13,7 @@
 #include "SealDefaults.h"
 #include "SealRenderer.h"
 #include "TemplateFile.h"
+#include "TemporaryFileCleanup.h"
 #include "VectorExport.h"
 
 #include <QByteArray>
@@ -234,6 +235,8 @@ int main(int argc, char** argv)
     qInstallMessageHandler(QuietMessages);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vermilion-render"));
+    // An interrupted save leaves no temporary file behind.
+    RemoveTemporaryFilesOnSignals();
 
     Options options;
     if (const std::optional<QString> error = Parse(QCoreApplication::arguments(), options))

@@ -4,10 +4,21 @@
 
 namespace vermilion {
 
-// Writes a file so that it appears whole or not at all: the bytes go to a
-// temporary file beside the target, which replaces the target on commit().
-// Until then, and after any failure, an existing target is untouched; a
-// temporary left uncommitted is removed.
+// Writes a file so that it appears whole or not at all, in the manner of a
+// safe save: the bytes go to a hidden temporary file beside the target, which
+// replaces the target on commit(). Until then, and after any failure, an
+// existing target is untouched; a temporary left uncommitted is removed (also
+// on SIGINT/SIGTERM once RemoveTemporaryFilesOnSignals() is installed).
+//
+// The file replaced keeps what makes it that file:
+// - a symbolic link is followed and the file it names is written (a dangling
+//   link makes that file); the link stays a link;
+// - a target the user may not write is refused (EACCES), never replaced;
+// - the new file gets the old one's mode, and its owner and group when the
+//   user may give them;
+// - a file with more than one hard link, or one whose folder the user may not
+//   write, is written in place (see commit()) so that its links and identity
+//   stay.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string targetPath);
@@ -21,24 +32,39 @@ public:
     int descriptor() const { return m_fd; }
     // Writes all bytes; false with error() set on failure.
     bool write(const void* data, std::size_t size);
-    // Flushes, closes and renames over the target. The file gets the
-    // permissions an ordinary new file would get (or keeps the target's).
+    // Flushes the bytes to disk and puts them in place of the target.
+    // Renames over the target, or, when writing in place, first reserves the
+    // disk space the new contents need, copies them over the old ones,
+    // truncates to their length and syncs; when that copy fails half way the
+    // old contents are written back.
     bool commit();
-    // Gives the descriptor up to a library that closes it itself; commit()
-    // then reopens nothing and only syncs through the path.
-    void releaseDescriptor() { m_fd = -1; }
+    // Gives the descriptor up to a library that closes it itself; the file
+    // keeps its own duplicate for commit().
+    void releaseDescriptor();
 
     int error() const { return m_error; }
+    // The path as given.
     const std::string& targetPath() const { return m_target; }
+    // The file that is written: the target with its symbolic links followed.
+    const std::string& resolvedPath() const { return m_resolved; }
+    // The hidden temporary file beside the target; empty when writing in
+    // place (the new contents then wait in an unnamed file elsewhere).
     const std::string& temporaryPath() const { return m_temporary; }
+    bool writesInPlace() const { return m_inPlace; }
 
 private:
+    bool openInPlace();
+    bool commitInPlace();
     void discard();
 
     std::string m_target;
+    std::string m_resolved;
     std::string m_temporary;
     int m_fd = -1;
+    int m_ownFd = -1;
     int m_error = 0;
+    int m_cleanupSlot = -1;
+    bool m_inPlace = false;
     bool m_committed = false;
 };
 

@@ -60,14 +60,18 @@ TemplateFileResult ReadTemplateFile(const std::string& path)
         got += std::size_t(n);
     }
     ::close(fd);
+    return ReadTemplateFileBytes(image.data(), got);
+}
 
-    std::optional<SealTemplate> record = ReadTemplateBytes(image.data(), got);
+TemplateFileResult ReadTemplateFileBytes(const std::uint8_t* data, std::size_t size)
+{
+    std::optional<SealTemplate> record = ReadTemplateBytes(data, size);
     if (!record || !HasValidTemplateHeader(*record))
         return {TemplateFileStatus::InvalidTemplate, "打开失败，无效的模版文件", std::nullopt, {}};
     TemplateFileResult result{TemplateFileStatus::Ok, std::string(), record, {}};
-    if (got > SealTemplateSize) {
+    if (data != nullptr && size > SealTemplateSize) {
         if (std::optional<SealExtension> extension
-            = ReadExtensionBlock(image.data() + SealTemplateSize, got - SealTemplateSize))
+            = ReadExtensionBlock(data + SealTemplateSize, size - SealTemplateSize))
             result.extension = *extension;
     }
     return result;

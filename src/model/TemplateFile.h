@@ -3,6 +3,8 @@
 #include "SealExtension.h"
 #include "SealTemplate.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -27,6 +29,11 @@ struct TemplateFileResult {
 // version; anything else after the record is ignored. Only regular files are read, so a FIFO or a device
 // never blocks. Messages: "打开失败 <cause>" or "打开失败，无效的模版文件".
 TemplateFileResult ReadTemplateFile(const std::string& path);
+
+// What ReadTemplateFile() makes of a file's bytes once they are read: every
+// check of the contents happens here (and is fuzzed through it), the
+// extension block after the record included.
+TemplateFileResult ReadTemplateFileBytes(const std::uint8_t* data, std::size_t size);
 
 // Writes the record, stamped with the template header: exactly 5512 bytes
 // when the extension is empty, else followed by the extension block. The bytes go to a temporary file in the same folder that replaces

@@ -5,12 +5,14 @@
 #include "PictureEncoders.h"
 
 #include "AtomicFile.h"
+#include "OpaqueRows.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +26,10 @@ namespace {
 
 constexpr int MaxGifSide = 65535;
 constexpr int MaxColors = 256;
+// Above this many pixels the palette is built at libimagequant's fastest
+// speed: at the default speed a 16384-square picture takes about a minute
+// for its palette alone.
+constexpr std::int64_t FastPalettePixels = std::int64_t(1) << 22;
 
 struct Palette {
     std::vector<GifColorType> colors;
@@ -32,7 +38,7 @@ struct Palette {
 
 // Fills the palette with the picture's own colours (alpha ignored); false
 // when there are more than 256.
-bool TakeExactPalette(const QImage& picture, Palette& palette)
+bool TakeExactPalette(OpaqueRows& picture, Palette& palette)
 {
     // Open addressing over 1024 slots; a key of 0 marks an empty slot, so
     // every stored key carries the top bit.
@@ -43,7 +49,7 @@ bool TakeExactPalette(const QImage& picture, Palette& palette)
     std::uint32_t lastKey = 0;
     std::uint8_t lastIndex = 0;
     for (int y = 0; y < picture.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const QRgb* row = picture.row(y);
         std::uint8_t* out = palette.indices.data() + std::size_t(y) * std::size_t(width);
         for (int x = 0; x < width; ++x) {
             const std::uint32_t key = (row[x] & 0x00FFFFFFu) | 0x80000000u;
@@ -74,23 +80,37 @@ struct LiqDeleter {
     void operator()(liq_result* p) const { liq_result_destroy(p); }
 };
 
-// Builds a 256-colour palette and maps every pixel to it, with dithering.
-QString Quantize(const QImage& picture, Palette& palette)
+// Hands libimagequant one row at a time, laid on white, so that no RGBA copy
+// of the whole picture is made. libimagequant may ask from several threads.
+struct RowFeed {
+    OpaqueRows* rows;
+    std::mutex mutex;
+};
+
+void FeedRow(liq_color rowOut[], int y, int width, void* user)
 {
-    const QImage rgba = picture.convertToFormat(QImage::Format_RGBX8888);
-    if (rgba.isNull())
-        return OutOfMemoryProblem();
-    const int width = rgba.width();
-    const int height = rgba.height();
-    std::vector<void*> rows(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        rows[std::size_t(y)] = const_cast<uchar*>(rgba.constScanLine(y));
+    auto* feed = static_cast<RowFeed*>(user);
+    const std::lock_guard lock(feed->mutex);
+    const QRgb* row = feed->rows->row(y);
+    for (int x = 0; x < width; ++x)
+        rowOut[x] = {static_cast<unsigned char>(qRed(row[x])), static_cast<unsigned char>(qGreen(row[x])),
+                     static_cast<unsigned char>(qBlue(row[x])), 255};
+}
+
+// Builds a 256-colour palette and maps every pixel to it, with dithering.
+QString Quantize(OpaqueRows& picture, Palette& palette)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    RowFeed feed {&picture, {}};
 
     std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
     if (!attr)
         return OutOfMemoryProblem();
     liq_set_max_colors(attr.get(), MaxColors);
-    std::unique_ptr<liq_image, LiqDeleter> image(liq_image_create_rgba_rows(attr.get(), rows.data(), width, height, 0));
+    if (std::int64_t(width) * height > FastPalettePixels)
+        liq_set_speed(attr.get(), 10);
+    std::unique_ptr<liq_image, LiqDeleter> image(liq_image_create_custom(attr.get(), &FeedRow, &feed, width, height, 0));
     if (!image)
         return EncoderProblem(QStringLiteral("无法建立调色板"));
     liq_result* rawResult = nullptr;
@@ -169,12 +189,9 @@ EncodeResult EncodeGif(const QImage& picture, AtomicFile& file)
 {
     if (picture.width() > MaxGifSide || picture.height() > MaxGifSide)
         return {0, QStringLiteral("图片太大：GIF 图片的宽和高最多 %1 像素").arg(MaxGifSide)};
-    QImage pixels = picture;
-    if (pixels.format() != QImage::Format_RGB32 && pixels.format() != QImage::Format_ARGB32) {
-        pixels = picture.convertToFormat(QImage::Format_RGB32);
-        if (pixels.isNull())
-            return {0, OutOfMemoryProblem()};
-    }
+    OpaqueRows pixels(picture);
+    if (!pixels.isValid())
+        return {0, OutOfMemoryProblem()};
     Palette palette;
     try {
         palette.indices.resize(std::size_t(pixels.width()) * std::size_t(pixels.height()));

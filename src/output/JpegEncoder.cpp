@@ -5,10 +5,12 @@
 #include "PictureEncoders.h"
 
 #include "AtomicFile.h"
+#include "OpaqueRows.h"
 
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -21,6 +23,9 @@ namespace {
 
 constexpr int MaxJpegSide = JPEG_MAX_DIMENSION;
 constexpr std::size_t SinkBufferSize = 64 * 1024;
+// Optimal Huffman tables need every coefficient of the picture kept (six
+// bytes a pixel at 4:4:4): only for pictures up to this many pixels.
+constexpr std::int64_t OptimizedCodingPixels = std::int64_t(1) << 20;
 
 struct JpegSink {
     jpeg_destination_mgr manager; // first member: libjpeg sees only this
@@ -78,7 +83,7 @@ void OutputMessage(j_common_ptr)
 
 // Only trivially destructible objects live in this frame, so the jump
 // back from ErrorExit skips no destructor.
-bool Compress(jpeg_compress_struct* info, JpegErrors* errors, JpegSink* sink, const QImage* picture)
+bool Compress(jpeg_compress_struct* info, JpegErrors* errors, JpegSink* sink, OpaqueRows* picture)
 {
     if (setjmp(errors->jump) != 0) {
         jpeg_destroy_compress(info);
@@ -107,10 +112,10 @@ bool Compress(jpeg_compress_struct* info, JpegErrors* errors, JpegSink* sink, co
         info->comp_info[c].h_samp_factor = 1;
         info->comp_info[c].v_samp_factor = 1;
     }
-    info->optimize_coding = TRUE;
+    info->optimize_coding = std::int64_t(picture->width()) * picture->height() <= OptimizedCodingPixels;
     jpeg_start_compress(info, TRUE);
     while (info->next_scanline < info->image_height) {
-        JSAMPROW row = const_cast<JSAMPLE*>(picture->constScanLine(int(info->next_scanline)));
+        JSAMPROW row = reinterpret_cast<JSAMPLE*>(const_cast<QRgb*>(picture->row(int(info->next_scanline))));
         jpeg_write_scanlines(info, &row, 1);
     }
     jpeg_finish_compress(info);
@@ -124,12 +129,9 @@ EncodeResult EncodeJpeg(const QImage& picture, AtomicFile& file)
 {
     if (picture.width() > MaxJpegSide || picture.height() > MaxJpegSide)
         return {0, QStringLiteral("图片太大：JPG 图片的宽和高最多 %1 像素").arg(MaxJpegSide)};
-    QImage pixels = picture;
-    if (pixels.format() != QImage::Format_RGB32 && pixels.format() != QImage::Format_ARGB32) {
-        pixels = picture.convertToFormat(QImage::Format_RGB32);
-        if (pixels.isNull())
-            return {0, OutOfMemoryProblem()};
-    }
+    OpaqueRows pixels(picture);
+    if (!pixels.isValid())
+        return {0, OutOfMemoryProblem()};
 
     jpeg_compress_struct info {};
     JpegErrors errors {};

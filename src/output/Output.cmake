@@ -10,9 +10,12 @@ pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 target_sources(vermilion_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ClipboardCopy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GifEncoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BmpEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegEncoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OpaqueRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureEncoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VectorExport.cpp

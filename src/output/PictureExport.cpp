@@ -124,12 +124,12 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
     if (encoder < 0)
         return Failure(target.path, QStringLiteral("没有 %1 格式的编码器").arg(target.extension));
 
-    QImage picture;
-    if (target.extension != QLatin1String("png") && backgroundColor == ColorTransparent)
-        picture = FlattenOnWhite(seal);
-    else if (seal.format() == QImage::Format_ARGB32)
-        picture = seal;
-    else
+    // The opaque formats lay the picture on white a strip at a time (see
+    // OpaqueRows): no copy of the whole picture is made here. A seal with a
+    // background colour is opaque, so the colour needs no case of its own.
+    (void)backgroundColor;
+    QImage picture = seal;
+    if (seal.format() != QImage::Format_ARGB32 && seal.format() != QImage::Format_RGB32)
         picture = seal.convertToFormat(QImage::Format_ARGB32);
     if (picture.isNull())
         return Failure(target.path, OutOfMemoryProblem());

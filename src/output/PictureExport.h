@@ -38,9 +38,11 @@ QImage FlattenOnWhite(const QImage& seal);
 
 // Writes the seal bitmap as a picture. The file name and format follow
 // ResolvePictureFormat (a relative path is taken from the current folder
-// first). PNG keeps the seal's alpha; JPEG, GIF and BMP of a seal without
-// background colour are laid on white first. Nothing half-written is ever
-// left behind and an existing file is replaced only by a complete one.
+// first). PNG keeps the seal's alpha; JPEG, GIF and BMP lay the seal on white
+// (a seal with a background colour is opaque already, so backgroundColor no
+// longer changes the pixels), a strip at a time without copying the bitmap.
+// Nothing half-written is ever left behind and an existing file is replaced
+// only by a complete one.
 PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundColor, const QString& chosenPath);
 
 // Saves the renderer's seal bitmap, rendering once first when there is none.

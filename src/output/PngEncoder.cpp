@@ -1,6 +1,8 @@
 // PNG through libpng directly: rows go from the picture to the encoder as
 // they are (no converted copy of the picture), with the cheap "sub" row
 // filter, which suits a seal's flat colours, and writes buffered to the file.
+// Pictures taller or wider than libpng's default limit of 1,000,000 pixels
+// are written too.
 
 #include "PictureEncoders.h"
 
@@ -69,6 +71,8 @@ bool Encode(png_structp png, png_infop info, const QImage& picture, PngSink& sin
     if (setjmp(sink.jump) != 0)
         return false;
     png_set_write_fn(png, &sink, &WriteBytes, &FlushBytes);
+    // The format allows sides of 2^31 - 1; libpng stops at 1,000,000 unless told.
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     const bool alpha = picture.format() != QImage::Format_RGB32;
     png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,

@@ -170,6 +170,12 @@ QImage SealRenderer::RenderSealImage(const SealTemplate& record, int pixelWidth,
     return image;
 }
 
+void SealRenderer::adoptRender(const SealTemplate& record, const QImage& bitmap)
+{
+    m_record = record;
+    m_bitmap = bitmap;
+}
+
 void SealRenderer::ReleaseRenderResources()
 {
     m_bitmap = QImage();

@@ -44,6 +44,10 @@ public:
     // exceed MaxSealPixels, or the design has no size.
     QImage RenderSealImage(const SealTemplate& record, int pixelWidth, int pixelHeight);
 
+    // Takes a seal rendered elsewhere (on another thread, by another
+    // renderer) as the result of the last render.
+    void adoptRender(const SealTemplate& record, const QImage& bitmap);
+
     // Releases the seal bitmap and the seal font state.
     void ReleaseRenderResources();
 

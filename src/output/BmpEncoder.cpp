@@ -1,0 +1,90 @@
+// BMP written here rather than by QImageWriter, which makes one write per row
+// and needs the whole picture opaque first: 24-bit rows, bottom-up, laid on
+// white a strip at a time and written through a buffer. The bytes are those
+// QImageWriter writes for an opaque 32-bit picture.
+
+#include "PictureEncoders.h"
+
+#include "AtomicFile.h"
+#include "OpaqueRows.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace vermilion {
+
+namespace {
+
+constexpr std::size_t FileHeaderSize = 14;
+constexpr std::size_t InfoHeaderSize = 40;
+constexpr std::size_t WriteBufferSize = std::size_t(1) << 20;
+constexpr int DefaultDotsPerMeter = 2834; // 72 dots per inch
+
+void Put16(std::vector<char>& out, std::uint32_t value)
+{
+    out.push_back(char(value & 0xFF));
+    out.push_back(char((value >> 8) & 0xFF));
+}
+
+void Put32(std::vector<char>& out, std::uint32_t value)
+{
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+} // namespace
+
+EncodeResult EncodeBmp(const QImage& picture, AtomicFile& file)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    const std::uint64_t rowBytes = (std::uint64_t(width) * 24 + 31) / 32 * 4;
+    const std::uint64_t imageBytes = rowBytes * std::uint64_t(height);
+    const std::uint64_t fileBytes = FileHeaderSize + InfoHeaderSize + imageBytes;
+    if (fileBytes > std::numeric_limits<std::uint32_t>::max())
+        return {0, QStringLiteral("图片太大：BMP 文件最大 4 GB")};
+    OpaqueRows rows(picture);
+    if (!rows.isValid())
+        return {0, OutOfMemoryProblem()};
+
+    std::vector<char> buffer;
+    buffer.reserve(WriteBufferSize + std::size_t(rowBytes));
+    buffer.push_back('B');
+    buffer.push_back('M');
+    Put32(buffer, std::uint32_t(fileBytes));
+    Put32(buffer, 0);
+    Put32(buffer, std::uint32_t(FileHeaderSize + InfoHeaderSize));
+    Put32(buffer, InfoHeaderSize);
+    Put32(buffer, std::uint32_t(width));
+    Put32(buffer, std::uint32_t(height));
+    Put16(buffer, 1);  // planes
+    Put16(buffer, 24); // bits per pixel
+    Put32(buffer, 0);  // no compression
+    Put32(buffer, std::uint32_t(imageBytes));
+    Put32(buffer, std::uint32_t(picture.dotsPerMeterX() != 0 ? picture.dotsPerMeterX() : DefaultDotsPerMeter));
+    Put32(buffer, std::uint32_t(picture.dotsPerMeterY() != 0 ? picture.dotsPerMeterY() : DefaultDotsPerMeter));
+    Put32(buffer, 0); // colours used
+    Put32(buffer, 0); // important colours
+
+    for (int y = height - 1; y >= 0; --y) {
+        const QRgb* row = rows.row(y);
+        for (int x = 0; x < width; ++x) {
+            buffer.push_back(char(qBlue(row[x])));
+            buffer.push_back(char(qGreen(row[x])));
+            buffer.push_back(char(qRed(row[x])));
+        }
+        for (std::uint64_t pad = std::uint64_t(width) * 3; pad < rowBytes; ++pad)
+            buffer.push_back(0);
+        if (buffer.size() >= WriteBufferSize || y == 0) {
+            if (!file.write(buffer.data(), buffer.size()))
+                return {file.error(), {}};
+            buffer.clear();
+        }
+    }
+    if (!buffer.empty() && !file.write(buffer.data(), buffer.size()))
+        return {file.error(), {}};
+    return {};
+}
+
+} // namespace vermilion

@@ -1,0 +1,305 @@
+#include "PictureCache.h"
+
+#include "PictureDecoder.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vermilion {
+
+namespace {
+
+// Decoded pictures kept at most, in bytes of image memory; the least recently
+// used go first.
+constexpr qint64 CacheByteLimit = qint64(512) << 20;
+
+using Clock = std::chrono::steady_clock;
+
+struct FileKey {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    std::int64_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    bool operator==(const FileKey&) const = default;
+};
+
+struct Entry {
+    FileKey key;
+    PictureLookup picture;
+    quint64 lastUse = 0;
+    qint64 bytes = 0;
+};
+
+struct Job {
+    Clock::time_point started = Clock::now();
+    bool done = false;
+    bool gaveUp = false; // a look-up stopped waiting for it
+    PictureLookup result;
+};
+
+QString ReadFailure(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOENT: return QStringLiteral("找不到图片文件");
+    case EACCES:
+    case EPERM: return QStringLiteral("没有读取图片文件的权限");
+    case EISDIR: return QStringLiteral("图片路径是一个文件夹");
+    case EINVAL: return QStringLiteral("图片路径不是普通文件");
+    default: break;
+    }
+    return QStringLiteral("无法读取图片文件（系统错误 %1）").arg(errorNumber);
+}
+
+// Opens the file without blocking on a FIFO or device; only regular files.
+int OpenPicture(const QString& path, FileKey& key, QString& failure)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        failure = ReadFailure(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        failure = ReadFailure(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        ::close(fd);
+        return -1;
+    }
+    key = {info.st_dev, info.st_ino, info.st_size, std::int64_t(info.st_mtim.tv_sec), info.st_mtim.tv_nsec};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool ReadPicture(int fd, off_t size, QByteArray& bytes, QString& failure)
+{
+    if (size > PictureFileSizeLimit) {
+        failure = QStringLiteral("图片文件太大（最多 %1 MB）").arg(PictureFileSizeLimit >> 20);
+        return false;
+    }
+    bytes.resize(qsizetype(size));
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failure = ReadFailure(errno);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return true;
+}
+
+} // namespace
+
+struct PictureCache::Private {
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    QHash<QString, Entry> entries;
+    QHash<QString, std::shared_ptr<Job>> jobs;
+    QHash<QString, QString> refusals;
+    std::function<void(const QString&)> ready;
+    std::function<void(const QString&)> beforeOpen;
+    std::chrono::milliseconds renderWait = PictureTimeLimit;
+    quint64 uses = 0;
+    quint64 generation = 0;
+    qint64 bytes = 0;
+
+    void store(const QString& path, const FileKey& key, const PictureLookup& picture)
+    {
+        const qint64 size = picture.image.sizeInBytes();
+        if (const auto found = entries.constFind(path); found != entries.cend())
+            bytes -= found->bytes;
+        entries.insert(path, Entry {key, picture, ++uses, size});
+        bytes += size;
+        while (bytes > CacheByteLimit && entries.size() > 1) {
+            auto oldest = entries.end();
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                if (it.key() != path && (oldest == entries.end() || it->lastUse < oldest->lastUse))
+                    oldest = it;
+            }
+            if (oldest == entries.end())
+                break;
+            bytes -= oldest->bytes;
+            entries.erase(oldest);
+        }
+    }
+
+    // On the reading thread: checks the file, decodes it when the cache does
+    // not hold it as it is now.
+    void run(const QString& path, const std::shared_ptr<Job>& job, quint64 startedIn)
+    {
+        FileKey key;
+        QString failure;
+        PictureLookup result;
+        std::function<void(const QString&)> hook;
+        {
+            std::lock_guard lock(mutex);
+            hook = beforeOpen;
+        }
+        if (hook)
+            hook(path);
+        const int fd = OpenPicture(path, key, failure);
+        bool known = false;
+        if (fd >= 0) {
+            std::lock_guard lock(mutex);
+            const auto found = entries.constFind(path);
+            if (found != entries.cend() && found->key == key) {
+                result = found->picture;
+                known = true;
+            }
+        }
+        if (fd < 0) {
+            result.refusal = failure;
+        } else if (!known) {
+            QByteArray contents;
+            if (ReadPicture(fd, key.size, contents, failure)) {
+                DecodedPicture decoded = DecodePictureBytes(contents);
+                result = {std::move(decoded.image), std::move(decoded.refusal)};
+            } else {
+                result.refusal = failure;
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+
+        std::function<void(const QString&)> callback;
+        {
+            std::lock_guard lock(mutex);
+            if (fd >= 0 && !known && generation == startedIn)
+                store(path, key, result);
+            else if (fd < 0)
+                entries.remove(path);
+            job->result = result;
+            job->done = true;
+            if (jobs.value(path) == job)
+                jobs.remove(path);
+            if (job->gaveUp)
+                callback = ready;
+        }
+        changed.notify_all();
+        if (callback)
+            callback(path);
+    }
+};
+
+PictureCache& PictureCache::instance()
+{
+    static PictureCache cache;
+    return cache;
+}
+
+PictureCache::Private& PictureCache::d() const
+{
+    // Never destroyed: reading threads may outlive everything else when a
+    // file system never answers.
+    static Private* const shared = new Private;
+    return *shared;
+}
+
+PictureLookup PictureCache::fetch(const QString& path, std::chrono::milliseconds wait)
+{
+    if (path.isEmpty())
+        return {};
+    Private& p = d();
+    std::unique_lock lock(p.mutex);
+    std::shared_ptr<Job> job = p.jobs.value(path);
+    const Clock::time_point now = Clock::now();
+    PictureLookup result;
+    if (job && now - job->started >= PictureTimeLimit) {
+        // Still reading after the time limit: the file system does not answer.
+        job->gaveUp = true;
+        result.refusal = QStringLiteral("读取图片超时：文件超过 %1 秒没有回应").arg(PictureTimeLimit.count() / 1000);
+    } else {
+        if (!job) {
+            job = std::make_shared<Job>();
+            p.jobs.insert(path, job);
+            std::thread([&p, path, job, generation = p.generation] { p.run(path, job, generation); }).detach();
+        }
+        const Clock::time_point deadline = std::min(now + wait, job->started + PictureTimeLimit);
+        if (p.changed.wait_until(lock, deadline, [&job] { return job->done; })) {
+            result = job->result;
+        } else {
+            job->gaveUp = true;
+            result.refusal = wait < PictureTimeLimit ? QStringLiteral("正在读取图片")
+                                                     : QStringLiteral("读取图片超时：文件超过 %1 秒没有回应")
+                                                           .arg(PictureTimeLimit.count() / 1000);
+        }
+    }
+    if (auto found = p.entries.find(path); found != p.entries.end())
+        found->lastUse = ++p.uses;
+    if (result.refusal.isEmpty())
+        p.refusals.remove(path);
+    else
+        p.refusals.insert(path, result.refusal);
+    return result;
+}
+
+QString PictureCache::refusal(const QString& path) const
+{
+    Private& p = d();
+    std::lock_guard lock(p.mutex);
+    return p.refusals.value(path);
+}
+
+void PictureCache::setReadyCallback(std::function<void(const QString& path)> callback)
+{
+    Private& p = d();
+    std::lock_guard lock(p.mutex);
+    p.ready = std::move(callback);
+}
+
+void PictureCache::setRenderWait(std::chrono::milliseconds wait)
+{
+    Private& p = d();
+    std::lock_guard lock(p.mutex);
+    p.renderWait = std::clamp(wait, std::chrono::milliseconds(0), std::chrono::milliseconds(PictureTimeLimit));
+}
+
+std::chrono::milliseconds PictureCache::renderWait() const
+{
+    Private& p = d();
+    std::lock_guard lock(p.mutex);
+    return p.renderWait;
+}
+
+void PictureCache::setBeforeOpenHook(std::function<void(const QString& path)> hook)
+{
+    Private& p = d();
+    std::lock_guard lock(p.mutex);
+    p.beforeOpen = std::move(hook);
+}
+
+void PictureCache::clear()
+{
+    Private& p = d();
+    std::lock_guard lock(p.mutex);
+    p.entries.clear();
+    p.refusals.clear();
+    p.bytes = 0;
+    ++p.generation;
+}
+
+QString PictureRefusal(const QString& path)
+{
+    return PictureCache::instance().refusal(path);
+}
+
+} // namespace vermilion

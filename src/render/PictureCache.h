@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+namespace vermilion {
+
+// How long a render waits for a picture file to be read and decoded.
+inline constexpr std::chrono::milliseconds PictureTimeLimit {5000};
+
+// A picture for drawing, or why none is drawn.
+struct PictureLookup {
+    QImage image;
+    QString refusal; // empty when the image is drawn, or when the path is empty
+};
+
+// Pictures of picture shapes, each read and decoded once: kept by path and
+// checked against the file's size, modification time and identity on every
+// look-up, decoded again when they change. Reading and decoding run on a
+// thread of their own, so that a file system that never answers holds up a
+// render for at most PictureTimeLimit, and later renders not at all, until
+// the file answers. Decoding is bounded as DecodePictureBytes() says.
+// Thread-safe.
+class PictureCache {
+public:
+    static PictureCache& instance();
+
+    // The picture at `path`, waiting at most `wait` for it.
+    PictureLookup fetch(const QString& path, std::chrono::milliseconds wait = PictureTimeLimit);
+    // Why the last look-up of `path` drew nothing; empty when it drew the
+    // picture or when it was never looked up.
+    QString refusal(const QString& path) const;
+    // Called, on the reading thread, when a picture that a look-up gave up
+    // waiting for is ready, so that a program can render again.
+    void setReadyCallback(std::function<void(const QString& path)> callback);
+    // How long a render waits (at most PictureTimeLimit); a program that
+    // renders on its window's thread waits briefly and renders again from
+    // the ready callback.
+    void setRenderWait(std::chrono::milliseconds wait);
+    std::chrono::milliseconds renderWait() const;
+    // Runs before each file is opened, on the reading thread: lets tests
+    // stand in for a file system that does not answer.
+    void setBeforeOpenHook(std::function<void(const QString& path)> hook);
+    // Forgets every picture (those being read are dropped when they finish).
+    void clear();
+
+private:
+    PictureCache() = default;
+    struct Private;
+    Private& d() const;
+};
+
+// Why the picture at `path` was not drawn by the last render that used it;
+// empty when it was drawn.
+QString PictureRefusal(const QString& path);
+
+} // namespace vermilion
