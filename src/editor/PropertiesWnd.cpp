@@ -67,6 +67,9 @@ CPropertyGridProperty* OptionProperty(const QString& label, const std::array<std
     return prop;
 }
 
+// The choice of the oval rows: its position is the mark kept in the extension.
+constexpr std::array<std::u16string_view, 2> EllipseChoiceNames = {u"否", u"是"};
+
 std::int32_t AtLeast(std::int32_t value, std::int32_t low)
 {
     return value < low ? low : value;
@@ -160,8 +163,10 @@ PhysicalSize CPropertiesWnd::CurrentPhysicalSize() const
     record.width = PropertyValueInt(m_pSealWidth);
     record.height = PropertyValueInt(m_pSealHeight);
     SealExtension extension;
-    if (m_pPhysicalWidth && m_pPhysicalHeight)
-        GetSealExtension(extension);
+    if (m_pPhysicalWidth && m_pPhysicalHeight) {
+        extension.physicalWidthUm = m_pPhysicalWidth->micrometres();
+        extension.physicalHeightUm = m_pPhysicalHeight->micrometres();
+    }
     return DesignPhysicalSize(record, extension);
 }
 
@@ -169,6 +174,10 @@ void CPropertiesWnd::SetSealExtension(const SealExtension& extension)
 {
     m_pPhysicalWidth->setMicrometres(extension.physicalWidthUm);
     m_pPhysicalHeight->setMicrometres(extension.physicalHeightUm);
+    for (std::size_t i = 0; i < BorderCount; ++i)
+        m_borders[i].ellipse->SetValue(QVariant(OptionText(EllipseChoiceNames, extension.ellipseBorders[i])));
+    for (std::size_t i = 0; i < TextCount; ++i)
+        m_texts[i].ellipse->SetValue(QVariant(OptionText(EllipseChoiceNames, extension.ellipseTexts[i])));
     m_pPhysicalWidth->Redraw();
     m_pPhysicalHeight->Redraw();
 }
@@ -178,6 +187,11 @@ void CPropertiesWnd::GetSealExtension(SealExtension& extension) const
     extension = SealExtension{};
     extension.physicalWidthUm = m_pPhysicalWidth->micrometres();
     extension.physicalHeightUm = m_pPhysicalHeight->micrometres();
+    for (std::size_t i = 0; i < BorderCount; ++i)
+        extension.ellipseBorders[i]
+            = std::uint8_t(OptionIndex(EllipseChoiceNames, PropertyValueText(m_borders[i].ellipse)));
+    for (std::size_t i = 0; i < TextCount; ++i)
+        extension.ellipseTexts[i] = std::uint8_t(OptionIndex(EllipseChoiceNames, PropertyValueText(m_texts[i].ellipse)));
 }
 
 void CPropertiesWnd::BuildPropertyGrid()
@@ -232,11 +246,14 @@ void CPropertiesWnd::BuildPropertyGrid()
         t.offsetX = IntProperty(QStringLiteral("横向偏移"), 0, QStringLiteral("指定横向偏移位置"), 0, 100);
         t.offsetY = IntProperty(QStringLiteral("纵向偏移"), 0, QStringLiteral("指定纵向偏移位置"), 0, 100);
         t.layout = OptionProperty(QStringLiteral("排版"), TextLayoutNames, QStringLiteral("指定文字排版风格"));
+        t.ellipse = OptionProperty(QStringLiteral("沿椭圆"), EllipseChoiceNames,
+                                   QStringLiteral("是：顶部或底部环排沿宽度×高度的椭圆排列，而不是圆"));
         for (CPropertyGridProperty* prop :
              {t.content, static_cast<CPropertyGridProperty*>(t.areaWidth), static_cast<CPropertyGridProperty*>(t.areaHeight),
               static_cast<CPropertyGridProperty*>(t.font), static_cast<CPropertyGridProperty*>(t.size),
               static_cast<CPropertyGridProperty*>(t.color), static_cast<CPropertyGridProperty*>(t.spacing),
-              static_cast<CPropertyGridProperty*>(t.offsetX), static_cast<CPropertyGridProperty*>(t.offsetY), t.layout})
+              static_cast<CPropertyGridProperty*>(t.offsetX), static_cast<CPropertyGridProperty*>(t.offsetY), t.layout,
+              t.ellipse})
             group->AddSubItem(prop);
         texts->AddSubItem(group);
     }
@@ -256,10 +273,13 @@ void CPropertiesWnd::BuildPropertyGrid()
         b.lineColor = new CSealColorProperty(QStringLiteral("颜色"), SealRed, QStringLiteral("指定边框的线条颜色"));
         b.fillColor
             = new CSealColorProperty(QStringLiteral("背景"), WhiteColor, QStringLiteral("指定边框的背景颜色"), true);
+        b.ellipse = OptionProperty(QStringLiteral("椭圆"), EllipseChoiceNames,
+                                   QStringLiteral("是：圆形边框画成宽度×高度的椭圆（不认椭圆的程序画成其内切圆）"));
         for (CPropertyGridProperty* prop :
              {b.type, static_cast<CPropertyGridProperty*>(b.width), static_cast<CPropertyGridProperty*>(b.height),
               static_cast<CPropertyGridProperty*>(b.roundness), static_cast<CPropertyGridProperty*>(b.lineWidth),
-              static_cast<CPropertyGridProperty*>(b.lineColor), static_cast<CPropertyGridProperty*>(b.fillColor)})
+              static_cast<CPropertyGridProperty*>(b.lineColor), static_cast<CPropertyGridProperty*>(b.fillColor),
+              b.ellipse})
             group->AddSubItem(prop);
         borders->AddSubItem(group);
     }

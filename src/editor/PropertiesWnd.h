@@ -34,6 +34,7 @@ public:
         CSealIntProperty* lineWidth;
         CSealColorProperty* lineColor;
         CSealColorProperty* fillColor;
+        CPropertyGridProperty* ellipse; // kept in the extension
     };
     struct TextProperties {
         CPropertyGridProperty* content;
@@ -46,6 +47,7 @@ public:
         CSealIntProperty* spacing;
         CSealIntProperty* offsetX;
         CSealIntProperty* offsetY;
+        CPropertyGridProperty* ellipse; // kept in the extension
     };
     struct ShapeProperties {
         CPropertyGridProperty* type;
@@ -77,7 +79,7 @@ public:
     void GetSealTemplate(SealTemplate& record) const;
     void GetSealTemplate(SealTemplate* record) const;
 
-    // The values kept beyond the record (the physical size). Showing them
+    // The values kept beyond the record (the physical size, the ovals). Showing them
     // sends no notification; a design shown with SetSealTemplate keeps them.
     void SetSealExtension(const SealExtension& extension);
     void GetSealExtension(SealExtension& extension) const;
