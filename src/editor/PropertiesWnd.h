@@ -16,11 +16,14 @@
 namespace vermilion {
 
 class CPropertyGridCtrl;
+struct SealRows;
 
 // The property pane "图章样式": one property grid that shows every field of
 // the seal record in four groups (seal size and background, the four texts,
 // the five borders with the clip region, the five shapes). The grid holds
 // the live design: SetSealTemplate shows a record, GetSealTemplate makes one.
+// The rows, their transfer and their limits follow the field tables
+// (PropertyFieldTable.h): a new field is one row there.
 // Each value the user commits and changes emits templateEdited once;
 // showing a record emits nothing.
 class CPropertiesWnd : public QWidget {
@@ -114,6 +117,8 @@ protected:
 
 private:
     void BuildPropertyGrid();
+    // The seal block's and the clip region's cells, as the field tables see them.
+    SealRows sealRows() const;
     void OnPropertyChanged();
     // The physical size as it applies now, for the cells left unset.
     PhysicalSize CurrentPhysicalSize() const;
