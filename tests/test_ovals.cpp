@@ -290,7 +290,7 @@ private slots:
             t.texts[i] = ArcText(content.c_str(), areaWidth, areaHeight, 12, i % 2 ? LayoutBottomArc : LayoutTopArc,
                                  spacing);
             t.texts[i].offsetX = offset;
-            t.texts[i].offsetY = -offset / 2;
+            t.texts[i].offsetY = -(offset / 2);
         }
         SealExtension marks;
         marks.ellipseBorders.fill(1);
