@@ -174,8 +174,85 @@ private slots:
 
     void unknownIdentifiers()
     {
-        for (int id : {0, 1, 5, 322, 327, 331, -323})
+        for (int id : {0, 1, 5, 322, 327, 331, -323, 400, 406})
             QVERIFY(!LoadBuiltinTemplate(id));
+        QVERIFY(BuiltinTemplateName(0).isEmpty());
+        QVERIFY(BuiltinTemplateName(406).isEmpty());
+    }
+
+    // The first five stay plain records with the names the pane gives them.
+    void firstFiveKeepNothingBeyondTheRecord()
+    {
+        for (int position = 0; position < BuiltinPositionCount; ++position) {
+            const int id = BuiltinTemplateIds[std::size_t(position)];
+            const auto design = LoadBuiltinDesign(id);
+            QVERIFY(design);
+            QVERIFY(design->extension.isEmpty());
+            QCOMPARE(BuiltinTemplateName(id), QStringLiteral("模版%1").arg(position + 1));
+        }
+    }
+
+    void standardKinds_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QSize>("millimetres");
+        QTest::addColumn<int>("ringType");
+        QTest::addColumn<bool>("oval");
+        QTest::addColumn<int>("star");
+        QTest::newRow("official") << 401 << "公章" << QSize(300, 300) << QSize(42, 42) << 1 << false << 2;
+        QTest::newRow("contract") << 402 << "合同专用章" << QSize(300, 300) << QSize(42, 42) << 1 << false << 2;
+        QTest::newRow("finance") << 403 << "财务专用章" << QSize(300, 300) << QSize(38, 38) << 1 << false << 2;
+        QTest::newRow("invoice") << 404 << "发票专用章" << QSize(400, 300) << QSize(40, 30) << 1 << true << 0;
+        QTest::newRow("personal") << 405 << "法人章" << QSize(200, 200) << QSize(20, 20) << 2 << false << 0;
+    }
+
+    // Each kind at its physical size, its outer ring filling the canvas
+    // (the stroke inside it), with a valid header.
+    void standardKinds()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        QFETCH(QSize, pixels);
+        QFETCH(QSize, millimetres);
+        QFETCH(int, ringType);
+        QFETCH(bool, oval);
+        QFETCH(int, star);
+        const auto design = LoadBuiltinDesign(id);
+        QVERIFY(design);
+        const SealTemplate& t = design->record;
+        QVERIFY(HasValidTemplateHeader(t));
+        QCOMPARE(BuiltinTemplateName(id), name);
+        QCOMPARE(QSize(t.width, t.height), pixels);
+        QCOMPARE(design->extension.physicalWidthUm, millimetres.width() * 1000);
+        QCOMPARE(design->extension.physicalHeightUm, millimetres.height() * 1000);
+        const SealBorder& ring = t.borders[0];
+        QCOMPARE(ring.type, ringType);
+        QCOMPARE(ring.width + ring.lineWidth, t.width);
+        QCOMPARE(ring.height + ring.lineWidth, t.height);
+        QCOMPARE(design->extension.ellipseBorders[0] == 1, oval);
+        QCOMPARE(design->extension.ellipseTexts[0] == 1, oval);
+        QCOMPARE(t.shapes[0].type, star);
+        QVERIFY(!FieldText(t.texts[0].content).empty());
+        // Nothing else is left over from the defaults.
+        for (int i = 1; i < 5; ++i)
+            QCOMPARE(t.borders[i].width, 0);
+    }
+
+    // The invoice seal: the name along the top of the oval, the taxpayer
+    // number across the middle, the kind below it.
+    void invoiceSealLines()
+    {
+        const auto design = LoadBuiltinDesign(404);
+        QVERIFY(design);
+        const SealTemplate& t = design->record;
+        QCOMPARE(t.texts[0].layout, 1);
+        QCOMPARE(t.texts[1].layout, 3);
+        QCOMPARE(FieldText(t.texts[1].content).size(), std::size_t(18));
+        QCOMPARE(t.texts[1].offsetY + t.texts[1].areaHeight / 2, t.height / 2);
+        QVERIFY(FieldText(t.texts[2].content) == u"发票专用章");
+        QVERIFY(t.texts[2].offsetY > t.texts[1].offsetY + t.texts[1].areaHeight - 4);
     }
 };
 

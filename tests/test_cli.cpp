@@ -88,6 +88,47 @@ private slots:
         QCOMPARE(QImage(out).size(), QSize(size, size));
     }
 
+    // One line per built-in: identifier, a tab, the name; the first five
+    // identifiers as they always were.
+    void listBuiltins()
+    {
+        const Run run = RunRender({QStringLiteral("--list-builtins")});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines, (QStringList{"323\t模版1", "324\t模版2", "325\t模版3", "326\t模版4", "330\t模版5",
+                                     "401\t公章", "402\t合同专用章", "403\t财务专用章", "404\t发票专用章",
+                                     "405\t法人章"}));
+    }
+
+    // The invoice seal comes with its physical size and ovals: a picture at a
+    // density has the oval's proportions, its template keeps the extension,
+    // and the JSON shows the marks.
+    void ovalBuiltinKeepsItsExtension()
+    {
+        const QString png = m_dir.filePath(QStringLiteral("invoice.png"));
+        const QString cst = m_dir.filePath(QStringLiteral("invoice.cst"));
+        const Run run = RunRender({QStringLiteral("--builtin"), QStringLiteral("404"), QStringLiteral("--dpi"),
+                                   QStringLiteral("254"), QStringLiteral("-o"), png, QStringLiteral("--save-template"),
+                                   cst, QStringLiteral("--json")});
+        QCOMPARE(run.exitCode, 0);
+        const QImage picture(png);
+        QCOMPARE(picture.size(), QSize(400, 300));
+        QVERIFY(qAlpha(picture.pixel(4, 150)) > 200);   // the ring at the left end of the long axis
+        QCOMPARE(qAlpha(picture.pixel(55, 150)), 0);    // where a circle of 290 would be
+        QFile file(cst);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.size() > 5512);
+        const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+        QVERIFY(json.value(QStringLiteral("borders")).toArray().at(0).toObject().value(QStringLiteral("ellipse")).toBool());
+        QVERIFY(!json.value(QStringLiteral("borders")).toArray().at(1).toObject().value(QStringLiteral("ellipse")).toBool());
+        QVERIFY(json.value(QStringLiteral("texts")).toArray().at(0).toObject().value(QStringLiteral("ellipse")).toBool());
+        QCOMPARE(json.value(QStringLiteral("physicalSize")).toObject().value(QStringLiteral("widthMm")).toDouble(), 40.0);
+        // The saved template draws the same picture.
+        const QString again = m_dir.filePath(QStringLiteral("invoice2.png"));
+        QCOMPARE(RunRender({cst, QStringLiteral("--dpi"), QStringLiteral("254"), QStringLiteral("-o"), again}).exitCode, 0);
+        QCOMPARE(QImage(again), picture);
+    }
+
     void saveTemplateAndJson()
     {
         const QString cst = m_dir.filePath(QStringLiteral("copy.cst"));

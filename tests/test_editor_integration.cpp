@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QComboBox>
 #include <QTest>
 
 #include <cstring>
@@ -189,6 +190,40 @@ private slots:
         QVERIFY(f.frame.RunCommand(ID_RESTORE_SETTINGS));
         QCOMPARE(f.pane()->physicalWidth()->micrometres(), 0);
         QCOMPARE(f.frame.sealSizeLabel()->text(), QStringLiteral("300 × 300 像素   48.0 × 48.0 毫米"));
+    }
+
+    // An oval made in the grid: the preview's seal bitmap shows it, the
+    // template file keeps it, a built-in template and the restore command
+    // take it away.
+    void ovalThroughTheProgram()
+    {
+        QTemporaryDir dir;
+        Frame f;
+        TypeAndCommit(f.grid(), f.pane()->borderProperties(0).height, QStringLiteral("180"));
+        // The user picks 是 in the border's 椭圆 row.
+        auto* combo = qobject_cast<QComboBox*>(f.grid()->EditItem(f.pane()->borderProperties(0).ellipse));
+        QVERIFY(combo);
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        QTRY_VERIFY(!f.grid()->InPlaceEditor());
+        QTRY_VERIFY(f.frame.renderer().renderExtension().ellipseBorders[0] == 1);
+        const QImage& seal = f.frame.renderer().sealBitmap();
+        QVERIFY(qAlpha(seal.pixel(150, 61)) > 100);  // the top of the 256 x 180 ellipse
+        QCOMPARE(qAlpha(seal.pixel(150, 23)), 0);    // the top of the circle of 256
+        QVERIFY(qAlpha(seal.pixel(22, 150)) > 100);  // its left end
+
+        auto templates = std::make_unique<ScriptedTemplateDialogs>();
+        ScriptedTemplateDialogs* script = templates.get();
+        script->path = dir.filePath(QStringLiteral("oval.cst"));
+        f.frame.setTemplateFileSeams(std::move(templates), std::make_unique<NoErrors>());
+        QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
+        f.frame.ApplyBuiltinTemplate(323);
+        QCOMPARE(f.pane()->borderProperties(0).ellipse->text(1), QStringLiteral("否"));
+        QVERIFY(f.frame.OpenTemplateFile(script->path));
+        QCOMPARE(f.pane()->borderProperties(0).ellipse->text(1), QStringLiteral("是"));
+        QCOMPARE(f.frame.renderer().renderExtension().ellipseBorders[0], std::uint8_t(1));
+        QVERIFY(f.frame.RunCommand(ID_RESTORE_SETTINGS));
+        QCOMPARE(f.pane()->borderProperties(0).ellipse->text(1), QStringLiteral("否"));
     }
 };
 

@@ -110,6 +110,72 @@ private slots:
         QVERIFY(std::memcmp(&*read.record, &stamped, sizeof stamped) == 0);
     }
 
+    // Oval marks come back after the record as it was; a block holding only
+    // them has no physical size.
+    void ovalMarksRoundTrip()
+    {
+        SealExtension extension;
+        extension.ellipseBorders = {1, 0, 0, 0, 1};
+        extension.ellipseTexts = {0, 1, 0, 0};
+        QVERIFY(!extension.isEmpty());
+        TemplateFileResult read;
+        const QString path = SaveAndRead(extension, read);
+        QVERIFY(!path.isEmpty());
+        SealTemplate stamped = DefaultRecord();
+        StampTemplateHeader(stamped);
+        const QByteArray bytes = ReadAll(path);
+        QCOMPARE(bytes.left(int(SealTemplateSize)), TemplateFileBytes(stamped));
+        // Two entries: 8 + 5 and 8 + 4 bytes.
+        QCOMPARE(bytes.size(), qsizetype(SealTemplateSize + ExtensionHeaderSize + 13 + 12));
+        QCOMPARE(read.status, TemplateFileStatus::Ok);
+        QVERIFY(read.extension == extension);
+        QCOMPARE(read.extension.physicalWidthUm, 0);
+    }
+
+    // Marks read from a file: only 1 sets one; a short entry sets what it
+    // holds, a long one gives its first marks, the rest of the block still counts.
+    void ovalMarksFromAFile_data()
+    {
+        QTest::addColumn<QByteArray>("entries");
+        QTest::addColumn<QByteArray>("borders");
+        QTest::addColumn<QByteArray>("texts");
+        QTest::addColumn<int>("widthUm");
+        auto entry = [](std::uint8_t tag, const QByteArray& data) {
+            QByteArray e(8, '\0');
+            e[0] = char(tag);
+            PutU32(e, 4, std::uint32_t(data.size()));
+            return e + data;
+        };
+        const QByteArray size = QByteArray("\x01\x00\x00\x00\x08\x00\x00\x00\x70\x94\x00\x00\x00\x00\x00\x00", 16);
+        QTest::newRow("plain marks") << entry(2, QByteArray("\x01\x00\x01\x00\x00", 5))
+                                            + entry(3, QByteArray("\x00\x00\x00\x01", 4))
+                                     << QByteArray("\x01\x00\x01\x00\x00", 5) << QByteArray("\x00\x00\x00\x01", 4) << 0;
+        QTest::newRow("absurd marks") << entry(2, QByteArray("\x02\xff\x01\x80\x7f", 5))
+                                      << QByteArray("\x00\x00\x01\x00\x00", 5) << QByteArray(4, '\0') << 0;
+        QTest::newRow("short entry") << entry(3, QByteArray("\x01", 1)) << QByteArray(5, '\0')
+                                     << QByteArray("\x01\x00\x00\x00", 4) << 0;
+        QTest::newRow("empty entry") << entry(2, QByteArray()) << QByteArray(5, '\0') << QByteArray(4, '\0') << 0;
+        QTest::newRow("long entry, then the size")
+            << entry(2, QByteArray(1000, '\x01')) + size << QByteArray(5, '\x01') << QByteArray(4, '\0') << 38000;
+    }
+
+    void ovalMarksFromAFile()
+    {
+        QFETCH(QByteArray, entries);
+        QFETCH(QByteArray, borders);
+        QFETCH(QByteArray, texts);
+        QFETCH(int, widthUm);
+        QByteArray block = QByteArray("VmEx\x01\x00\x10\x00", 8) + QByteArray(8, '\0') + entries;
+        PutU32(block, 8, std::uint32_t(entries.size()));
+        Reseal(block);
+        const std::optional<SealExtension> read
+            = ReadExtensionBlock(reinterpret_cast<const std::uint8_t*>(block.constData()), std::size_t(block.size()));
+        QVERIFY(read);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(read->ellipseBorders.data()), 5), borders);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(read->ellipseTexts.data()), 4), texts);
+        QCOMPARE(read->physicalWidthUm, widthUm);
+    }
+
     // Whatever follows the record, the file opens with its record; only a
     // whole block of the known version gives an extension.
     void tailsAfterTheRecord_data()

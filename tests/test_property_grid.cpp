@@ -79,9 +79,9 @@ private slots:
                               << QStringList{"宽度", "高度", "背景", "实际宽度", "实际高度"};
         QTest::newRow("text 3") << QStringList{"图章文字", "文字3"}
                                 << QStringList{"文本", "宽度", "高度", "字体", "大小", "颜色", "间距", "横向偏移",
-                                               "纵向偏移", "排版"};
+                                               "纵向偏移", "排版", "沿椭圆"};
         QTest::newRow("border 5") << QStringList{"图章边框", "边框5"}
-                                  << QStringList{"类型", "直径", "直径", "圆度", "线宽", "颜色", "背景"};
+                                  << QStringList{"类型", "直径", "直径", "圆度", "线宽", "颜色", "背景", "椭圆"};
         QTest::newRow("clip") << QStringList{"图章边框", "剪辑区域"}
                               << QStringList{"左边", "顶边", "宽度", "高度", "圆角"};
         QTest::newRow("shape 1") << QStringList{"附加图形", "图形1"}

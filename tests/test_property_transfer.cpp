@@ -554,6 +554,54 @@ private slots:
         wnd->SetSealExtension(SealExtension{});
         QCOMPARE(height->text(1), QStringLiteral("32 毫米"));
     }
+
+    // The oval rows: "是" marks the border or text as an ellipse, anything
+    // else does not; shown marks tell nobody and survive a record shown after them.
+    void ovalCells()
+    {
+        auto wnd = ShownPane();
+        CPropertyGridCtrl* grid = wnd->grid();
+        SealExtension extension;
+        wnd->GetSealExtension(extension);
+        QVERIFY(extension.isEmpty());
+        QCOMPARE(wnd->borderProperties(4).ellipse->text(1), QStringLiteral("否"));
+        QCOMPARE(wnd->borderProperties(4).ellipse->GetOptions(), (QStringList{"否", "是"}));
+
+        QSignalSpy edited(wnd.get(), &CPropertiesWnd::templateEdited);
+        TypeAndCommit(grid, wnd->borderProperties(2).ellipse, QStringLiteral("是"));
+        TypeAndCommit(grid, wnd->textProperties(1).ellipse, QStringLiteral("是"));
+        QCOMPARE(edited.count(), 2);
+        wnd->GetSealExtension(extension);
+        QCOMPARE(extension.ellipseBorders, (std::array<std::uint8_t, 5>{0, 0, 1, 0, 0}));
+        QCOMPARE(extension.ellipseTexts, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+
+        // Blanks around an option still name it; text that names no option
+        // keeps the stored one.
+        TypeAndCommit(grid, wnd->borderProperties(2).ellipse, QStringLiteral("是 "));
+        TypeAndCommit(grid, wnd->borderProperties(2).ellipse, QStringLiteral("也许"));
+        wnd->GetSealExtension(extension);
+        QCOMPARE(extension.ellipseBorders[2], std::uint8_t(1));
+        TypeAndCommit(grid, wnd->borderProperties(2).ellipse, QStringLiteral("否"));
+        wnd->GetSealExtension(extension);
+        QCOMPARE(extension.ellipseBorders[2], std::uint8_t(0));
+
+        edited.clear();
+        SealExtension shown;
+        shown.physicalWidthUm = 40000;
+        shown.ellipseBorders = {1, 0, 0, 0, 7};
+        shown.ellipseTexts = {0, 0, 0, 1};
+        wnd->SetSealExtension(shown);
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        wnd->SetSealTemplate(record);
+        QCOMPARE(edited.count(), 0);
+        QCOMPARE(wnd->borderProperties(0).ellipse->text(1), QStringLiteral("是"));
+        QCOMPARE(wnd->borderProperties(4).ellipse->text(1), QStringLiteral("否"));
+        wnd->GetSealExtension(extension);
+        QCOMPARE(extension.physicalWidthUm, 40000);
+        QCOMPARE(extension.ellipseBorders, (std::array<std::uint8_t, 5>{1, 0, 0, 0, 0}));
+        QCOMPARE(extension.ellipseTexts, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
+    }
 };
 
 QTEST_MAIN(TestPropertyTransfer)

@@ -27,11 +27,16 @@ private slots:
     {
         QFETCH(int, id);
         SealTemplate record;
-        if (id == 0)
+        SealExtension extension;
+        if (id == 0) {
             FillDefaultTemplate(record);
-        else
-            record = *LoadBuiltinTemplate(id);
+        } else {
+            const BuiltinDesign design = *LoadBuiltinDesign(id);
+            record = design.record;
+            extension = design.extension;
+        }
         SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+        renderer.setExtensionSource([&extension](SealExtension& target) { target = extension; });
         renderer.RenderSeal();
         const QImage seal = renderer.sealBitmap();
 

@@ -251,15 +251,22 @@ private slots:
     {
         Frame f;
         QListWidget* list = f.frame.templatePaneContent()->templateList();
-        QCOMPARE(list->count(), 5);
-        for (int row = 0; row < 5; ++row) {
+        // The five first templates, then the standard seal kinds.
+        const QStringList captions = {"模版1", "模版2", "模版3", "模版4", "模版5",
+                                      "公章", "合同专用章", "财务专用章", "发票专用章", "法人章"};
+        QCOMPARE(list->count(), 10);
+        for (int row = 0; row < 10; ++row) {
             QListWidgetItem* item = list->item(row);
-            QCOMPARE(item->text(), QStringLiteral("模版%1").arg(row + 1));
+            QCOMPARE(item->text(), captions[row]);
             QCOMPARE(item->icon().availableSizes().value(0), QSize(120, 120));
             const int rendersBefore = f.renders;
             list->setCurrentRow(row);
             QCOMPARE(f.renders, rendersBefore + 1);
-            QVERIFY(SameRecord(f.design(), WithoutHeader(*LoadBuiltinTemplate(BuiltinTemplateIds[std::size_t(row)]))));
+            const BuiltinDesign design = *LoadBuiltinDesign(BuiltinTemplateIds[std::size_t(row)]);
+            QVERIFY(SameRecord(f.design(), WithoutHeader(design.record)));
+            // Its physical size and ovals come with it, and go again with the next.
+            QVERIFY(f.frame.sealExtension() == design.extension);
+            QVERIFY(f.frame.renderer().renderExtension() == design.extension);
         }
     }
 

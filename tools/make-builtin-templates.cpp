@@ -1,6 +1,8 @@
-// Writes the five built-in templates (323.cst ... 330.cst) into a folder.
+// Writes the built-in templates (323.cst ... 330.cst, and the standard seal
+// kinds 401.cst ... 405.cst) into a folder.
 // Usage: make-builtin-templates OUTPUT_FOLDER
 
+#include "ExtensionBlock.h"
 #include "FieldText.h"
 #include "MakerInfo.h"
 #include "SealDefaults.h"
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace vermilion;
 
@@ -133,17 +136,118 @@ SealTemplate Template330()
     return t;
 }
 
-bool Write(const std::string& folder, int id, const SealTemplate& t)
+// The standard seal kinds. Names and numbers are made up. Each design
+// stores its physical size; the pixel sizes give 7 to 10 pixels per
+// millimetre, the rings and lettering in the usual proportions.
+
+// Physical size in whole millimetres.
+SealExtension Physical(int widthMm, int heightMm)
+{
+    SealExtension e;
+    e.physicalWidthUm = widthMm * 1000;
+    e.physicalHeightUm = heightMm * 1000;
+    return e;
+}
+
+struct Design {
+    SealTemplate record;
+    SealExtension extension;
+};
+
+// Round company seal, 42 mm: a 1.2 mm ring, the name along the top, a
+// 14 mm star, a small registration number along the bottom.
+Design OfficialSeal()
+{
+    SealTemplate t = BaseTemplate(300, 300);
+    SetBorder(t.borders[0], BorderCircle, 291, 9);
+    SetText(t.texts[0], u"岚舟文化传播有限公司", 220, 220, 40, LayoutTopArc, 4);
+    SetText(t.texts[1], u"3201050012345", 238, 238, 18, LayoutBottomArc, 2);
+    t.texts[1].font.bold = 0;
+    SetShape(t.shapes[0], ShapeSolidStar, 100, 100, 1);
+    return {t, Physical(42, 42)};
+}
+
+// Round contract seal, 42 mm: the name along the top, a star, the kind
+// across the lower half.
+Design ContractSeal()
+{
+    SealTemplate t = BaseTemplate(300, 300);
+    SetBorder(t.borders[0], BorderCircle, 291, 9);
+    SetText(t.texts[0], u"岚舟文化传播有限公司", 220, 220, 40, LayoutTopArc, 4);
+    SetText(t.texts[1], u"合同专用章", 200, 44, 36, LayoutHorizontal, 2, 0, 196);
+    SetShape(t.shapes[0], ShapeSolidStar, 86, 86, 1, 0);
+    t.shapes[0].offsetY = -8;
+    return {t, Physical(42, 42)};
+}
+
+// Round finance seal, 38 mm: the name along the top, a star, the kind
+// across the lower half.
+Design FinanceSeal()
+{
+    SealTemplate t = BaseTemplate(300, 300);
+    SetBorder(t.borders[0], BorderCircle, 291, 9);
+    SetText(t.texts[0], u"岚舟文化传播有限公司", 220, 220, 40, LayoutTopArc, 4);
+    SetText(t.texts[1], u"财务专用章", 200, 44, 36, LayoutHorizontal, 2, 0, 196);
+    SetShape(t.shapes[0], ShapeSolidStar, 86, 86, 1, 0);
+    t.shapes[0].offsetY = -8;
+    return {t, Physical(38, 38)};
+}
+
+// Oval invoice seal, 40 x 30 mm at 10 pixels per millimetre: the outer ring
+// (1 mm) fills the canvas, the name runs along the top of an inner ellipse,
+// the taxpayer number goes across the middle and the kind below it.
+Design InvoiceSeal()
+{
+    SealTemplate t = BaseTemplate(400, 300);
+    SetBorder(t.borders[0], BorderCircle, 0, 10);
+    t.borders[0].width = 390;
+    t.borders[0].height = 290;
+    SetText(t.texts[0], u"岚舟文化传播有限公司", 312, 212, 38, LayoutTopArc, 7);
+    SetText(t.texts[1], u"91320105MA1W8K3P2Q", 300, 44, 30, LayoutHorizontal, 0, 0, 128);
+    SetText(t.texts[2], u"发票专用章", 240, 50, 42, LayoutHorizontal, 4, 0, 198);
+    SealExtension e = Physical(40, 30);
+    e.ellipseBorders[0] = 1;
+    e.ellipseTexts[0] = 1;
+    return {t, e};
+}
+
+// Square personal seal, 20 mm, four characters in two columns read from the
+// right: 周明 on the right, 远印 on the left.
+Design PersonalSeal()
+{
+    SealTemplate t = BaseTemplate(200, 200);
+    SetBorder(t.borders[0], BorderRectangle, 192, 8, 0);
+    SetText(t.texts[0], u"远周", 180, 90, 78, LayoutHorizontal, 12, 0, 14);
+    SetText(t.texts[1], u"印明", 180, 90, 78, LayoutHorizontal, 12, 0, 96);
+    return {t, Physical(20, 20)};
+}
+
+bool WriteBytes(const std::string& folder, int id, const std::vector<std::uint8_t>& bytes)
 {
     const std::string path = folder + "/" + std::to_string(id) + ".cst";
-    const TemplateImage image = WriteTemplateBytes(t);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
-    const bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
+}
+
+bool Write(const std::string& folder, int id, const SealTemplate& t)
+{
+    const TemplateImage image = WriteTemplateBytes(t);
+    return WriteBytes(folder, id, std::vector<std::uint8_t>(image.begin(), image.end()));
+}
+
+// The record followed by its extension block.
+bool Write(const std::string& folder, int id, const Design& d)
+{
+    const TemplateImage image = WriteTemplateBytes(d.record);
+    std::vector<std::uint8_t> bytes(image.begin(), image.end());
+    const std::vector<std::uint8_t> block = WriteExtensionBlock(d.extension);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    return WriteBytes(folder, id, bytes);
 }
 
 } // namespace
@@ -157,6 +261,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     const bool ok = Write(folder, 323, Template323()) && Write(folder, 324, BandTemplate(true))
         && Write(folder, 325, BandTemplate(false)) && Write(folder, 326, Template326())
-        && Write(folder, 330, Template330());
+        && Write(folder, 330, Template330()) && Write(folder, 401, OfficialSeal())
+        && Write(folder, 402, ContractSeal()) && Write(folder, 403, FinanceSeal()) && Write(folder, 404, InvoiceSeal())
+        && Write(folder, 405, PersonalSeal());
     return ok ? 0 : 1;
 }

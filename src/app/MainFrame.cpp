@@ -146,6 +146,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     setWindowTitle(QStringLiteral("印艺工坊"));
     setMinimumSize(640, 480);
     resize(800, 600);
+    m_renderer.setExtensionSource([this](SealExtension& extension) { extension = sealExtension(); });
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
 
     m_view = new CVermilionView(&m_renderer, this);

@@ -94,11 +94,11 @@ void CMainFrame::ApplyBuiltinTemplate(int id)
 {
     if (id == 0)
         return;
-    const std::optional<SealTemplate> record = LoadBuiltinTemplate(id);
-    if (!record)
+    const std::optional<BuiltinDesign> design = LoadBuiltinDesign(id);
+    if (!design)
         return;
-    SetSealTemplate(*record);
-    SetSealExtension(SealExtension{});
+    SetSealTemplate(design->record);
+    SetSealExtension(design->extension);
     RefreshPreview(true);
 }
 

@@ -44,10 +44,11 @@ CTemplatePane::CTemplatePane(ApplyHandler apply, QWidget* parent)
 
 QImage CTemplatePane::MakeThumbnail(int id)
 {
-    const std::optional<SealTemplate> record = LoadBuiltinTemplate(id);
-    if (!record)
+    const std::optional<BuiltinDesign> design = LoadBuiltinDesign(id);
+    if (!design)
         return {};
-    SealRenderer renderer([&record](SealTemplate& target) { target = *record; });
+    SealRenderer renderer([&design](SealTemplate& target) { target = design->record; });
+    renderer.setExtensionSource([&design](SealExtension& target) { target = design->extension; });
     renderer.RenderSeal();
 
     QImage thumbnail(ThumbnailSize, ThumbnailSize, QImage::Format_RGB32);
@@ -69,9 +70,8 @@ QImage CTemplatePane::MakeThumbnail(int id)
 
 void CTemplatePane::FillTemplateList()
 {
-    int position = 1;
     for (int id : BuiltinTemplateIds)
-        AddTemplateItem(QStringLiteral("模版%1").arg(position++), id);
+        AddTemplateItem(BuiltinTemplateName(id), id);
 }
 
 void CTemplatePane::AddTemplateItem(const QString& caption, int templateId)

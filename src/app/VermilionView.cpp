@@ -97,7 +97,8 @@ const QPixmap& CVermilionView::sharpPixmap(const QSize& deviceSize, qreal ratio)
     if (!m_scaledRenderer)
         m_scaledRenderer = std::make_unique<SealRenderer>();
     QImage image
-        = m_scaledRenderer->RenderSealImage(m_renderer->renderRecord(), deviceSize.width(), deviceSize.height());
+        = m_scaledRenderer->RenderSealImage(m_renderer->renderRecord(), m_renderer->renderExtension(),
+                                            deviceSize.width(), deviceSize.height());
     if (!image.isNull()) {
         image.setDevicePixelRatio(ratio);
         m_sharpPixmap = QPixmap::fromImage(std::move(image));
@@ -186,7 +187,7 @@ void CVermilionView::paintEvent(QPaintEvent* event)
         painter.scale(double(target.width()) / record.width, double(target.height()) / record.height);
         if (!m_scaledRenderer)
             m_scaledRenderer = std::make_unique<SealRenderer>();
-        m_scaledRenderer->PaintSeal(painter, record, SealPaintMode::Outlines);
+        m_scaledRenderer->PaintSeal(painter, record, m_renderer->renderExtension(), SealPaintMode::Outlines);
         painter.restore();
         return;
     }

@@ -42,12 +42,16 @@ QByteArray RecordToJson(const SealTemplate& r, const SealExtension& extension)
         {"clipCorner", r.clipCorner},
     };
     QJsonArray borders;
-    for (const SealBorder& b : r.borders)
+    for (std::size_t i = 0; i < BorderCount; ++i) {
+        const SealBorder& b = r.borders[i];
         borders.append(QJsonObject{{"type", b.type}, {"width", b.width}, {"height", b.height},
                                    {"roundness", b.roundness}, {"lineWidth", b.lineWidth},
-                                   {"lineColor", Hex(b.lineColor)}, {"fillColor", Hex(b.fillColor)}});
+                                   {"lineColor", Hex(b.lineColor)}, {"fillColor", Hex(b.fillColor)},
+                                   {"ellipse", extension.ellipseBorders[i] == 1}});
+    }
     QJsonArray texts;
-    for (const SealText& t : r.texts)
+    for (std::size_t i = 0; i < TextCount; ++i) {
+        const SealText& t = r.texts[i];
         texts.append(QJsonObject{
             {"content", Text(t.content)},
             {"areaWidth", t.areaWidth},
@@ -62,7 +66,9 @@ QByteArray RecordToJson(const SealTemplate& r, const SealExtension& extension)
             {"offsetY", t.offsetY},
             {"reserved1", t.reserved1},
             {"reserved2", t.reserved2},
+            {"ellipse", extension.ellipseTexts[i] == 1},
         });
+    }
     QJsonArray shapes;
     for (const SealShape& s : r.shapes)
         shapes.append(QJsonObject{{"type", s.type}, {"width", s.width}, {"height", s.height},

@@ -3,6 +3,7 @@
 //   vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
 //                    [--save-template FILE.cst] [--json]
 //   vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf
+//   vermilion-render --list-builtins
 
 #include "BuiltinTemplates.h"
 #include "PictureExport.h"
@@ -33,6 +34,9 @@ namespace {
 
 const char Usage[] = "usage: vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] "
                      "[--size-mm W[xH]] [--save-template FILE.cst] [--json]\n"
+                     "       vermilion-render --list-builtins\n"
+                     "  --builtin ID: a built-in template by its identifier (see --list-builtins), or 1 to 5\n"
+                     "  --list-builtins: one line per built-in template: identifier, a tab, its name\n"
                      "  PICTURE: .png, .jpg, .gif, .bmp, .svg or .pdf (anything else gets .png)\n"
                      "  --dpi N: draw the picture at the physical size at N dots per inch\n"
                      "  --size-mm W[xH]: the physical size in millimetres (H follows the aspect when left out)\n"
@@ -48,6 +52,7 @@ struct Options {
     QString saveTemplatePath;
     bool json = false;
     bool help = false;
+    bool listBuiltins = false;
     double dpi = 0;
     std::optional<SealExtension> physical; // --size-mm, as stored values
     QString stampPath;
@@ -118,10 +123,17 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
                 return QStringLiteral("--builtin needs an identifier");
             bool ok = false;
             int n = id.toInt(&ok);
-            if (ok && n >= 1 && n <= int(BuiltinTemplateIds.size()))
+            if (ok && n >= 1 && n <= BuiltinPositionCount)
                 n = BuiltinTemplateIds[std::size_t(n - 1)];
-            if (!ok || !LoadBuiltinTemplate(n))
-                return QStringLiteral("unknown built-in template: %1 (1 to 5, or 323, 324, 325, 326, 330)").arg(id);
+            if (!ok || !LoadBuiltinDesign(n)) {
+                QStringList ids;
+                for (int known : BuiltinTemplateIds)
+                    ids << QString::number(known);
+                return QStringLiteral("unknown built-in template: %1 (1 to %2, or %3)")
+                    .arg(id)
+                    .arg(BuiltinPositionCount)
+                    .arg(ids.join(QStringLiteral(", ")));
+            }
             options.builtin = n;
         } else if (arg == QLatin1String("-o")) {
             if (!value(options.picturePath) || options.picturePath.isEmpty())
@@ -162,6 +174,8 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
                 return QStringLiteral("--pages needs a list such as 2, 1,3-5 or all");
         } else if (arg == QLatin1String("--straddle")) {
             options.straddle = true;
+        } else if (arg == QLatin1String("--list-builtins")) {
+            options.listBuiltins = true;
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
@@ -245,11 +259,20 @@ int main(int argc, char** argv)
         std::fputs(Usage, stdout);
         return 0;
     }
+    if (options.listBuiltins) {
+        for (int id : BuiltinTemplateIds) {
+            const QByteArray line = QStringLiteral("%1\t%2\n").arg(id).arg(BuiltinTemplateName(id)).toUtf8();
+            std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+        }
+        return 0;
+    }
 
     SealTemplate record;
     SealExtension extension;
     if (options.builtin) {
-        record = *LoadBuiltinTemplate(*options.builtin);
+        const BuiltinDesign design = *LoadBuiltinDesign(*options.builtin);
+        record = design.record;
+        extension = design.extension;
     } else if (!options.templatePath.isEmpty()) {
         const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(options.templatePath).toStdString());
         if (read.status != TemplateFileStatus::Ok)
@@ -287,6 +310,7 @@ int main(int argc, char** argv)
         return Stamp(options, record, physical);
     if (!options.picturePath.isEmpty()) {
         SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+        renderer.setExtensionSource([&extension](SealExtension& target) { target = extension; });
         const PictureExportResult result
             = ExportSealPicture(renderer, options.picturePath, PictureDensity{options.dpi, physical});
         if (!result.ok)

@@ -7,6 +7,8 @@ add_library(vermilion_editor STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MillimetreProperty.h
   ${CMAKE_CURRENT_LIST_DIR}/PropertiesWnd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropertiesWnd.h
+  ${CMAKE_CURRENT_LIST_DIR}/PropertyFieldTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PropertyFieldTable.h
   ${CMAKE_CURRENT_LIST_DIR}/PropertyGridCtrl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropertyGridCtrl.h
   ${CMAKE_CURRENT_LIST_DIR}/PropertyGridProperty.cpp

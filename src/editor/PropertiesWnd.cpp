@@ -2,6 +2,7 @@
 
 #include "FieldText.h"
 #include "PictureShape.h"
+#include "PropertyFieldTable.h"
 #include "PropertyGridCtrl.h"
 #include "PropertyGridProperty.h"
 #include "SealColorProperty.h"
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <span>
 #include <string_view>
 
 namespace vermilion {
@@ -30,31 +33,13 @@ std::u16string_view ToView(const QString& text)
     return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
 }
 
-template <std::size_t N>
-QString OptionText(const std::array<std::u16string_view, N>& names, std::int32_t value)
-{
-    if (value < 0 || value >= std::int32_t(N))
-        value = 0;
-    return ToQString(names[std::size_t(value)]);
-}
-
-// The position of the option text, exact and whole; 0 when none matches.
-template <std::size_t N>
-std::int32_t OptionIndex(const std::array<std::u16string_view, N>& names, const QString& text)
-{
-    const std::u16string_view typed = ToView(text);
-    for (std::size_t i = 0; i < N; ++i) {
-        if (names[i] == typed)
-            return std::int32_t(i);
-    }
-    return 0;
-}
-
 // Why a picture shape draws nothing: its file cannot be read.
 QString PictureFileNote(const CPropertiesWnd::ShapeProperties& shape)
 {
     const QString path = PropertyValueText(shape.imagePath);
-    if (path.isEmpty() || OptionIndex(ShapeTypeNames, PropertyValueText(shape.type)) != ShapeImage)
+    const QString type = PropertyValueText(shape.type).trimmed();
+    const std::u16string_view picture = ShapeTypeNames[std::size_t(ShapeImage)];
+    if (path.isEmpty() || type != QString::fromUtf16(picture.data(), qsizetype(picture.size())))
         return {};
     if (!LoadShapePicture(path).isNull())
         return {};
@@ -68,17 +53,6 @@ CSealIntProperty* IntProperty(const QString& label, int initial, const QString& 
     return prop;
 }
 
-template <std::size_t N>
-CPropertyGridProperty* OptionProperty(const QString& label, const std::array<std::u16string_view, N>& names,
-                                      const QString& description)
-{
-    auto* prop = new CPropertyGridProperty(label, QVariant(ToQString(names[0])), description);
-    for (std::u16string_view name : names)
-        prop->AddOption(ToQString(name));
-    prop->AllowEdit(true);
-    return prop;
-}
-
 std::int32_t AtLeast(std::int32_t value, std::int32_t low)
 {
     return value < low ? low : value;
@@ -87,6 +61,220 @@ std::int32_t AtLeast(std::int32_t value, std::int32_t low)
 std::int32_t Roundness(std::int32_t value)
 {
     return std::clamp<std::int32_t>(value, 0, 100);
+}
+
+// What making a cell needs beyond its row.
+struct CellMaker {
+    SealLogFont guiFont;
+    QString pictureFilter;
+    std::function<double(std::size_t)> physicalSize; // by the side's offset in SealExtension
+};
+
+QString Q(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
+
+CPropertyGridProperty* MakeCell(const auto& row, const CellMaker& maker)
+{
+    switch (row.kind) {
+    case FieldKind::Integer:
+        return IntProperty(Q(row.label), int(row.initial), Q(row.description), row.spinMin, row.spinMax);
+    case FieldKind::Colour:
+        return new CSealColorProperty(Q(row.label), SealColor(row.initial), Q(row.description), row.allowNone,
+                                      row.noneLabel && *row.noneLabel ? Q(row.noneLabel) : QString());
+    case FieldKind::Font:
+        return new CSealFontProperty(Q(row.label), maker.guiFont);
+    case FieldKind::Text: {
+        auto* cell = new CPropertyGridProperty(Q(row.label), QVariant(Q(row.initialText)), Q(row.description));
+        cell->SetMaxTextLength(MaxPropertyTextUnits);
+        return cell;
+    }
+    case FieldKind::PictureFile: {
+        auto* cell = new CPropertyGridFileProperty(Q(row.label), true, Q(row.initialText), QStringLiteral("png"),
+                                                   maker.pictureFilter, Q(row.description));
+        cell->SetMaxTextLength(MaxPropertyTextUnits);
+        return cell;
+    }
+    case FieldKind::Option:
+    case FieldKind::Mark: {
+        auto* cell = new CPropertyGridProperty(Q(row.label), QVariant(ToQString(row.options[0])), Q(row.description));
+        for (std::u16string_view name : row.options)
+            cell->AddOption(ToQString(name));
+        cell->AllowEdit(true);
+        return cell;
+    }
+    case FieldKind::Millimetre: {
+        const std::size_t offset = row.offset;
+        const auto physical = maker.physicalSize;
+        return new MillimetreProperty(Q(row.label), Q(row.description), [physical, offset] { return physical(offset); });
+    }
+    }
+    return nullptr;
+}
+
+// Makes the cells of one item in the rows' order and keeps them.
+template <class Rows>
+void AddRows(CPropertyGridProperty* group, std::span<const FieldRow<Rows>> table, Rows& rows, const CellMaker& maker)
+{
+    for (const FieldRow<Rows>& row : table) {
+        CPropertyGridProperty* cell = MakeCell(row, maker);
+        row.cell(rows, cell);
+        group->AddSubItem(cell);
+    }
+}
+
+// The cell a row made for these rows.
+template <class Rows>
+CPropertyGridProperty* CellOf(const FieldRow<Rows>& row, const Rows& rows)
+{
+    Rows copy = rows;
+    return row.cell(copy, nullptr);
+}
+
+template <class Item>
+std::int32_t& IntAt(Item& item, std::size_t offset)
+{
+    return *reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(&item) + offset);
+}
+
+template <class Item>
+const std::int32_t& IntAt(const Item& item, std::size_t offset)
+{
+    return *reinterpret_cast<const std::int32_t*>(reinterpret_cast<const char*>(&item) + offset);
+}
+
+template <class Item>
+const char16_t (&TextAt(const Item& item, std::size_t offset))[TextUnits]
+{
+    return *reinterpret_cast<const char16_t(*)[TextUnits]>(reinterpret_cast<const char*>(&item) + offset);
+}
+
+template <class Item>
+char16_t (&TextAt(Item& item, std::size_t offset))[TextUnits]
+{
+    return *reinterpret_cast<char16_t(*)[TextUnits]>(reinterpret_cast<char*>(&item) + offset);
+}
+
+std::int32_t Limited(std::int32_t value, FieldLimit limit)
+{
+    switch (limit) {
+    case FieldLimit::NotNegative:
+        return AtLeast(value, 0);
+    case FieldLimit::AtLeastOne:
+        return AtLeast(value, 1);
+    case FieldLimit::Percent:
+        return Roundness(value);
+    case FieldLimit::None:
+        break;
+    }
+    return value;
+}
+
+std::int32_t OptionIndexIn(std::span<const std::u16string_view> names, const QString& text)
+{
+    const std::u16string_view typed = ToView(text);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == typed)
+            return std::int32_t(i);
+    }
+    return 0;
+}
+
+QString OptionTextIn(std::span<const std::u16string_view> names, std::int32_t value)
+{
+    if (value < 0 || value >= std::int32_t(names.size()))
+        value = 0;
+    return ToQString(names[std::size_t(value)]);
+}
+
+// Shows the record's values of one item in its cells (rows kept in the extension are left).
+template <class Rows, class Item>
+void ShowRecord(std::span<const FieldRow<Rows>> table, const Rows& rows, const Item& item)
+{
+    for (const FieldRow<Rows>& row : table) {
+        CPropertyGridProperty* cell = CellOf(row, rows);
+        switch (row.kind) {
+        case FieldKind::Integer:
+            static_cast<CSealIntProperty*>(cell)->SetIntValue(IntAt(item, row.offset));
+            break;
+        case FieldKind::Colour:
+            static_cast<CSealColorProperty*>(cell)->SetColor(SealColor(IntAt(item, row.offset)));
+            break;
+        case FieldKind::Font:
+            static_cast<CSealFontProperty*>(cell)->SetSealFont(
+                *reinterpret_cast<const SealFont*>(reinterpret_cast<const char*>(&item) + row.offset));
+            break;
+        case FieldKind::Text:
+        case FieldKind::PictureFile:
+            cell->SetValue(QVariant(ToQString(FieldText(TextAt(item, row.offset)))));
+            break;
+        case FieldKind::Option:
+            cell->SetValue(QVariant(OptionTextIn(row.options, IntAt(item, row.offset))));
+            break;
+        case FieldKind::Mark:
+        case FieldKind::Millimetre:
+            break;
+        }
+    }
+}
+
+// Fills one item of a record from its cells, each value under its row's limit.
+template <class Rows, class Item>
+void ReadRecord(std::span<const FieldRow<Rows>> table, const Rows& rows, Item& item)
+{
+    for (const FieldRow<Rows>& row : table) {
+        const CPropertyGridProperty* cell = CellOf(row, rows);
+        switch (row.kind) {
+        case FieldKind::Integer:
+            IntAt(item, row.offset) = Limited(PropertyValueInt(cell), row.limit);
+            break;
+        case FieldKind::Colour:
+            IntAt(item, row.offset) = std::int32_t(static_cast<const CSealColorProperty*>(cell)->GetColor());
+            break;
+        case FieldKind::Font:
+            *reinterpret_cast<SealFont*>(reinterpret_cast<char*>(&item) + row.offset)
+                = static_cast<const CSealFontProperty*>(cell)->GetSealFont();
+            break;
+        case FieldKind::Text:
+        case FieldKind::PictureFile:
+            SetFieldText(TextAt(item, row.offset), ToView(PropertyValueText(cell)));
+            break;
+        case FieldKind::Option:
+            IntAt(item, row.offset) = OptionIndexIn(row.options, PropertyValueText(cell));
+            break;
+        case FieldKind::Mark:
+        case FieldKind::Millimetre:
+            break;
+        }
+    }
+}
+
+// Shows the extension's values of one item: its oval mark and physical sides.
+template <class Rows>
+void ShowExtension(std::span<const FieldRow<Rows>> table, const Rows& rows, const SealExtension& extension,
+                   std::uint8_t mark)
+{
+    for (const FieldRow<Rows>& row : table) {
+        CPropertyGridProperty* cell = CellOf(row, rows);
+        if (row.kind == FieldKind::Mark)
+            cell->SetValue(QVariant(OptionTextIn(row.options, mark)));
+        else if (row.kind == FieldKind::Millimetre)
+            static_cast<MillimetreProperty*>(cell)->setMicrometres(IntAt(extension, row.offset));
+    }
+}
+
+template <class Rows>
+void ReadExtension(std::span<const FieldRow<Rows>> table, const Rows& rows, SealExtension& extension,
+                   std::uint8_t* mark)
+{
+    for (const FieldRow<Rows>& row : table) {
+        const CPropertyGridProperty* cell = CellOf(row, rows);
+        if (row.kind == FieldKind::Mark && mark)
+            *mark = std::uint8_t(OptionIndexIn(row.options, PropertyValueText(cell)));
+        else if (row.kind == FieldKind::Millimetre)
+            IntAt(extension, row.offset) = static_cast<const MillimetreProperty*>(cell)->micrometres();
+    }
 }
 
 } // namespace
@@ -172,15 +360,21 @@ PhysicalSize CPropertiesWnd::CurrentPhysicalSize() const
     record.width = PropertyValueInt(m_pSealWidth);
     record.height = PropertyValueInt(m_pSealHeight);
     SealExtension extension;
-    if (m_pPhysicalWidth && m_pPhysicalHeight)
-        GetSealExtension(extension);
+    if (m_pPhysicalWidth && m_pPhysicalHeight) {
+        extension.physicalWidthUm = m_pPhysicalWidth->micrometres();
+        extension.physicalHeightUm = m_pPhysicalHeight->micrometres();
+    }
     return DesignPhysicalSize(record, extension);
 }
 
 void CPropertiesWnd::SetSealExtension(const SealExtension& extension)
 {
-    m_pPhysicalWidth->setMicrometres(extension.physicalWidthUm);
-    m_pPhysicalHeight->setMicrometres(extension.physicalHeightUm);
+    for (std::size_t i = 0; i < BorderCount; ++i)
+        ShowExtension(BorderFields(), m_borders[i], extension, extension.ellipseBorders[i]);
+    for (std::size_t i = 0; i < TextCount; ++i)
+        ShowExtension(TextFields(), m_texts[i], extension, extension.ellipseTexts[i]);
+    SealRows seal = sealRows();
+    ShowExtension(SealFields(), seal, extension, 0);
     m_pPhysicalWidth->Redraw();
     m_pPhysicalHeight->Redraw();
 }
@@ -188,8 +382,24 @@ void CPropertiesWnd::SetSealExtension(const SealExtension& extension)
 void CPropertiesWnd::GetSealExtension(SealExtension& extension) const
 {
     extension = SealExtension{};
-    extension.physicalWidthUm = m_pPhysicalWidth->micrometres();
-    extension.physicalHeightUm = m_pPhysicalHeight->micrometres();
+    SealRows seal = sealRows();
+    ReadExtension(SealFields(), seal, extension, nullptr);
+    for (std::size_t i = 0; i < BorderCount; ++i)
+        ReadExtension(BorderFields(), m_borders[i], extension, &extension.ellipseBorders[i]);
+    for (std::size_t i = 0; i < TextCount; ++i)
+        ReadExtension(TextFields(), m_texts[i], extension, &extension.ellipseTexts[i]);
+}
+
+SealRows CPropertiesWnd::sealRows() const
+{
+    SealRows rows;
+    rows.width = m_pSealWidth;
+    rows.height = m_pSealHeight;
+    rows.background = m_pSealBackground;
+    rows.physicalWidth = m_pPhysicalWidth;
+    rows.physicalHeight = m_pPhysicalHeight;
+    rows.clip = m_clip;
+    return rows;
 }
 
 void CPropertiesWnd::BuildPropertyGrid()
@@ -204,52 +414,30 @@ void CPropertiesWnd::BuildPropertyGrid()
     grid->AdjustLayout();
 
     const SealLogFont guiFont = DefaultGuiLogFont();
-    constexpr SealColor WhiteColor = MakeSealColor(255, 255, 255);
+    const QString filter = QStringLiteral("图片文件|*.jpg;*.gif;*.png;*.ico|JPG图片(*.jpg)|*.jpg|PNG图片(*.png)|*.png|"
+                                          "GIF图片(*.gif)|*.gif|图标文件(*.ico)|*.ico||");
+    const CellMaker maker{guiFont, filter, [this](std::size_t offset) {
+                              const PhysicalSize size = CurrentPhysicalSize();
+                              return offset == offsetof(SealExtension, physicalWidthUm) ? size.widthMm
+                                                                                        : size.heightMm;
+                          }};
 
     // Seal size and background.
     auto* seal = new CPropertyGridProperty(QStringLiteral("图章规格"), QStringLiteral("整个图章的规格"));
-    m_pSealWidth = IntProperty(QStringLiteral("宽度"), 300, QStringLiteral("指定图章宽度"), 50, 1000);
-    m_pSealHeight = IntProperty(QStringLiteral("高度"), 300, QStringLiteral("指定图章高度"), 50, 1000);
-    m_pSealBackground
-        = new CSealColorProperty(QStringLiteral("背景"), WhiteColor, QStringLiteral("指定图章的背景颜色"), true);
-    seal->AddSubItem(m_pSealWidth);
-    seal->AddSubItem(m_pSealHeight);
-    seal->AddSubItem(m_pSealBackground);
-    m_pPhysicalWidth = new MillimetreProperty(
-        QStringLiteral("实际宽度"),
-        QStringLiteral("印章实物的宽度，即整张图章图片的宽度（毫米）；留空则每像素0.16毫米"),
-        [this] { return CurrentPhysicalSize().widthMm; });
-    m_pPhysicalHeight = new MillimetreProperty(
-        QStringLiteral("实际高度"),
-        QStringLiteral("印章实物的高度（毫米）；留空则按图章宽高比随实际宽度变化"),
-        [this] { return CurrentPhysicalSize().heightMm; });
-    seal->AddSubItem(m_pPhysicalWidth);
-    seal->AddSubItem(m_pPhysicalHeight);
+    SealRows sealCells;
+    AddRows(seal, SealFields(), sealCells, maker);
+    m_pSealWidth = sealCells.width;
+    m_pSealHeight = sealCells.height;
+    m_pSealBackground = sealCells.background;
+    m_pPhysicalWidth = sealCells.physicalWidth;
+    m_pPhysicalHeight = sealCells.physicalHeight;
     grid->AddProperty(seal);
 
     // The four texts.
     auto* texts = new CPropertyGridProperty(QStringLiteral("图章文字"), QStringLiteral("指定图章的文字"));
     for (std::size_t i = 0; i < TextCount; ++i) {
         auto* group = new CPropertyGridProperty(QStringLiteral("文字%1").arg(i + 1), QString());
-        TextProperties& t = m_texts[i];
-        t.content = new CPropertyGridProperty(QStringLiteral("文本"), QVariant(QStringLiteral("文字内容")),
-                                              QStringLiteral("指定文字内容"));
-        t.content->SetMaxTextLength(MaxPropertyTextUnits);
-        t.areaWidth = IntProperty(QStringLiteral("宽度"), 100, QStringLiteral("指定文字区域宽度"), 50, 500);
-        t.areaHeight = IntProperty(QStringLiteral("高度"), 100, QStringLiteral("指定文字区域高度"), 50, 500);
-        t.font = new CSealFontProperty(QStringLiteral("字体"), guiFont);
-        t.size = IntProperty(QStringLiteral("大小"), 20, QStringLiteral("指定文字大小"), 6, 100);
-        t.color = new CSealColorProperty(QStringLiteral("颜色"), SealRed, QStringLiteral("指定文字颜色"));
-        t.spacing = IntProperty(QStringLiteral("间距"), 0, QStringLiteral("文字间距"), -50, 50);
-        t.offsetX = IntProperty(QStringLiteral("横向偏移"), 0, QStringLiteral("指定横向偏移位置"), 0, 100);
-        t.offsetY = IntProperty(QStringLiteral("纵向偏移"), 0, QStringLiteral("指定纵向偏移位置"), 0, 100);
-        t.layout = OptionProperty(QStringLiteral("排版"), TextLayoutNames, QStringLiteral("指定文字排版风格"));
-        for (CPropertyGridProperty* prop :
-             {t.content, static_cast<CPropertyGridProperty*>(t.areaWidth), static_cast<CPropertyGridProperty*>(t.areaHeight),
-              static_cast<CPropertyGridProperty*>(t.font), static_cast<CPropertyGridProperty*>(t.size),
-              static_cast<CPropertyGridProperty*>(t.color), static_cast<CPropertyGridProperty*>(t.spacing),
-              static_cast<CPropertyGridProperty*>(t.offsetX), static_cast<CPropertyGridProperty*>(t.offsetY), t.layout})
-            group->AddSubItem(prop);
+        AddRows(group, TextFields(), m_texts[i], maker);
         texts->AddSubItem(group);
     }
     grid->AddProperty(texts);
@@ -259,60 +447,22 @@ void CPropertiesWnd::BuildPropertyGrid()
     for (std::size_t i = 0; i < BorderCount; ++i) {
         auto* group
             = new CPropertyGridProperty(QStringLiteral("边框%1").arg(i + 1), QStringLiteral("指定图章的圆形边框"));
-        BorderProperties& b = m_borders[i];
-        b.type = OptionProperty(QStringLiteral("类型"), BorderTypeNames, QStringLiteral("指定边框的类型"));
-        b.width = IntProperty(QStringLiteral("直径"), 256, QStringLiteral("指定边框大小"), 50, 1000);
-        b.height = IntProperty(QStringLiteral("直径"), 256, QStringLiteral("指定边框大小"), 50, 1000);
-        b.roundness = IntProperty(QStringLiteral("圆度"), 0, QStringLiteral("指定圆角大小"), 0, 100);
-        b.lineWidth = IntProperty(QStringLiteral("线宽"), 4, QStringLiteral("边框线条粗细"), 1, MaxSpinLineWidth);
-        // No colour here means no outline at all, so white stays white.
-        b.lineColor = new CSealColorProperty(QStringLiteral("颜色"), SealRed, QStringLiteral("指定边框的线条颜色"),
-                                             true, QStringLiteral("无边线"));
-        b.fillColor
-            = new CSealColorProperty(QStringLiteral("背景"), WhiteColor, QStringLiteral("指定边框的背景颜色"), true);
-        for (CPropertyGridProperty* prop :
-             {b.type, static_cast<CPropertyGridProperty*>(b.width), static_cast<CPropertyGridProperty*>(b.height),
-              static_cast<CPropertyGridProperty*>(b.roundness), static_cast<CPropertyGridProperty*>(b.lineWidth),
-              static_cast<CPropertyGridProperty*>(b.lineColor), static_cast<CPropertyGridProperty*>(b.fillColor)})
-            group->AddSubItem(prop);
+        AddRows(group, BorderFields(), m_borders[i], maker);
         borders->AddSubItem(group);
     }
     auto* clip = new CPropertyGridProperty(QStringLiteral("剪辑区域"), QStringLiteral("剪辑区域不画出边框"));
-    m_clip[0] = IntProperty(QStringLiteral("左边"), 0, QStringLiteral("指定剪辑区左边位置"), 50, 1000);
-    m_clip[1] = IntProperty(QStringLiteral("顶边"), 0, QStringLiteral("指定剪辑区顶边位置"), 50, 1000);
-    m_clip[2] = IntProperty(QStringLiteral("宽度"), 0, QStringLiteral("指定剪辑区宽度"), 50, 1000);
-    m_clip[3] = IntProperty(QStringLiteral("高度"), 0, QStringLiteral("指定剪辑区高度"), 50, 1000);
-    m_clip[4] = IntProperty(QStringLiteral("圆角"), 0, QStringLiteral("指定剪辑区圆角角度"), 0, 100);
-    for (CSealIntProperty* prop : m_clip)
-        clip->AddSubItem(prop);
+    AddRows(clip, ClipFields(), sealCells, maker);
     borders->AddSubItem(clip);
     grid->AddProperty(borders);
+    m_clip = sealCells.clip;
 
     // The five shapes.
-    const QString filter = QStringLiteral("图片文件|*.jpg;*.gif;*.png;*.ico|JPG图片(*.jpg)|*.jpg|PNG图片(*.png)|*.png|"
-                                          "GIF图片(*.gif)|*.gif|图标文件(*.ico)|*.ico||");
     auto* shapes = new CPropertyGridProperty(QStringLiteral("附加图形"), QString());
     for (std::size_t i = 0; i < ShapeCount; ++i) {
         auto* group = new CPropertyGridProperty(QStringLiteral("图形%1").arg(i + 1), QString());
+        AddRows(group, ShapeFields(), m_shapes[i], maker);
         ShapeProperties& s = m_shapes[i];
-        s.type = OptionProperty(QStringLiteral("类型"), ShapeTypeNames, QStringLiteral("指定图形的类型"));
-        s.width = IntProperty(QStringLiteral("宽度"), 100, QStringLiteral("指定图形宽度"), 50, 1000);
-        s.height = IntProperty(QStringLiteral("高度"), 100, QStringLiteral("指定图形高度"), 50, 1000);
-        s.lineWidth = IntProperty(QStringLiteral("线宽"), 1, QStringLiteral("指定线条宽度"), 1, MaxSpinLineWidth);
-        s.roundness = IntProperty(QStringLiteral("圆度"), 0, QStringLiteral("指定圆角大小"), 0, 100);
-        s.color = new CSealColorProperty(QStringLiteral("颜色"), SealRed, QStringLiteral("指定图形颜色"));
-        s.offsetX = IntProperty(QStringLiteral("横向偏移"), 0, QStringLiteral("指定横向偏移位置"), 0, 100);
-        s.offsetY = IntProperty(QStringLiteral("纵向偏移"), 0, QStringLiteral("指定纵向偏移位置"), 0, 100);
-        s.imagePath = new CPropertyGridFileProperty(QStringLiteral("图片文件"), true, QString(), QStringLiteral("png"),
-                                                    filter, QStringLiteral("自定义图形文件路径"));
-        s.imagePath->SetMaxTextLength(MaxPropertyTextUnits);
         s.imagePath->SetDescriptionNote([&s] { return PictureFileNote(s); });
-        for (CPropertyGridProperty* prop :
-             {s.type, static_cast<CPropertyGridProperty*>(s.width), static_cast<CPropertyGridProperty*>(s.height),
-              static_cast<CPropertyGridProperty*>(s.lineWidth), static_cast<CPropertyGridProperty*>(s.roundness),
-              static_cast<CPropertyGridProperty*>(s.color), static_cast<CPropertyGridProperty*>(s.offsetX),
-              static_cast<CPropertyGridProperty*>(s.offsetY), static_cast<CPropertyGridProperty*>(s.imagePath)})
-            group->AddSubItem(prop);
         shapes->AddSubItem(group);
     }
     grid->AddProperty(shapes);
@@ -335,56 +485,15 @@ void CPropertiesWnd::SetSealTemplate(const SealTemplate* record)
 
 void CPropertiesWnd::SetSealTemplate(const SealTemplate& record)
 {
-    m_pSealWidth->SetIntValue(record.width);
-    m_pSealHeight->SetIntValue(record.height);
-    m_pSealBackground->SetColor(record.backgroundColor);
-
-    m_clip[0]->SetIntValue(record.clipLeft);
-    m_clip[1]->SetIntValue(record.clipTop);
-    m_clip[2]->SetIntValue(record.clipWidth);
-    m_clip[3]->SetIntValue(record.clipHeight);
-    m_clip[4]->SetIntValue(record.clipCorner);
-
-    for (std::size_t i = 0; i < BorderCount; ++i) {
-        const SealBorder& from = record.borders[i];
-        const BorderProperties& b = m_borders[i];
-        b.type->SetValue(QVariant(OptionText(BorderTypeNames, from.type)));
-        b.width->SetIntValue(from.width);
-        b.height->SetIntValue(from.height);
-        b.roundness->SetIntValue(from.roundness);
-        b.lineWidth->SetIntValue(from.lineWidth);
-        b.lineColor->SetColor(from.lineColor);
-        b.fillColor->SetColor(from.fillColor);
-    }
-
-    for (std::size_t i = 0; i < TextCount; ++i) {
-        const SealText& from = record.texts[i];
-        const TextProperties& t = m_texts[i];
-        t.layout->SetValue(QVariant(OptionText(TextLayoutNames, from.layout)));
-        t.content->SetValue(QVariant(ToQString(FieldText(from.content))));
-        t.areaWidth->SetIntValue(from.areaWidth);
-        t.areaHeight->SetIntValue(from.areaHeight);
-        t.font->SetSealFont(from.font);
-        t.size->SetIntValue(from.size);
-        t.color->SetColor(from.color);
-        t.spacing->SetIntValue(from.spacing);
-        t.offsetX->SetIntValue(from.offsetX);
-        t.offsetY->SetIntValue(from.offsetY);
-    }
-
-    for (std::size_t i = 0; i < ShapeCount; ++i) {
-        const SealShape& from = record.shapes[i];
-        const ShapeProperties& s = m_shapes[i];
-        s.type->SetValue(QVariant(OptionText(ShapeTypeNames, from.type)));
-        s.width->SetIntValue(from.width);
-        s.height->SetIntValue(from.height);
-        s.lineWidth->SetIntValue(from.lineWidth);
-        s.roundness->SetIntValue(from.roundness);
-        s.color->SetColor(from.color);
-        s.offsetX->SetIntValue(from.offsetX);
-        s.offsetY->SetIntValue(from.offsetY);
-        s.imagePath->SetValue(QVariant(ToQString(FieldText(from.imagePath))));
-    }
+    SealRows seal = sealRows();
+    ShowRecord(SealFields(), seal, record);
+    ShowRecord(ClipFields(), seal, record);
+    for (std::size_t i = 0; i < BorderCount; ++i)
+        ShowRecord(BorderFields(), m_borders[i], record.borders[i]);
+    for (std::size_t i = 0; i < TextCount; ++i)
+        ShowRecord(TextFields(), m_texts[i], record.texts[i]);
+    for (std::size_t i = 0; i < ShapeCount; ++i)
+        ShowRecord(ShapeFields(), m_shapes[i], record.shapes[i]);
     m_pPhysicalWidth->Redraw();
     m_pPhysicalHeight->Redraw();
 }
@@ -398,57 +507,15 @@ void CPropertiesWnd::GetSealTemplate(SealTemplate* record) const
 void CPropertiesWnd::GetSealTemplate(SealTemplate& record) const
 {
     record = SealTemplate{};
-
-    record.width = AtLeast(PropertyValueInt(m_pSealWidth), 0);
-    record.height = AtLeast(PropertyValueInt(m_pSealHeight), 0);
-    record.backgroundColor = m_pSealBackground->GetColor();
-
-    record.clipLeft = PropertyValueInt(m_clip[0]);
-    record.clipTop = PropertyValueInt(m_clip[1]);
-    record.clipWidth = PropertyValueInt(m_clip[2]);
-    record.clipHeight = PropertyValueInt(m_clip[3]);
-    record.clipCorner = PropertyValueInt(m_clip[4]);
-
-    for (std::size_t i = 0; i < BorderCount; ++i) {
-        SealBorder& to = record.borders[i];
-        const BorderProperties& b = m_borders[i];
-        to.width = PropertyValueInt(b.width);
-        to.height = PropertyValueInt(b.height);
-        to.roundness = Roundness(PropertyValueInt(b.roundness));
-        to.lineWidth = AtLeast(PropertyValueInt(b.lineWidth), 1);
-        to.lineColor = b.lineColor->GetColor();
-        to.fillColor = b.fillColor->GetColor();
-        to.type = OptionIndex(BorderTypeNames, PropertyValueText(b.type));
-    }
-
-    for (std::size_t i = 0; i < TextCount; ++i) {
-        SealText& to = record.texts[i];
-        const TextProperties& t = m_texts[i];
-        to.areaWidth = PropertyValueInt(t.areaWidth);
-        to.areaHeight = PropertyValueInt(t.areaHeight);
-        to.size = PropertyValueInt(t.size);
-        to.spacing = PropertyValueInt(t.spacing);
-        to.offsetX = PropertyValueInt(t.offsetX);
-        to.offsetY = PropertyValueInt(t.offsetY);
-        to.color = t.color->GetColor();
-        SetFieldText(to.content, ToView(PropertyValueText(t.content)));
-        to.layout = OptionIndex(TextLayoutNames, PropertyValueText(t.layout));
-        to.font = t.font->GetSealFont();
-    }
-
-    for (std::size_t i = 0; i < ShapeCount; ++i) {
-        SealShape& to = record.shapes[i];
-        const ShapeProperties& s = m_shapes[i];
-        to.width = PropertyValueInt(s.width);
-        to.height = PropertyValueInt(s.height);
-        to.lineWidth = AtLeast(PropertyValueInt(s.lineWidth), 1);
-        to.roundness = Roundness(PropertyValueInt(s.roundness));
-        to.offsetX = PropertyValueInt(s.offsetX);
-        to.offsetY = PropertyValueInt(s.offsetY);
-        to.color = s.color->GetColor();
-        SetFieldText(to.imagePath, ToView(PropertyValueText(s.imagePath)));
-        to.type = OptionIndex(ShapeTypeNames, PropertyValueText(s.type));
-    }
+    SealRows seal = sealRows();
+    ReadRecord(SealFields(), seal, record);
+    ReadRecord(ClipFields(), seal, record);
+    for (std::size_t i = 0; i < BorderCount; ++i)
+        ReadRecord(BorderFields(), m_borders[i], record.borders[i]);
+    for (std::size_t i = 0; i < TextCount; ++i)
+        ReadRecord(TextFields(), m_texts[i], record.texts[i]);
+    for (std::size_t i = 0; i < ShapeCount; ++i)
+        ReadRecord(ShapeFields(), m_shapes[i], record.shapes[i]);
 }
 
 } // namespace vermilion

@@ -16,11 +16,14 @@
 namespace vermilion {
 
 class CPropertyGridCtrl;
+struct SealRows;
 
 // The property pane "图章样式": one property grid that shows every field of
 // the seal record in four groups (seal size and background, the four texts,
 // the five borders with the clip region, the five shapes). The grid holds
 // the live design: SetSealTemplate shows a record, GetSealTemplate makes one.
+// The rows, their transfer and their limits follow the field tables
+// (PropertyFieldTable.h): a new field is one row there.
 // Each value the user commits and changes emits templateEdited once;
 // showing a record emits nothing.
 class CPropertiesWnd : public QWidget {
@@ -34,6 +37,7 @@ public:
         CSealIntProperty* lineWidth;
         CSealColorProperty* lineColor;
         CSealColorProperty* fillColor;
+        CPropertyGridProperty* ellipse; // kept in the extension
     };
     struct TextProperties {
         CPropertyGridProperty* content;
@@ -46,6 +50,7 @@ public:
         CSealIntProperty* spacing;
         CSealIntProperty* offsetX;
         CSealIntProperty* offsetY;
+        CPropertyGridProperty* ellipse; // kept in the extension
     };
     struct ShapeProperties {
         CPropertyGridProperty* type;
@@ -77,7 +82,7 @@ public:
     void GetSealTemplate(SealTemplate& record) const;
     void GetSealTemplate(SealTemplate* record) const;
 
-    // The values kept beyond the record (the physical size). Showing them
+    // The values kept beyond the record (the physical size, the ovals). Showing them
     // sends no notification; a design shown with SetSealTemplate keeps them.
     void SetSealExtension(const SealExtension& extension);
     void GetSealExtension(SealExtension& extension) const;
@@ -112,6 +117,8 @@ protected:
 
 private:
     void BuildPropertyGrid();
+    // The seal block's and the clip region's cells, as the field tables see them.
+    SealRows sealRows() const;
     void OnPropertyChanged();
     // The physical size as it applies now, for the cells left unset.
     PhysicalSize CurrentPhysicalSize() const;

@@ -44,6 +44,34 @@ void PutEntry(std::vector<std::uint8_t>& payload, std::uint16_t tag, const std::
     payload.insert(payload.end(), data.begin(), data.end());
 }
 
+template <std::size_t N>
+bool AnySet(const std::array<std::uint8_t, N>& marks)
+{
+    for (std::uint8_t mark : marks)
+        if (mark != 0)
+            return true;
+    return false;
+}
+
+template <std::size_t N>
+void PutMarks(std::vector<std::uint8_t>& payload, std::uint16_t tag, const std::array<std::uint8_t, N>& marks)
+{
+    if (!AnySet(marks))
+        return;
+    std::vector<std::uint8_t> data;
+    for (std::uint8_t mark : marks)
+        data.push_back(mark == 1 ? 1 : 0);
+    PutEntry(payload, tag, data);
+}
+
+// Reads as many marks as the entry holds; the rest stay 0.
+template <std::size_t N>
+void GetMarks(const std::uint8_t* entry, std::size_t length, std::array<std::uint8_t, N>& marks)
+{
+    for (std::size_t i = 0; i < N && i < length; ++i)
+        marks[i] = entry[i] == 1 ? 1 : 0;
+}
+
 } // namespace
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
@@ -75,6 +103,8 @@ std::vector<std::uint8_t> WriteExtensionBlock(const SealExtension& extension)
         PutU32(data, std::uint32_t(extension.physicalHeightUm));
         PutEntry(payload, TagPhysicalSize, data);
     }
+    PutMarks(payload, TagEllipseBorders, extension.ellipseBorders);
+    PutMarks(payload, TagEllipseTexts, extension.ellipseTexts);
     std::vector<std::uint8_t> block(ExtensionMagic, ExtensionMagic + 4);
     PutU16(block, ExtensionVersion);
     PutU16(block, std::uint16_t(ExtensionHeaderSize));
@@ -109,6 +139,10 @@ std::optional<SealExtension> ReadExtensionBlock(const std::uint8_t* data, std::s
         if (tag == TagPhysicalSize && entryLength >= 8) {
             extension.physicalWidthUm = Physical(GetU32(entry));
             extension.physicalHeightUm = Physical(GetU32(entry + 4));
+        } else if (tag == TagEllipseBorders) {
+            GetMarks(entry, entryLength, extension.ellipseBorders);
+        } else if (tag == TagEllipseTexts) {
+            GetMarks(entry, entryLength, extension.ellipseTexts);
         }
         at += entryLength;
     }

@@ -22,6 +22,10 @@ namespace vermilion {
 //  16  .. payload: entries of { u16 tag, u16 reserved (0), u32 length, data }
 // Entries with unknown tags are skipped, so later fields are new tags.
 // Tag 1, physical size: i32 width, i32 height in micrometres (0: not set).
+// Tag 2, ellipse borders: one byte per border (5), 1 for an ellipse.
+// Tag 3, ellipse texts: one byte per text (4), 1 for an arc along an ellipse.
+// A mark other than 0 or 1 counts as 0. Tags 2 and 3 are written only when
+// a mark is set.
 inline constexpr char ExtensionMagic[4] = {'V', 'm', 'E', 'x'};
 inline constexpr std::uint16_t ExtensionVersion = 1;
 inline constexpr std::size_t ExtensionHeaderSize = 16;
@@ -30,6 +34,8 @@ inline constexpr std::size_t MaxExtensionPayload = 64 * 1024;
 
 enum ExtensionTag : std::uint16_t {
     TagPhysicalSize = 1,
+    TagEllipseBorders = 2,
+    TagEllipseTexts = 3,
 };
 
 // The block for the extension: empty when nothing in it is set.

@@ -2,6 +2,7 @@
 
 #include "SealTemplate.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vermilion {
@@ -14,7 +15,27 @@ struct SealExtension {
     std::int32_t physicalWidthUm = 0;
     std::int32_t physicalHeightUm = 0;
 
-    bool isEmpty() const { return physicalWidthUm == 0 && physicalHeightUm == 0; }
+    // Ovals. The record keeps such a border as a circle of its width and
+    // height and such a text as a top or bottom arc; these marks turn them
+    // into ellipses. A reader of the plain record draws the circle of the
+    // smaller side (the circle inscribed in the ellipse) instead.
+    // 1: the border, when a circle, is an ellipse of its width x height.
+    std::array<std::uint8_t, BorderCount> ellipseBorders{};
+    // 1: the text, when a top or bottom arc, runs along the ellipse of its
+    // area width x height.
+    std::array<std::uint8_t, TextCount> ellipseTexts{};
+
+    bool hasEllipses() const
+    {
+        for (std::uint8_t mark : ellipseBorders)
+            if (mark != 0)
+                return true;
+        for (std::uint8_t mark : ellipseTexts)
+            if (mark != 0)
+                return true;
+        return false;
+    }
+    bool isEmpty() const { return physicalWidthUm == 0 && physicalHeightUm == 0 && !hasEllipses(); }
     bool operator==(const SealExtension&) const = default;
 };
 

@@ -65,8 +65,8 @@ PictureExportResult WriteDesignPicture(SealRenderer& renderer, const QString& ch
     if (IsVectorPictureExtension(target.extension)) {
         const PhysicalSize size = ExportSize(renderer, density);
         const QByteArray document = target.extension == QLatin1String("svg")
-            ? SealSvgDocument(renderer, record, size)
-            : SealPdfDocument(renderer, record, size);
+            ? SealSvgDocument(renderer, record, size, renderer.renderExtension())
+            : SealPdfDocument(renderer, record, size, renderer.renderExtension());
         if (document.isEmpty())
             return Failure(target.path, QStringLiteral("无法生成 %1 文档").arg(target.extension.toUpper()));
         return WriteBytes(target.path, document);
@@ -77,7 +77,7 @@ PictureExportResult WriteDesignPicture(SealRenderer& renderer, const QString& ch
     if (pixels.isEmpty())
         return Failure(target.path, QStringLiteral("图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
                                         .arg(density.dpi));
-    QImage picture = renderer.RenderSealImage(record, pixels.width(), pixels.height());
+    QImage picture = renderer.RenderSealImage(record, renderer.renderExtension(), pixels.width(), pixels.height());
     if (picture.isNull())
         return Failure(target.path, OutOfMemoryProblem());
     const int dotsPerMetre = int(std::lround(density.dpi / 0.0254));

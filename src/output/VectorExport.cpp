@@ -76,7 +76,8 @@ QByteArray MillimetreText(double millimetres)
     return text;
 }
 
-QByteArray SealSvgDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size)
+QByteArray SealSvgDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size,
+                           const SealExtension& extension)
 {
     if (record.width < 1 || record.height < 1 || !(size.widthMm > 0) || !(size.heightMm > 0))
         return {};
@@ -91,7 +92,7 @@ QByteArray SealSvgDocument(SealRenderer& renderer, const SealTemplate& record, c
         generator.setTitle(QStringLiteral("印章"));
         generator.setDescription(QStringLiteral("印艺工坊"));
         QPainter painter(&generator);
-        renderer.PaintSeal(painter, record, SealPaintMode::Outlines);
+        renderer.PaintSeal(painter, record, extension, SealPaintMode::Outlines);
     }
     // The generator derives the size in millimetres from pixels and its
     // resolution; the document states the physical size exactly.
@@ -107,7 +108,8 @@ QByteArray SealSvgDocument(SealRenderer& renderer, const SealTemplate& record, c
     return text.toUtf8();
 }
 
-QByteArray SealPdfDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size)
+QByteArray SealPdfDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size,
+                           const SealExtension& extension)
 {
     if (record.width < 1 || record.height < 1 || !(size.widthMm > 0) || !(size.heightMm > 0))
         return {};
@@ -129,7 +131,7 @@ QByteArray SealPdfDocument(SealRenderer& renderer, const SealTemplate& record, c
             return {};
         const double dotsPerMm = PdfResolution / 25.4;
         painter.scale(size.widthMm * dotsPerMm / record.width, size.heightMm * dotsPerMm / record.height);
-        renderer.PaintSeal(painter, record, SealPaintMode::Outlines);
+        renderer.PaintSeal(painter, record, extension, SealPaintMode::Outlines);
         painter.end();
     }
     return WithExactPageBox(bytes, size);

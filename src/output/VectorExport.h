@@ -14,11 +14,13 @@ class SealRenderer;
 // physical size), a viewBox in design pixels, every text as outlines (no
 // <text> elements), pictures embedded. The background colour when the
 // design has one, transparent otherwise.
-QByteArray SealSvgDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size);
+QByteArray SealSvgDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size,
+                           const SealExtension& extension = {});
 
 // The design as a PDF document of one page exactly the physical size, in
 // vector form with no embedded fonts. Empty when the size is not a page.
-QByteArray SealPdfDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size);
+QByteArray SealPdfDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size,
+                           const SealExtension& extension = {});
 
 // A physical length for a document's attribute: millimetres with at most
 // three decimals and no trailing zeros ("48", "41.5").

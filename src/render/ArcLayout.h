@@ -27,6 +27,17 @@ ArcLayoutResult LayoutArcText(const std::vector<float>& widths, float total, std
                               std::int32_t circleX, std::int32_t circleY, std::int32_t circleWidth, bool bottom,
                               std::int32_t baseRotation = 90);
 
+// Lays characters of the given widths out along the top or the bottom of the
+// ellipse bounded by `ellipse` (x, y, width, height): the character centres
+// lie on the ellipse at equal arc-length steps of width plus spacing, the run
+// centred on the top (or bottom) point and read left to right; each glyph is
+// turned so that its vertical axis follows the ellipse's normal (tops
+// outward on the top, toward the centre on the bottom). centreAngle is the
+// ellipse parameter in degrees (0 at the top, clockwise); offsetDegrees is
+// not used. An ellipse with an axis below 0 or not finite lays out nothing.
+ArcLayoutResult LayoutEllipseText(const std::vector<float>& widths, std::int32_t spacing, double ellipseX,
+                                  double ellipseY, double ellipseWidth, double ellipseHeight, bool bottom);
+
 // The square surface and circle of an arc text on a seal: side is the
 // seal's smaller side, the circle inset by margin on every side.
 struct ArcFrame {

@@ -13,10 +13,14 @@ namespace vermilion {
 namespace {
 
 // The border's outline path; empty for a type that draws nothing.
-QPainterPath BorderPath(const SealBorder& border, int sealWidth, int sealHeight)
+QPainterPath BorderPath(const SealBorder& border, int sealWidth, int sealHeight, bool ellipse)
 {
     QPainterPath path;
-    if (border.type == BorderCircle) {
+    if (border.type == BorderCircle && ellipse) {
+        path.addEllipse(QRectF(double(CentredStart(sealWidth, border.width)),
+                               double(CentredStart(sealHeight, border.height)), double(border.width),
+                               double(border.height)));
+    } else if (border.type == BorderCircle) {
         const std::int64_t d = std::min(border.width, border.height);
         path.addEllipse(QRectF(double(CentredStart(sealWidth, d)), double(CentredStart(sealHeight, d)),
                                double(d), double(d)));
@@ -29,13 +33,13 @@ QPainterPath BorderPath(const SealBorder& border, int sealWidth, int sealHeight)
 
 } // namespace
 
-void DrawBorder(QPainter& canvas, const SealBorder& border, int sealWidth, int sealHeight)
+void DrawBorder(QPainter& canvas, const SealBorder& border, int sealWidth, int sealHeight, bool ellipse)
 {
     if (border.width < 1 || border.height < 1)
         return;
     const bool outline = border.lineColor != ColorTransparent && border.lineWidth > 0;
     const bool fill = border.fillColor != ColorTransparent;
-    const QPainterPath path = BorderPath(border, sealWidth, sealHeight);
+    const QPainterPath path = BorderPath(border, sealWidth, sealHeight, ellipse);
     if (path.isEmpty())
         return;
     if (fill)
@@ -45,11 +49,11 @@ void DrawBorder(QPainter& canvas, const SealBorder& border, int sealWidth, int s
 }
 
 void DrawBorderWithin(QPainter& canvas, const SealBorder& border, int sealWidth, int sealHeight,
-                      const QPainterPath& allowed)
+                      const QPainterPath& allowed, bool ellipse)
 {
     if (border.width < 1 || border.height < 1)
         return;
-    const QPainterPath path = BorderPath(border, sealWidth, sealHeight);
+    const QPainterPath path = BorderPath(border, sealWidth, sealHeight, ellipse);
     if (path.isEmpty())
         return;
     if (border.fillColor != ColorTransparent)

@@ -22,6 +22,9 @@ void CSealArcText::SetText(const QString& text)
 
 ArcLayoutResult CSealArcText::LayoutArc(const std::vector<float>& widths, float total) const
 {
+    if (m_ellipse)
+        return LayoutEllipseText(widths, m_spacing, m_ellipse->x(), m_ellipse->y(), m_ellipse->width(),
+                                 m_ellipse->height(), m_bottom != 0);
     return LayoutArcText(widths, total, m_spacing, m_circle.x(), m_circle.y(), m_circle.width(), m_bottom != 0,
                          m_baseRotation);
 }

@@ -39,6 +39,9 @@ public:
     QRect m_surface = QRect(0, 0, 256, 256);
     int m_margin = 20;
     int m_baseRotation = 90;
+    // When set, the text runs along this ellipse (surface pixels) instead of
+    // the circle.
+    std::optional<QRectF> m_ellipse;
 
     // Draws the text on a new transparent surface of the surface's size.
     QImage Render(GlyphOutlineCache& cache);

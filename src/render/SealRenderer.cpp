@@ -73,11 +73,19 @@ void SealRenderer::setRecordSource(RecordSource source)
     m_source = std::move(source);
 }
 
+void SealRenderer::setExtensionSource(ExtensionSource source)
+{
+    m_extensionSource = std::move(source);
+}
+
 void SealRenderer::RenderSeal()
 {
     std::memset(&m_record, 0, sizeof m_record);
     if (m_source)
         m_source(m_record);
+    m_extension = SealExtension{};
+    if (m_extensionSource)
+        m_extensionSource(m_extension);
     m_bitmap = QImage();
 
     const SealTemplate& r = m_record;
@@ -97,7 +105,7 @@ void SealRenderer::RenderSeal()
     m_canvas.fill(Qt::transparent);
     {
         QPainter canvas(&m_canvas);
-        PaintSeal(canvas, r, SealPaintMode::Pixels);
+        PaintSeal(canvas, r, m_extension, SealPaintMode::Pixels);
     }
     // Readers see straight alpha. The bitmap shares the buffer, which the
     // next render takes back once the bitmap is dropped.
@@ -106,6 +114,12 @@ void SealRenderer::RenderSeal()
 }
 
 void SealRenderer::PaintSeal(QPainter& canvas, const SealTemplate& r, SealPaintMode mode)
+{
+    PaintSeal(canvas, r, SealExtension{}, mode);
+}
+
+void SealRenderer::PaintSeal(QPainter& canvas, const SealTemplate& r, const SealExtension& extension,
+                             SealPaintMode mode)
 {
     if (r.width < 1 || r.height < 1)
         return;
@@ -119,13 +133,13 @@ void SealRenderer::PaintSeal(QPainter& canvas, const SealTemplate& r, SealPaintM
     const bool clipped = r.clipWidth > 0 && r.clipHeight > 0;
     if (clipped && mode == SealPaintMode::Outlines) {
         const QPainterPath allowed = AllowedBorderArea(r);
-        for (const SealBorder& border : r.borders)
-            DrawBorderWithin(canvas, border, r.width, r.height, allowed);
+        for (std::size_t i = 0; i < BorderCount; ++i)
+            DrawBorderWithin(canvas, r.borders[i], r.width, r.height, allowed, extension.ellipseBorders[i] == 1);
     } else {
         if (clipped)
             ApplyClipRegion(canvas, r);
-        for (const SealBorder& border : r.borders)
-            DrawBorder(canvas, border, r.width, r.height);
+        for (std::size_t i = 0; i < BorderCount; ++i)
+            DrawBorder(canvas, r.borders[i], r.width, r.height, extension.ellipseBorders[i] == 1);
         if (clipped)
             canvas.setClipping(false);
     }
@@ -147,12 +161,18 @@ void SealRenderer::PaintSeal(QPainter& canvas, const SealTemplate& r, SealPaintM
         }
     }
 
-    for (const SealText& text : r.texts)
-        m_text.DrawSealText(canvas, text, r.width, r.height, mode);
+    for (std::size_t i = 0; i < TextCount; ++i)
+        m_text.DrawSealText(canvas, r.texts[i], r.width, r.height, mode, extension.ellipseTexts[i] == 1);
     canvas.restore();
 }
 
 QImage SealRenderer::RenderSealImage(const SealTemplate& record, int pixelWidth, int pixelHeight)
+{
+    return RenderSealImage(record, SealExtension{}, pixelWidth, pixelHeight);
+}
+
+QImage SealRenderer::RenderSealImage(const SealTemplate& record, const SealExtension& extension, int pixelWidth,
+                                     int pixelHeight)
 {
     if (record.width < 1 || record.height < 1 || pixelWidth < 1 || pixelHeight < 1
         || std::int64_t(pixelWidth) * pixelHeight > MaxSealPixels)
@@ -164,7 +184,7 @@ QImage SealRenderer::RenderSealImage(const SealTemplate& record, int pixelWidth,
     {
         QPainter painter(&image);
         painter.scale(double(pixelWidth) / record.width, double(pixelHeight) / record.height);
-        PaintSeal(painter, record, SealPaintMode::Outlines);
+        PaintSeal(painter, record, extension, SealPaintMode::Outlines);
     }
     image.convertTo(QImage::Format_ARGB32);
     return image;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SealExtension.h"
 #include "SealPaintMode.h"
 #include "SealTemplate.h"
 #include "SealTextDrawing.h"
@@ -17,6 +18,8 @@ inline constexpr std::int64_t MaxSealPixels = std::int64_t(1) << 28;
 
 // Fills a record with the parameters to render.
 using RecordSource = std::function<void(SealTemplate&)>;
+// Fills the values kept beyond the record (ovals) for the same render.
+using ExtensionSource = std::function<void(SealExtension&)>;
 
 // Turns a seal record into the seal bitmap. It owns the render record (the
 // parameters of the last render), the seal bitmap and the text drawing state
@@ -27,6 +30,8 @@ public:
     explicit SealRenderer(RecordSource source);
 
     void setRecordSource(RecordSource source);
+    // Without an extension source a render has an empty extension.
+    void setExtensionSource(ExtensionSource source);
 
     // Fetches the record from the source and rebuilds the seal bitmap:
     // background, borders under the clip region, shapes, texts.
@@ -36,12 +41,18 @@ public:
     // transform maps them to the device (a scale for a density, a page
     // position for a printer). Draws the same items in the same order as
     // RenderSeal, which is this in Pixels mode on the seal bitmap.
+    // The extension's ovals turn circle borders and arc texts into ellipses;
+    // the overload without one draws the record alone.
+    void PaintSeal(QPainter& painter, const SealTemplate& record, const SealExtension& extension,
+                   SealPaintMode mode);
     void PaintSeal(QPainter& painter, const SealTemplate& record, SealPaintMode mode);
 
     // The design drawn at pixelWidth x pixelHeight (scaled from its own
     // size, never enlarged from the seal bitmap), ARGB32 with straight
     // alpha; a null image when either size is below 1, the picture would
     // exceed MaxSealPixels, or the design has no size.
+    QImage RenderSealImage(const SealTemplate& record, const SealExtension& extension, int pixelWidth,
+                           int pixelHeight);
     QImage RenderSealImage(const SealTemplate& record, int pixelWidth, int pixelHeight);
 
     // Takes a seal rendered elsewhere (on another thread, by another
@@ -58,12 +69,16 @@ public:
     int sealHeight() const { return m_bitmap.isNull() ? 0 : m_bitmap.height(); }
     // The parameters of the last render.
     const SealTemplate& renderRecord() const { return m_record; }
+    // The extension of the last render.
+    const SealExtension& renderExtension() const { return m_extension; }
 
     SealTextDrawing& textDrawing() { return m_text; }
 
 private:
     RecordSource m_source;
+    ExtensionSource m_extensionSource;
     SealTemplate m_record{};
+    SealExtension m_extension;
     QImage m_bitmap;
     QImage m_canvas; // premultiplied drawing buffer, reused while the size stays
     SealTextDrawing m_text;

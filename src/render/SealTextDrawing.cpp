@@ -47,7 +47,7 @@ SealTextDrawing::SealTextDrawing(SealFontState::Loader sealFontLoader)
 }
 
 void SealTextDrawing::DrawSealText(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight,
-                                   SealPaintMode mode)
+                                   SealPaintMode mode, bool ellipse)
 {
     if (FieldText(text.content).empty() || text.areaWidth < 1 || text.areaHeight < 1 || text.size < 1
         || text.layout < 1 || text.size > MaxTextPixelSize)
@@ -58,20 +58,34 @@ void SealTextDrawing::DrawSealText(QPainter& canvas, const SealText& text, int s
     if (!font)
         return;
     if (text.layout == LayoutTopArc || text.layout == LayoutBottomArc)
-        DrawArcText(canvas, text, *font, usesSealFont, sealWidth, sealHeight, mode);
+        DrawArcText(canvas, text, *font, usesSealFont, sealWidth, sealHeight, mode, ellipse);
     else if (text.layout == LayoutHorizontal)
         DrawHorizontalText(canvas, text, *font, sealWidth, sealHeight, mode);
 }
 
 void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const QFont& font, bool usesSealFont,
-                                  int sealWidth, int sealHeight, SealPaintMode mode)
+                                  int sealWidth, int sealHeight, SealPaintMode mode, bool ellipse)
 {
-    const ArcFrame frame = ArcTextFrame(sealWidth, sealHeight, text.areaWidth, text.areaHeight, text.offsetX,
-                                        text.offsetY);
+    ArcFrame frame = ArcTextFrame(sealWidth, sealHeight, text.areaWidth, text.areaHeight, text.offsetX,
+                                  text.offsetY);
     CSealArcText arc;
     arc.m_surface = QRect(0, 0, frame.side, frame.side);
     arc.m_circle = QRect(frame.margin, frame.margin, frame.circleWidth, frame.circleWidth);
     arc.m_margin = frame.margin;
+    int surfaceWidth = frame.side;
+    int surfaceHeight = frame.side;
+    if (ellipse) {
+        // The surface is the whole seal, moved by the offsets; the ellipse
+        // is centred on it, each axis at most the seal's side.
+        const int axisX = std::min(text.areaWidth, sealWidth);
+        const int axisY = std::min(text.areaHeight, sealHeight);
+        surfaceWidth = sealWidth;
+        surfaceHeight = sealHeight;
+        frame.surfaceX = text.offsetX;
+        frame.surfaceY = text.offsetY;
+        arc.m_surface = QRect(0, 0, sealWidth, sealHeight);
+        arc.m_ellipse = QRectF((sealWidth - axisX) / 2.0, (sealHeight - axisY) / 2.0, axisX, axisY);
+    }
     arc.m_colour = SealQColor(text.color);
     arc.SetText(ContentOf(text));
     arc.m_spacing = text.spacing;
@@ -93,12 +107,13 @@ void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const 
         canvas.drawImage(QPointF(double(frame.surfaceX), double(frame.surfaceY)), layer);
         return;
     }
-    const QRect surface = CanvasLimited(frame.surfaceX, frame.surfaceY, frame.side, frame.side, sealWidth, sealHeight);
+    const QRect surface
+        = CanvasLimited(frame.surfaceX, frame.surfaceY, surfaceWidth, surfaceHeight, sealWidth, sealHeight);
     if (surface.isEmpty())
         return;
 
     if (m_keepTextLayers) {
-        if (const TextLayer* kept = FindTextLayer(text, sealWidth, sealHeight)) {
+        if (const TextLayer* kept = FindTextLayer(text, sealWidth, sealHeight, ellipse)) {
             canvas.drawImage(kept->at, kept->image);
             return;
         }
@@ -111,7 +126,7 @@ void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const 
     if (touched.isEmpty())
         return;
 
-    if (DrawThroughLayer(canvas, text, sealWidth, sealHeight, touched, [&](QPainter& painter) {
+    if (DrawThroughLayer(canvas, text, sealWidth, sealHeight, ellipse, touched, [&](QPainter& painter) {
             painter.translate(double(frame.surfaceX), double(frame.surfaceY));
             arc.Paint(painter, m_outlines);
         }))
@@ -127,10 +142,10 @@ void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const 
 }
 
 const SealTextDrawing::TextLayer* SealTextDrawing::FindTextLayer(const SealText& text, int sealWidth,
-                                                               int sealHeight) const
+                                                               int sealHeight, bool ellipse) const
 {
     for (const TextLayer& layer : m_textLayers) {
-        if (layer.sealWidth == sealWidth && layer.sealHeight == sealHeight
+        if (layer.sealWidth == sealWidth && layer.sealHeight == sealHeight && layer.ellipse == ellipse
             && std::memcmp(&layer.text, &text, offsetof(SealText, reserved1)) == 0)
             return &layer;
     }
@@ -192,11 +207,12 @@ void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text,
 }
 
 bool SealTextDrawing::DrawThroughLayer(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight,
-                                       const QRect& touched, const std::function<void(QPainter&)>& paint)
+                                       bool ellipse, const QRect& touched,
+                                       const std::function<void(QPainter&)>& paint)
 {
     if (!m_keepTextLayers || qint64(touched.width()) * touched.height() > MaxTextLayerPixels)
         return false;
-    TextLayer layer{text, sealWidth, sealHeight, QImage(touched.size(), QImage::Format_ARGB32_Premultiplied),
+    TextLayer layer{text, sealWidth, sealHeight, ellipse, QImage(touched.size(), QImage::Format_ARGB32_Premultiplied),
                     touched.topLeft()};
     if (layer.image.isNull())
         return false;

@@ -26,8 +26,11 @@ public:
     // empty content, an area, size or layout below 1, a size above
     // MaxTextPixelSize or a text set in the seal font when that is missing.
     // In Outlines mode every glyph is a filled outline and nothing is kept.
+    // With `ellipse` a top or bottom arc runs along the ellipse of the area's
+    // width x height (each limited to the seal's), centred on the seal and
+    // moved by the offsets.
     void DrawSealText(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight,
-                      SealPaintMode mode = SealPaintMode::Pixels);
+                      SealPaintMode mode = SealPaintMode::Pixels, bool ellipse = false);
 
     void releaseResources();
 
@@ -51,7 +54,7 @@ public:
 
 private:
     void DrawArcText(QPainter& canvas, const SealText& text, const QFont& font, bool usesSealFont, int sealWidth,
-                     int sealHeight, SealPaintMode mode);
+                     int sealHeight, SealPaintMode mode, bool ellipse);
     void DrawHorizontalText(QPainter& canvas, const SealText& text, const QFont& font, int sealWidth,
                             int sealHeight, SealPaintMode mode);
 
@@ -61,14 +64,15 @@ private:
         SealText text;
         int sealWidth = 0;
         int sealHeight = 0;
+        bool ellipse = false;
         QImage image; // premultiplied, transparent but for the glyphs
         QPoint at;    // where it lies on the seal
     };
-    const TextLayer* FindTextLayer(const SealText& text, int sealWidth, int sealHeight) const;
+    const TextLayer* FindTextLayer(const SealText& text, int sealWidth, int sealHeight, bool ellipse) const;
     // Paints on a new layer covering `touched`, lays it over the seal and keeps
     // it; false (nothing drawn) when the layer would be too large.
-    bool DrawThroughLayer(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight, const QRect& touched,
-                          const std::function<void(QPainter&)>& paint);
+    bool DrawThroughLayer(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight, bool ellipse,
+                          const QRect& touched, const std::function<void(QPainter&)>& paint);
 
     SealFontState m_sealFont;
     std::vector<TextLayer> m_textLayers; // most recently made last
