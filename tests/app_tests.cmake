@@ -9,4 +9,4 @@ set_tests_properties(test_mainframe PROPERTIES RESOURCE_LOCK clipboard)
 vermilion_add_test(test_template_commands SOURCES test_template_commands.cpp LIBS vermilion_app GUI)
 
 # Printing and the stamping window, measured at true size.
-vermilion_add_test(test_printing SOURCES test_printing.cpp RenderFixtures.h LIBS vermilion_app GUI)
+vermilion_add_test(test_printing SOURCES test_printing.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_app GUI)

@@ -189,6 +189,8 @@ void TestApp::scrollBarHandlesStandOut()
     emit frame->zoomSelector()->activated(3);
     CVermilionView* view = frame->view();
     QTRY_VERIFY(view->horizontalScrollBar()->isVisible() && view->verticalScrollBar()->isVisible());
+    // A render still running would lay the view out again under the test.
+    QTRY_VERIFY(!frame->isRendering());
 
     auto lightness = [](const QImage& image, const QRect& area) {
         qint64 sum = 0;
@@ -225,17 +227,8 @@ void TestApp::scrollBarHandlesStandOut()
                 QVERIFY(atEnd ? slider.right() >= groove.right() - 1 : slider.left() <= groove.left() + 1);
 
             const QPoint at = bar->mapTo(frame, QPoint(0, 0));
-            QImage shot;
-            QTRY_VERIFY((shot = frame->screen()
-                                    ->grabWindow(frame->winId(), at.x(), at.y(), bar->width(), bar->height())
-                                    .toImage())
-                            .size()
-                        == bar->size());
             // The middle of the handle against the free part of the groove.
-            const QRect handle = vertical ? QRect(slider.left() + 3, slider.top() + 3, slider.width() - 6,
-                                                  slider.height() - 6)
-                                          : QRect(slider.left() + 3, slider.top() + 3, slider.width() - 6,
-                                                  slider.height() - 6);
+            const QRect handle(slider.left() + 3, slider.top() + 3, slider.width() - 6, slider.height() - 6);
             QRect free = groove;
             if (vertical)
                 free = atEnd ? QRect(groove.left(), groove.top(), groove.width(), slider.top() - groove.top())
@@ -245,14 +238,23 @@ void TestApp::scrollBarHandlesStandOut()
                              : QRect(slider.right() + 1, groove.top(), groove.right() - slider.right(), groove.height());
             free.adjust(3, 3, -3, -3);
             QVERIFY(!handle.isEmpty() && !free.isEmpty());
-            const double handleLightness = lightness(shot, handle);
-            const double freeLightness = lightness(shot, free);
-            QVERIFY2(handleLightness + 24 < freeLightness,
-                     qPrintable(QStringLiteral("%1 bar at %2: handle %3, groove %4")
-                                    .arg(vertical ? "vertical" : "horizontal")
-                                    .arg(bar->value())
-                                    .arg(handleLightness)
-                                    .arg(freeLightness)));
+            // Grabbed again until the X server shows the bar as it now is.
+            double handleLightness = 0;
+            double freeLightness = 0;
+            const auto standsOut = [&] {
+                const QImage shot
+                    = frame->screen()->grabWindow(frame->winId(), at.x(), at.y(), bar->width(), bar->height()).toImage();
+                if (shot.size() != bar->size())
+                    return false;
+                handleLightness = lightness(shot, handle);
+                freeLightness = lightness(shot, free);
+                return handleLightness + 24 < freeLightness;
+            };
+            QTRY_VERIFY2(standsOut(), qPrintable(QStringLiteral("%1 bar at %2: handle %3, groove %4")
+                                                      .arg(vertical ? "vertical" : "horizontal")
+                                                      .arg(bar->value())
+                                                      .arg(handleLightness)
+                                                      .arg(freeLightness)));
         }
     }
 }

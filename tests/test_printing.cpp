@@ -3,7 +3,7 @@
 // by rendering them (Qt PDF) and measuring the seal's ink in millimetres.
 
 #include "PdfStamper.h"
-#include "RenderFixtures.h"
+#include "PdfFixtures.h"
 #include "SealPrinting.h"
 #include "StampPageView.h"
 #include "StampPdfDialog.h"
@@ -28,57 +28,9 @@ using namespace vermilion::test;
 
 namespace {
 
-constexpr double PixelsPerMm = 10;
-
-SealTemplate BlueSquare()
-{
-    SealTemplate t = BlankSeal(300, 300);
-    t.backgroundColor = MakeSealColor(0, 0, 255);
-    return t;
-}
-
-QRectF BlueInk(const QString& path, int page)
-{
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None)
-        return {};
-    const QSizeF mm = document.pagePointSize(page) * (25.4 / 72);
-    const QImage image
-        = document.render(page, QSize(qRound(mm.width() * PixelsPerMm), qRound(mm.height() * PixelsPerMm)));
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = line[x];
-            if (qAlpha(p) > 128 && qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0)
-        return {};
-    return QRectF(left / PixelsPerMm, top / PixelsPerMm, (right - left + 1) / PixelsPerMm,
-                  (bottom - top + 1) / PixelsPerMm);
-}
-
-void MakeDocument(const QString& path, int pages)
-{
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            writer.newPage();
-        painter.drawText(QPointF(200, 200), QStringLiteral("page %1").arg(i + 1));
-    }
-}
-
 bool Near(double a, double b, double tolerance = 0.2)
 {
-    return std::abs(a - b) <= tolerance;
+    return Within(a, b, tolerance);
 }
 
 QString Describe(const QRectF& r)

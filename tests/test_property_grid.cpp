@@ -307,9 +307,13 @@ private slots:
         shape.imagePath->SetValue(path);
         grid->SetCurSel(shape.imagePath);
         QCOMPARE(grid->DescriptionName(), QStringLiteral("图片文件"));
+        // The note names the file; a picture the decoder refused also says why.
         const QString note = QStringLiteral("无法读取图片：") + path;
-        QCOMPARE(grid->DescriptionText(),
-                 noted ? QStringLiteral("自定义图形文件路径\n") + note : QStringLiteral("自定义图形文件路径"));
+        if (noted)
+            QVERIFY2(grid->DescriptionText().startsWith(QStringLiteral("自定义图形文件路径\n") + note),
+                     qPrintable(grid->DescriptionText()));
+        else
+            QCOMPARE(grid->DescriptionText(), QStringLiteral("自定义图形文件路径"));
     }
 
     void valuesThatDifferFromTheTableAreMarked()

@@ -5,7 +5,7 @@
 
 #include "PageSelection.h"
 #include "PdfStamper.h"
-#include "RenderFixtures.h"
+#include "PdfFixtures.h"
 #include "StampPlacement.h"
 #include "VectorExport.h"
 
@@ -27,34 +27,10 @@ using namespace vermilion::test;
 
 namespace {
 
-constexpr double RenderScale = 8; // pixels per millimetre when reading results back
-
-// A one-colour seal: a solid blue square of 300 x 300 design pixels, 48 mm.
-SealTemplate BlueSquare()
-{
-    SealTemplate t = BlankSeal(300, 300);
-    t.backgroundColor = MakeSealColor(0, 0, 255);
-    return t;
-}
-
 QByteArray SealPdf(const SealTemplate& record)
 {
     SealRenderer renderer;
     return SealPdfDocument(renderer, record, PhysicalSize{48, 48});
-}
-
-// An A4 document of `pages` pages with a little black text in a corner.
-void MakeDocument(const QString& path, int pages)
-{
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(300);
-    QPainter painter(&writer);
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            writer.newPage();
-        painter.drawText(QPointF(100, 100), QStringLiteral("page %1").arg(i + 1));
-    }
 }
 
 bool Run(const QString& program, const QStringList& args)
@@ -70,39 +46,9 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The bounds of the blue ink of a page, in millimetres from its top-left
-// corner as shown.
-QRectF BlueInk(const QString& path, int page, QSizeF* pageMm = nullptr)
-{
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None)
-        return {};
-    const QSizeF points = document.pagePointSize(page);
-    const QSizeF mm(points.width() * 25.4 / 72, points.height() * 25.4 / 72);
-    if (pageMm)
-        *pageMm = mm;
-    const QImage image = document.render(page, QSize(qRound(mm.width() * RenderScale), qRound(mm.height() * RenderScale)));
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qAlpha(p) > 128 && qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0)
-        return {};
-    return QRectF(left / RenderScale, top / RenderScale, (right - left + 1) / RenderScale,
-                  (bottom - top + 1) / RenderScale);
-}
-
 bool Near(double a, double b, double tolerance = 0.3)
 {
-    return std::abs(a - b) <= tolerance;
+    return Within(a, b, tolerance);
 }
 
 } // namespace

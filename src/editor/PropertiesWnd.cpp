@@ -1,6 +1,7 @@
 #include "PropertiesWnd.h"
 
 #include "FieldText.h"
+#include "PictureCache.h"
 #include "PictureShape.h"
 #include "PropertyFieldTable.h"
 #include "PropertyGridCtrl.h"
@@ -43,6 +44,12 @@ QString PictureFileNote(const CPropertiesWnd::ShapeProperties& shape)
         return {};
     if (!LoadShapePicture(path).isNull())
         return {};
+    // Why, when the picture was refused rather than missing or unreadable.
+    const QString reason = PictureRefusal(path);
+    if (reason == QStringLiteral("正在读取图片"))
+        return reason + QStringLiteral("：") + path;
+    if (!reason.isEmpty())
+        return QStringLiteral("无法读取图片：%1（%2）").arg(path, reason);
     return QStringLiteral("无法读取图片：") + path;
 }
 
