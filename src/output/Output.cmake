@@ -16,6 +16,7 @@ target_sources(vermilion_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PictureEncoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PdfPageBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VectorExport.cpp
@@ -24,3 +25,10 @@ target_link_libraries(vermilion_render PUBLIC Qt6::Svg)
 target_link_libraries(vermilion_render PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT PkgConfig::QPDF PNG::PNG)
 # qpdf 11: its smart pointers are std::shared_ptr throughout.
 target_compile_definitions(vermilion_render PRIVATE POINTERHOLDER_TRANSITION=4)
+
+# qpdf 11.3's JSON.hh keeps a std::vector of a class that is still being
+# defined, which clang rejects in C++20 mode (g++ takes it): under clang the
+# files that include qpdf's headers are compiled as C++17.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/PdfPageBox.cpp PROPERTIES COMPILE_OPTIONS -std=c++17)
+endif()

@@ -1,5 +1,6 @@
 #include "VectorExport.h"
 
+#include "PdfPageBox.h"
 #include "SealRenderer.h"
 
 #include <QBuffer>
@@ -9,12 +10,6 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSvgGenerator>
-
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <cmath>
 #include <exception>
@@ -29,40 +24,6 @@ namespace {
 constexpr int PdfResolution = 7200;
 
 constexpr double PointsPerMm = 72.0 / 25.4;
-
-// Qt's PDF writer rounds the page to whole points and draws from the page's
-// top edge down. The page box is set to the exact physical size below that
-// same top edge, so the page is the seal's size to the micrometre.
-QByteArray WithExactPageBox(const QByteArray& document, const PhysicalSize& size)
-{
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("seal", document.constData(), std::size_t(document.size()));
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-        if (pages.size() != 1)
-            return {};
-        QPDFObjectHandle page = pages.front().getObjectHandle();
-        QPDFObjectHandle box = page.getKey("/MediaBox");
-        double top = 0;
-        if (!box.isArray() || box.getArrayNItems() != 4 || !box.getArrayItem(3).getValueAsNumber(top))
-            return {};
-        const double width = size.widthMm * PointsPerMm;
-        const double height = size.heightMm * PointsPerMm;
-        page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-                                         QPDFObjectHandle::newReal(0.0, 4), QPDFObjectHandle::newReal(top - height, 4),
-                                         QPDFObjectHandle::newReal(width, 4), QPDFObjectHandle::newReal(top, 4)}));
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        writer.setDeterministicID(true);
-        writer.setCompressStreams(true);
-        writer.write();
-        std::unique_ptr<Buffer> buffer(writer.getBuffer());
-        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
-    } catch (const std::exception&) {
-        return {};
-    }
-}
 
 } // namespace
 
@@ -134,7 +95,7 @@ QByteArray SealPdfDocument(SealRenderer& renderer, const SealTemplate& record, c
         renderer.PaintSeal(painter, record, extension, SealPaintMode::Outlines);
         painter.end();
     }
-    return WithExactPageBox(bytes, size);
+    return WithExactPageBox(bytes, size.widthMm * PointsPerMm, size.heightMm * PointsPerMm);
 }
 
 } // namespace vermilion
