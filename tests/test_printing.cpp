@@ -66,7 +66,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("printed-%1.pdf").arg(centred));
         printer.setOutputFileName(path);
         SealRenderer renderer;
-        QVERIFY(PrintSeal(printer, renderer, BlueSquare(), PhysicalSize{48, 48},
+        QVERIFY(PrintSeal(printer, renderer, BlueSquare(), SealExtension{}, PhysicalSize{48, 48},
                           centred ? std::nullopt : std::optional<QPointF>(at)));
         const QRectF ink = BlueInk(path, 0);
         QVERIFY2(Near(ink.center().x(), at.x()) && Near(ink.center().y(), at.y()), qPrintable(Describe(ink)));
@@ -79,8 +79,8 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_dir.filePath(QStringLiteral("none.pdf")));
         SealRenderer renderer;
-        QVERIFY(!PrintSeal(printer, renderer, BlankSeal(0, 300), PhysicalSize{48, 48}));
-        QVERIFY(!PrintSeal(printer, renderer, BlueSquare(), PhysicalSize{0, 48}));
+        QVERIFY(!PrintSeal(printer, renderer, BlankSeal(0, 300), SealExtension{}, PhysicalSize{48, 48}));
+        QVERIFY(!PrintSeal(printer, renderer, BlueSquare(), SealExtension{}, PhysicalSize{0, 48}));
     }
 
     void stampingWindow()
@@ -89,7 +89,7 @@ private slots:
         MakeDocument(source, 2);
         QCOMPARE(StampPdfDialog::SuggestedOutput(source), m_dir.filePath(QStringLiteral("contract-盖章.pdf")));
 
-        StampPdfDialog dialog(source, BlueSquare(), PhysicalSize{48, 48});
+        StampPdfDialog dialog(source, BlueSquare(), SealExtension{}, PhysicalSize{48, 48});
         QVERIFY(dialog.isLoaded());
         QStringList errors;
         dialog.setErrorReporter([&errors](const QString& message) { errors << message; });
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a pdf");
         file.close();
-        StampPdfDialog dialog(text, BlueSquare(), PhysicalSize{48, 48});
+        StampPdfDialog dialog(text, BlueSquare(), SealExtension{}, PhysicalSize{48, 48});
         QVERIFY(!dialog.isLoaded());
         QVERIFY(dialog.loadError().contains(QStringLiteral("打开失败")));
         QVERIFY(!dialog.saveButton()->isEnabled());

@@ -145,6 +145,9 @@ public:
     void OnPrintPreview();
     // 盖章到PDF: choose a PDF, then the stamping window.
     void OnStampPdf();
+    // The seal of the design on show, rendered here when none is finished
+    // or a render is still running; false when the design has none.
+    bool EnsureCurrentSeal();
     // Replace the print dialog (true: print), the PDF chooser and the
     // stamping window's run (tests); empty functions bring back the real ones.
     void setPrintSeams(std::function<bool(QPrinter&)> printDialog, std::function<QString()> choosePdf,

@@ -22,11 +22,16 @@ void CMainFrame::setPrintSeams(std::function<bool(QPrinter&)> printDialog, std::
     m_runStampDialog = std::move(runStampDialog);
 }
 
+bool CMainFrame::EnsureCurrentSeal()
+{
+    if (isRendering() || !m_renderer.hasSealBitmap())
+        m_renderer.RenderSeal();
+    return m_renderer.hasSealBitmap();
+}
+
 void CMainFrame::OnPrint()
 {
-    if (!m_renderer.hasSealBitmap())
-        RefreshPreview(true);
-    if (!m_renderer.hasSealBitmap())
+    if (!EnsureCurrentSeal())
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("印章"));
@@ -37,26 +42,25 @@ void CMainFrame::OnPrint()
     if (!accepted)
         return;
     SealRenderer painter;
-    if (!PrintSeal(printer, painter, m_renderer.renderRecord(), renderedPhysicalSize()))
+    if (!PrintSeal(printer, painter, m_renderer.renderRecord(), m_renderer.renderExtension(), renderedPhysicalSize()))
         QMessageBox(QMessageBox::Critical, QStringLiteral("错误"), QStringLiteral("打印失败"), QMessageBox::Ok, this)
             .exec();
 }
 
 void CMainFrame::OnPrintPreview()
 {
-    if (!m_renderer.hasSealBitmap())
-        RefreshPreview(true);
-    if (!m_renderer.hasSealBitmap())
+    if (!EnsureCurrentSeal())
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("印章"));
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("打印预览"));
     const SealTemplate record = m_renderer.renderRecord();
+    const SealExtension extension = m_renderer.renderExtension();
     const PhysicalSize size = renderedPhysicalSize();
     SealRenderer painter;
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&](QPrinter* target) { PrintSeal(*target, painter, record, size); });
+            [&](QPrinter* target) { PrintSeal(*target, painter, record, extension, size); });
     if (m_runStampDialog)
         m_runStampDialog(preview);
     else
@@ -65,16 +69,14 @@ void CMainFrame::OnPrintPreview()
 
 void CMainFrame::OnStampPdf()
 {
-    if (!m_renderer.hasSealBitmap())
-        RefreshPreview(true);
-    if (!m_renderer.hasSealBitmap())
+    if (!EnsureCurrentSeal())
         return;
     const QString path = m_choosePdf ? m_choosePdf()
                                      : QFileDialog::getOpenFileName(this, QStringLiteral("选择要盖章的PDF文件"), QString(),
                                                                     QStringLiteral("PDF文档(*.pdf);;所有文件(*)"));
     if (path.isEmpty())
         return;
-    StampPdfDialog dialog(path, m_renderer.renderRecord(), renderedPhysicalSize(), this);
+    StampPdfDialog dialog(path, m_renderer.renderRecord(), m_renderer.renderExtension(), renderedPhysicalSize(), this);
     if (!dialog.isLoaded()) {
         templateErrors().showError(dialog.loadError());
         return;

@@ -8,8 +8,8 @@
 
 namespace vermilion {
 
-bool PrintSeal(QPrinter& printer, SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size,
-               std::optional<QPointF> centreMm)
+bool PrintSeal(QPrinter& printer, SealRenderer& renderer, const SealTemplate& record, const SealExtension& extension,
+               const PhysicalSize& size, std::optional<QPointF> centreMm)
 {
     if (record.width < 1 || record.height < 1 || !(size.widthMm > 0) || !(size.heightMm > 0))
         return false;
@@ -23,7 +23,7 @@ bool PrintSeal(QPrinter& printer, SealRenderer& renderer, const SealTemplate& re
     const double dotsPerMm = printer.resolution() / 25.4;
     painter.translate((centre.x() - size.widthMm / 2) * dotsPerMm, (centre.y() - size.heightMm / 2) * dotsPerMm);
     painter.scale(size.widthMm * dotsPerMm / record.width, size.heightMm * dotsPerMm / record.height);
-    renderer.PaintSeal(painter, record, SealPaintMode::Outlines);
+    renderer.PaintSeal(painter, record, extension, SealPaintMode::Outlines);
     return painter.end();
 }
 

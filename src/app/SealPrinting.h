@@ -13,11 +13,11 @@ namespace vermilion {
 
 class SealRenderer;
 
-// Prints the design on one page at its physical size, in vector form: its
+// Prints the design (record and extension) on one page at its physical size, in vector form: its
 // centre at `centreMm` (millimetres from the paper's top-left corner), or
 // in the middle of the paper. False when there is nothing to print or the
 // printer cannot be painted on.
-bool PrintSeal(QPrinter& printer, SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size,
-               std::optional<QPointF> centreMm = std::nullopt);
+bool PrintSeal(QPrinter& printer, SealRenderer& renderer, const SealTemplate& record, const SealExtension& extension,
+               const PhysicalSize& size, std::optional<QPointF> centreMm = std::nullopt);
 
 } // namespace vermilion

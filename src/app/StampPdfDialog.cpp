@@ -31,11 +31,12 @@ constexpr double ScreenPixelsPerMm = 96.0 / 25.4;
 
 } // namespace
 
-StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& record, const PhysicalSize& size,
-                               QWidget* parent)
+StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& record, const SealExtension& extension,
+                               const PhysicalSize& size, QWidget* parent)
     : QDialog(parent)
     , m_source(pdfPath)
     , m_record(record)
+    , m_extension(extension)
     , m_size(size)
     , m_renderer(std::make_unique<SealRenderer>())
 {
@@ -158,7 +159,7 @@ void StampPdfDialog::ShowPage()
     const QImage image = m_document.render(page, QSize(qRound(pageMm.width() * ppm), qRound(pageMm.height() * ppm)));
     const QPointF centre = m_view->centreMm();
     m_view->setPage(image, pageMm, ppm);
-    const QImage seal = m_renderer->RenderSealImage(m_record, qRound(m_size.widthMm * ppm), qRound(m_size.heightMm * ppm));
+    const QImage seal = m_renderer->RenderSealImage(m_record, m_extension, qRound(m_size.widthMm * ppm), qRound(m_size.heightMm * ppm));
     m_view->setSeal(seal, QSizeF(m_size.widthMm, m_size.heightMm));
     m_x->setMaximum(pageMm.width());
     m_y->setMaximum(pageMm.height());
@@ -223,7 +224,7 @@ StampResult StampPdfDialog::Save()
     StampRequest request;
     request.sourcePath = m_source;
     request.outputPath = output;
-    request.sealPdf = SealPdfDocument(*m_renderer, m_record, m_size);
+    request.sealPdf = SealPdfDocument(*m_renderer, m_record, m_size, m_extension);
     request.sealSizeMm = QSizeF(m_size.widthMm, m_size.heightMm);
     request.centreMm = m_view->centreMm();
     request.pages = *pages;

@@ -34,8 +34,8 @@ class StampPdfDialog : public QDialog {
 public:
     enum Mode { ThisPage, ChosenPages, AllPages, CrossPage };
 
-    StampPdfDialog(const QString& pdfPath, const SealTemplate& record, const PhysicalSize& size,
-                   QWidget* parent = nullptr);
+    StampPdfDialog(const QString& pdfPath, const SealTemplate& record, const SealExtension& extension,
+                   const PhysicalSize& size, QWidget* parent = nullptr);
     ~StampPdfDialog() override;
 
     // False when the PDF could not be opened (see loadError()).
@@ -71,6 +71,7 @@ private:
 
     QString m_source;
     SealTemplate m_record;
+    SealExtension m_extension;
     PhysicalSize m_size;
     QPdfDocument m_document;
     bool m_loaded = false;

@@ -200,7 +200,8 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
 }
 
 // Stamps the PDF; one line and exit 1 on any failure.
-int Stamp(const Options& options, const SealTemplate& record, const PhysicalSize& physical)
+int Stamp(const Options& options, const SealTemplate& record, const SealExtension& extension,
+          const PhysicalSize& physical)
 {
     QString error;
     const int pageCount = PdfPageCount(options.stampPath, &error);
@@ -216,7 +217,7 @@ int Stamp(const Options& options, const SealTemplate& record, const PhysicalSize
     StampRequest request;
     request.sourcePath = options.stampPath;
     request.outputPath = options.picturePath;
-    request.sealPdf = SealPdfDocument(renderer, record, physical);
+    request.sealPdf = SealPdfDocument(renderer, record, physical, extension);
     if (request.sealPdf.isEmpty())
         return Fail(QStringLiteral("no seal picture: the seal's width and height must be at least 1"));
     request.sealSizeMm = QSizeF(physical.widthMm, physical.heightMm);
@@ -307,7 +308,7 @@ int main(int argc, char** argv)
             return Fail(QString::fromStdString(saved.message));
     }
     if (!options.stampPath.isEmpty())
-        return Stamp(options, record, physical);
+        return Stamp(options, record, extension, physical);
     if (!options.picturePath.isEmpty()) {
         SealRenderer renderer([&record](SealTemplate& target) { target = record; });
         renderer.setExtensionSource([&extension](SealExtension& target) { target = extension; });

@@ -12,8 +12,6 @@
 #include <QSvgGenerator>
 
 #include <cmath>
-#include <exception>
-#include <memory>
 
 namespace vermilion {
 
