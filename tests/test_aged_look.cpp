@@ -198,7 +198,7 @@ private slots:
     {
         const QImage bitmap = Bitmap(DefaultRecord(), Aged(60, 20261213));
         QCOMPARE(bitmap.size(), QSize(300, 300));
-        QCOMPARE(PixelHash(bitmap), Q_UINT64_C(0));
+        QCOMPARE(PixelHash(bitmap), Q_UINT64_C(6058891554539700947));
     }
 
     // The stronger the look, the less ink is left; some is always left.
