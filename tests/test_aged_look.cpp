@@ -2,7 +2,7 @@
 // at every density, on every output, and nothing changed while it is off.
 
 #include "BuiltinTemplates.h"
-#include "RenderFixtures.h"
+#include "PdfFixtures.h"
 #include "SealExtension.h"
 #include "VectorExport.h"
 
@@ -111,30 +111,6 @@ QImage Reduced(const QImage& image, int factor)
         }
     }
     return out;
-}
-
-QImage OnWhite(const QImage& image)
-{
-    QImage flat(image.size(), QImage::Format_ARGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(QRect(QPoint(), image.size()), image);
-    return flat;
-}
-
-// Mean difference per channel of two opaque pictures of one size.
-double ColourDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 1e9;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 } // namespace
@@ -302,9 +278,9 @@ private slots:
         QPdfDocument document;
         document.load(&buffer);
         QCOMPARE(document.status(), QPdfDocument::Status::Ready);
-        const QImage page = OnWhite(document.render(0, QSize(600, 600)));
-        const double toWorn = ColourDifference(page, OnWhite(AtSize(record, extension, 600, 600)));
-        const double toPlain = ColourDifference(page, OnWhite(AtSize(record, {}, 600, 600)));
+        const QImage page = document.render(0, QSize(600, 600));
+        const double toWorn = DifferenceOnWhite(page, AtSize(record, extension, 600, 600));
+        const double toPlain = DifferenceOnWhite(page, AtSize(record, {}, 600, 600));
         QVERIFY2(toWorn < toPlain / 2, qPrintable(QStringLiteral("worn %1, plain %2").arg(toWorn).arg(toPlain)));
     }
 };
