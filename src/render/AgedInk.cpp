@@ -38,6 +38,12 @@ QImage DrawInk(const QRect& area, const QTransform& designToDevice, QPainter::Re
     return ink;
 }
 
+// The seed as a template file keeps it.
+std::uint32_t Seed(const SealExtension& extension)
+{
+    return std::uint32_t(extension.agedSeed) & std::uint32_t(MaxAgedSeed);
+}
+
 InkRasterFrame FrameOf(const SealTemplate& record, const QTransform& designToDevice, const QPoint& rasterAt)
 {
     InkRasterFrame frame;
@@ -88,7 +94,8 @@ void PaintOnRaster(QPainter& painter, const SealTemplate& record, const SealExte
                    const InkPainter& paintInk)
 {
     const QTransform t = painter.deviceTransform();
-    const QRect area = DrawableArea(painter, t.mapRect(QRectF(0, 0, record.width, record.height)).toAlignedRect());
+    const QRect design = t.mapRect(QRectF(0, 0, record.width, record.height)).toAlignedRect();
+    const QRect area = DrawableArea(painter, design);
     if (area.isEmpty())
         return;
     const InkRasterFrame scale = FrameOf(record, t, QPoint());
@@ -97,12 +104,13 @@ void PaintOnRaster(QPainter& painter, const SealTemplate& record, const SealExte
         for (int left = area.left(); left <= area.right(); left += TileSide) {
             const QRect tile(left, top, std::min(TileSide, area.right() - left + 1),
                              std::min(TileSide, area.bottom() - top + 1));
-            const QRect drawn = tile.adjusted(-reach, -reach, reach, reach);
+            // Ink beyond the design is never shown, so it need not be drawn.
+            const QRect drawn = tile.adjusted(-reach, -reach, reach, reach) & design;
             const QImage ink = DrawInk(drawn, t, painter.renderHints(), mode, paintInk);
             const QImage worn = WearInk(ink, FrameOf(record, t, drawn.topLeft()), extension.agedStrength,
-                                        std::uint32_t(extension.agedSeed));
+                                        Seed(extension));
             if (!worn.isNull())
-                DrawOnDevicePixels(painter, tile.topLeft(), worn, QRect(QPoint(reach, reach), tile.size()));
+                DrawOnDevicePixels(painter, tile.topLeft(), worn, QRect(tile.topLeft() - drawn.topLeft(), tile.size()));
         }
     }
 }
@@ -123,7 +131,7 @@ void PaintAsPicture(QPainter& painter, const SealTemplate& record, const SealExt
     const QImage ink = DrawInk(QRect(0, 0, width, height), toPicture, painter.renderHints(), SealPaintMode::Outlines,
                                paintInk);
     const QImage worn = WearInk(ink, FrameOf(record, toPicture, QPoint()), extension.agedStrength,
-                                std::uint32_t(extension.agedSeed));
+                                Seed(extension));
     if (worn.isNull())
         return;
     painter.save();

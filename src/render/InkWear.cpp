@@ -140,8 +140,12 @@ constexpr std::array<i64, LayerCount> LayerCells = {
     Cell(5, 2), Cell(1), Cell(5, 2), Cell(1),
 };
 
-// How far the ink may move for the rough edge, in design pixels, at full strength.
+// How far the ink may move for the rough edge, in design pixels, at full
+// strength, and at most in raster pixels (reached only when a design pixel
+// is drawn over some 1400 pixels wide).
 constexpr i64 MaxWarp = Frac(7, 10);
+constexpr i64 MaxWarpPixels = 1000;
+constexpr i64 MaxShift = MaxWarpPixels * 256; // in 1/256 raster pixels
 
 // Directions of the pressure tilt (one side of the seal lighter), as
 // (cos, sin) in fractions of One, sixteen around the circle.
@@ -222,7 +226,7 @@ int InkWearReach(const InkRasterFrame& frame, int strength)
         return 0;
     const double scale = std::max(std::abs(frame.scaleX), std::abs(frame.scaleY));
     const double reach = double(MaxWarp) / double(One) * std::min(strength, 100) / 100.0 * scale;
-    return int(std::ceil(reach)) + 2;
+    return int(std::min(std::ceil(reach), double(MaxWarpPixels))) + 2;
 }
 
 QImage WearInk(const QImage& ink, const InkRasterFrame& frame, int strength, std::uint32_t seed)
@@ -272,8 +276,8 @@ QImage WearInk(const QImage& ink, const InkRasterFrame& frame, int strength, std
             const i64 wy = (2 * at(WarpYLarge) + at(WarpYSmall)) / 3;
             const i64 dx = Times(2 * wx - One, warp); // design pixels
             const i64 dy = Times(2 * wy - One, warp);
-            const i64 sx = (i64(x) << 8) + ((dx * scaleX) >> 24);
-            const i64 sy = (i64(y) << 8) + ((dy * scaleY) >> 24);
+            const i64 sx = (i64(x) << 8) + std::clamp<i64>((dx * scaleX) >> 24, -MaxShift, MaxShift);
+            const i64 sy = (i64(y) << 8) + std::clamp<i64>((dy * scaleY) >> 24, -MaxShift, MaxShift);
             const int x0 = int(sx >> 8);
             const int y0 = int(sy >> 8);
             const QRgb p00 = PixelAt(ink, x0, y0);
