@@ -241,6 +241,18 @@ private slots:
             renderer.PaintSeal(painter, record, extension, SealPaintMode::Outlines);
         }
         QVERIFY(AlphaDifference(window.convertToFormat(QImage::Format_ARGB32), big.copy(1900, 1900, 400, 400)) < 0.5);
+
+        // A device of two pixels a point (a high-density screen).
+        QImage sharp(600, 600, QImage::Format_ARGB32_Premultiplied);
+        sharp.setDevicePixelRatio(2);
+        sharp.fill(Qt::transparent);
+        {
+            QPainter painter(&sharp);
+            SealRenderer renderer;
+            renderer.PaintSeal(painter, record, extension, SealPaintMode::Outlines);
+        }
+        sharp.setDevicePixelRatio(1);
+        QVERIFY(AlphaDifference(sharp.convertToFormat(QImage::Format_ARGB32), AtSize(record, extension, 600, 600)) < 0.5);
     }
 
     // SVG carries the worn ink as an embedded picture: the same pixels as
