@@ -325,6 +325,23 @@ CPropertiesWnd::~CPropertiesWnd()
     disconnect(m_wndPropList, nullptr, this, nullptr);
 }
 
+bool CPropertiesWnd::isLiveEdit() const
+{
+    return m_wndPropList->IsLiveChange();
+}
+
+bool CPropertiesWnd::CommitOpenEditor()
+{
+    if (!m_wndPropList->InPlaceEditor())
+        return false;
+    bool changed = false;
+    const QMetaObject::Connection watch
+        = connect(this, &CPropertiesWnd::templateEdited, this, [&changed] { changed = true; });
+    m_wndPropList->EndEditItem(true);
+    disconnect(watch);
+    return changed;
+}
+
 void CPropertiesWnd::SetDialogs(EditorDialogs dialogs)
 {
     m_wndPropList->SetDialogs(std::move(dialogs));
