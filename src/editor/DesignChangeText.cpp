@@ -94,6 +94,10 @@ QString ValueText(const Row& row, const ItemSide& side)
         return OptionText(row.options, side.mark);
     case FieldKind::Millimetre:
         return MillimetreText(IntAt(side.extension, row.offset));
+    case FieldKind::ExtensionOption:
+        return OptionText(row.options, IntAt(side.extension, row.offset));
+    case FieldKind::ExtensionInteger:
+        return QString::number(IntAt(side.extension, row.offset));
     }
     return {};
 }
@@ -164,6 +168,8 @@ DesignChange DescribeDesignChange(const SealTemplate& before, const SealExtensio
     for (std::size_t i = 0; i < ShapeCount; ++i)
         finder.compare(ShapeFields(), QStringLiteral("图形%1").arg(i + 1), int(30 + i),
                        {&before.shapes[i], &beforeExtension, 0}, {&after.shapes[i], &afterExtension, 0});
+    finder.compare(AgedFields(), QStringLiteral("做旧"), 40, {nullptr, &beforeExtension, 0},
+                   {nullptr, &afterExtension, 0});
     return finder.result();
 }
 
