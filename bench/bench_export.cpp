@@ -3,7 +3,8 @@
 // gives) in each bitmap format, at 1024 and 4096 pixels square; and, as the
 // anchor for GIF, the picture quantized and remapped by libimagequant alone
 // (its palette from every pixel, its own dithered remapping) and written by
-// giflib.
+// giflib. GIF also at 16384 pixels square, the largest seal. The counters
+// pixel_error and block_error tell how far the GIF is from the picture.
 //   build/bench/bench_export --benchmark_filter=gif
 
 #include "OpaqueRows.h"
@@ -12,12 +13,16 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
@@ -55,6 +60,9 @@ QImage FullColourDisc(int side)
 // (what the eye sees of dithered colours), in steps of 0 to 255.
 void CountDifference(benchmark::State& state, const QImage& picture, const QString& path)
 {
+    // Qt reads no GIF larger than this.
+    if (std::int64_t(picture.width()) * picture.height() > (std::int64_t(1) << 26))
+        return;
     const QImage expected = FlattenOnWhite(picture);
     const QImage written = QImage(path).convertToFormat(QImage::Format_RGB32);
     if (written.size() != expected.size()) {
@@ -84,6 +92,16 @@ void CountDifference(benchmark::State& state, const QImage& picture, const QStri
     state.counters["block_error"] = blocks / count;
 }
 
+// The process's peak memory so far in bitmaps of the picture: the bitmap
+// itself counts 1. It tells the peak of one export when that benchmark runs
+// alone (--benchmark_filter), before the picture is read back.
+void CountPeak(benchmark::State& state, const QImage& picture)
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_bitmaps"] = double(usage.ru_maxrss) * 1024.0 / double(picture.sizeInBytes());
+}
+
 const char* const Extensions[] = {"png", "jpg", "gif", "bmp"};
 
 void BM_WritePicture(benchmark::State& state)
@@ -98,6 +116,7 @@ void BM_WritePicture(benchmark::State& state)
             state.SkipWithError(qPrintable(result.message));
     }
     state.SetLabel(extension.toStdString());
+    CountPeak(state, picture);
     if (extension == QLatin1String("gif"))
         CountDifference(state, picture, path);
 }
@@ -168,6 +187,7 @@ void BM_GifByLibraryRemap(benchmark::State& state)
         if (!WriteGifByLibraryRemap(picture, path))
             state.SkipWithError("libimagequant or giflib failed");
     }
+    CountPeak(state, picture);
     CountDifference(state, picture, path);
 }
 
@@ -177,6 +197,7 @@ BENCHMARK(BM_GifByLibraryRemap)
     ->ArgNames({"side"})
     ->Arg(1024)
     ->Arg(4096)
+    ->Arg(16384)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
@@ -184,6 +205,7 @@ BENCHMARK(BM_GifByLibraryRemap)
 BENCHMARK(BM_WritePicture)
     ->ArgNames({"format", "side"})
     ->ArgsProduct({{0, 1, 2, 3}, {1024, 4096}})
+    ->Args({2, 16384})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
@@ -192,6 +214,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The written pictures are read back whole to count their difference.
+    QImageReader::setAllocationLimit(0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
