@@ -11,3 +11,6 @@ vermilion_add_test(test_template_commands SOURCES test_template_commands.cpp LIB
 # Printing and the stamping window, measured at true size.
 vermilion_add_test(test_printing SOURCES test_printing.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_app GUI)
 vermilion_add_test(test_undo SOURCES test_undo.cpp LIBS vermilion_app GUI)
+
+# Saving pictures off the window's thread, with progress and 取消.
+vermilion_add_test(test_export_runner SOURCES test_export_runner.cpp LIBS vermilion_app GUI)
