@@ -242,6 +242,44 @@ private slots:
         QVERIFY(PaintedPixels(plain.sealBitmap(), QRect(0, 250, 300, 50)) > 0); // the other text is there
     }
 
+    // The seal font's faces are asked for as the texts need them: the weight
+    // of each text, each weight once, nothing more once the font is missing.
+    void sealFontFacesFollowTheTexts_data()
+    {
+        QTest::addColumn<QString>("weights"); // one text per letter: B bold, R regular
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("all bold") << "BBB" << true << "B";
+        QTest::newRow("all regular") << "RR" << true << "R";
+        QTest::newRow("regular, then bold") << "RBR" << true << "RB";
+        QTest::newRow("bold, then regular") << "BRB" << true << "BR";
+        QTest::newRow("missing font") << "BR" << false << "B";
+    }
+
+    void sealFontFacesFollowTheTexts()
+    {
+        QFETCH(QString, weights);
+        QFETCH(bool, available);
+        QFETCH(QString, asked);
+        SealTemplate t = BlankSeal();
+        for (qsizetype i = 0; i < weights.size(); ++i) {
+            t.texts[i] = MakeText(u"印章", LayoutHorizontal);
+            t.texts[i].font.bold = weights[i] == QLatin1Char('B') ? 1 : 0;
+            t.texts[i].offsetY = int(40 + 80 * i);
+        }
+        QString calls;
+        SealRenderer renderer([&t](SealTemplate& target) { target = t; });
+        renderer.textDrawing() = SealTextDrawing(SealFontState::FaceLoader([&](bool bold) {
+            calls += bold ? QLatin1Char('B') : QLatin1Char('R');
+            return available ? LoadSealFontFace(bold) : QString();
+        }));
+        renderer.RenderSeal();
+        renderer.RenderSeal();
+        QCOMPARE(calls, asked);
+        QCOMPARE(renderer.textDrawing().sealFont().loadCount(), 1);
+        QCOMPARE(PaintedPixels(renderer.sealBitmap()) > 0, available);
+    }
+
     void skips_data()
     {
         QTest::addColumn<int>("layout");

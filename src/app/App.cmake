@@ -3,6 +3,7 @@
 add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackgroundRender.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirstPaintProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HomePage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFramePrinting.cpp

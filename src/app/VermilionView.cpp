@@ -1,6 +1,7 @@
 #include "VermilionView.h"
 
 #include "CommandIds.h"
+#include "FirstPaintProbe.h"
 #include "SealRenderer.h"
 
 #include <QAction>
@@ -171,6 +172,7 @@ void CVermilionView::paintEvent(QPaintEvent* event)
                        m_layout.displayHeight);
     if (!target.intersects(event->rect()))
         return;
+    NoteSealPainted();
     if (drawsDesignAtScale()) {
         const qreal ratio = devicePixelRatioF();
         const QSize device(qRound(target.width() * ratio), qRound(target.height() * ratio));

@@ -224,18 +224,27 @@ bool AtomicFile::open()
     const std::string pattern = folder + "/." + ShortenName(NameOf(m_resolved), budget) + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    int fd = -1;
+    int error = 0;
+    {
+        // A signal between making the file and noting it for removal would
+        // leave the file behind.
+        const SignalsHeld held;
+        fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+        error = errno;
+        if (fd >= 0) {
+            m_fd = fd;
+            m_temporary.assign(buffer.data());
+            m_cleanupSlot = RememberTemporaryFile(m_temporary.c_str());
+        }
+    }
     if (fd < 0) {
-        const int error = errno;
         // A folder the user may not write, holding a file the user may.
         if (targetExists && (error == EACCES || error == EPERM))
             return openInPlace();
         m_error = error;
         return false;
     }
-    m_fd = fd;
-    m_temporary.assign(buffer.data());
-    m_cleanupSlot = RememberTemporaryFile(m_temporary.c_str());
     if (targetExists) {
         if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
             && ::fchown(m_fd, existing.st_uid, existing.st_gid) != 0)

@@ -1,6 +1,10 @@
 // PNG through libpng directly: rows go from the picture to the encoder as
 // they are (no converted copy of the picture), with the cheap "sub" row
 // filter, which suits a seal's flat colours, and writes buffered to the file.
+// The filtered rows are runs of zeros (flat colour, transparency) cut by
+// anti-aliased edges: zlib's run-length matching packs them a few times
+// faster than its general search, and smaller for seals (a photograph in a
+// picture shape packs less tightly).
 // Pictures taller or wider than libpng's default limit of 1,000,000 pixels
 // are written too.
 
@@ -10,6 +14,7 @@
 #include "ExportProgress.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -84,6 +89,7 @@ bool Encode(png_structp png, png_infop info, const QImage& picture, PngSink& sin
                      PNG_RESOLUTION_METER);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_compression_level(png, 6);
+    png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     // QRgb rows: B, G, R, A in memory on little-endian hosts, A, R, G, B on
     // big-endian ones.

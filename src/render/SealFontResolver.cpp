@@ -16,21 +16,33 @@ bool IsSealFontFaceName(std::u16string_view faceName)
 }
 
 SealFontState::SealFontState()
-    : SealFontState([] { return LoadSealFontFamily(); })
+    : SealFontState(FaceLoader([](bool bold) { return LoadSealFontFace(bold); }))
 {
 }
 
 SealFontState::SealFontState(Loader loader)
+{
+    if (loader)
+        m_loader = [loader = std::move(loader)](bool) { return loader(); };
+}
+
+SealFontState::SealFontState(FaceLoader loader)
     : m_loader(std::move(loader))
 {
 }
 
-const QString& SealFontState::family()
+const QString& SealFontState::family(bool bold)
 {
     if (!m_loaded) {
         m_loaded = true;
         ++m_loadCount;
-        m_family = m_loader ? m_loader() : QString();
+        m_faceLoaded[bold] = true;
+        m_family = m_loader ? m_loader(bold) : QString();
+    } else if (!m_faceLoaded[bold]) {
+        m_faceLoaded[bold] = true;
+        // A font that could not be had is not asked for again.
+        if (!m_family.isEmpty() && m_loader)
+            m_loader(bold);
     }
     return m_family;
 }
@@ -39,6 +51,7 @@ void SealFontState::release()
 {
     m_family.clear();
     m_loaded = false;
+    m_faceLoaded[0] = m_faceLoaded[1] = false;
 }
 
 bool IsInstalledFontFamily(const QString& name)
@@ -48,7 +61,7 @@ bool IsInstalledFontFamily(const QString& name)
     // The installed families do not change while the program runs.
     static const QSet<QString> installed = [] {
         QSet<QString> names;
-        const QString own = LoadSealFontFamily().toCaseFolded();
+        const QString own = SealFontFamilyName().toCaseFolded();
         for (const QString& family : QFontDatabase::families()) {
             const QString folded = family.toCaseFolded();
             if (folded != own)
@@ -66,7 +79,7 @@ QString GenericSansSerifFamily()
         QFont probe(QStringLiteral("sans-serif"));
         probe.setStyleHint(QFont::SansSerif);
         const QString resolved = QFontInfo(probe).family();
-        if (!resolved.isEmpty() && resolved.toCaseFolded() != LoadSealFontFamily().toCaseFolded())
+        if (!resolved.isEmpty() && resolved.toCaseFolded() != SealFontFamilyName().toCaseFolded())
             return resolved;
         return probe.defaultFamily();
     }();
@@ -78,16 +91,19 @@ std::optional<QFont> CreateTextFont(const SealFont& font, int size, bool& usesSe
     const std::u16string_view face = FieldText(font.faceName);
     usesSealFont = IsSealFontFaceName(face);
 
+    const bool bold = font.bold != 0;
     QStringList families;
     if (usesSealFont) {
-        if (seal.family().isEmpty())
+        if (seal.family(bold).isEmpty())
             return std::nullopt;
-        families << seal.family();
+        families << seal.family(bold);
     } else {
+        // Characters the chosen font lacks come from the seal font, never
+        // boxes: its face of this weight (registered first, so that telling
+        // the families apart needs no other face).
+        const QString fallback = LoadSealFontFace(bold);
         const QString name = QString::fromUtf16(face.data(), qsizetype(face.size()));
         families << (IsInstalledFontFamily(name) ? name : GenericSansSerifFamily());
-        // Characters the chosen font lacks come from the seal font, never boxes.
-        const QString fallback = LoadSealFontFamily();
         if (!fallback.isEmpty())
             families << fallback;
     }
@@ -96,7 +112,7 @@ std::optional<QFont> CreateTextFont(const SealFont& font, int size, bool& usesSe
     result.setFamilies(families);
     result.setStyleHint(QFont::SansSerif);
     result.setPixelSize(std::max(1, std::min(size, MaxTextPixelSize)));
-    result.setBold(font.bold != 0);
+    result.setBold(bold);
     result.setItalic(font.italic != 0);
     result.setUnderline(font.underline != 0);
     result.setKerning(false);

@@ -24,25 +24,31 @@ bool IsSealFontFaceName(std::u16string_view faceName);
 
 // The seal font as the text drawing sees it: loaded on first use, kept until
 // released. The loader gives the seal font's family name, or an empty name
-// when the font is missing or was rejected.
+// when the font is missing or was rejected. A face loader makes the face of
+// the weight asked for available as well (by default only the faces the
+// texts use are registered); a plain loader answers for both weights.
 class SealFontState {
 public:
     using Loader = std::function<QString()>;
+    using FaceLoader = std::function<QString(bool bold)>;
 
     SealFontState();
     explicit SealFontState(Loader loader);
+    explicit SealFontState(FaceLoader loader);
 
     // Loads the seal font the first time only (whether a family was found or
-    // not), and gives its family (empty when there is none).
-    const QString& family();
+    // not), and gives its family (empty when there is none); the face of the
+    // weight asked for is loaded the first time that weight is asked for.
+    const QString& family(bool bold);
     bool loaded() const { return m_loaded; }
     int loadCount() const { return m_loadCount; }
     void release();
 
 private:
-    Loader m_loader;
+    FaceLoader m_loader;
     QString m_family;
     bool m_loaded = false;
+    bool m_faceLoaded[2] = {false, false};
     int m_loadCount = 0;
 };
 

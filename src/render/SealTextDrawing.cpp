@@ -46,6 +46,11 @@ SealTextDrawing::SealTextDrawing(SealFontState::Loader sealFontLoader)
 {
 }
 
+SealTextDrawing::SealTextDrawing(SealFontState::FaceLoader sealFontLoader)
+    : m_sealFont(std::move(sealFontLoader))
+{
+}
+
 void SealTextDrawing::DrawSealText(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight,
                                    SealPaintMode mode, bool ellipse)
 {
@@ -90,7 +95,7 @@ void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const 
     arc.SetText(ContentOf(text));
     arc.m_spacing = text.spacing;
     arc.m_font = font;
-    arc.m_family = usesSealFont ? m_sealFont.family() : QString();
+    arc.m_family = usesSealFont ? m_sealFont.family(font.bold()) : QString();
     arc.m_bottom = text.layout == LayoutBottomArc ? 1 : 0;
 
     if (mode == SealPaintMode::Outlines) {

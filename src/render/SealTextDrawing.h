@@ -21,6 +21,7 @@ class SealTextDrawing {
 public:
     SealTextDrawing() = default;
     explicit SealTextDrawing(SealFontState::Loader sealFontLoader);
+    explicit SealTextDrawing(SealFontState::FaceLoader sealFontLoader);
 
     // Draws one text on a seal of sealWidth x sealHeight, or nothing: an
     // empty content, an area, size or layout below 1, a size above
