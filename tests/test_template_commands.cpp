@@ -417,7 +417,8 @@ private slots:
             QVERIFY(name != nullptr);
             QTRY_VERIFY(name->hasFocus());
             QTest::keyClicks(name, dir.filePath(QStringLiteral("seal-")));
-            QTest::qWait(800); // the completer reads the folder
+            // The completer reads the folder, then shows its list.
+            QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000);
             QWidget* popup = QApplication::activePopupWidget();
             listShown = popup != nullptr;
             QTest::keyClicks(popup ? popup : name, QStringLiteral("a.cst"));
