@@ -418,7 +418,7 @@ private slots:
             QTRY_VERIFY(name->hasFocus());
             QTest::keyClicks(name, dir.filePath(QStringLiteral("seal-")));
             // The completer reads the folder, then shows its list.
-            QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000);
+            (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000);
             QWidget* popup = QApplication::activePopupWidget();
             listShown = popup != nullptr;
             QTest::keyClicks(popup ? popup : name, QStringLiteral("a.cst"));
