@@ -8,6 +8,8 @@
 #include "AtomicFile.h"
 #include "OpaqueRows.h"
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -43,7 +45,7 @@ EncodeResult EncodeBmp(const QImage& picture, AtomicFile& file)
     const std::uint64_t imageBytes = rowBytes * std::uint64_t(height);
     const std::uint64_t fileBytes = FileHeaderSize + InfoHeaderSize + imageBytes;
     if (fileBytes > std::numeric_limits<std::uint32_t>::max())
-        return {0, QStringLiteral("图片太大：BMP 文件最大 4 GB")};
+        return {0, QCoreApplication::translate("PictureExport", "图片太大：BMP 文件最大 4 GB")};
     OpaqueRows rows(picture);
     if (!rows.isValid())
         return {0, OutOfMemoryProblem()};

@@ -7,6 +7,8 @@
 #include "AtomicFile.h"
 #include "OpaqueRows.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -112,12 +114,12 @@ QString Quantize(OpaqueRows& picture, Palette& palette)
         liq_set_speed(attr.get(), 10);
     std::unique_ptr<liq_image, LiqDeleter> image(liq_image_create_custom(attr.get(), &FeedRow, &feed, width, height, 0));
     if (!image)
-        return EncoderProblem(QStringLiteral("无法建立调色板"));
+        return EncoderProblem(QCoreApplication::translate("PictureExport", "无法建立调色板"));
     liq_result* rawResult = nullptr;
     const liq_error quantized = liq_image_quantize(image.get(), attr.get(), &rawResult);
     std::unique_ptr<liq_result, LiqDeleter> result(rawResult);
     if (quantized != LIQ_OK || !result)
-        return quantized == LIQ_OUT_OF_MEMORY ? OutOfMemoryProblem() : EncoderProblem(QStringLiteral("无法建立调色板"));
+        return quantized == LIQ_OUT_OF_MEMORY ? OutOfMemoryProblem() : EncoderProblem(QCoreApplication::translate("PictureExport", "无法建立调色板"));
     liq_set_dithering_level(result.get(), 1.0f);
 
     std::vector<unsigned char*> outRows(static_cast<std::size_t>(height));
@@ -125,7 +127,7 @@ QString Quantize(OpaqueRows& picture, Palette& palette)
         outRows[std::size_t(y)] = palette.indices.data() + std::size_t(y) * std::size_t(width);
     const liq_error remapped = liq_write_remapped_image_rows(result.get(), image.get(), outRows.data());
     if (remapped != LIQ_OK)
-        return remapped == LIQ_OUT_OF_MEMORY ? OutOfMemoryProblem() : EncoderProblem(QStringLiteral("无法映射颜色"));
+        return remapped == LIQ_OUT_OF_MEMORY ? OutOfMemoryProblem() : EncoderProblem(QCoreApplication::translate("PictureExport", "无法映射颜色"));
 
     const liq_palette* colors = liq_get_palette(result.get());
     palette.colors.clear();
@@ -188,7 +190,7 @@ EncodeResult WriteGif(AtomicFile& file, int width, int height, Palette& palette)
 EncodeResult EncodeGif(const QImage& picture, AtomicFile& file)
 {
     if (picture.width() > MaxGifSide || picture.height() > MaxGifSide)
-        return {0, QStringLiteral("图片太大：GIF 图片的宽和高最多 %1 像素").arg(MaxGifSide)};
+        return {0, QCoreApplication::translate("PictureExport", "图片太大：GIF 图片的宽和高最多 %1 像素").arg(MaxGifSide)};
     OpaqueRows pixels(picture);
     if (!pixels.isValid())
         return {0, OutOfMemoryProblem()};

@@ -7,6 +7,8 @@
 #include "AtomicFile.h"
 #include "OpaqueRows.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
@@ -128,7 +130,7 @@ bool Compress(jpeg_compress_struct* info, JpegErrors* errors, JpegSink* sink, Op
 EncodeResult EncodeJpeg(const QImage& picture, AtomicFile& file)
 {
     if (picture.width() > MaxJpegSide || picture.height() > MaxJpegSide)
-        return {0, QStringLiteral("图片太大：JPG 图片的宽和高最多 %1 像素").arg(MaxJpegSide)};
+        return {0, QCoreApplication::translate("PictureExport", "图片太大：JPG 图片的宽和高最多 %1 像素").arg(MaxJpegSide)};
     OpaqueRows pixels(picture);
     if (!pixels.isValid())
         return {0, OutOfMemoryProblem()};

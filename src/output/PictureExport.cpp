@@ -9,6 +9,7 @@
 #include "VectorExport.h"
 #include "SealSizeCheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -23,12 +24,12 @@ namespace {
 PictureExportResult Failure(const QString& path, int errorNumber)
 {
     return {false, path,
-            QStringLiteral("保存失败 ") + QString::fromStdString(DescribeFileFailure(path.toStdString(), errorNumber))};
+            QCoreApplication::translate("PictureExport", "保存失败 ") + QString::fromStdString(DescribeFileFailure(path.toStdString(), errorNumber))};
 }
 
 PictureExportResult Failure(const QString& path, const QString& problem)
 {
-    return {false, path, QStringLiteral("保存失败 %1：%2").arg(path, problem)};
+    return {false, path, QCoreApplication::translate("PictureExport", "保存失败 %1：%2").arg(path, problem)};
 }
 
 QString AbsolutePath(const QString& path)
@@ -68,14 +69,14 @@ PictureExportResult WriteDesignPicture(SealRenderer& renderer, const QString& ch
             ? SealSvgDocument(renderer, record, size, renderer.renderExtension())
             : SealPdfDocument(renderer, record, size, renderer.renderExtension());
         if (document.isEmpty())
-            return Failure(target.path, QStringLiteral("无法生成 %1 文档").arg(target.extension.toUpper()));
+            return Failure(target.path, QCoreApplication::translate("PictureExport", "无法生成 %1 文档").arg(target.extension.toUpper()));
         return WriteBytes(target.path, document);
     }
     if (!(density.dpi > 0))
         return WriteSealPicture(renderer.sealBitmap(), record.backgroundColor, chosenPath);
     const QSize pixels = PixelsAtDensity(ExportSize(renderer, density), density.dpi);
     if (pixels.isEmpty())
-        return Failure(target.path, QStringLiteral("图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
+        return Failure(target.path, QCoreApplication::translate("PictureExport", "图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
                                         .arg(density.dpi));
     QImage picture = renderer.RenderSealImage(record, renderer.renderExtension(), pixels.width(), pixels.height());
     if (picture.isNull())
@@ -119,10 +120,10 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
         return Failure(chosenPath, ENOENT);
     const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePath(chosenPath));
     if (seal.isNull())
-        return Failure(target.path, QStringLiteral("没有图章图片"));
+        return Failure(target.path, QCoreApplication::translate("PictureExport", "没有图章图片"));
     const int encoder = FindImageEncoder(PictureMimeType(target.extension));
     if (encoder < 0)
-        return Failure(target.path, QStringLiteral("没有 %1 格式的编码器").arg(target.extension));
+        return Failure(target.path, QCoreApplication::translate("PictureExport", "没有 %1 格式的编码器").arg(target.extension));
 
     // The opaque formats lay the picture on white a strip at a time (see
     // OpaqueRows): no copy of the whole picture is made here. A seal with a
