@@ -240,6 +240,81 @@
     </message>
 </context>
 <context>
+    <name>FileErrors</name>
+    <message>
+        <source>打开失败，无效的模版文件</source>
+        <translation>Could not open: not a valid template file</translation>
+    </message>
+    <message>
+        <source>打开失败 </source>
+        <translation>Could not open </translation>
+    </message>
+    <message>
+        <source>保存失败 </source>
+        <translation>Could not save </translation>
+    </message>
+    <message>
+        <source>找不到该文件或其所在的文件夹</source>
+        <translation>the file or its folder was not found</translation>
+    </message>
+    <message>
+        <source>没有访问权限</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>this is a folder</translation>
+    </message>
+    <message>
+        <source>路径中有一部分不是文件夹</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>文件系统是只读的</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>not enough disk space</translation>
+    </message>
+    <message>
+        <source>路径太长</source>
+        <translation>the path is too long</translation>
+    </message>
+    <message>
+        <source>打开的文件太多</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>文件正被占用</source>
+        <translation>the file is in use</translation>
+    </message>
+    <message>
+        <source>读写设备出错</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>符号链接层次太多</source>
+        <translation>too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>系统错误 %1（%2）</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>MillimetreProperty</name>
     <message>
         <source> 毫米</source>
@@ -987,6 +1062,11 @@ Toggle status bar</translation>
     <message>
         <source>图形%1</source>
         <translation>Shape %1</translation>
+    </message>
+    <message>
+        <source>100</source>
+        <comment>the width of the name column in pixels</comment>
+        <translation>130</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,8 @@
 # error box. The desktop program links it and calls SaveSealPicture with them.
 add_library(vermilion_export_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DialogPopups.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileMessageText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileMessageText.h
   ${CMAKE_CURRENT_LIST_DIR}/SavePictureDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SavePictureDialog.h
 )

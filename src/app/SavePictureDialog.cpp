@@ -1,6 +1,7 @@
 #include "SavePictureDialog.h"
 
 #include "DialogPopups.h"
+#include "FileMessageText.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -125,7 +126,7 @@ double SavePictureDialog::DensityFromText(const QString& text)
 
 void MessageBoxErrorReporter::showError(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("SavePictureDialog", "错误"), message, QMessageBox::Ok, m_owner);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("SavePictureDialog", "错误"), ShownFileMessage(message), QMessageBox::Ok, m_owner);
     box.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "StampPdfDialog.h"
 
+#include "FileMessageText.h"
 #include "PageSelection.h"
 #include "SealRenderer.h"
 #include "StampPageView.h"
@@ -54,7 +55,7 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
                                             tr("PDF文档(*.pdf)"));
     };
     m_reportError = [this](const QString& message) {
-        QMessageBox box(QMessageBox::Critical, tr("错误"), message, QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Critical, tr("错误"), ShownFileMessage(message), QMessageBox::Ok, this);
         box.exec();
     };
 

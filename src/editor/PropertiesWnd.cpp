@@ -316,7 +316,10 @@ void CPropertiesWnd::AdjustLayout()
 {
     if (QLayout* l = layout())
         l->activate();
-    m_wndPropList->SetLeftColumnWidth(NameColumnWidth);
+    // A language with longer labels asks for a wider name column through its translation.
+    bool translated = false;
+    const int width = tr("100", "the width of the name column in pixels").toInt(&translated);
+    m_wndPropList->SetLeftColumnWidth(translated && width >= NameColumnWidth ? width : NameColumnWidth);
     m_wndPropList->AdjustLayout();
 }
 
