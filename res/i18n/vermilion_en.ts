@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>BuiltinTemplates</name>
+    <message>
+        <source>公章</source>
+        <translation>Official seal</translation>
+    </message>
+    <message>
+        <source>合同专用章</source>
+        <translation>Contract seal</translation>
+    </message>
+    <message>
+        <source>财务专用章</source>
+        <translation>Finance seal</translation>
+    </message>
+    <message>
+        <source>发票专用章</source>
+        <translation>Invoice seal</translation>
+    </message>
+    <message>
+        <source>法人章</source>
+        <translation>Legal representative seal</translation>
+    </message>
+    <message>
+        <source>模版%1</source>
+        <translation>Template %1</translation>
+    </message>
+</context>
+<context>
     <name>EditorSeams</name>
     <message>
         <source>颜色</source>
@@ -128,7 +155,7 @@
     </message>
     <message>
         <source>横向偏移</source>
-        <translation>Horizontal offset</translation>
+        <translation>X offset</translation>
     </message>
     <message>
         <source>指定横向偏移位置</source>
@@ -136,7 +163,7 @@
     </message>
     <message>
         <source>纵向偏移</source>
-        <translation>Vertical offset</translation>
+        <translation>Y offset</translation>
     </message>
     <message>
         <source>指定纵向偏移位置</source>
