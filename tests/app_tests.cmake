@@ -10,6 +10,7 @@ vermilion_add_test(test_template_commands SOURCES test_template_commands.cpp LIB
 
 # Printing and the stamping window, measured at true size.
 vermilion_add_test(test_printing SOURCES test_printing.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_app GUI)
+vermilion_add_test(test_undo SOURCES test_undo.cpp LIBS vermilion_app GUI)
 
 # The interface in English and in Chinese.
 vermilion_add_test(test_interface_language SOURCES test_interface_language.cpp ModalFixtures.h LIBS vermilion_app GUI)

@@ -94,12 +94,12 @@ void TestInterfaceLanguage::mainWindowTexts_data()
     QTest::addColumn<QString>("topArc");
     QTest::addColumn<QString>("paneTitle");
     QTest::newRow("Chinese") << InterfaceLanguage::Chinese
-                             << QStringList{QStringLiteral("文件(&F)"), QStringLiteral("视图(&V)"),
+                             << QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"), QStringLiteral("视图(&V)"),
                                             QStringLiteral("工具(&T)"), QStringLiteral("帮助(&H)")}
                              << QStringLiteral("印艺工坊") << QStringLiteral("就绪") << QStringLiteral("宽度")
                              << QStringLiteral("指定图章宽度") << QStringLiteral("顶部环排") << QStringLiteral("图章样式");
     QTest::newRow("English") << InterfaceLanguage::English
-                             << QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Tools"),
+                             << QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"), QStringLiteral("&Tools"),
                                             QStringLiteral("&Help")}
                              << QStringLiteral("Vermilion") << QStringLiteral("Ready") << QStringLiteral("Width")
                              << QStringLiteral("The width of the seal") << QStringLiteral("Arc at top")

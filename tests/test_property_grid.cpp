@@ -350,17 +350,24 @@ private slots:
         QTest::keyClick(spin, Qt::Key_Up);
         spin->stepBy(3);
         QCOMPARE(spin->value(), 500);
+        QCOMPARE(edits.count(), 0); // no step, no change
         QTest::keyClick(spin, Qt::Key_Down);
         QCOMPARE(spin->value(), 499);
+        // A step applies at once, with the editor still open.
+        QCOMPARE(PropertyValueInt(width), 499);
+        QCOMPARE(edits.count(), 1);
+        QVERIFY(wnd->grid()->InPlaceEditor());
         spin->stepBy(-1000);
         QCOMPARE(spin->value(), 50);
+        QCOMPARE(PropertyValueInt(width), 50);
+        QCOMPARE(edits.count(), 2);
 
         spin->selectAll();
         QTest::keyClicks(spin, QStringLiteral("800"));
         QTest::keyClick(spin, Qt::Key_Return);
         QTRY_VERIFY(!wnd->grid()->InPlaceEditor());
         QCOMPARE(PropertyValueInt(width), 800);
-        QCOMPARE(edits.count(), 1);
+        QCOMPARE(edits.count(), 3);
 
         // From outside the range the arrows bring the value back into it.
         spin = qobject_cast<CPropertySpinBox*>(wnd->grid()->EditItem(width));

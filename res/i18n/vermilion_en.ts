@@ -29,6 +29,25 @@
     </message>
 </context>
 <context>
+    <name>DesignChangeText</name>
+    <message>
+        <source>自动</source>
+        <translation>automatic</translation>
+    </message>
+    <message>
+        <source>%1 毫米</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source> 粗体</source>
+        <translation> bold</translation>
+    </message>
+    <message>
+        <source> 斜体</source>
+        <translation> italic</translation>
+    </message>
+</context>
+<context>
     <name>EditorSeams</name>
     <message>
         <source>颜色</source>
@@ -1022,6 +1041,98 @@ Toggle status bar</translation>
     <message>
         <source>PDF文档(*.pdf);;所有文件(*)</source>
         <translation>PDF documents (*.pdf);;All files (*)</translation>
+    </message>
+    <message>
+        <source>撤销上一步修改
+撤销</source>
+        <translation>Undo the last change
+Undo</translation>
+    </message>
+    <message>
+        <source>重做撤销的修改
+重做</source>
+        <translation>Redo the undone change
+Redo</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>还原默认颜色</source>
+        <translation>Restore default colors</translation>
+    </message>
+    <message>
+        <source>还原默认设置</source>
+        <translation>Restore default settings</translation>
+    </message>
+    <message>
+        <source>修改图章样式</source>
+        <translation>Change the seal style</translation>
+    </message>
+    <message>
+        <source>图章样式已修改，退出前要保存为模版吗？</source>
+        <translation>The seal style has changed. Save it as a template before quitting?</translation>
+    </message>
+    <message>
+        <source>模版“%1”已修改，退出前要保存吗？</source>
+        <translation>The template “%1” has changed. Save it before quitting?</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>撤销(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>重做(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>撤销上一步修改</source>
+        <translation>Undo the last change</translation>
+    </message>
+    <message>
+        <source>撤销：</source>
+        <translation>Undo: </translation>
+    </message>
+    <message>
+        <source>重做撤销的修改</source>
+        <translation>Redo the undone change</translation>
+    </message>
+    <message>
+        <source>重做：</source>
+        <translation>Redo: </translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>撤销 </source>
+        <translation>Undo </translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>重做 </source>
+        <translation>Redo </translation>
+    </message>
+    <message>
+        <source>打开模版 </source>
+        <translation>Open template </translation>
+    </message>
+    <message>
+        <source>载入模版 </source>
+        <translation>Load template </translation>
     </message>
 </context>
 <context>

@@ -16,12 +16,12 @@ QString Translated(const char* context, std::u16string_view source)
 
 } // namespace
 
-QString FieldText(std::u16string_view source)
+QString ShownFieldText(std::u16string_view source)
 {
     return Translated("Field", source);
 }
 
-QString OptionText(std::u16string_view source)
+QString ShownOptionText(std::u16string_view source)
 {
     return Translated("Option", source);
 }
@@ -31,7 +31,7 @@ std::int32_t FindOption(std::span<const std::u16string_view> options, const QStr
     const QString text = typed.trimmed();
     for (std::size_t i = 0; i < options.size(); ++i) {
         const QString source = QString::fromUtf16(options[i].data(), qsizetype(options[i].size()));
-        if (text == source || text.compare(OptionText(options[i]), Qt::CaseInsensitive) == 0)
+        if (text == source || text.compare(ShownOptionText(options[i]), Qt::CaseInsensitive) == 0)
             return std::int32_t(i);
     }
     return -1;

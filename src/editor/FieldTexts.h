@@ -12,8 +12,8 @@ namespace vermilion {
 // (SealEnums.h) in the interface's language. The tables hold the Chinese
 // source texts, marked with UI_TEXT; the translation is looked up when a text
 // is shown.
-QString FieldText(std::u16string_view source);
-QString OptionText(std::u16string_view source);
+QString ShownFieldText(std::u16string_view source);
+QString ShownOptionText(std::u16string_view source);
 
 // The position of a typed option among the options: the text shown in the
 // interface's language or the source text, either one; -1 when neither.

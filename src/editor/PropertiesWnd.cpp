@@ -80,7 +80,7 @@ struct CellMaker {
 // A text of the field table, as shown.
 QString Q(const char16_t* text)
 {
-    return FieldText(text);
+    return ShownFieldText(text);
 }
 
 CPropertyGridProperty* MakeCell(const auto& row, const CellMaker& maker)
@@ -106,9 +106,9 @@ CPropertyGridProperty* MakeCell(const auto& row, const CellMaker& maker)
     }
     case FieldKind::Option:
     case FieldKind::Mark: {
-        auto* cell = new CPropertyGridProperty(Q(row.label), QVariant(OptionText(row.options[0])), Q(row.description));
+        auto* cell = new CPropertyGridProperty(Q(row.label), QVariant(ShownOptionText(row.options[0])), Q(row.description));
         for (std::u16string_view name : row.options)
-            cell->AddOption(OptionText(name));
+            cell->AddOption(ShownOptionText(name));
         cell->AllowEdit(true);
         return cell;
     }
@@ -189,7 +189,7 @@ QString OptionTextIn(std::span<const std::u16string_view> names, std::int32_t va
 {
     if (value < 0 || value >= std::int32_t(names.size()))
         value = 0;
-    return OptionText(names[std::size_t(value)]);
+    return ShownOptionText(names[std::size_t(value)]);
 }
 
 // Shows the record's values of one item in its cells (rows kept in the extension are left).
@@ -305,6 +305,23 @@ CPropertiesWnd::~CPropertiesWnd()
     // Tearing the window down can still commit an open editor: nothing may
     // reach this object any more.
     disconnect(m_wndPropList, nullptr, this, nullptr);
+}
+
+bool CPropertiesWnd::isLiveEdit() const
+{
+    return m_wndPropList->IsLiveChange();
+}
+
+bool CPropertiesWnd::CommitOpenEditor()
+{
+    if (!m_wndPropList->InPlaceEditor())
+        return false;
+    bool changed = false;
+    const QMetaObject::Connection watch
+        = connect(this, &CPropertiesWnd::templateEdited, this, [&changed] { changed = true; });
+    m_wndPropList->EndEditItem(true);
+    disconnect(watch);
+    return changed;
 }
 
 void CPropertiesWnd::SetDialogs(EditorDialogs dialogs)

@@ -88,6 +88,12 @@ public:
     void GetSealExtension(SealExtension& extension) const;
 
     CPropertyGridCtrl* grid() const { return m_wndPropList; }
+    // True while templateEdited is sent for a live change (a spin arrow, the
+    // wheel, a palette pick): changes that may follow each other quickly.
+    bool isLiveEdit() const;
+    // Takes the value typed in an open editor (the editor closes); true
+    // when that changed the design.
+    bool CommitOpenEditor();
     // Replaces the modal steps (colour dialog, font dialog, file dialog).
     void SetDialogs(EditorDialogs dialogs);
 
