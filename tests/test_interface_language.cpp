@@ -1,6 +1,7 @@
 // The interface in English where the system does not speak Chinese, and in
 // its Chinese source texts where it does.
 
+#include "DesignChangeText.h"
 #include "FileMessageText.h"
 #include "InterfaceLanguage.h"
 #include "MainFrame.h"
@@ -37,6 +38,8 @@ private slots:
     void typedOptionsMatchInEitherLanguage();
     void fileMessages_data();
     void fileMessages();
+    void stepTexts_data();
+    void stepTexts();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -214,6 +217,35 @@ void TestInterfaceLanguage::fileMessages()
     MessageBoxErrorReporter(nullptr).showError(message);
     QCOMPARE(boxText, shown);
     QCOMPARE(boxTitle, language == InterfaceLanguage::English ? QStringLiteral("Error") : QStringLiteral("错误"));
+}
+
+void TestInterfaceLanguage::stepTexts_data()
+{
+    QTest::addColumn<InterfaceLanguage>("language");
+    QTest::addColumn<QString>("widthStep");
+    QTest::addColumn<QString>("layoutStep");
+    QTest::newRow("Chinese") << InterfaceLanguage::Chinese << QStringLiteral("宽度 300 → 200")
+                             << QStringLiteral("文字1 排版 无 → 底部环排");
+    QTest::newRow("English") << InterfaceLanguage::English << QStringLiteral("Width 300 → 200")
+                             << QStringLiteral("Text 1 Layout None → Arc at bottom");
+}
+
+// The names of undo steps speak the interface's language.
+void TestInterfaceLanguage::stepTexts()
+{
+    QFETCH(InterfaceLanguage, language);
+    QFETCH(QString, widthStep);
+    QFETCH(QString, layoutStep);
+    UseInterfaceLanguage(language);
+    SealTemplate before{};
+    before.width = 300;
+    SealExtension extension{};
+    SealTemplate after = before;
+    after.width = 200;
+    QCOMPARE(DescribeDesignChange(before, extension, after, extension).text, widthStep);
+    after = before;
+    after.texts[0].layout = 2;
+    QCOMPARE(DescribeDesignChange(before, extension, after, extension).text, layoutStep);
 }
 
 QTEST_MAIN(TestInterfaceLanguage)
