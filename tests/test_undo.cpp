@@ -125,6 +125,8 @@ void TestUndo::changeTexts_data()
     QTest::newRow("text content") << "content" << QStringLiteral("文字2 文本 “专用章” → “合同专用章”");
     QTest::newRow("oval mark") << "mark" << QStringLiteral("边框2 椭圆 否 → 是");
     QTest::newRow("physical width") << "physical" << QStringLiteral("实际宽度 自动 → 40 毫米");
+    QTest::newRow("aged look on") << "aged" << QStringLiteral("做旧 效果 关闭 → 开启");
+    QTest::newRow("aged seed") << "seed" << QStringLiteral("做旧 种子 0 → 42");
     QTest::newRow("two values") << "two" << QString();
 }
 
@@ -152,6 +154,10 @@ void TestUndo::changeTexts()
         afterExtension.ellipseBorders[1] = 1;
     } else if (field == "physical") {
         afterExtension.physicalWidthUm = 40000;
+    } else if (field == "aged") {
+        afterExtension.agedLook = 1;
+    } else if (field == "seed") {
+        afterExtension.agedSeed = 42;
     } else {
         after.width = 200;
         after.height = 200;

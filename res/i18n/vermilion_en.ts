@@ -284,6 +284,30 @@
         <source>自定义图形文件路径</source>
         <translation>The path of the picture file for a custom shape</translation>
     </message>
+    <message>
+        <source>效果</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>开启：印迹像真实盖出的印章一样有细小断笔、浓淡不匀和毛边；同一种子每次都得到同样的印迹</source>
+        <translation>On: the ink shows small breaks, uneven density and a rough edge like a real stamped seal; the same seed always gives the same wear</translation>
+    </message>
+    <message>
+        <source>强度</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>做旧的程度（0～100）；0与关闭相同</source>
+        <translation>How worn the ink is (0–100); 0 is the same as off</translation>
+    </message>
+    <message>
+        <source>种子</source>
+        <translation>Seed</translation>
+    </message>
+    <message>
+        <source>磨损花样的编号；换一个数得到另一种印迹</source>
+        <translation>The number of the wear pattern; another number gives another pattern</translation>
+    </message>
 </context>
 <context>
     <name>FileErrors</name>
@@ -428,6 +452,14 @@
     <message>
         <source>空心椭圆 ○</source>
         <translation>Hollow ellipse ○</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>On</translation>
     </message>
 </context>
 <context>
@@ -1205,6 +1237,14 @@ Redo</translation>
         <source>100</source>
         <comment>the width of the name column in pixels</comment>
         <translation>130</translation>
+    </message>
+    <message>
+        <source>做旧</source>
+        <translation>Aged look</translation>
+    </message>
+    <message>
+        <source>像真实盖出的印章一样磨损印迹</source>
+        <translation>Wears the ink like a real stamped seal</translation>
     </message>
 </context>
 <context>

@@ -97,6 +97,10 @@ QString ValueText(const Row& row, const ItemSide& side)
         return OptionText(row.options, side.mark);
     case FieldKind::Millimetre:
         return MillimetreText(IntAt(side.extension, row.offset));
+    case FieldKind::ExtensionOption:
+        return OptionText(row.options, IntAt(side.extension, row.offset));
+    case FieldKind::ExtensionInteger:
+        return QString::number(IntAt(side.extension, row.offset));
     }
     return {};
 }
@@ -167,6 +171,8 @@ DesignChange DescribeDesignChange(const SealTemplate& before, const SealExtensio
     for (std::size_t i = 0; i < ShapeCount; ++i)
         finder.compare(ShapeFields(), QCoreApplication::translate("vermilion::CPropertiesWnd", "图形%1").arg(i + 1), int(30 + i),
                        {&before.shapes[i], &beforeExtension, 0}, {&after.shapes[i], &afterExtension, 0});
+    finder.compare(AgedFields(), QCoreApplication::translate("vermilion::CPropertiesWnd", "做旧"), 40, {nullptr, &beforeExtension, 0},
+                   {nullptr, &afterExtension, 0});
     return finder.result();
 }
 
