@@ -14,3 +14,5 @@ vermilion_add_test(test_undo SOURCES test_undo.cpp LIBS vermilion_app GUI)
 
 # Saving pictures off the window's thread, with progress and 取消.
 vermilion_add_test(test_export_runner SOURCES test_export_runner.cpp LIBS vermilion_app GUI)
+# The interface in English and in Chinese.
+vermilion_add_test(test_interface_language SOURCES test_interface_language.cpp ModalFixtures.h LIBS vermilion_app GUI)

@@ -34,15 +34,15 @@ CAboutDlg::CAboutDlg(UrlOpener openUrl, QWidget* parent)
     : QDialog(parent)
     , m_openUrl(std::move(openUrl))
     , m_banner(new QLabel(this))
-    , m_version(new QLabel(QStringLiteral("印艺工坊(Vermilion)，1.0 版"), this))
-    , m_maker(new QLabel(QStringLiteral("岚舟网络 设计制作"), this))
+    , m_version(new QLabel(tr("印艺工坊(Vermilion)，1.0 版"), this))
+    , m_maker(new QLabel(tr("岚舟网络 设计制作"), this))
     , m_link(new QLabel(this))
     , m_fontNotice(new QLabel(this))
-    , m_licenceButton(new QPushButton(QStringLiteral("字体许可证(&L)"), this))
+    , m_licenceButton(new QPushButton(tr("字体许可证(&L)"), this))
     , m_licenceText(new QPlainTextEdit(this))
-    , m_ok(new QPushButton(QStringLiteral("确定"), this))
+    , m_ok(new QPushButton(tr("确定"), this))
 {
-    setWindowTitle(QStringLiteral("关于 印艺工坊"));
+    setWindowTitle(tr("关于 印艺工坊"));
 
     m_banner->setPixmap(QPixmap(QStringLiteral(":/vermilion/app/about-banner.png")));
     m_banner->setFixedSize(500, 120);
@@ -50,7 +50,7 @@ CAboutDlg::CAboutDlg(UrlOpener openUrl, QWidget* parent)
 
     const QUrl home = ProjectHomePage();
     m_link->setTextFormat(Qt::RichText);
-    m_link->setText(QStringLiteral("欢迎访问作者网站：<a href=\"%1\">%2</a>")
+    m_link->setText(tr("欢迎访问作者网站：<a href=\"%1\">%2</a>")
                         .arg(QString::fromUtf8(home.toEncoded()).toHtmlEscaped(),
                              home.toDisplayString(QUrl::PreferLocalFile).toHtmlEscaped()));
     m_link->setOpenExternalLinks(false);
@@ -58,7 +58,7 @@ CAboutDlg::CAboutDlg(UrlOpener openUrl, QWidget* parent)
     connect(m_link, &QLabel::linkActivated, this, &CAboutDlg::OnClickLink);
 
     m_fontNotice->setWordWrap(true);
-    m_fontNotice->setText(QStringLiteral("图章字体 Vermilion Seal Serif 由 Noto Serif CJK SC 裁剪而成，"
+    m_fontNotice->setText(tr("图章字体 Vermilion Seal Serif 由 Noto Serif CJK SC 裁剪而成，"
                                          "依 SIL 开放字体许可证 1.1 版（SIL Open Font License 1.1）发布。"));
 
     m_licenceText->setReadOnly(true);

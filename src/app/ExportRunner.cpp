@@ -1,5 +1,7 @@
 #include "ExportRunner.h"
 
+#include <QCoreApplication>
+
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMetaObject>
@@ -48,8 +50,8 @@ PictureExportResult ExportRunner::run(const ExportWrite& write)
     m_cancel = false;
     m_permille = 0;
 
-    QProgressDialog dialog(QStringLiteral("正在保存图片…"), QStringLiteral("取消"), 0, Steps, m_owner);
-    dialog.setWindowTitle(QStringLiteral("保存图片"));
+    QProgressDialog dialog(QCoreApplication::translate("ExportRunner", "正在保存图片…"), QCoreApplication::translate("ExportRunner", "取消"), 0, Steps, m_owner);
+    dialog.setWindowTitle(QCoreApplication::translate("ExportRunner", "保存图片"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
@@ -113,7 +115,7 @@ void ExportRunner::cancel()
         return;
     m_cancel = true;
     if (m_dialog) {
-        m_dialog->setLabelText(QStringLiteral("正在取消…"));
+        m_dialog->setLabelText(QCoreApplication::translate("ExportRunner", "正在取消…"));
         if (auto* button = m_dialog->findChild<QPushButton*>())
             button->setEnabled(false);
     }
@@ -138,7 +140,7 @@ bool ExportRunner::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         m_closeWhenDone = true;
         if (m_dialog && !m_cancel)
-            m_dialog->setLabelText(QStringLiteral("正在保存图片…保存完成后关闭窗口"));
+            m_dialog->setLabelText(QCoreApplication::translate("ExportRunner", "正在保存图片…保存完成后关闭窗口"));
         showDialogNow();
         return true;
     }

@@ -51,25 +51,25 @@ struct Prompt {
     const char* text;
 };
 constexpr std::array<Prompt, 19> Prompts = {{
-    {ID_REFRESH, "刷新显示\n刷新"},
-    {ID_PRINT_PREVIEW, "打印预览\n预览"},
-    {ID_VISIT_WEBSITE, "访问岚舟网络官方网站\n作者网站"},
-    {ID_COPY_TO_CLIPBOARD, "复制图片到剪贴板\n复制"},
-    {ID_EDIT_UNDO, "撤销上一步修改\n撤销"},
-    {ID_EDIT_REDO, "重做撤销的修改\n重做"},
-    {ID_PREVIEW_BACKGROUND, "预览区背景颜色\n背景"},
-    {ID_PREVIEW_SCALE, "预览比例\n比例"},
-    {ID_RESTORE_COLORS, "还原默认图章颜色\n还原颜色"},
-    {ID_RESTORE_SETTINGS, "还原所有设置\n还原设置"},
-    {ID_SAVE_PICTURE, "保存图片文件\n保存图片"},
-    {ID_FILE_SAVE, "保存图片文件\n保存"},
-    {ID_FILE_PRINT, "打印图章\n打印"},
-    {ID_STAMP_PDF, "按实际尺寸把图章盖到PDF文件上\n盖章到PDF"},
-    {ID_APP_ABOUT, "显示程序信息、版本号和版权信息\n关于"},
-    {ID_APP_EXIT, "退出应用程序；提示保存文档\n退出"},
-    {ID_NEXT_PANE, "切换到下一个窗格\n下一窗格"},
-    {ID_PREV_PANE, "切换回上一个窗格\n上一窗格"},
-    {ID_VIEW_STATUS_BAR, "显示或隐藏状态栏\n切换状态栏"},
+    {ID_REFRESH, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "刷新显示\n刷新")},
+    {ID_PRINT_PREVIEW, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "打印预览\n预览")},
+    {ID_VISIT_WEBSITE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "访问岚舟网络官方网站\n作者网站")},
+    {ID_COPY_TO_CLIPBOARD, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "复制图片到剪贴板\n复制")},
+    {ID_EDIT_UNDO, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "撤销上一步修改\n撤销")},
+    {ID_EDIT_REDO, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "重做撤销的修改\n重做")},
+    {ID_PREVIEW_BACKGROUND, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "预览区背景颜色\n背景")},
+    {ID_PREVIEW_SCALE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "预览比例\n比例")},
+    {ID_RESTORE_COLORS, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "还原默认图章颜色\n还原颜色")},
+    {ID_RESTORE_SETTINGS, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "还原所有设置\n还原设置")},
+    {ID_SAVE_PICTURE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "保存图片文件\n保存图片")},
+    {ID_FILE_SAVE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "保存图片文件\n保存")},
+    {ID_FILE_PRINT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "打印图章\n打印")},
+    {ID_STAMP_PDF, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "按实际尺寸把图章盖到PDF文件上\n盖章到PDF")},
+    {ID_APP_ABOUT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "显示程序信息、版本号和版权信息\n关于")},
+    {ID_APP_EXIT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "退出应用程序；提示保存文档\n退出")},
+    {ID_NEXT_PANE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "切换到下一个窗格\n下一窗格")},
+    {ID_PREV_PANE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "切换回上一个窗格\n上一窗格")},
+    {ID_VIEW_STATUS_BAR, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "显示或隐藏状态栏\n切换状态栏")},
 }};
 
 void ApplyPrompt(QWidget* target, QAction* action, int id)
@@ -77,7 +77,7 @@ void ApplyPrompt(QWidget* target, QAction* action, int id)
     for (const Prompt& prompt : Prompts) {
         if (prompt.id != id)
             continue;
-        const QStringList parts = QString::fromUtf8(prompt.text).split(QLatin1Char('\n'));
+        const QStringList parts = CMainFrame::tr(prompt.text).split(QLatin1Char('\n'));
         if (action) {
             action->setStatusTip(parts.value(0));
             action->setToolTip(parts.value(1));
@@ -95,14 +95,14 @@ struct SelectorItem {
 };
 // Colours in the record's order, red in the lowest byte; -1 is the checkerboard.
 constexpr std::array<SelectorItem, 8> BackgroundItems = {{
-    {"透明", -1},
-    {"白色", 0x00FFFFFF},
-    {"黑色", 0x00000000},
-    {"蓝色", 0x00FF0000},
-    {"绿色", 0x00006600},
-    {"红色", 0x000000FF},
-    {"黄色", 0x000099FF},
-    {"紫色", 0x00FF0066},
+    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "透明"), -1},
+    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "白色"), 0x00FFFFFF},
+    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "黑色"), 0x00000000},
+    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "蓝色"), 0x00FF0000},
+    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "绿色"), 0x00006600},
+    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "红色"), 0x000000FF},
+    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "黄色"), 0x000099FF},
+    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "紫色"), 0x00FF0066},
 }};
 // Percent; -1 fits the seal into the window.
 constexpr std::array<SelectorItem, 5> ZoomItems = {{
@@ -110,7 +110,7 @@ constexpr std::array<SelectorItem, 5> ZoomItems = {{
     {"100%", 100},
     {"200%", 200},
     {"400%", 400},
-    {"缩放", -1},
+    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "缩放"), -1},
 }};
 constexpr int DefaultBackgroundIndex = 0;
 constexpr int DefaultZoomIndex = 1;
@@ -135,7 +135,7 @@ QComboBox* MakeSelector(QWidget* parent, const SelectorItem* items, std::size_t 
     combo->setFocusPolicy(Qt::ClickFocus);
     combo->setMaxVisibleItems(int(count));
     for (std::size_t i = 0; i < count; ++i)
-        combo->addItem(QString::fromUtf8(items[i].text), items[i].value);
+        combo->addItem(CMainFrame::tr(items[i].text), items[i].value);
     combo->setCurrentIndex(selected);
     return combo;
 }
@@ -166,7 +166,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     , m_openUrl(DefaultUrlOpener())
 {
     setObjectName(QStringLiteral("MainFrame"));
-    setWindowTitle(QStringLiteral("印艺工坊"));
+    setWindowTitle(tr("印艺工坊"));
     setMinimumSize(640, 480);
     resize(800, 600);
     m_renderer.setExtensionSource([this](SealExtension& extension) { extension = sealExtension(); });
@@ -186,10 +186,10 @@ CMainFrame::CMainFrame(QWidget* parent)
     // The status bar: the message pane, "就绪" when no prompt is shown.
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
-    bar->showMessage(QStringLiteral("就绪"));
+    bar->showMessage(tr("就绪"));
     connect(bar, &QStatusBar::messageChanged, this, [bar](const QString& message) {
         if (message.isEmpty())
-            bar->showMessage(QStringLiteral("就绪"));
+            bar->showMessage(tr("就绪"));
     });
     m_sizeLabel = new QLabel(bar);
     m_sizeLabel->setObjectName(QStringLiteral("sealSize"));
@@ -220,32 +220,32 @@ QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence&
 
 void CMainFrame::BuildCommands()
 {
-    AddCommand(ID_REFRESH, QStringLiteral("刷新(&R)"), QKeySequence(Qt::Key_F5))->setIcon(AppIcon("refresh"));
-    AddCommand(ID_SAVE_PICTURE, QStringLiteral("保存图片(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S))
+    AddCommand(ID_REFRESH, tr("刷新(&R)"), QKeySequence(Qt::Key_F5))->setIcon(AppIcon("refresh"));
+    AddCommand(ID_SAVE_PICTURE, tr("保存图片(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S))
         ->setIcon(AppIcon("save-picture"));
-    AddCommand(ID_COPY_TO_CLIPBOARD, QStringLiteral("复制到剪贴板(&C)"))->setIcon(AppIcon("copy"));
-    AddCommand(ID_OPEN_TEMPLATE, QStringLiteral("打开模版(&M)"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    AddCommand(ID_SAVE_TEMPLATE, QStringLiteral("保存模版"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    AddCommand(ID_FILE_PRINT, QStringLiteral("打印(&P)"), QKeySequence(Qt::CTRL | Qt::Key_P))
+    AddCommand(ID_COPY_TO_CLIPBOARD, tr("复制到剪贴板(&C)"))->setIcon(AppIcon("copy"));
+    AddCommand(ID_OPEN_TEMPLATE, tr("打开模版(&M)"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddCommand(ID_SAVE_TEMPLATE, tr("保存模版"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    AddCommand(ID_FILE_PRINT, tr("打印(&P)"), QKeySequence(Qt::CTRL | Qt::Key_P))
         ->setIcon(AppIcon("print"));
-    AddCommand(ID_PRINT_PREVIEW, QStringLiteral("打印预览"))->setIcon(AppIcon("print-preview"));
-    AddCommand(ID_STAMP_PDF, QStringLiteral("盖章到PDF(&D)..."))
+    AddCommand(ID_PRINT_PREVIEW, tr("打印预览"))->setIcon(AppIcon("print-preview"));
+    AddCommand(ID_STAMP_PDF, tr("盖章到PDF(&D)..."))
         ->setIcon(QIcon(QStringLiteral(":/vermilion/app/vermilion-16.png")));
-    AddCommand(ID_APP_EXIT, QStringLiteral("退出(&X)"));
-    AddCommand(ID_RESTORE_COLORS, QStringLiteral("还原默认颜色(&C)"));
-    AddCommand(ID_RESTORE_SETTINGS, QStringLiteral("还原默认设置(&C)"));
-    AddCommand(ID_APP_ABOUT, QStringLiteral("关于本程序(&A)..."))->setIcon(AppIcon("about"));
-    AddCommand(ID_VISIT_WEBSITE, QStringLiteral("访问作者网站(&A)..."))->setIcon(AppIcon("website"));
-    AddCommand(ID_VIEW_CUSTOMIZE, QStringLiteral("自定义..."));
+    AddCommand(ID_APP_EXIT, tr("退出(&X)"));
+    AddCommand(ID_RESTORE_COLORS, tr("还原默认颜色(&C)"));
+    AddCommand(ID_RESTORE_SETTINGS, tr("还原默认设置(&C)"));
+    AddCommand(ID_APP_ABOUT, tr("关于本程序(&A)..."))->setIcon(AppIcon("about"));
+    AddCommand(ID_VISIT_WEBSITE, tr("访问作者网站(&A)..."))->setIcon(AppIcon("website"));
+    AddCommand(ID_VIEW_CUSTOMIZE, tr("自定义..."));
     // Commands without a menu item.
-    AddCommand(ID_FILE_SAVE, QStringLiteral("保存"));
-    AddCommand(ID_FILE_NEW, QStringLiteral("新建"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddCommand(ID_FILE_OPEN, QStringLiteral("打开"));
-    AddCommand(ID_NEXT_PANE, QStringLiteral("下一窗格"), QKeySequence(Qt::Key_F6));
-    AddCommand(ID_PREV_PANE, QStringLiteral("上一窗格"), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    AddCommand(ID_FILE_SAVE, tr("保存"));
+    AddCommand(ID_FILE_NEW, tr("新建"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddCommand(ID_FILE_OPEN, tr("打开"));
+    AddCommand(ID_NEXT_PANE, tr("下一窗格"), QKeySequence(Qt::Key_F6));
+    AddCommand(ID_PREV_PANE, tr("上一窗格"), QKeySequence(Qt::SHIFT | Qt::Key_F6));
 
     // The status bar switch (the toolbar's and the panes' come with them).
-    auto* statusToggle = new QAction(QStringLiteral("状态栏(&S)"), this);
+    auto* statusToggle = new QAction(tr("状态栏(&S)"), this);
     statusToggle->setData(ID_VIEW_STATUS_BAR);
     statusToggle->setCheckable(true);
     statusToggle->setChecked(true);
@@ -277,7 +277,7 @@ void CMainFrame::BuildCommands()
 
 void CMainFrame::BuildToolBar()
 {
-    m_toolBar = new QToolBar(QStringLiteral("工具条"), this);
+    m_toolBar = new QToolBar(tr("工具条"), this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setMovable(true);
@@ -329,11 +329,11 @@ void CMainFrame::BuildPanes()
         int id;
         QSize minimum;
     };
-    for (const Pane& pane : {Pane{m_propertiesPane, "图章样式", "PropertiesPane", "pane-properties",
+    for (const Pane& pane : {Pane{m_propertiesPane, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "图章样式"), "PropertiesPane", "pane-properties",
                                   ID_VIEW_PROPERTIESWND, QSize(200, 300)},
-                             Pane{m_templatePane, "模版", "TemplatePane", "pane-templates", ID_VIEW_TEMPLATEWND,
+                             Pane{m_templatePane, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "模版"), "TemplatePane", "pane-templates", ID_VIEW_TEMPLATEWND,
                                   QSize(150, 150)}}) {
-        pane.dock = new QDockWidget(QString::fromUtf8(pane.title), this);
+        pane.dock = new QDockWidget(tr(pane.title), this);
         pane.dock->setObjectName(QLatin1String(pane.name));
         pane.dock->setWindowIcon(AppIcon(pane.icon));
         pane.dock->setMinimumSize(pane.minimum);
@@ -383,7 +383,7 @@ void CMainFrame::BuildPanes()
 void CMainFrame::BuildMenus()
 {
     QMenuBar* bar = menuBar();
-    QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
+    QMenu* file = bar->addMenu(tr("文件(&F)"));
     for (int id : {ID_REFRESH, ID_SAVE_PICTURE, ID_COPY_TO_CLIPBOARD, 0, ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, 0,
                    ID_FILE_PRINT, ID_PRINT_PREVIEW, ID_STAMP_PDF, 0, ID_APP_EXIT}) {
         if (id == 0)
@@ -392,21 +392,21 @@ void CMainFrame::BuildMenus()
             file->addAction(m_actions.value(id));
     }
 
-    QMenu* edit = bar->addMenu(QStringLiteral("编辑(&E)"));
+    QMenu* edit = bar->addMenu(tr("编辑(&E)"));
     edit->addAction(m_actions.value(ID_EDIT_UNDO));
     edit->addAction(m_actions.value(ID_EDIT_REDO));
 
-    QMenu* view = bar->addMenu(QStringLiteral("视图(&V)"));
-    m_barsMenu = view->addMenu(QStringLiteral("工具栏和停靠窗口(&T)"));
+    QMenu* view = bar->addMenu(tr("视图(&V)"));
+    m_barsMenu = view->addMenu(tr("工具栏和停靠窗口(&T)"));
     FillBarsMenu();
     connect(m_barsMenu, &QMenu::aboutToShow, this, &CMainFrame::FillBarsMenu);
     view->addAction(m_actions.value(ID_VIEW_STATUS_BAR));
 
-    QMenu* tools = bar->addMenu(QStringLiteral("工具(&T)"));
+    QMenu* tools = bar->addMenu(tr("工具(&T)"));
     tools->addAction(m_actions.value(ID_RESTORE_COLORS));
     tools->addAction(m_actions.value(ID_RESTORE_SETTINGS));
 
-    QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
+    QMenu* help = bar->addMenu(tr("帮助(&H)"));
     help->addAction(m_actions.value(ID_APP_ABOUT));
     help->addAction(m_actions.value(ID_VISIT_WEBSITE));
 }
@@ -567,7 +567,7 @@ void CMainFrame::RefreshPreview(bool render)
 
     if (m_renderer.hasSealBitmap()) {
         const PhysicalSize physical = renderedPhysicalSize();
-        m_sizeLabel->setText(QStringLiteral("%1 × %2 像素   %3 × %4 毫米")
+        m_sizeLabel->setText(tr("%1 × %2 像素   %3 × %4 毫米")
                                  .arg(m_renderer.sealWidth())
                                  .arg(m_renderer.sealHeight())
                                  .arg(physical.widthMm, 0, 'f', 1)
@@ -593,9 +593,9 @@ void CMainFrame::setBackgroundRendering(bool on)
     });
     connect(m_backgroundRender.get(), &BackgroundRender::runningChanged, this, [this](bool running) {
         if (running)
-            statusBar()->showMessage(QStringLiteral("正在绘制印章…"));
-        else if (statusBar()->currentMessage() == QStringLiteral("正在绘制印章…"))
-            statusBar()->showMessage(QStringLiteral("就绪"));
+            statusBar()->showMessage(tr("正在绘制印章…"));
+        else if (statusBar()->currentMessage() == tr("正在绘制印章…"))
+            statusBar()->showMessage(tr("就绪"));
     });
 }
 
@@ -666,7 +666,7 @@ void CMainFrame::OnRestoreColors()
 
     SetSealTemplate(record);
     ForgetPickedTemplate();
-    RecordDesignStep(QStringLiteral("还原默认颜色"), m_history->current().templateName);
+    RecordDesignStep(tr("还原默认颜色"), m_history->current().templateName);
     RefreshPreview(true);
 }
 
@@ -677,7 +677,7 @@ void CMainFrame::OnRestoreSettings()
     SetSealTemplate(m_defaultRecord);
     SetSealExtension(SealExtension{});
     ForgetPickedTemplate();
-    RecordDesignStep(QStringLiteral("还原默认设置"), QString());
+    RecordDesignStep(tr("还原默认设置"), QString());
     RefreshPreview(true);
 }
 

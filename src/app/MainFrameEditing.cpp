@@ -19,24 +19,22 @@ namespace vermilion {
 
 namespace {
 
-const QString ProgramName = QStringLiteral("印艺工坊");
-
 QString StepText(const DesignState& before, const DesignState& after)
 {
     const DesignChange change
         = DescribeDesignChange(before.record, before.extension, after.record, after.extension);
-    return change.changedFields == 1 ? change.text : QStringLiteral("修改图章样式");
+    return change.changedFields == 1 ? change.text : CMainFrame::tr("修改图章样式");
 }
 
 CMainFrame::SaveChoice AskToSaveChanges(QWidget* parent, const QString& name)
 {
-    QMessageBox box(QMessageBox::Warning, ProgramName,
-                    name.isEmpty() ? QStringLiteral("图章样式已修改，退出前要保存为模版吗？")
-                                   : QStringLiteral("模版“%1”已修改，退出前要保存吗？").arg(name),
+    QMessageBox box(QMessageBox::Warning, CMainFrame::tr("印艺工坊"),
+                    name.isEmpty() ? CMainFrame::tr("图章样式已修改，退出前要保存为模版吗？")
+                                   : CMainFrame::tr("模版“%1”已修改，退出前要保存吗？").arg(name),
                     QMessageBox::NoButton, parent);
-    QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    QPushButton* save = box.addButton(CMainFrame::tr("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(CMainFrame::tr("不保存"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(CMainFrame::tr("取消"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();
@@ -55,9 +53,9 @@ void CMainFrame::BuildEditCommands()
                                                 &StepText);
     QUndoStack* stack = m_history->stack();
 
-    QAction* undo = AddCommand(ID_EDIT_UNDO, QStringLiteral("撤销(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* undo = AddCommand(ID_EDIT_UNDO, tr("撤销(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setIcon(QIcon(QStringLiteral(":/vermilion/app/icons/undo.png")));
-    QAction* redo = AddCommand(ID_EDIT_REDO, QStringLiteral("重做(&R)"));
+    QAction* redo = AddCommand(ID_EDIT_REDO, tr("重做(&R)"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     redo->setIcon(QIcon(QStringLiteral(":/vermilion/app/icons/redo.png")));
     setCommandHandler(ID_EDIT_UNDO, [this] {
@@ -76,10 +74,10 @@ void CMainFrame::BuildEditCommands()
         redo->setEnabled(stack->canRedo());
         const QString undoText = stack->undoText();
         const QString redoText = stack->redoText();
-        undo->setStatusTip(undoText.isEmpty() ? QStringLiteral("撤销上一步修改") : QStringLiteral("撤销：") + undoText);
-        redo->setStatusTip(redoText.isEmpty() ? QStringLiteral("重做撤销的修改") : QStringLiteral("重做：") + redoText);
-        undo->setToolTip(undoText.isEmpty() ? QStringLiteral("撤销") : QStringLiteral("撤销 ") + undoText);
-        redo->setToolTip(redoText.isEmpty() ? QStringLiteral("重做") : QStringLiteral("重做 ") + redoText);
+        undo->setStatusTip(undoText.isEmpty() ? tr("撤销上一步修改") : tr("撤销：") + undoText);
+        redo->setStatusTip(redoText.isEmpty() ? tr("重做撤销的修改") : tr("重做：") + redoText);
+        undo->setToolTip(undoText.isEmpty() ? tr("撤销") : tr("撤销 ") + undoText);
+        redo->setToolTip(redoText.isEmpty() ? tr("重做") : tr("重做 ") + redoText);
     };
     connect(stack, &QUndoStack::indexChanged, this, follow);
     connect(stack, &QUndoStack::cleanChanged, this, follow);
@@ -144,8 +142,8 @@ void CMainFrame::CommitOpenEditor()
 void CMainFrame::UpdateTitle()
 {
     const QString name = m_history->current().templateName;
-    setWindowTitle(name.isEmpty() ? ProgramName + QStringLiteral("[*]")
-                                  : name + QStringLiteral("[*] - ") + ProgramName);
+    setWindowTitle(name.isEmpty() ? tr("印艺工坊") + QStringLiteral("[*]")
+                                  : name + QStringLiteral("[*] - ") + tr("印艺工坊"));
     setWindowModified(m_history->isModified());
 }
 

@@ -34,7 +34,7 @@ void CMainFrame::OnPrint()
     if (!EnsureCurrentSeal())
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("印章"));
+    printer.setDocName(tr("印章"));
     const bool accepted = m_printDialog ? m_printDialog(printer) : [&] {
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
@@ -43,7 +43,7 @@ void CMainFrame::OnPrint()
         return;
     SealRenderer painter;
     if (!PrintSeal(printer, painter, m_renderer.renderRecord(), m_renderer.renderExtension(), renderedPhysicalSize()))
-        QMessageBox(QMessageBox::Critical, QStringLiteral("错误"), QStringLiteral("打印失败"), QMessageBox::Ok, this)
+        QMessageBox(QMessageBox::Critical, tr("错误"), tr("打印失败"), QMessageBox::Ok, this)
             .exec();
 }
 
@@ -52,9 +52,9 @@ void CMainFrame::OnPrintPreview()
     if (!EnsureCurrentSeal())
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("印章"));
+    printer.setDocName(tr("印章"));
     QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("打印预览"));
+    preview.setWindowTitle(tr("打印预览"));
     const SealTemplate record = m_renderer.renderRecord();
     const SealExtension extension = m_renderer.renderExtension();
     const PhysicalSize size = renderedPhysicalSize();
@@ -72,8 +72,8 @@ void CMainFrame::OnStampPdf()
     if (!EnsureCurrentSeal())
         return;
     const QString path = m_choosePdf ? m_choosePdf()
-                                     : QFileDialog::getOpenFileName(this, QStringLiteral("选择要盖章的PDF文件"), QString(),
-                                                                    QStringLiteral("PDF文档(*.pdf);;所有文件(*)"));
+                                     : QFileDialog::getOpenFileName(this, tr("选择要盖章的PDF文件"), QString(),
+                                                                    tr("PDF文档(*.pdf);;所有文件(*)"));
     if (path.isEmpty())
         return;
     StampPdfDialog dialog(path, m_renderer.renderRecord(), m_renderer.renderExtension(), renderedPhysicalSize(), this);

@@ -68,7 +68,7 @@ bool CMainFrame::OpenTemplateFile(const QString& path)
     SetSealExtension(read.extension);
     ForgetPickedTemplate();
     const QString name = QFileInfo(path).fileName();
-    RecordDesignStep(QStringLiteral("打开模版 ") + name, name);
+    RecordDesignStep(tr("打开模版 ") + name, name);
     history().markClean(name);
     RefreshPreview(true);
     return true;
@@ -109,7 +109,7 @@ void CMainFrame::ApplyBuiltinTemplate(int id)
     SetSealTemplate(design->record);
     SetSealExtension(design->extension);
     const QString name = BuiltinTemplateName(id);
-    RecordDesignStep(QStringLiteral("载入模版 ") + name, name);
+    RecordDesignStep(tr("载入模版 ") + name, name);
     history().markClean(name);
     RefreshPreview(true);
 }

@@ -1,8 +1,10 @@
 #include "SavePictureDialog.h"
 
 #include "DialogPopups.h"
+#include "FileMessageText.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
@@ -42,12 +44,12 @@ SavePictureDialog::~SavePictureDialog()
 const QStringList& SavePictureDialog::nameFilters()
 {
     static const QStringList filters = {
-        QStringLiteral("PNG图片(*.png)"),
-        QStringLiteral("JPG图片(*.jpg)"),
-        QStringLiteral("GIF图片(*.gif)"),
-        QStringLiteral("BMP位图(*.bmp)"),
-        QStringLiteral("SVG矢量图(*.svg)"),
-        QStringLiteral("PDF文档(*.pdf)"),
+        QCoreApplication::translate("SavePictureDialog", "PNG图片(*.png)"),
+        QCoreApplication::translate("SavePictureDialog", "JPG图片(*.jpg)"),
+        QCoreApplication::translate("SavePictureDialog", "GIF图片(*.gif)"),
+        QCoreApplication::translate("SavePictureDialog", "BMP位图(*.bmp)"),
+        QCoreApplication::translate("SavePictureDialog", "SVG矢量图(*.svg)"),
+        QCoreApplication::translate("SavePictureDialog", "PDF文档(*.pdf)"),
     };
     return filters;
 }
@@ -63,7 +65,7 @@ QFileDialog* SavePictureDialog::fileDialog()
     dialog->selectNameFilter(nameFilters().first());
     dialog->setDefaultSuffix(QStringLiteral("png"));
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog->selectFile(QStringLiteral("图章_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmm")));
+    dialog->selectFile(QCoreApplication::translate("SavePictureDialog", "图章_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmm")));
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
                      [dialog](const QString& filter) { dialog->setDefaultSuffix(FilterSuffix(filter)); });
 
@@ -74,14 +76,16 @@ QFileDialog* SavePictureDialog::fileDialog()
     m_density->setObjectName(QStringLiteral("density"));
     m_density->setEditable(true);
     m_density->setInsertPolicy(QComboBox::NoInsert);
-    m_density->addItems({QStringLiteral("实际像素"), QStringLiteral("300 dpi"), QStringLiteral("600 dpi"),
+    m_density->addItems({QCoreApplication::translate("SavePictureDialog", "实际像素"), QStringLiteral("300 dpi"), QStringLiteral("600 dpi"),
                          QStringLiteral("1200 dpi")});
     m_density->lineEdit()->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("实际像素|\\d{0,5}(\\.\\d{0,3})?( ?dpi)?")), m_density));
-    m_density->setToolTip(QStringLiteral("实际像素：图章本身的像素；按分辨率时以印章的实际尺寸出图"));
+        QRegularExpression(QStringLiteral("实际像素|%1|\\d{0,5}(\\.\\d{0,3})?( ?dpi)?")
+                               .arg(QRegularExpression::escape(QCoreApplication::translate("SavePictureDialog", "实际像素"))),
+                           QRegularExpression::CaseInsensitiveOption), m_density));
+    m_density->setToolTip(QCoreApplication::translate("SavePictureDialog", "实际像素：图章本身的像素；按分辨率时以印章的实际尺寸出图"));
     if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
         const int row = grid->rowCount();
-        auto* label = new QLabel(QStringLiteral("分辨率(&D):"), dialog);
+        auto* label = new QLabel(QCoreApplication::translate("SavePictureDialog", "分辨率(&D):"), dialog);
         label->setBuddy(m_density);
         grid->addWidget(label, row, 0);
         grid->addWidget(m_density, row, 1);
@@ -110,7 +114,8 @@ QString SavePictureDialog::choosePicturePath()
 double SavePictureDialog::DensityFromText(const QString& text)
 {
     QString typed = text.trimmed();
-    if (typed.isEmpty() || typed == QStringLiteral("实际像素"))
+    if (typed.isEmpty() || typed == QStringLiteral("实际像素")
+        || typed.compare(QCoreApplication::translate("SavePictureDialog", "实际像素"), Qt::CaseInsensitive) == 0)
         return 0;
     if (typed.endsWith(QLatin1String("dpi"), Qt::CaseInsensitive))
         typed.chop(3);
@@ -121,7 +126,7 @@ double SavePictureDialog::DensityFromText(const QString& text)
 
 void MessageBoxErrorReporter::showError(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), message, QMessageBox::Ok, m_owner);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("SavePictureDialog", "错误"), ShownFileMessage(message), QMessageBox::Ok, m_owner);
     box.exec();
 }
 

@@ -13,7 +13,7 @@ StampPageView::StampPageView(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
-    setAccessibleName(QStringLiteral("页面与图章"));
+    setAccessibleName(tr("页面与图章"));
 }
 
 void StampPageView::setPage(const QImage& page, const QSizeF& pageMm, double pixelsPerMm)

@@ -1,5 +1,6 @@
 #include "StampPdfDialog.h"
 
+#include "FileMessageText.h"
 #include "PageSelection.h"
 #include "SealRenderer.h"
 #include "StampPageView.h"
@@ -40,21 +41,21 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     , m_size(size)
     , m_renderer(std::make_unique<SealRenderer>())
 {
-    setWindowTitle(QStringLiteral("盖章到PDF - %1").arg(QFileInfo(pdfPath).fileName()));
+    setWindowTitle(tr("盖章到PDF - %1").arg(QFileInfo(pdfPath).fileName()));
     QString error;
     if (PdfPageCount(pdfPath, &error) < 0) {
         m_loadError = error;
     } else if (m_document.load(pdfPath) != QPdfDocument::Error::None || m_document.pageCount() < 1) {
-        m_loadError = QStringLiteral("打开失败 %1：无法显示该 PDF").arg(pdfPath);
+        m_loadError = tr("打开失败 %1：无法显示该 PDF").arg(pdfPath);
     } else {
         m_loaded = true;
     }
     m_chooseOutput = [this](const QString& suggested) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("保存盖章后的PDF"), suggested,
-                                            QStringLiteral("PDF文档(*.pdf)"));
+        return QFileDialog::getSaveFileName(this, tr("保存盖章后的PDF"), suggested,
+                                            tr("PDF文档(*.pdf)"));
     };
     m_reportError = [this](const QString& message) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), message, QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Critical, tr("错误"), ShownFileMessage(message), QMessageBox::Ok, this);
         box.exec();
     };
 
@@ -70,28 +71,28 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     for (QDoubleSpinBox* box : {m_x, m_y}) {
         box->setDecimals(1);
         box->setSingleStep(StampPageView::KeyStepMm);
-        box->setSuffix(QStringLiteral(" 毫米"));
+        box->setSuffix(tr(" 毫米"));
         box->setRange(0, 10000);
     }
     m_mode = new QComboBox(this);
-    m_mode->addItems({QStringLiteral("本页"), QStringLiteral("指定页面"), QStringLiteral("全部页面"),
-                      QStringLiteral("骑缝章")});
+    m_mode->addItems({tr("本页"), tr("指定页面"), tr("全部页面"),
+                      tr("骑缝章")});
     m_pages = new QLineEdit(this);
-    m_pages->setPlaceholderText(QStringLiteral("如 1,3-5"));
+    m_pages->setPlaceholderText(tr("如 1,3-5"));
     m_pages->setEnabled(false);
-    m_save = new QPushButton(QStringLiteral("保存(&S)..."), this);
+    m_save = new QPushButton(tr("保存(&S)..."), this);
     m_status = new QLabel(this);
 
     auto* controls = new QFormLayout;
-    controls->addRow(QStringLiteral("页面(&G):"), m_page);
-    controls->addRow(QStringLiteral("缩放(&Z):"), m_zoom);
-    controls->addRow(QStringLiteral("图章中心 X(&X):"), m_x);
-    controls->addRow(QStringLiteral("图章中心 Y(&Y):"), m_y);
-    controls->addRow(QStringLiteral("盖章(&M):"), m_mode);
-    controls->addRow(QStringLiteral("页码(&P):"), m_pages);
+    controls->addRow(tr("页面(&G):"), m_page);
+    controls->addRow(tr("缩放(&Z):"), m_zoom);
+    controls->addRow(tr("图章中心 X(&X):"), m_x);
+    controls->addRow(tr("图章中心 Y(&Y):"), m_y);
+    controls->addRow(tr("盖章(&M):"), m_mode);
+    controls->addRow(tr("页码(&P):"), m_pages);
     auto* side = new QVBoxLayout;
     side->addLayout(controls);
-    side->addWidget(new QLabel(QStringLiteral("拖动图章或用方向键（每次0.5毫米）定位；\n位置从页面左上角量起。"), this));
+    side->addWidget(new QLabel(tr("拖动图章或用方向键（每次0.5毫米）定位；\n位置从页面左上角量起。"), this));
     side->addStretch();
     side->addWidget(m_status);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -141,7 +142,7 @@ QString StampPdfDialog::SuggestedOutput(const QString& source)
     QString base = info.fileName();
     if (base.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         base.chop(4);
-    return info.dir().filePath(base + QStringLiteral("-盖章.pdf"));
+    return info.dir().filePath(base + tr("-盖章.pdf"));
 }
 
 double StampPdfDialog::PixelsPerMm() const
@@ -229,7 +230,7 @@ StampResult StampPdfDialog::Save()
     request.centreMm = m_view->centreMm();
     request.pages = *pages;
     request.straddle = m_mode->currentIndex() == CrossPage;
-    QProgressDialog progress(QStringLiteral("正在盖章..."), QStringLiteral("取消"), 0, int(pages->size()), this);
+    QProgressDialog progress(tr("正在盖章..."), tr("取消"), 0, int(pages->size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     request.progress = [&progress](int done, int total) {
@@ -240,9 +241,9 @@ StampResult StampPdfDialog::Save()
     result = StampPdf(request);
     progress.reset();
     if (result.ok)
-        m_status->setText(QStringLiteral("已保存：%1").arg(QFileInfo(output).fileName()));
+        m_status->setText(tr("已保存：%1").arg(QFileInfo(output).fileName()));
     else if (result.cancelled)
-        m_status->setText(QStringLiteral("已取消，未保存"));
+        m_status->setText(tr("已取消，未保存"));
     else
         m_reportError(result.message);
     return result;

@@ -2,6 +2,7 @@
 
 #include "DialogPopups.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -20,13 +21,13 @@ QtTemplateFileDialogs::~QtTemplateFileDialogs()
 
 const QStringList& QtTemplateFileDialogs::nameFilters()
 {
-    static const QStringList filters{QStringLiteral("模版文件(*.cst)"), QStringLiteral("所有文件(*)")};
+    static const QStringList filters{QCoreApplication::translate("TemplateFileDialogs", "模版文件(*.cst)"), QCoreApplication::translate("TemplateFileDialogs", "所有文件(*)")};
     return filters;
 }
 
 QString QtTemplateFileDialogs::suggestedSaveName()
 {
-    return QStringLiteral("新建图章模版");
+    return QCoreApplication::translate("TemplateFileDialogs", "新建图章模版");
 }
 
 QFileDialog* QtTemplateFileDialogs::openDialog()

@@ -15,12 +15,12 @@ CToolbarCustomizeDlg::CToolbarCustomizeDlg(CMainFrame* frame)
     : QDialog(frame)
     , m_frame(frame)
     , m_list(new QListWidget(this))
-    , m_reset(new QPushButton(QStringLiteral("全部重置(&R)"), this))
+    , m_reset(new QPushButton(tr("全部重置(&R)"), this))
 {
-    setWindowTitle(QStringLiteral("自定义"));
+    setWindowTitle(tr("自定义"));
     setModal(false);
 
-    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    auto* close = new QPushButton(tr("关闭"), this);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_reset, &QPushButton::clicked, this, [this] {
@@ -35,7 +35,7 @@ CToolbarCustomizeDlg::CToolbarCustomizeDlg(CMainFrame* frame)
     buttons->addWidget(close);
 
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("工具条按钮(&B)："), this);
+    auto* label = new QLabel(tr("工具条按钮(&B)："), this);
     label->setBuddy(m_list);
     layout->addWidget(label);
     layout->addWidget(m_list);

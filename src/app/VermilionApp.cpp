@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "CommandIds.h"
+#include "InterfaceLanguage.h"
 #include "MainFrame.h"
 #include "PictureCache.h"
 #include "ScrollBarLook.h"
@@ -13,12 +14,10 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
-#include <QTranslator>
 
 namespace vermilion {
 
@@ -104,26 +103,16 @@ void CVermilionApp::ConfigureApplication()
     QApplication::setWindowIcon(icon);
 
     UseSealFontAsInterfaceFallback();
-    LoadChineseQtTexts();
+    // Chinese where the system speaks Chinese, English elsewhere (VERMILION_LANG=zh|en decides instead).
+    UseInterfaceLanguage(ChooseInterfaceLanguage());
     UsePlainScrollBarHandles();
 }
 
 bool CVermilionApp::LoadChineseQtTexts()
 {
-    // The interface is Chinese on every system, so Qt's own dialogs and
-    // buttons (file dialogs, "OK", "Cancel") speak Chinese too.
-    static QTranslator* translator = nullptr;
-    if (translator != nullptr)
-        return true;
-    auto* loaded = new QTranslator(QCoreApplication::instance());
-    if (!loaded->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete loaded;
-        return false;
-    }
-    QCoreApplication::installTranslator(loaded);
-    translator = loaded;
-    return true;
+    // With the Chinese interface, Qt's own dialogs and buttons (file dialogs,
+    // "OK", "Cancel") speak Chinese too.
+    return UseInterfaceLanguage(InterfaceLanguage::Chinese);
 }
 
 bool CVermilionApp::InitInstance()

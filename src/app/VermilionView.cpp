@@ -36,7 +36,7 @@ CVermilionView::CVermilionView(const SealRenderer* renderer, QWidget* parent)
     , m_renderer(renderer)
     , m_pattern(MakeCheckerboardPattern())
     , m_background(Qt::white)
-    , m_contextMenu(new QMenu(QStringLiteral("编辑"), this))
+    , m_contextMenu(new QMenu(tr("编辑"), this))
 {
     setFrameShape(QFrame::NoFrame);
     // The paint covers the whole viewport: no erase, no flicker.
@@ -50,10 +50,10 @@ CVermilionView::CVermilionView(const SealRenderer* renderer, QWidget* parent)
         QKeySequence::StandardKey key;
         int id;
     };
-    for (const Item& item : {Item{"剪切(&T)", QKeySequence::Cut, ID_EDIT_CUT},
-                             Item{"复制(&C)", QKeySequence::Copy, ID_EDIT_COPY},
-                             Item{"粘贴(&P)", QKeySequence::Paste, ID_EDIT_PASTE}}) {
-        QAction* action = m_contextMenu->addAction(QString::fromUtf8(item.text));
+    for (const Item& item : {Item{QT_TRANSLATE_NOOP("vermilion::CVermilionView", "剪切(&T)"), QKeySequence::Cut, ID_EDIT_CUT},
+                             Item{QT_TRANSLATE_NOOP("vermilion::CVermilionView", "复制(&C)"), QKeySequence::Copy, ID_EDIT_COPY},
+                             Item{QT_TRANSLATE_NOOP("vermilion::CVermilionView", "粘贴(&P)"), QKeySequence::Paste, ID_EDIT_PASTE}}) {
+        QAction* action = m_contextMenu->addAction(tr(item.text));
         action->setShortcut(QKeySequence(item.key));
         action->setShortcutContext(Qt::WidgetShortcut);
         action->setData(item.id);

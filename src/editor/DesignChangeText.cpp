@@ -1,8 +1,11 @@
 #include "DesignChangeText.h"
 
 #include "FieldText.h"
+#include "FieldTexts.h"
 #include "PropertyFieldTable.h"
 #include "SealColor.h"
+
+#include <QCoreApplication>
 
 #include <cstring>
 #include <span>
@@ -32,7 +35,7 @@ QString Quoted(std::u16string_view text)
 QString ColourText(SealColor color, const char16_t* noneLabel)
 {
     if (color == ColorTransparent)
-        return noneLabel && *noneLabel ? QString::fromUtf16(noneLabel) : QStringLiteral("透明");
+        return noneLabel && *noneLabel ? ShownFieldText(noneLabel) : QCoreApplication::translate("SealColorProperty", "透明");
     return QStringLiteral("%1%2%3")
         .arg(SealColorRed(color), 2, 16, QLatin1Char('0'))
         .arg(SealColorGreen(color), 2, 16, QLatin1Char('0'))
@@ -42,16 +45,16 @@ QString ColourText(SealColor color, const char16_t* noneLabel)
 QString OptionText(std::span<const std::u16string_view> options, std::int32_t value)
 {
     if (value < 0 || std::size_t(value) >= options.size())
-        return QStringLiteral("无");
+        return QCoreApplication::translate("Option", "无");
     const std::u16string_view name = options[std::size_t(value)];
-    return QString::fromUtf16(name.data(), qsizetype(name.size()));
+    return ShownOptionText(name);
 }
 
 QString MillimetreText(std::int32_t micrometres)
 {
     if (micrometres == 0)
-        return QStringLiteral("自动");
-    return QStringLiteral("%1 毫米").arg(double(micrometres) / 1000.0, 0, 'g', 7);
+        return QCoreApplication::translate("DesignChangeText", "自动");
+    return QCoreApplication::translate("DesignChangeText", "%1 毫米").arg(double(micrometres) / 1000.0, 0, 'g', 7);
 }
 
 // One item's side of a change: the item in the record (null for the seal's
@@ -79,9 +82,9 @@ QString ValueText(const Row& row, const ItemSide& side)
         std::memcpy(&font, static_cast<const char*>(side.item) + row.offset, sizeof font);
         QString text = QString::fromUtf16(FieldText(font.faceName).data(), qsizetype(FieldText(font.faceName).size()));
         if (font.bold != 0)
-            text += QStringLiteral(" 粗体");
+            text += QCoreApplication::translate("DesignChangeText", " 粗体");
         if (font.italic != 0)
-            text += QStringLiteral(" 斜体");
+            text += QCoreApplication::translate("DesignChangeText", " 斜体");
         return text;
     }
     case FieldKind::Text:
@@ -115,7 +118,7 @@ public:
             if (was == now && sameBytes(row, before, after))
                 continue;
             ++m_change.changedFields;
-            const QString label = QString::fromUtf16(row.label);
+            const QString label = ShownFieldText(row.label);
             m_change.text = QStringLiteral("%1%2 %3 → %4")
                                 .arg(group.isEmpty() ? QString() : group + QLatin1Char(' '), label, was, now);
             m_change.fieldKey = QStringLiteral("%1:%2").arg(groupIndex).arg(i);
@@ -155,20 +158,20 @@ DesignChange DescribeDesignChange(const SealTemplate& before, const SealExtensio
     ChangeFinder finder;
     // The seal's rows: the record's own values and the physical size.
     finder.compare(SealFields(), QString(), 0, {&before, &beforeExtension, 0}, {&after, &afterExtension, 0});
-    finder.compare(ClipFields(), QStringLiteral("剪辑区域"), 1, {&before, &beforeExtension, 0},
+    finder.compare(ClipFields(), QCoreApplication::translate("vermilion::CPropertiesWnd", "剪辑区域"), 1, {&before, &beforeExtension, 0},
                    {&after, &afterExtension, 0});
     for (std::size_t i = 0; i < TextCount; ++i)
-        finder.compare(TextFields(), QStringLiteral("文字%1").arg(i + 1), int(10 + i),
+        finder.compare(TextFields(), QCoreApplication::translate("vermilion::CPropertiesWnd", "文字%1").arg(i + 1), int(10 + i),
                        {&before.texts[i], &beforeExtension, beforeExtension.ellipseTexts[i]},
                        {&after.texts[i], &afterExtension, afterExtension.ellipseTexts[i]});
     for (std::size_t i = 0; i < BorderCount; ++i)
-        finder.compare(BorderFields(), QStringLiteral("边框%1").arg(i + 1), int(20 + i),
+        finder.compare(BorderFields(), QCoreApplication::translate("vermilion::CPropertiesWnd", "边框%1").arg(i + 1), int(20 + i),
                        {&before.borders[i], &beforeExtension, beforeExtension.ellipseBorders[i]},
                        {&after.borders[i], &afterExtension, afterExtension.ellipseBorders[i]});
     for (std::size_t i = 0; i < ShapeCount; ++i)
-        finder.compare(ShapeFields(), QStringLiteral("图形%1").arg(i + 1), int(30 + i),
+        finder.compare(ShapeFields(), QCoreApplication::translate("vermilion::CPropertiesWnd", "图形%1").arg(i + 1), int(30 + i),
                        {&before.shapes[i], &beforeExtension, 0}, {&after.shapes[i], &afterExtension, 0});
-    finder.compare(AgedFields(), QStringLiteral("做旧"), 40, {nullptr, &beforeExtension, 0},
+    finder.compare(AgedFields(), QCoreApplication::translate("vermilion::CPropertiesWnd", "做旧"), 40, {nullptr, &beforeExtension, 0},
                    {nullptr, &afterExtension, 0});
     return finder.result();
 }

@@ -5,6 +5,8 @@ add_library(vermilion_editor STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DesignChangeText.h
   ${CMAKE_CURRENT_LIST_DIR}/EditorSeams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorSeams.h
+  ${CMAKE_CURRENT_LIST_DIR}/FieldTexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FieldTexts.h
   ${CMAKE_CURRENT_LIST_DIR}/MillimetreProperty.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MillimetreProperty.h
   ${CMAKE_CURRENT_LIST_DIR}/PropertiesWnd.cpp

@@ -3,6 +3,7 @@
 #include "SealFontSelectDlg.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -22,7 +23,7 @@ SealLogFont DefaultGuiLogFont()
 
 std::optional<QColor> StandardChooseColor(const QColor& initial, QWidget* parent)
 {
-    const QColor chosen = QColorDialog::getColor(initial, parent, QStringLiteral("颜色"));
+    const QColor chosen = QColorDialog::getColor(initial, parent, QCoreApplication::translate("EditorSeams", "颜色"));
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;

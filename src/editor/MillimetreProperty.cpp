@@ -3,6 +3,7 @@
 #include "SealExtension.h"
 #include "VectorExport.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace vermilion {
@@ -29,7 +30,7 @@ QString MillimetreProperty::FormatProperty() const
 {
     const int um = GetValue().toInt();
     const double mm = um > 0 ? um / 1000.0 : (m_automatic ? m_automatic() : 0.0);
-    return QString::fromLatin1(MillimetreText(mm)) + QStringLiteral(" 毫米");
+    return QString::fromLatin1(MillimetreText(mm)) + QCoreApplication::translate("MillimetreProperty", " 毫米");
 }
 
 bool MillimetreProperty::TextToVar(const QString& text)

@@ -1,6 +1,7 @@
 #include "PropertiesWnd.h"
 
 #include "FieldText.h"
+#include "FieldTexts.h"
 #include "PictureCache.h"
 #include "PictureShape.h"
 #include "PropertyFieldTable.h"
@@ -39,18 +40,17 @@ QString PictureFileNote(const CPropertiesWnd::ShapeProperties& shape)
 {
     const QString path = PropertyValueText(shape.imagePath);
     const QString type = PropertyValueText(shape.type).trimmed();
-    const std::u16string_view picture = ShapeTypeNames[std::size_t(ShapeImage)];
-    if (path.isEmpty() || type != QString::fromUtf16(picture.data(), qsizetype(picture.size())))
+    if (path.isEmpty() || FindOption(ShapeTypeNames, type) != std::int32_t(ShapeImage))
         return {};
     if (!LoadShapePicture(path).isNull())
         return {};
     // Why, when the picture was refused rather than missing or unreadable.
     const QString reason = PictureRefusal(path);
-    if (reason == QStringLiteral("正在读取图片"))
-        return reason + QStringLiteral("：") + path;
+    if (reason == QCoreApplication::translate("PictureCache", "正在读取图片"))
+        return reason + CPropertiesWnd::tr("：") + path;
     if (!reason.isEmpty())
-        return QStringLiteral("无法读取图片：%1（%2）").arg(path, reason);
-    return QStringLiteral("无法读取图片：") + path;
+        return CPropertiesWnd::tr("无法读取图片：%1（%2）").arg(path, reason);
+    return CPropertiesWnd::tr("无法读取图片：") + path;
 }
 
 CSealIntProperty* IntProperty(const QString& label, int initial, const QString& description, int spinMin, int spinMax)
@@ -77,9 +77,10 @@ struct CellMaker {
     std::function<double(std::size_t)> physicalSize; // by the side's offset in SealExtension
 };
 
+// A text of the field table, as shown.
 QString Q(const char16_t* text)
 {
-    return QString::fromUtf16(text);
+    return ShownFieldText(text);
 }
 
 CPropertyGridProperty* MakeCell(const auto& row, const CellMaker& maker)
@@ -107,9 +108,9 @@ CPropertyGridProperty* MakeCell(const auto& row, const CellMaker& maker)
     case FieldKind::Option:
     case FieldKind::Mark:
     case FieldKind::ExtensionOption: {
-        auto* cell = new CPropertyGridProperty(Q(row.label), QVariant(ToQString(row.options[0])), Q(row.description));
+        auto* cell = new CPropertyGridProperty(Q(row.label), QVariant(ShownOptionText(row.options[0])), Q(row.description));
         for (std::u16string_view name : row.options)
-            cell->AddOption(ToQString(name));
+            cell->AddOption(ShownOptionText(name));
         cell->AllowEdit(true);
         return cell;
     }
@@ -182,19 +183,15 @@ std::int32_t Limited(std::int32_t value, FieldLimit limit)
 
 std::int32_t OptionIndexIn(std::span<const std::u16string_view> names, const QString& text)
 {
-    const std::u16string_view typed = ToView(text);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == typed)
-            return std::int32_t(i);
-    }
-    return 0;
+    const std::int32_t found = FindOption(names, text);
+    return found < 0 ? 0 : found;
 }
 
 QString OptionTextIn(std::span<const std::u16string_view> names, std::int32_t value)
 {
     if (value < 0 || value >= std::int32_t(names.size()))
         value = 0;
-    return ToQString(names[std::size_t(value)]);
+    return ShownOptionText(names[std::size_t(value)]);
 }
 
 // Shows the record's values of one item in its cells (rows kept in the extension are left).
@@ -351,7 +348,10 @@ void CPropertiesWnd::AdjustLayout()
 {
     if (QLayout* l = layout())
         l->activate();
-    m_wndPropList->SetLeftColumnWidth(NameColumnWidth);
+    // A language with longer labels asks for a wider name column through its translation.
+    bool translated = false;
+    const int width = tr("100", "the width of the name column in pixels").toInt(&translated);
+    m_wndPropList->SetLeftColumnWidth(translated && width >= NameColumnWidth ? width : NameColumnWidth);
     m_wndPropList->AdjustLayout();
 }
 
@@ -455,7 +455,7 @@ void CPropertiesWnd::BuildPropertyGrid()
     grid->AdjustLayout();
 
     const SealLogFont guiFont = DefaultGuiLogFont();
-    const QString filter = QStringLiteral("图片文件|*.jpg;*.gif;*.png;*.ico|JPG图片(*.jpg)|*.jpg|PNG图片(*.png)|*.png|"
+    const QString filter = tr("图片文件|*.jpg;*.gif;*.png;*.ico|JPG图片(*.jpg)|*.jpg|PNG图片(*.png)|*.png|"
                                           "GIF图片(*.gif)|*.gif|图标文件(*.ico)|*.ico||");
     const CellMaker maker{guiFont, filter, [this](std::size_t offset) {
                               const PhysicalSize size = CurrentPhysicalSize();
@@ -464,7 +464,7 @@ void CPropertiesWnd::BuildPropertyGrid()
                           }};
 
     // Seal size and background.
-    auto* seal = new CPropertyGridProperty(QStringLiteral("图章规格"), QStringLiteral("整个图章的规格"));
+    auto* seal = new CPropertyGridProperty(tr("图章规格"), tr("整个图章的规格"));
     SealRows sealCells;
     AddRows(seal, SealFields(), sealCells, maker);
     m_pSealWidth = sealCells.width;
@@ -475,32 +475,32 @@ void CPropertiesWnd::BuildPropertyGrid()
     grid->AddProperty(seal);
 
     // The four texts.
-    auto* texts = new CPropertyGridProperty(QStringLiteral("图章文字"), QStringLiteral("指定图章的文字"));
+    auto* texts = new CPropertyGridProperty(tr("图章文字"), tr("指定图章的文字"));
     for (std::size_t i = 0; i < TextCount; ++i) {
-        auto* group = new CPropertyGridProperty(QStringLiteral("文字%1").arg(i + 1), QString());
+        auto* group = new CPropertyGridProperty(tr("文字%1").arg(i + 1), QString());
         AddRows(group, TextFields(), m_texts[i], maker);
         texts->AddSubItem(group);
     }
     grid->AddProperty(texts);
 
     // The five borders and the clip region.
-    auto* borders = new CPropertyGridProperty(QStringLiteral("图章边框"), QStringLiteral("指定图章的圆形边框"));
+    auto* borders = new CPropertyGridProperty(tr("图章边框"), tr("指定图章的圆形边框"));
     for (std::size_t i = 0; i < BorderCount; ++i) {
         auto* group
-            = new CPropertyGridProperty(QStringLiteral("边框%1").arg(i + 1), QStringLiteral("指定图章的圆形边框"));
+            = new CPropertyGridProperty(tr("边框%1").arg(i + 1), tr("指定图章的圆形边框"));
         AddRows(group, BorderFields(), m_borders[i], maker);
         borders->AddSubItem(group);
     }
-    auto* clip = new CPropertyGridProperty(QStringLiteral("剪辑区域"), QStringLiteral("剪辑区域不画出边框"));
+    auto* clip = new CPropertyGridProperty(tr("剪辑区域"), tr("剪辑区域不画出边框"));
     AddRows(clip, ClipFields(), sealCells, maker);
     borders->AddSubItem(clip);
     grid->AddProperty(borders);
     m_clip = sealCells.clip;
 
     // The five shapes.
-    auto* shapes = new CPropertyGridProperty(QStringLiteral("附加图形"), QString());
+    auto* shapes = new CPropertyGridProperty(tr("附加图形"), QString());
     for (std::size_t i = 0; i < ShapeCount; ++i) {
-        auto* group = new CPropertyGridProperty(QStringLiteral("图形%1").arg(i + 1), QString());
+        auto* group = new CPropertyGridProperty(tr("图形%1").arg(i + 1), QString());
         AddRows(group, ShapeFields(), m_shapes[i], maker);
         ShapeProperties& s = m_shapes[i];
         s.imagePath->SetDescriptionNote([&s] { return PictureFileNote(s); });
@@ -509,7 +509,7 @@ void CPropertiesWnd::BuildPropertyGrid()
     grid->AddProperty(shapes);
 
     // The aged look.
-    auto* aged = new CPropertyGridProperty(QStringLiteral("做旧"), QStringLiteral("像真实盖出的印章一样磨损印迹"));
+    auto* aged = new CPropertyGridProperty(tr("做旧"), tr("像真实盖出的印章一样磨损印迹"));
     AddRows(aged, AgedFields(), m_aged, maker);
     grid->AddProperty(aged);
 

@@ -284,13 +284,13 @@ CSealColorProperty::CSealColorProperty(const QString& name, SealColor color, con
     : CPropertyGridProperty(name, QVariant(), description)
     , m_Color(color)
     , m_ColorOrig(color)
-    , m_strOtherColor(QStringLiteral("其他..."))
+    , m_strOtherColor(QCoreApplication::translate("SealColorProperty", "其他..."))
     , m_Colors(SealColorPalette())
     , m_bAllowNone(allowNone)
 {
     SetHasButton(true);
     if (allowNone) {
-        m_strAutoColor = noneLabel.isEmpty() ? QStringLiteral("透明") : noneLabel;
+        m_strAutoColor = noneLabel.isEmpty() ? QCoreApplication::translate("SealColorProperty", "透明") : noneLabel;
         m_ColorAutomatic = ColorTransparent;
     }
     SetColor(color);

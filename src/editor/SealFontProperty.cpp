@@ -3,6 +3,7 @@
 #include "FieldText.h"
 #include "PropertyGridCtrl.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -21,7 +22,7 @@ QString FaceText(const char16_t (&field)[FaceNameUnits])
 } // namespace
 
 CSealFontProperty::CSealFontProperty(const QString& name, const SealLogFont& font)
-    : CPropertyGridProperty(name, QVariant(font.faceName), QStringLiteral("指定文字使用的字体"))
+    : CPropertyGridProperty(name, QVariant(font.faceName), QCoreApplication::translate("SealFontProperty", "指定文字使用的字体"))
     , m_lf(font)
     , m_lfOrig(font)
 {

@@ -63,7 +63,7 @@ CFontPreview::CFontPreview(CSealFontSelectDlg* dialog)
 {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
-    setAccessibleName(QStringLiteral("预览"));
+    setAccessibleName(tr("预览"));
     setMinimumSize(200, 150);
 }
 
@@ -115,25 +115,25 @@ CSealFontSelectDlg::CSealFontSelectDlg(QWidget* parent)
     : QDialog(parent)
     , m_lf(DefaultGuiLogFont())
 {
-    setWindowTitle(QStringLiteral("字体"));
+    setWindowTitle(tr("字体"));
     setObjectName(QStringLiteral("fontSelectDialog"));
 
     m_editSearch = new QLineEdit(this);
     m_editSearch->setObjectName(QStringLiteral("searchBox"));
-    m_editSearch->setAccessibleName(QStringLiteral("搜索字体"));
-    m_editSearch->setPlaceholderText(QStringLiteral("输入字体名称后按回车"));
+    m_editSearch->setAccessibleName(tr("搜索字体"));
+    m_editSearch->setPlaceholderText(tr("输入字体名称后按回车"));
     m_editSearch->setMaxLength(MaxFaceNameUnits);
     m_editSearch->installEventFilter(this);
 
     m_listFonts = new QListWidget(this);
     m_listFonts->setObjectName(QStringLiteral("faceList"));
-    m_listFonts->setAccessibleName(QStringLiteral("字体"));
+    m_listFonts->setAccessibleName(tr("字体"));
     m_listFonts->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listFonts->setUniformItemSizes(true);
 
-    m_checkBold = new QCheckBox(QStringLiteral("加粗"), this);
-    m_checkItalic = new QCheckBox(QStringLiteral("倾斜"), this);
-    m_checkUnderline = new QCheckBox(QStringLiteral("下划线"), this);
+    m_checkBold = new QCheckBox(tr("加粗"), this);
+    m_checkItalic = new QCheckBox(tr("倾斜"), this);
+    m_checkUnderline = new QCheckBox(tr("下划线"), this);
 
     m_preview = new CFontPreview(this);
 
@@ -141,9 +141,9 @@ CSealFontSelectDlg::CSealFontSelectDlg(QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    m_buttonOk = new QPushButton(QStringLiteral("确定"), this);
+    m_buttonOk = new QPushButton(tr("确定"), this);
     m_buttonOk->setDefault(true);
-    m_buttonCancel = new QPushButton(QStringLiteral("取消"), this);
+    m_buttonCancel = new QPushButton(tr("取消"), this);
 
     auto* left = new QVBoxLayout;
     left->setSpacing(4);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UiText.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -32,11 +34,11 @@ enum ShapeType : std::int32_t {
 
 // The option texts the editor shows; an option's position is its value.
 inline constexpr std::array<std::u16string_view, 3> BorderTypeNames = {
-    u"无", u"圆形", u"矩形"};
+    UI_TEXT("Option", "无"), UI_TEXT("Option", "圆形"), UI_TEXT("Option", "矩形")};
 inline constexpr std::array<std::u16string_view, 4> TextLayoutNames = {
-    u"无", u"顶部环排", u"底部环排", u"横向排列"};
+    UI_TEXT("Option", "无"), UI_TEXT("Option", "顶部环排"), UI_TEXT("Option", "底部环排"), UI_TEXT("Option", "横向排列")};
 inline constexpr std::array<std::u16string_view, 8> ShapeTypeNames = {
-    u"无", u"自定义图片", u"实心五星 ★", u"空心五星 ☆",
-    u"实心矩形 ■", u"空心矩形 □", u"实心椭圆 ●", u"空心椭圆 ○"};
+    UI_TEXT("Option", "无"), UI_TEXT("Option", "自定义图片"), UI_TEXT("Option", "实心五星 ★"), UI_TEXT("Option", "空心五星 ☆"),
+    UI_TEXT("Option", "实心矩形 ■"), UI_TEXT("Option", "空心矩形 □"), UI_TEXT("Option", "实心椭圆 ●"), UI_TEXT("Option", "空心椭圆 ○")};
 
 } // namespace vermilion

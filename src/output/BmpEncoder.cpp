@@ -9,6 +9,8 @@
 #include "ExportProgress.h"
 #include "OpaqueRows.h"
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -44,7 +46,7 @@ EncodeResult EncodeBmp(const QImage& picture, AtomicFile& file, ProgressMeter& p
     const std::uint64_t imageBytes = rowBytes * std::uint64_t(height);
     const std::uint64_t fileBytes = FileHeaderSize + InfoHeaderSize + imageBytes;
     if (fileBytes > std::numeric_limits<std::uint32_t>::max())
-        return {0, QStringLiteral("图片太大：BMP 文件最大 4 GB")};
+        return {0, QCoreApplication::translate("PictureExport", "图片太大：BMP 文件最大 4 GB")};
     OpaqueRows rows(picture);
     if (!rows.isValid())
         return {0, OutOfMemoryProblem()};

@@ -9,6 +9,8 @@
 #include "GifPalette.h"
 #include "OpaqueRows.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -107,7 +109,7 @@ EncodeResult WriteGif(AtomicFile& file, OpaqueRows& rows, GifPalette& palette, P
 EncodeResult EncodeGif(const QImage& picture, AtomicFile& file, ProgressMeter& progress)
 {
     if (picture.width() > MaxGifSide || picture.height() > MaxGifSide)
-        return {0, QStringLiteral("图片太大：GIF 图片的宽和高最多 %1 像素").arg(MaxGifSide)};
+        return {0, QCoreApplication::translate("PictureExport", "图片太大：GIF 图片的宽和高最多 %1 像素").arg(MaxGifSide)};
     OpaqueRows rows(picture);
     if (!rows.isValid())
         return {0, OutOfMemoryProblem()};

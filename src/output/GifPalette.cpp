@@ -1,5 +1,7 @@
 #include "GifPalette.h"
 
+#include <QCoreApplication>
+
 #include "ExportProgress.h"
 #include "OpaqueRows.h"
 
@@ -133,7 +135,7 @@ EncodeResult GifPalette::chooseColours(OpaqueRows& rows, ProgressMeter& progress
     std::unique_ptr<liq_image, LiqDeleter> image(
         liq_image_create_custom(attr.get(), &FeedSampleRow, &feed, sampleWidth, sampleHeight, 0));
     if (!image)
-        return {0, EncoderProblem(QStringLiteral("无法建立调色板"))};
+        return {0, EncoderProblem(QCoreApplication::translate("PictureExport", "无法建立调色板"))};
     // A seal is laid on white: white stays exactly white.
     liq_image_add_fixed_color(image.get(), liq_color {255, 255, 255, 255});
     liq_result* rawResult = nullptr;
@@ -142,7 +144,7 @@ EncodeResult GifPalette::chooseColours(OpaqueRows& rows, ProgressMeter& progress
     if (quantized == LIQ_ABORTED || progress.stopped())
         return EncodeResult::Cancelled();
     if (quantized != LIQ_OK || !result)
-        return {0, quantized == LIQ_OUT_OF_MEMORY ? OutOfMemoryProblem() : EncoderProblem(QStringLiteral("无法建立调色板"))};
+        return {0, quantized == LIQ_OUT_OF_MEMORY ? OutOfMemoryProblem() : EncoderProblem(QCoreApplication::translate("PictureExport", "无法建立调色板"))};
     const liq_palette* palette = liq_get_palette(result.get());
     m_colours.clear();
     for (unsigned i = 0; i < palette->count; ++i)

@@ -8,6 +8,8 @@
 #include "ExportProgress.h"
 #include "OpaqueRows.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
@@ -136,7 +138,7 @@ Compressed Compress(jpeg_compress_struct* info, JpegErrors* errors, JpegSink* si
 EncodeResult EncodeJpeg(const QImage& picture, AtomicFile& file, ProgressMeter& progress)
 {
     if (picture.width() > MaxJpegSide || picture.height() > MaxJpegSide)
-        return {0, QStringLiteral("图片太大：JPG 图片的宽和高最多 %1 像素").arg(MaxJpegSide)};
+        return {0, QCoreApplication::translate("PictureExport", "图片太大：JPG 图片的宽和高最多 %1 像素").arg(MaxJpegSide)};
     OpaqueRows pixels(picture);
     if (!pixels.isValid())
         return {0, OutOfMemoryProblem()};

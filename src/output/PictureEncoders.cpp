@@ -1,5 +1,7 @@
 #include "PictureEncoders.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace vermilion {
@@ -31,12 +33,12 @@ int FindImageEncoder(std::string_view mimeType)
 
 QString OutOfMemoryProblem()
 {
-    return QStringLiteral("内存不足");
+    return QCoreApplication::translate("PictureExport", "内存不足");
 }
 
 QString EncoderProblem(const QString& detail)
 {
-    return QStringLiteral("图片编码失败（%1）").arg(detail);
+    return QCoreApplication::translate("PictureExport", "图片编码失败（%1）").arg(detail);
 }
 
 } // namespace vermilion

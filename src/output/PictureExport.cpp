@@ -9,6 +9,7 @@
 #include "VectorExport.h"
 #include "SealSizeCheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -23,12 +24,12 @@ namespace {
 PictureExportResult Failure(const QString& path, int errorNumber)
 {
     return {false, path,
-            QStringLiteral("保存失败 ") + QString::fromStdString(DescribeFileFailure(path.toStdString(), errorNumber))};
+            QCoreApplication::translate("PictureExport", "保存失败 ") + QString::fromStdString(DescribeFileFailure(path.toStdString(), errorNumber))};
 }
 
 PictureExportResult Failure(const QString& path, const QString& problem)
 {
-    return {false, path, QStringLiteral("保存失败 %1：%2").arg(path, problem)};
+    return {false, path, QCoreApplication::translate("PictureExport", "保存失败 %1：%2").arg(path, problem)};
 }
 
 QString AbsolutePath(const QString& path)
@@ -79,7 +80,7 @@ PictureExportResult WriteJob(const PictureExportJob& job, SealRenderer& renderer
             ? SealSvgDocument(renderer, record, size, job.extension)
             : SealPdfDocument(renderer, record, size, job.extension);
         if (document.isEmpty())
-            return Failure(target.path, QStringLiteral("无法生成 %1 文档").arg(target.extension.toUpper()));
+            return Failure(target.path, QCoreApplication::translate("PictureExport", "无法生成 %1 文档").arg(target.extension.toUpper()));
         if (!progress.advance(DrawingShare))
             return Cancelled(target.path);
         PictureExportResult written = WriteBytes(target.path, document);
@@ -91,7 +92,7 @@ PictureExportResult WriteJob(const PictureExportJob& job, SealRenderer& renderer
         return WriteSealPicture(job.seal, record.backgroundColor, job.chosenPath, writeOn);
     const QSize pixels = PixelsAtDensity(ExportSize(record, job.density), job.density.dpi);
     if (pixels.isEmpty())
-        return Failure(target.path, QStringLiteral("图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
+        return Failure(target.path, QCoreApplication::translate("PictureExport", "图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
                                         .arg(job.density.dpi));
     progress.beginStage(0, DrawingShare);
     progress.advance(0);
@@ -141,10 +142,10 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
         return Failure(chosenPath, ENOENT);
     const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePath(chosenPath));
     if (seal.isNull())
-        return Failure(target.path, QStringLiteral("没有图章图片"));
+        return Failure(target.path, QCoreApplication::translate("PictureExport", "没有图章图片"));
     const int encoder = FindImageEncoder(PictureMimeType(target.extension));
     if (encoder < 0)
-        return Failure(target.path, QStringLiteral("没有 %1 格式的编码器").arg(target.extension));
+        return Failure(target.path, QCoreApplication::translate("PictureExport", "没有 %1 格式的编码器").arg(target.extension));
 
     // The opaque formats lay the picture on white a strip at a time (see
     // OpaqueRows): no copy of the whole picture is made here. A seal with a

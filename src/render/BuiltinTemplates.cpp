@@ -3,6 +3,7 @@
 #include "ExtensionBlock.h"
 #include "TemplateBytes.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -55,17 +56,17 @@ QString BuiltinTemplateName(int id)
     const int position = int(found - BuiltinTemplateIds.begin());
     switch (id) {
     case 401:
-        return QStringLiteral("公章");
+        return QCoreApplication::translate("BuiltinTemplates", "公章");
     case 402:
-        return QStringLiteral("合同专用章");
+        return QCoreApplication::translate("BuiltinTemplates", "合同专用章");
     case 403:
-        return QStringLiteral("财务专用章");
+        return QCoreApplication::translate("BuiltinTemplates", "财务专用章");
     case 404:
-        return QStringLiteral("发票专用章");
+        return QCoreApplication::translate("BuiltinTemplates", "发票专用章");
     case 405:
-        return QStringLiteral("法人章");
+        return QCoreApplication::translate("BuiltinTemplates", "法人章");
     default:
-        return QStringLiteral("模版%1").arg(position + 1);
+        return QCoreApplication::translate("BuiltinTemplates", "模版%1").arg(position + 1);
     }
 }
 

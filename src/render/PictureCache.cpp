@@ -3,6 +3,7 @@
 #include "PictureDecoder.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 
@@ -52,14 +53,14 @@ struct Job {
 QString ReadFailure(int errorNumber)
 {
     switch (errorNumber) {
-    case ENOENT: return QStringLiteral("找不到图片文件");
+    case ENOENT: return QCoreApplication::translate("PictureCache", "找不到图片文件");
     case EACCES:
-    case EPERM: return QStringLiteral("没有读取图片文件的权限");
-    case EISDIR: return QStringLiteral("图片路径是一个文件夹");
-    case EINVAL: return QStringLiteral("图片路径不是普通文件");
+    case EPERM: return QCoreApplication::translate("PictureCache", "没有读取图片文件的权限");
+    case EISDIR: return QCoreApplication::translate("PictureCache", "图片路径是一个文件夹");
+    case EINVAL: return QCoreApplication::translate("PictureCache", "图片路径不是普通文件");
     default: break;
     }
-    return QStringLiteral("无法读取图片文件（系统错误 %1）").arg(errorNumber);
+    return QCoreApplication::translate("PictureCache", "无法读取图片文件（系统错误 %1）").arg(errorNumber);
 }
 
 // Opens the file without blocking on a FIFO or device; only regular files.
@@ -86,7 +87,7 @@ int OpenPicture(const QString& path, FileKey& key, QString& failure)
 bool ReadPicture(int fd, off_t size, QByteArray& bytes, QString& failure)
 {
     if (size > PictureFileSizeLimit) {
-        failure = QStringLiteral("图片文件太大（最多 %1 MB）").arg(PictureFileSizeLimit >> 20);
+        failure = QCoreApplication::translate("PictureCache", "图片文件太大（最多 %1 MB）").arg(PictureFileSizeLimit >> 20);
         return false;
     }
     bytes.resize(qsizetype(size));
@@ -226,7 +227,7 @@ PictureLookup PictureCache::fetch(const QString& path, std::chrono::milliseconds
     if (job && now - job->started >= PictureTimeLimit) {
         // Still reading after the time limit: the file system does not answer.
         job->gaveUp = true;
-        result.refusal = QStringLiteral("读取图片超时：文件超过 %1 秒没有回应").arg(PictureTimeLimit.count() / 1000);
+        result.refusal = QCoreApplication::translate("PictureCache", "读取图片超时：文件超过 %1 秒没有回应").arg(PictureTimeLimit.count() / 1000);
     } else {
         if (!job) {
             job = std::make_shared<Job>();
@@ -238,8 +239,8 @@ PictureLookup PictureCache::fetch(const QString& path, std::chrono::milliseconds
             result = job->result;
         } else {
             job->gaveUp = true;
-            result.refusal = wait < PictureTimeLimit ? QStringLiteral("正在读取图片")
-                                                     : QStringLiteral("读取图片超时：文件超过 %1 秒没有回应")
+            result.refusal = wait < PictureTimeLimit ? QCoreApplication::translate("PictureCache", "正在读取图片")
+                                                     : QCoreApplication::translate("PictureCache", "读取图片超时：文件超过 %1 秒没有回应")
                                                            .arg(PictureTimeLimit.count() / 1000);
         }
     }

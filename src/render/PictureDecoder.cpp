@@ -1,6 +1,7 @@
 #include "PictureDecoder.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 
 #include <algorithm>
@@ -115,13 +116,13 @@ JpegLayout ScanJpegLayout(const char* data, std::size_t size)
 DecodedPicture DecodePictureBytes(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
-        return {{}, QStringLiteral("图片文件是空的")};
+        return {{}, QCoreApplication::translate("PictureDecoder", "图片文件是空的")};
     if (bytes.size() > PictureFileSizeLimit)
-        return {{}, QStringLiteral("图片文件太大（最多 %1 MB）").arg(Megabytes(PictureFileSizeLimit))};
+        return {{}, QCoreApplication::translate("PictureDecoder", "图片文件太大（最多 %1 MB）").arg(Megabytes(PictureFileSizeLimit))};
 
     const JpegLayout jpeg = ScanJpegLayout(bytes.constData(), std::size_t(bytes.size()));
     if (jpeg.isJpeg && jpeg.scans > PictureScanLimit)
-        return {{}, QStringLiteral("图片的扫描次数太多（%1 次，最多 %2 次）").arg(jpeg.scans).arg(PictureScanLimit)};
+        return {{}, QCoreApplication::translate("PictureDecoder", "图片的扫描次数太多（%1 次，最多 %2 次）").arg(jpeg.scans).arg(PictureScanLimit)};
 
     QBuffer buffer;
     buffer.setData(bytes);
@@ -131,19 +132,19 @@ DecodedPicture DecodePictureBytes(const QByteArray& bytes)
     const QSize size = reader.size();
     const std::int64_t imageBytes = size.isValid() ? std::int64_t(size.width()) * size.height() * 4 : 0;
     if (imageBytes > ImageByteLimit)
-        return {{}, QStringLiteral("图片太大（%1 × %2 像素，最多 %3 MB）")
+        return {{}, QCoreApplication::translate("PictureDecoder", "图片太大（%1 × %2 像素，最多 %3 MB）")
                         .arg(size.width())
                         .arg(size.height())
                         .arg(PictureAllocationLimitMB)};
     if (jpeg.isJpeg) {
         const std::int64_t needed = std::int64_t(jpeg.width) * jpeg.height * 4 + jpeg.coefficientBytes;
         if (needed > PictureDecoderMemoryLimit)
-            return {{}, QStringLiteral("解码图片需要的内存太多（约 %1 MB，最多 %2 MB）")
+            return {{}, QCoreApplication::translate("PictureDecoder", "解码图片需要的内存太多（约 %1 MB，最多 %2 MB）")
                             .arg(Megabytes(needed), Megabytes(PictureDecoderMemoryLimit))};
     }
     QImage image;
     if (!reader.read(&image) || image.isNull())
-        return {{}, QStringLiteral("无法解码图片：%1").arg(reader.errorString())};
+        return {{}, QCoreApplication::translate("PictureDecoder", "无法解码图片：%1").arg(reader.errorString())};
     return {image, QString()};
 }
 

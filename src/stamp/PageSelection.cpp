@@ -1,5 +1,6 @@
 #include "PageSelection.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -29,25 +30,25 @@ std::optional<std::vector<int>> ParsePageList(const QString& text, int pageCount
     const QString list = text.trimmed();
     if (list.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0 || list == QStringLiteral("全部")) {
         if (pageCount < 1)
-            return fail(QStringLiteral("文档没有页面"));
+            return fail(QCoreApplication::translate("PageSelection", "文档没有页面"));
         std::vector<int> all(std::size_t(pageCount), 0);
         for (int i = 0; i < pageCount; ++i)
             all[std::size_t(i)] = i;
         return all;
     }
     if (list.isEmpty())
-        return fail(QStringLiteral("没有指定页码"));
+        return fail(QCoreApplication::translate("PageSelection", "没有指定页码"));
     std::vector<int> pages;
     for (const QString& part : list.split(QLatin1Char(','))) {
         const QStringList ends = part.split(QLatin1Char('-'));
         if (ends.size() > 2)
-            return fail(QStringLiteral("页码“%1”无效").arg(part.trimmed()));
+            return fail(QCoreApplication::translate("PageSelection", "页码“%1”无效").arg(part.trimmed()));
         const std::optional<int> first = PageNumber(ends.front());
         const std::optional<int> last = ends.size() == 2 ? PageNumber(ends.back()) : first;
         if (!first || !last || *last < *first)
-            return fail(QStringLiteral("页码“%1”无效").arg(part.trimmed()));
+            return fail(QCoreApplication::translate("PageSelection", "页码“%1”无效").arg(part.trimmed()));
         if (*last > pageCount)
-            return fail(QStringLiteral("第 %1 页不存在（文档共 %2 页）").arg(*last).arg(pageCount));
+            return fail(QCoreApplication::translate("PageSelection", "第 %1 页不存在（文档共 %2 页）").arg(*last).arg(pageCount));
         for (int page = *first; page <= *last; ++page)
             pages.push_back(page - 1);
     }

@@ -4,6 +4,7 @@
 #include "FileErrors.h"
 #include "StampPlacement.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,21 +36,21 @@ void OpenPdf(QPDF& pdf, const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        throw PdfProblem{QStringLiteral("打开失败 %1：文件不存在").arg(path)};
+        throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：文件不存在").arg(path)};
     if (!info.isFile())
-        throw PdfProblem{QStringLiteral("打开失败 %1：不是普通文件").arg(path)};
+        throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：不是普通文件").arg(path)};
     pdf.setSuppressWarnings(true);
     try {
         pdf.processFile(QFile::encodeName(path).constData());
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
-            throw PdfProblem{QStringLiteral("无法盖章：%1 已加密").arg(path)};
-        throw PdfProblem{QStringLiteral("打开失败 %1：不是可读的 PDF 文件").arg(path)};
+            throw PdfProblem{QCoreApplication::translate("PdfStamper", "无法盖章：%1 已加密").arg(path)};
+        throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：不是可读的 PDF 文件").arg(path)};
     } catch (const std::exception&) {
-        throw PdfProblem{QStringLiteral("打开失败 %1：不是可读的 PDF 文件").arg(path)};
+        throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：不是可读的 PDF 文件").arg(path)};
     }
     if (pdf.isEncrypted())
-        throw PdfProblem{QStringLiteral("无法盖章：%1 已加密").arg(path)};
+        throw PdfProblem{QCoreApplication::translate("PdfStamper", "无法盖章：%1 已加密").arg(path)};
 }
 
 double Number(QPDFObjectHandle value, double fallback)
@@ -121,7 +122,7 @@ int PdfPageCount(const QString& path, QString* error)
             *error = problem.message;
     } catch (const std::exception&) {
         if (error)
-            *error = QStringLiteral("打开失败 %1：不是可读的 PDF 文件").arg(path);
+            *error = QCoreApplication::translate("PdfStamper", "打开失败 %1：不是可读的 PDF 文件").arg(path);
     }
     return -1;
 }
@@ -129,13 +130,13 @@ int PdfPageCount(const QString& path, QString* error)
 StampResult StampPdf(const StampRequest& request)
 {
     if (request.pages.empty())
-        return Failure(QStringLiteral("没有要盖章的页面"));
+        return Failure(QCoreApplication::translate("PdfStamper", "没有要盖章的页面"));
     if (!(request.sealSizeMm.width() > 0) || !(request.sealSizeMm.height() > 0))
-        return Failure(QStringLiteral("图章的实际尺寸无效"));
+        return Failure(QCoreApplication::translate("PdfStamper", "图章的实际尺寸无效"));
     const QFileInfo source(request.sourcePath);
     const QFileInfo target(request.outputPath);
     if (target.exists() && source.exists() && target.canonicalFilePath() == source.canonicalFilePath())
-        return Failure(QStringLiteral("保存失败 %1：不能覆盖原文件").arg(request.outputPath));
+        return Failure(QCoreApplication::translate("PdfStamper", "保存失败 %1：不能覆盖原文件").arg(request.outputPath));
 
     QByteArray written;
     try {
@@ -145,7 +146,7 @@ StampResult StampPdf(const StampRequest& request)
         const int total = int(request.pages.size());
         for (int index : request.pages) {
             if (index < 0 || index >= int(pages.size()))
-                return Failure(QStringLiteral("第 %1 页不存在（文档共 %2 页）").arg(index + 1).arg(pages.size()));
+                return Failure(QCoreApplication::translate("PdfStamper", "第 %1 页不存在（文档共 %2 页）").arg(index + 1).arg(pages.size()));
         }
 
         QPDF seal;
@@ -153,7 +154,7 @@ StampResult StampPdf(const StampRequest& request)
         seal.processMemoryFile("seal", request.sealPdf.constData(), std::size_t(request.sealPdf.size()));
         std::vector<QPDFPageObjectHelper> sealPages = QPDFPageDocumentHelper(seal).getAllPages();
         if (sealPages.size() != 1)
-            return Failure(QStringLiteral("图章 PDF 无效"));
+            return Failure(QCoreApplication::translate("PdfStamper", "图章 PDF 无效"));
         const QRectF formBox = BoxOf(sealPages.front().getMediaBox());
         QPDFObjectHandle form = pdf.copyForeignObject(sealPages.front().getFormXObjectForPage(false));
 
@@ -173,7 +174,7 @@ StampResult StampPdf(const StampRequest& request)
                 centre = QPointF(left + sealPt.width() / 2, centrePt.y());
                 clipShown = QRectF(shown.width() - slice, centrePt.y() - sealPt.height() / 2, slice, sealPt.height());
             } else if (!IsOnShownPage(geometry, centre)) {
-                return Failure(QStringLiteral("图章中心 (%1, %2) 毫米不在第 %3 页上")
+                return Failure(QCoreApplication::translate("PdfStamper", "图章中心 (%1, %2) 毫米不在第 %3 页上")
                                    .arg(request.centreMm.x())
                                    .arg(request.centreMm.y())
                                    .arg(index + 1));
@@ -212,12 +213,12 @@ StampResult StampPdf(const StampRequest& request)
     } catch (const PdfProblem& problem) {
         return Failure(problem.message);
     } catch (const std::exception& e) {
-        return Failure(QStringLiteral("无法盖章：%1").arg(QString::fromLocal8Bit(e.what())));
+        return Failure(QCoreApplication::translate("PdfStamper", "无法盖章：%1").arg(QString::fromLocal8Bit(e.what())));
     }
 
     AtomicFile file(QFile::encodeName(request.outputPath).toStdString());
     if (!file.open() || !file.write(written.constData(), std::size_t(written.size())) || !file.commit())
-        return Failure(QStringLiteral("保存失败 ")
+        return Failure(QCoreApplication::translate("PdfStamper", "保存失败 ")
                        + QString::fromStdString(DescribeFileFailure(request.outputPath.toStdString(), file.error())));
     return {true, false, QString()};
 }

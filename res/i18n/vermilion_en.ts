@@ -1,0 +1,1431 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="zh_CN">
+<context>
+    <name>BuiltinTemplates</name>
+    <message>
+        <source>公章</source>
+        <translation>Official seal</translation>
+    </message>
+    <message>
+        <source>合同专用章</source>
+        <translation>Contract seal</translation>
+    </message>
+    <message>
+        <source>财务专用章</source>
+        <translation>Finance seal</translation>
+    </message>
+    <message>
+        <source>发票专用章</source>
+        <translation>Invoice seal</translation>
+    </message>
+    <message>
+        <source>法人章</source>
+        <translation>Legal representative seal</translation>
+    </message>
+    <message>
+        <source>模版%1</source>
+        <translation>Template %1</translation>
+    </message>
+</context>
+<context>
+    <name>DesignChangeText</name>
+    <message>
+        <source>自动</source>
+        <translation>automatic</translation>
+    </message>
+    <message>
+        <source>%1 毫米</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source> 粗体</source>
+        <translation> bold</translation>
+    </message>
+    <message>
+        <source> 斜体</source>
+        <translation> italic</translation>
+    </message>
+</context>
+<context>
+    <name>EditorSeams</name>
+    <message>
+        <source>颜色</source>
+        <translation>Color</translation>
+    </message>
+</context>
+<context>
+    <name>Field</name>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>指定图章宽度</source>
+        <translation>The width of the seal</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>指定图章高度</source>
+        <translation>The height of the seal</translation>
+    </message>
+    <message>
+        <source>背景</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>指定图章的背景颜色</source>
+        <translation>The background color of the seal</translation>
+    </message>
+    <message>
+        <source>实际宽度</source>
+        <translation>Physical width</translation>
+    </message>
+    <message>
+        <source>印章实物的宽度，即整张图章图片的宽度（毫米）；留空则每像素0.16毫米</source>
+        <translation>The width of the real seal, that is of the whole seal picture (millimeters); empty: 0.16 mm per pixel</translation>
+    </message>
+    <message>
+        <source>实际高度</source>
+        <translation>Physical height</translation>
+    </message>
+    <message>
+        <source>印章实物的高度（毫米）；留空则按图章宽高比随实际宽度变化</source>
+        <translation>The height of the real seal (millimeters); empty: follows the physical width in the seal&apos;s aspect ratio</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>指定剪辑区左边位置</source>
+        <translation>The left edge of the clip region</translation>
+    </message>
+    <message>
+        <source>顶边</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>指定剪辑区顶边位置</source>
+        <translation>The top edge of the clip region</translation>
+    </message>
+    <message>
+        <source>指定剪辑区宽度</source>
+        <translation>The width of the clip region</translation>
+    </message>
+    <message>
+        <source>指定剪辑区高度</source>
+        <translation>The height of the clip region</translation>
+    </message>
+    <message>
+        <source>圆角</source>
+        <translation>Corner</translation>
+    </message>
+    <message>
+        <source>指定剪辑区圆角角度</source>
+        <translation>The corner rounding of the clip region</translation>
+    </message>
+    <message>
+        <source>文本</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>指定文字内容</source>
+        <translation>The characters of the text</translation>
+    </message>
+    <message>
+        <source>指定文字区域宽度</source>
+        <translation>The width of the text area</translation>
+    </message>
+    <message>
+        <source>指定文字区域高度</source>
+        <translation>The height of the text area</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>指定文字大小</source>
+        <translation>The size of the characters</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>指定文字颜色</source>
+        <translation>The color of the text</translation>
+    </message>
+    <message>
+        <source>间距</source>
+        <translation>Spacing</translation>
+    </message>
+    <message>
+        <source>文字间距</source>
+        <translation>The space between characters</translation>
+    </message>
+    <message>
+        <source>横向偏移</source>
+        <translation>X offset</translation>
+    </message>
+    <message>
+        <source>指定横向偏移位置</source>
+        <translation>The horizontal offset</translation>
+    </message>
+    <message>
+        <source>纵向偏移</source>
+        <translation>Y offset</translation>
+    </message>
+    <message>
+        <source>指定纵向偏移位置</source>
+        <translation>The vertical offset</translation>
+    </message>
+    <message>
+        <source>排版</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>指定文字排版风格</source>
+        <translation>How the text is laid out</translation>
+    </message>
+    <message>
+        <source>沿椭圆</source>
+        <translation>Along oval</translation>
+    </message>
+    <message>
+        <source>是：顶部或底部环排沿宽度×高度的椭圆排列，而不是圆</source>
+        <translation>Yes: an arc at the top or bottom follows the oval of width × height instead of a circle</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>指定边框的类型</source>
+        <translation>The type of the border</translation>
+    </message>
+    <message>
+        <source>直径</source>
+        <translation>Diameter</translation>
+    </message>
+    <message>
+        <source>指定边框大小</source>
+        <translation>The size of the border</translation>
+    </message>
+    <message>
+        <source>圆度</source>
+        <translation>Roundness</translation>
+    </message>
+    <message>
+        <source>指定圆角大小</source>
+        <translation>The size of the rounded corners</translation>
+    </message>
+    <message>
+        <source>线宽</source>
+        <translation>Line width</translation>
+    </message>
+    <message>
+        <source>边框线条粗细</source>
+        <translation>The thickness of the border line</translation>
+    </message>
+    <message>
+        <source>指定边框的线条颜色</source>
+        <translation>The color of the border line</translation>
+    </message>
+    <message>
+        <source>无边线</source>
+        <translation>No outline</translation>
+    </message>
+    <message>
+        <source>指定边框的背景颜色</source>
+        <translation>The background color of the border</translation>
+    </message>
+    <message>
+        <source>椭圆</source>
+        <translation>Oval</translation>
+    </message>
+    <message>
+        <source>是：圆形边框画成宽度×高度的椭圆（不认椭圆的程序画成其内切圆）</source>
+        <translation>Yes: a circle border is drawn as an oval of width × height (programs that know no ovals draw its inscribed circle)</translation>
+    </message>
+    <message>
+        <source>指定图形的类型</source>
+        <translation>The type of the shape</translation>
+    </message>
+    <message>
+        <source>指定图形宽度</source>
+        <translation>The width of the shape</translation>
+    </message>
+    <message>
+        <source>指定图形高度</source>
+        <translation>The height of the shape</translation>
+    </message>
+    <message>
+        <source>指定线条宽度</source>
+        <translation>The width of the lines</translation>
+    </message>
+    <message>
+        <source>指定图形颜色</source>
+        <translation>The color of the shape</translation>
+    </message>
+    <message>
+        <source>图片文件</source>
+        <translation>Picture file</translation>
+    </message>
+    <message>
+        <source>自定义图形文件路径</source>
+        <translation>The path of the picture file for a custom shape</translation>
+    </message>
+    <message>
+        <source>效果</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>开启：印迹像真实盖出的印章一样有细小断笔、浓淡不匀和毛边；同一种子每次都得到同样的印迹</source>
+        <translation>On: the ink shows small breaks, uneven density and a rough edge like a real stamped seal; the same seed always gives the same wear</translation>
+    </message>
+    <message>
+        <source>强度</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>做旧的程度（0～100）；0与关闭相同</source>
+        <translation>How worn the ink is (0–100); 0 is the same as off</translation>
+    </message>
+    <message>
+        <source>种子</source>
+        <translation>Seed</translation>
+    </message>
+    <message>
+        <source>磨损花样的编号；换一个数得到另一种印迹</source>
+        <translation>The number of the wear pattern; another number gives another pattern</translation>
+    </message>
+</context>
+<context>
+    <name>FileErrors</name>
+    <message>
+        <source>打开失败，无效的模版文件</source>
+        <translation>Could not open: not a valid template file</translation>
+    </message>
+    <message>
+        <source>打开失败 </source>
+        <translation>Could not open </translation>
+    </message>
+    <message>
+        <source>保存失败 </source>
+        <translation>Could not save </translation>
+    </message>
+    <message>
+        <source>找不到该文件或其所在的文件夹</source>
+        <translation>the file or its folder was not found</translation>
+    </message>
+    <message>
+        <source>没有访问权限</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>this is a folder</translation>
+    </message>
+    <message>
+        <source>路径中有一部分不是文件夹</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>文件系统是只读的</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>not enough disk space</translation>
+    </message>
+    <message>
+        <source>路径太长</source>
+        <translation>the path is too long</translation>
+    </message>
+    <message>
+        <source>打开的文件太多</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>文件正被占用</source>
+        <translation>the file is in use</translation>
+    </message>
+    <message>
+        <source>读写设备出错</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>符号链接层次太多</source>
+        <translation>too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>系统错误 %1（%2）</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>MillimetreProperty</name>
+    <message>
+        <source> 毫米</source>
+        <translation> mm</translation>
+    </message>
+</context>
+<context>
+    <name>Option</name>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>圆形</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>矩形</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>顶部环排</source>
+        <translation>Arc at top</translation>
+    </message>
+    <message>
+        <source>底部环排</source>
+        <translation>Arc at bottom</translation>
+    </message>
+    <message>
+        <source>横向排列</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>自定义图片</source>
+        <translation>Custom picture</translation>
+    </message>
+    <message>
+        <source>实心五星 ★</source>
+        <translation>Solid star ★</translation>
+    </message>
+    <message>
+        <source>空心五星 ☆</source>
+        <translation>Hollow star ☆</translation>
+    </message>
+    <message>
+        <source>实心矩形 ■</source>
+        <translation>Solid rectangle ■</translation>
+    </message>
+    <message>
+        <source>空心矩形 □</source>
+        <translation>Hollow rectangle □</translation>
+    </message>
+    <message>
+        <source>实心椭圆 ●</source>
+        <translation>Solid ellipse ●</translation>
+    </message>
+    <message>
+        <source>空心椭圆 ○</source>
+        <translation>Hollow ellipse ○</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>On</translation>
+    </message>
+</context>
+<context>
+    <name>PageSelection</name>
+    <message>
+        <source>文档没有页面</source>
+        <translation>The document has no pages</translation>
+    </message>
+    <message>
+        <source>没有指定页码</source>
+        <translation>No pages given</translation>
+    </message>
+    <message>
+        <source>页码“%1”无效</source>
+        <translation>Invalid page number “%1”</translation>
+    </message>
+    <message>
+        <source>第 %1 页不存在（文档共 %2 页）</source>
+        <translation>Page %1 does not exist (the document has %2 pages)</translation>
+    </message>
+</context>
+<context>
+    <name>PdfStamper</name>
+    <message>
+        <source>打开失败 %1：文件不存在</source>
+        <translation>Could not open %1: the file does not exist</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：不是普通文件</source>
+        <translation>Could not open %1: not a regular file</translation>
+    </message>
+    <message>
+        <source>无法盖章：%1 已加密</source>
+        <translation>Cannot stamp: %1 is encrypted</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：不是可读的 PDF 文件</source>
+        <translation>Could not open %1: not a readable PDF file</translation>
+    </message>
+    <message>
+        <source>没有要盖章的页面</source>
+        <translation>No pages to stamp</translation>
+    </message>
+    <message>
+        <source>图章的实际尺寸无效</source>
+        <translation>The physical size of the seal is invalid</translation>
+    </message>
+    <message>
+        <source>保存失败 %1：不能覆盖原文件</source>
+        <translation>Could not save %1: the original file cannot be overwritten</translation>
+    </message>
+    <message>
+        <source>第 %1 页不存在（文档共 %2 页）</source>
+        <translation>Page %1 does not exist (the document has %2 pages)</translation>
+    </message>
+    <message>
+        <source>图章 PDF 无效</source>
+        <translation>The seal PDF is invalid</translation>
+    </message>
+    <message>
+        <source>图章中心 (%1, %2) 毫米不在第 %3 页上</source>
+        <translation>The seal center (%1, %2) mm is not on page %3</translation>
+    </message>
+    <message>
+        <source>无法盖章：%1</source>
+        <translation>Cannot stamp: %1</translation>
+    </message>
+    <message>
+        <source>保存失败 </source>
+        <translation>Could not save </translation>
+    </message>
+</context>
+<context>
+    <name>PictureCache</name>
+    <message>
+        <source>正在读取图片</source>
+        <translation>Reading the picture</translation>
+    </message>
+    <message>
+        <source>找不到图片文件</source>
+        <translation>The picture file was not found</translation>
+    </message>
+    <message>
+        <source>没有读取图片文件的权限</source>
+        <translation>No permission to read the picture file</translation>
+    </message>
+    <message>
+        <source>图片路径是一个文件夹</source>
+        <translation>The picture path is a folder</translation>
+    </message>
+    <message>
+        <source>图片路径不是普通文件</source>
+        <translation>The picture path is not a regular file</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件（系统错误 %1）</source>
+        <translation>Cannot read the picture file (system error %1)</translation>
+    </message>
+    <message>
+        <source>图片文件太大（最多 %1 MB）</source>
+        <translation>The picture file is too large (at most %1 MB)</translation>
+    </message>
+    <message>
+        <source>读取图片超时：文件超过 %1 秒没有回应</source>
+        <translation>Reading the picture timed out: the file did not answer for more than %1 seconds</translation>
+    </message>
+</context>
+<context>
+    <name>PictureDecoder</name>
+    <message>
+        <source>图片文件是空的</source>
+        <translation>The picture file is empty</translation>
+    </message>
+    <message>
+        <source>图片文件太大（最多 %1 MB）</source>
+        <translation>The picture file is too large (at most %1 MB)</translation>
+    </message>
+    <message>
+        <source>图片的扫描次数太多（%1 次，最多 %2 次）</source>
+        <translation>The picture has too many scans (%1, at most %2)</translation>
+    </message>
+    <message>
+        <source>图片太大（%1 × %2 像素，最多 %3 MB）</source>
+        <translation>The picture is too large (%1 × %2 pixels, at most %3 MB)</translation>
+    </message>
+    <message>
+        <source>解码图片需要的内存太多（约 %1 MB，最多 %2 MB）</source>
+        <translation>Decoding the picture needs too much memory (about %1 MB, at most %2 MB)</translation>
+    </message>
+    <message>
+        <source>无法解码图片：%1</source>
+        <translation>Cannot decode the picture: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PictureExport</name>
+    <message>
+        <source>图片太大：BMP 文件最大 4 GB</source>
+        <translation>The picture is too large: a BMP file holds at most 4 GB</translation>
+    </message>
+    <message>
+        <source>无法建立调色板</source>
+        <translation>Cannot build the palette</translation>
+    </message>
+    <message>
+        <source>无法映射颜色</source>
+        <translation>Cannot map the colors</translation>
+    </message>
+    <message>
+        <source>图片太大：GIF 图片的宽和高最多 %1 像素</source>
+        <translation>The picture is too large: a GIF picture is at most %1 pixels wide and high</translation>
+    </message>
+    <message>
+        <source>图片太大：JPG 图片的宽和高最多 %1 像素</source>
+        <translation>The picture is too large: a JPG picture is at most %1 pixels wide and high</translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>图片编码失败（%1）</source>
+        <translation>Encoding the picture failed (%1)</translation>
+    </message>
+    <message>
+        <source>保存失败 </source>
+        <translation>Could not save </translation>
+    </message>
+    <message>
+        <source>保存失败 %1：%2</source>
+        <translation>Could not save %1: %2</translation>
+    </message>
+    <message>
+        <source>无法生成 %1 文档</source>
+        <translation>Cannot make the %1 document</translation>
+    </message>
+    <message>
+        <source>图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间</source>
+        <translation>The picture is too large or too small: at %1 dpi its size is not between 1 and 2^28 pixels</translation>
+    </message>
+    <message>
+        <source>没有图章图片</source>
+        <translation>There is no seal picture</translation>
+    </message>
+    <message>
+        <source>没有 %1 格式的编码器</source>
+        <translation>No encoder for the %1 format</translation>
+    </message>
+</context>
+<context>
+    <name>SavePictureDialog</name>
+    <message>
+        <source>PNG图片(*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>JPG图片(*.jpg)</source>
+        <translation>JPG picture (*.jpg)</translation>
+    </message>
+    <message>
+        <source>GIF图片(*.gif)</source>
+        <translation>GIF picture (*.gif)</translation>
+    </message>
+    <message>
+        <source>BMP位图(*.bmp)</source>
+        <translation>BMP bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>SVG矢量图(*.svg)</source>
+        <translation>SVG vector drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>PDF文档(*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>图章_</source>
+        <translation>Seal_</translation>
+    </message>
+    <message>
+        <source>实际像素</source>
+        <translation>Actual pixels</translation>
+    </message>
+    <message>
+        <source>实际像素：图章本身的像素；按分辨率时以印章的实际尺寸出图</source>
+        <translation>Actual pixels: the seal&apos;s own pixels; at a resolution, the picture has the physical size of the seal</translation>
+    </message>
+    <message>
+        <source>分辨率(&amp;D):</source>
+        <translation>Resolution(&amp;D):</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>SealColorProperty</name>
+    <message>
+        <source>其他...</source>
+        <translation>Other...</translation>
+    </message>
+    <message>
+        <source>透明</source>
+        <translation>Transparent</translation>
+    </message>
+</context>
+<context>
+    <name>SealFontProperty</name>
+    <message>
+        <source>指定文字使用的字体</source>
+        <translation>The font of the text</translation>
+    </message>
+</context>
+<context>
+    <name>SealSizeCheck</name>
+    <message>
+        <source>图章的宽度和高度至少为 1（现在是 %1 × %2）</source>
+        <translation>The width and height of the seal must be at least 1 (now %1 × %2)</translation>
+    </message>
+    <message>
+        <source>图章太大（%1 × %2），最多 %3 个像素</source>
+        <translation>The seal is too large (%1 × %2), at most %3 pixels</translation>
+    </message>
+    <message>
+        <source>无法画出图章：</source>
+        <translation>Cannot draw the seal: </translation>
+    </message>
+    <message>
+        <source>无法画出图章：内存不足</source>
+        <translation>Cannot draw the seal: out of memory</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateFileDialogs</name>
+    <message>
+        <source>模版文件(*.cst)</source>
+        <translation>Template files (*.cst)</translation>
+    </message>
+    <message>
+        <source>所有文件(*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>新建图章模版</source>
+        <translation>New seal template</translation>
+    </message>
+</context>
+<context>
+    <name>vermilion::CAboutDlg</name>
+    <message>
+        <source>印艺工坊(Vermilion)，1.0 版</source>
+        <translation>Vermilion, version 1.0</translation>
+    </message>
+    <message>
+        <source>岚舟网络 设计制作</source>
+        <translation>Designed and made by Lanzhou Network</translation>
+    </message>
+    <message>
+        <source>字体许可证(&amp;L)</source>
+        <translation>Font &amp;Licence</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>关于 印艺工坊</source>
+        <translation>About Vermilion</translation>
+    </message>
+    <message>
+        <source>欢迎访问作者网站：&lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt;</source>
+        <translation>Visit the author&apos;s website: &lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>图章字体 Vermilion Seal Serif 由 Noto Serif CJK SC 裁剪而成，依 SIL 开放字体许可证 1.1 版（SIL Open Font License 1.1）发布。</source>
+        <translation>The seal font Vermilion Seal Serif is a subset of Noto Serif CJK SC, released under the SIL Open Font License 1.1.</translation>
+    </message>
+</context>
+<context>
+    <name>vermilion::CFontPreview</name>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+</context>
+<context>
+    <name>vermilion::CMainFrame</name>
+    <message>
+        <source>刷新显示
+刷新</source>
+        <translation>Redraw the seal
+Refresh</translation>
+    </message>
+    <message>
+        <source>打印预览
+预览</source>
+        <translation>Print preview
+Preview</translation>
+    </message>
+    <message>
+        <source>访问岚舟网络官方网站
+作者网站</source>
+        <translation>Visit the official Lanzhou Network website
+Author&apos;s website</translation>
+    </message>
+    <message>
+        <source>复制图片到剪贴板
+复制</source>
+        <translation>Copy the picture to the clipboard
+Copy</translation>
+    </message>
+    <message>
+        <source>预览区背景颜色
+背景</source>
+        <translation>Background color of the preview
+Background</translation>
+    </message>
+    <message>
+        <source>预览比例
+比例</source>
+        <translation>Preview zoom
+Zoom</translation>
+    </message>
+    <message>
+        <source>还原默认图章颜色
+还原颜色</source>
+        <translation>Restore the default seal colors
+Restore colors</translation>
+    </message>
+    <message>
+        <source>还原所有设置
+还原设置</source>
+        <translation>Restore all settings
+Restore settings</translation>
+    </message>
+    <message>
+        <source>保存图片文件
+保存图片</source>
+        <translation>Save a picture file
+Save picture</translation>
+    </message>
+    <message>
+        <source>保存图片文件
+保存</source>
+        <translation>Save a picture file
+Save</translation>
+    </message>
+    <message>
+        <source>打印图章
+打印</source>
+        <translation>Print the seal
+Print</translation>
+    </message>
+    <message>
+        <source>按实际尺寸把图章盖到PDF文件上
+盖章到PDF</source>
+        <translation>Stamp the seal on a PDF file at its physical size
+Stamp PDF</translation>
+    </message>
+    <message>
+        <source>显示程序信息、版本号和版权信息
+关于</source>
+        <translation>Show program information, version and copyright
+About</translation>
+    </message>
+    <message>
+        <source>退出应用程序；提示保存文档
+退出</source>
+        <translation>Quit the application; prompts to save documents
+Exit</translation>
+    </message>
+    <message>
+        <source>切换到下一个窗格
+下一窗格</source>
+        <translation>Switch to the next pane
+Next pane</translation>
+    </message>
+    <message>
+        <source>切换回上一个窗格
+上一窗格</source>
+        <translation>Switch back to the previous pane
+Previous pane</translation>
+    </message>
+    <message>
+        <source>显示或隐藏状态栏
+切换状态栏</source>
+        <translation>Show or hide the status bar
+Toggle status bar</translation>
+    </message>
+    <message>
+        <source>透明</source>
+        <translation>Transparent</translation>
+    </message>
+    <message>
+        <source>白色</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>黑色</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>蓝色</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>绿色</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>红色</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>黄色</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>紫色</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>印艺工坊</source>
+        <translation>Vermilion</translation>
+    </message>
+    <message>
+        <source>就绪</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>刷新(&amp;R)</source>
+        <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>保存图片(&amp;S)</source>
+        <translation>&amp;Save Picture...</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板(&amp;C)</source>
+        <translation>&amp;Copy to Clipboard</translation>
+    </message>
+    <message>
+        <source>打开模版(&amp;M)</source>
+        <translation>Open Te&amp;mplate...</translation>
+    </message>
+    <message>
+        <source>保存模版</source>
+        <translation>Save Template...</translation>
+    </message>
+    <message>
+        <source>打印(&amp;P)</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>盖章到PDF(&amp;D)...</source>
+        <translation>Stamp PDF &amp;Document...</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>还原默认颜色(&amp;C)</source>
+        <translation>Restore Default &amp;Colors</translation>
+    </message>
+    <message>
+        <source>还原默认设置(&amp;C)</source>
+        <translation>Restore Default &amp;Settings</translation>
+    </message>
+    <message>
+        <source>关于本程序(&amp;A)...</source>
+        <translation>&amp;About Vermilion...</translation>
+    </message>
+    <message>
+        <source>访问作者网站(&amp;A)...</source>
+        <translation>Visit the &amp;Author&apos;s Website...</translation>
+    </message>
+    <message>
+        <source>自定义...</source>
+        <translation>Customize...</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>下一窗格</source>
+        <translation>Next Pane</translation>
+    </message>
+    <message>
+        <source>上一窗格</source>
+        <translation>Previous Pane</translation>
+    </message>
+    <message>
+        <source>状态栏(&amp;S)</source>
+        <translation>&amp;Status Bar</translation>
+    </message>
+    <message>
+        <source>工具条</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>图章样式</source>
+        <translation>Seal style</translation>
+    </message>
+    <message>
+        <source>模版</source>
+        <translation>Templates</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>工具栏和停靠窗口(&amp;T)</source>
+        <translation>&amp;Toolbars and Docking Windows</translation>
+    </message>
+    <message>
+        <source>工具(&amp;T)</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>%1 × %2 像素   %3 × %4 毫米</source>
+        <translation>%1 × %2 pixels   %3 × %4 mm</translation>
+    </message>
+    <message>
+        <source>正在绘制印章…</source>
+        <translation>Drawing the seal…</translation>
+    </message>
+    <message>
+        <source>印章</source>
+        <translation>Seal</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>打印失败</source>
+        <translation>Printing failed</translation>
+    </message>
+    <message>
+        <source>选择要盖章的PDF文件</source>
+        <translation>Choose the PDF file to stamp</translation>
+    </message>
+    <message>
+        <source>PDF文档(*.pdf);;所有文件(*)</source>
+        <translation>PDF documents (*.pdf);;All files (*)</translation>
+    </message>
+    <message>
+        <source>撤销上一步修改
+撤销</source>
+        <translation>Undo the last change
+Undo</translation>
+    </message>
+    <message>
+        <source>重做撤销的修改
+重做</source>
+        <translation>Redo the undone change
+Redo</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>还原默认颜色</source>
+        <translation>Restore default colors</translation>
+    </message>
+    <message>
+        <source>还原默认设置</source>
+        <translation>Restore default settings</translation>
+    </message>
+    <message>
+        <source>修改图章样式</source>
+        <translation>Change the seal style</translation>
+    </message>
+    <message>
+        <source>图章样式已修改，退出前要保存为模版吗？</source>
+        <translation>The seal style has changed. Save it as a template before quitting?</translation>
+    </message>
+    <message>
+        <source>模版“%1”已修改，退出前要保存吗？</source>
+        <translation>The template “%1” has changed. Save it before quitting?</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>撤销(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>重做(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>撤销上一步修改</source>
+        <translation>Undo the last change</translation>
+    </message>
+    <message>
+        <source>撤销：</source>
+        <translation>Undo: </translation>
+    </message>
+    <message>
+        <source>重做撤销的修改</source>
+        <translation>Redo the undone change</translation>
+    </message>
+    <message>
+        <source>重做：</source>
+        <translation>Redo: </translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>撤销 </source>
+        <translation>Undo </translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>重做 </source>
+        <translation>Redo </translation>
+    </message>
+    <message>
+        <source>打开模版 </source>
+        <translation>Open template </translation>
+    </message>
+    <message>
+        <source>载入模版 </source>
+        <translation>Load template </translation>
+    </message>
+</context>
+<context>
+    <name>vermilion::CPropertiesWnd</name>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>无法读取图片：%1（%2）</source>
+        <translation>Cannot read the picture: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>无法读取图片：</source>
+        <translation>Cannot read the picture: </translation>
+    </message>
+    <message>
+        <source>图片文件|*.jpg;*.gif;*.png;*.ico|JPG图片(*.jpg)|*.jpg|PNG图片(*.png)|*.png|GIF图片(*.gif)|*.gif|图标文件(*.ico)|*.ico||</source>
+        <translation>Picture files|*.jpg;*.gif;*.png;*.ico|JPG pictures (*.jpg)|*.jpg|PNG pictures (*.png)|*.png|GIF pictures (*.gif)|*.gif|Icon files (*.ico)|*.ico||</translation>
+    </message>
+    <message>
+        <source>图章规格</source>
+        <translation>Seal</translation>
+    </message>
+    <message>
+        <source>整个图章的规格</source>
+        <translation>The size of the whole seal</translation>
+    </message>
+    <message>
+        <source>图章文字</source>
+        <translation>Seal texts</translation>
+    </message>
+    <message>
+        <source>指定图章的文字</source>
+        <translation>The texts of the seal</translation>
+    </message>
+    <message>
+        <source>文字%1</source>
+        <translation>Text %1</translation>
+    </message>
+    <message>
+        <source>图章边框</source>
+        <translation>Seal borders</translation>
+    </message>
+    <message>
+        <source>指定图章的圆形边框</source>
+        <translation>The round borders of the seal</translation>
+    </message>
+    <message>
+        <source>边框%1</source>
+        <translation>Border %1</translation>
+    </message>
+    <message>
+        <source>剪辑区域</source>
+        <translation>Clip region</translation>
+    </message>
+    <message>
+        <source>剪辑区域不画出边框</source>
+        <translation>No border is drawn in the clip region</translation>
+    </message>
+    <message>
+        <source>附加图形</source>
+        <translation>Extra shapes</translation>
+    </message>
+    <message>
+        <source>图形%1</source>
+        <translation>Shape %1</translation>
+    </message>
+    <message>
+        <source>100</source>
+        <comment>the width of the name column in pixels</comment>
+        <translation>130</translation>
+    </message>
+    <message>
+        <source>做旧</source>
+        <translation>Aged look</translation>
+    </message>
+    <message>
+        <source>像真实盖出的印章一样磨损印迹</source>
+        <translation>Wears the ink like a real stamped seal</translation>
+    </message>
+</context>
+<context>
+    <name>vermilion::CSealFontSelectDlg</name>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>搜索字体</source>
+        <translation>Search fonts</translation>
+    </message>
+    <message>
+        <source>输入字体名称后按回车</source>
+        <translation>Type a font name and press Enter</translation>
+    </message>
+    <message>
+        <source>加粗</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>倾斜</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>下划线</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>vermilion::CToolbarCustomizeDlg</name>
+    <message>
+        <source>全部重置(&amp;R)</source>
+        <translation>&amp;Reset All</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Customize</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>工具条按钮(&amp;B)：</source>
+        <translation>Toolbar &amp;buttons:</translation>
+    </message>
+</context>
+<context>
+    <name>vermilion::CVermilionView</name>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>剪切(&amp;T)</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>复制(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>粘贴(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+</context>
+<context>
+    <name>vermilion::StampPageView</name>
+    <message>
+        <source>页面与图章</source>
+        <translation>Page and seal</translation>
+    </message>
+</context>
+<context>
+    <name>vermilion::StampPdfDialog</name>
+    <message>
+        <source>盖章到PDF - %1</source>
+        <translation>Stamp PDF - %1</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：无法显示该 PDF</source>
+        <translation>Could not open %1: the PDF cannot be shown</translation>
+    </message>
+    <message>
+        <source>保存盖章后的PDF</source>
+        <translation>Save the Stamped PDF</translation>
+    </message>
+    <message>
+        <source>PDF文档(*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source> 毫米</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>本页</source>
+        <translation>This page</translation>
+    </message>
+    <message>
+        <source>指定页面</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>全部页面</source>
+        <translation>All pages</translation>
+    </message>
+    <message>
+        <source>骑缝章</source>
+        <translation>Across pages (straddle)</translation>
+    </message>
+    <message>
+        <source>如 1,3-5</source>
+        <translation>e.g. 1,3-5</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)...</source>
+        <translation>&amp;Save...</translation>
+    </message>
+    <message>
+        <source>页面(&amp;G):</source>
+        <translation>Pa&amp;ge:</translation>
+    </message>
+    <message>
+        <source>缩放(&amp;Z):</source>
+        <translation>&amp;Zoom:</translation>
+    </message>
+    <message>
+        <source>图章中心 X(&amp;X):</source>
+        <translation>Seal center &amp;X:</translation>
+    </message>
+    <message>
+        <source>图章中心 Y(&amp;Y):</source>
+        <translation>Seal center &amp;Y:</translation>
+    </message>
+    <message>
+        <source>盖章(&amp;M):</source>
+        <translation>Sta&amp;mp:</translation>
+    </message>
+    <message>
+        <source>页码(&amp;P):</source>
+        <translation>&amp;Pages:</translation>
+    </message>
+    <message>
+        <source>拖动图章或用方向键（每次0.5毫米）定位；
+位置从页面左上角量起。</source>
+        <translation>Drag the seal or use the arrow keys (0.5 mm a step) to place it;
+positions are measured from the top left corner of the page.</translation>
+    </message>
+    <message>
+        <source>-盖章.pdf</source>
+        <translation>-stamped.pdf</translation>
+    </message>
+    <message>
+        <source>正在盖章...</source>
+        <translation>Stamping...</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>已保存：%1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>已取消，未保存</source>
+        <translation>Cancelled, nothing saved</translation>
+    </message>
+</context>
+</TS>

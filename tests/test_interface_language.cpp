@@ -1,0 +1,252 @@
+// The interface in English where the system does not speak Chinese, and in
+// its Chinese source texts where it does.
+
+#include "DesignChangeText.h"
+#include "FileMessageText.h"
+#include "InterfaceLanguage.h"
+#include "MainFrame.h"
+#include "ModalFixtures.h"
+#include "PropertiesWnd.h"
+#include "SavePictureDialog.h"
+#include "SealIntProperty.h"
+#include "SealTemplate.h"
+
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vermilion;
+
+Q_DECLARE_METATYPE(vermilion::InterfaceLanguage)
+
+class TestInterfaceLanguage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void chooseLanguage_data();
+    void chooseLanguage();
+    void mainWindowTexts_data();
+    void mainWindowTexts();
+    void typedOptionsMatchInEitherLanguage_data();
+    void typedOptionsMatchInEitherLanguage();
+    void fileMessages_data();
+    void fileMessages();
+    void stepTexts_data();
+    void stepTexts();
+
+private:
+    QTemporaryDir m_settingsDir;
+};
+
+void TestInterfaceLanguage::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+}
+
+void TestInterfaceLanguage::cleanupTestCase()
+{
+    UseInterfaceLanguage(InterfaceLanguage::Chinese);
+}
+
+void TestInterfaceLanguage::chooseLanguage_data()
+{
+    QTest::addColumn<QString>("override");
+    QTest::addColumn<QLocale>("system");
+    QTest::addColumn<InterfaceLanguage>("expected");
+    const auto zh = InterfaceLanguage::Chinese;
+    const auto en = InterfaceLanguage::English;
+    QTest::newRow("zh_CN") << QString() << QLocale(QLocale::Chinese, QLocale::China) << zh;
+    QTest::newRow("zh_TW") << QString() << QLocale(QLocale::Chinese, QLocale::Taiwan) << zh;
+    QTest::newRow("zh_HK") << QString() << QLocale(QLocale::Chinese, QLocale::HongKong) << zh;
+    QTest::newRow("en_US") << QString() << QLocale(QLocale::English, QLocale::UnitedStates) << en;
+    QTest::newRow("de_DE") << QString() << QLocale(QLocale::German, QLocale::Germany) << en;
+    QTest::newRow("ja_JP") << QString() << QLocale(QLocale::Japanese, QLocale::Japan) << en;
+    QTest::newRow("C") << QString() << QLocale::c() << en;
+    QTest::newRow("en over zh_CN") << QStringLiteral("en") << QLocale(QLocale::Chinese, QLocale::China) << en;
+    QTest::newRow("zh over en_US") << QStringLiteral("zh") << QLocale(QLocale::English, QLocale::UnitedStates) << zh;
+    QTest::newRow("zh_CN.UTF-8 over C") << QStringLiteral("zh_CN.UTF-8") << QLocale::c() << zh;
+    QTest::newRow("EN over zh_CN") << QStringLiteral(" EN ") << QLocale(QLocale::Chinese, QLocale::China) << en;
+    QTest::newRow("unknown: the system") << QStringLiteral("fr") << QLocale(QLocale::Chinese, QLocale::China) << zh;
+}
+
+void TestInterfaceLanguage::chooseLanguage()
+{
+    QFETCH(QString, override);
+    QFETCH(QLocale, system);
+    QFETCH(InterfaceLanguage, expected);
+    QCOMPARE(ChooseInterfaceLanguage(override, system), expected);
+}
+
+void TestInterfaceLanguage::mainWindowTexts_data()
+{
+    QTest::addColumn<InterfaceLanguage>("language");
+    QTest::addColumn<QStringList>("menus");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("ready");
+    QTest::addColumn<QString>("widthLabel");
+    QTest::addColumn<QString>("widthDescription");
+    QTest::addColumn<QString>("topArc");
+    QTest::addColumn<QString>("paneTitle");
+    QTest::newRow("Chinese") << InterfaceLanguage::Chinese
+                             << QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"), QStringLiteral("视图(&V)"),
+                                            QStringLiteral("工具(&T)"), QStringLiteral("帮助(&H)")}
+                             << QStringLiteral("印艺工坊") << QStringLiteral("就绪") << QStringLiteral("宽度")
+                             << QStringLiteral("指定图章宽度") << QStringLiteral("顶部环排") << QStringLiteral("图章样式");
+    QTest::newRow("English") << InterfaceLanguage::English
+                             << QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"), QStringLiteral("&Tools"),
+                                            QStringLiteral("&Help")}
+                             << QStringLiteral("Vermilion") << QStringLiteral("Ready") << QStringLiteral("Width")
+                             << QStringLiteral("The width of the seal") << QStringLiteral("Arc at top")
+                             << QStringLiteral("Seal style");
+}
+
+void TestInterfaceLanguage::mainWindowTexts()
+{
+    QFETCH(InterfaceLanguage, language);
+    QFETCH(QStringList, menus);
+    QFETCH(QString, title);
+    QFETCH(QString, ready);
+    QFETCH(QString, widthLabel);
+    QFETCH(QString, widthDescription);
+    QFETCH(QString, topArc);
+    QFETCH(QString, paneTitle);
+    // Qt's own Chinese texts may be missing; ours are built in.
+    QVERIFY(UseInterfaceLanguage(language) || language == InterfaceLanguage::Chinese);
+
+    CMainFrame frame;
+    frame.InitDefaultRecord();
+    QStringList shownMenus;
+    for (QAction* menu : frame.menuBar()->actions())
+        shownMenus.append(menu->text());
+    for (const QString& menu : menus)
+        QVERIFY2(shownMenus.contains(menu), qPrintable(shownMenus.join(QLatin1Char(' '))));
+    QVERIFY(frame.windowTitle().startsWith(title));
+    QCOMPARE(frame.statusBar()->currentMessage(), ready);
+
+    auto* pane = frame.findChild<CPropertiesWnd*>();
+    QVERIFY(pane);
+    QCOMPARE(pane->sealWidth()->GetName(), widthLabel);
+    QCOMPARE(pane->sealWidth()->GetDescription(), widthDescription);
+    // The default seal's first text runs along the top.
+    QCOMPARE(pane->textProperties(0).layout->GetOptions().value(1), topArc);
+    QCOMPARE(PropertyValueText(pane->textProperties(0).layout), topArc);
+    auto* dock = frame.findChild<QDockWidget*>(QStringLiteral("PropertiesPane"));
+    QVERIFY(dock);
+    QCOMPARE(dock->windowTitle(), paneTitle);
+}
+
+void TestInterfaceLanguage::typedOptionsMatchInEitherLanguage_data()
+{
+    QTest::addColumn<InterfaceLanguage>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("layout");
+    QTest::newRow("en: English") << InterfaceLanguage::English << QStringLiteral("Arc at bottom") << 2;
+    QTest::newRow("en: English, any case") << InterfaceLanguage::English << QStringLiteral("arc at BOTTOM") << 2;
+    QTest::newRow("en: Chinese") << InterfaceLanguage::English << QStringLiteral("底部环排") << 2;
+    QTest::newRow("en: neither") << InterfaceLanguage::English << QStringLiteral("Sideways") << 0;
+    QTest::newRow("zh: Chinese") << InterfaceLanguage::Chinese << QStringLiteral("横向排列") << 3;
+    QTest::newRow("zh: neither") << InterfaceLanguage::Chinese << QStringLiteral("Horizontal") << 0;
+}
+
+void TestInterfaceLanguage::typedOptionsMatchInEitherLanguage()
+{
+    QFETCH(InterfaceLanguage, language);
+    QFETCH(QString, typed);
+    QFETCH(int, layout);
+    UseInterfaceLanguage(language);
+    CPropertiesWnd pane;
+    SealTemplate record{};
+    pane.GetSealTemplate(record);
+    pane.SetSealTemplate(record);
+    pane.textProperties(0).layout->SetValue(QVariant(typed));
+    pane.GetSealTemplate(record);
+    QCOMPARE(int(record.texts[0].layout), layout);
+    // Shown back in the interface's language.
+    pane.SetSealTemplate(record);
+    QCOMPARE(PropertyValueText(pane.textProperties(0).layout),
+             pane.textProperties(0).layout->GetOptions().value(layout));
+}
+
+void TestInterfaceLanguage::fileMessages_data()
+{
+    QTest::addColumn<InterfaceLanguage>("language");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    const auto zh = InterfaceLanguage::Chinese;
+    const auto en = InterfaceLanguage::English;
+    const QString denied = QStringLiteral("保存失败 /tmp/无权限/图章.cst：没有访问权限");
+    QTest::newRow("zh: as it is") << zh << denied << denied;
+    QTest::newRow("en: denied") << en << denied
+                                << QStringLiteral("Could not save /tmp/无权限/图章.cst: permission denied");
+    QTest::newRow("en: invalid") << en << QStringLiteral("打开失败，无效的模版文件")
+                                 << QStringLiteral("Could not open: not a valid template file");
+    QTest::newRow("en: system error") << en << QStringLiteral("打开失败 /a.cst：系统错误 71（Protocol error）")
+                                      << QStringLiteral("Could not open /a.cst: system error 71 (Protocol error)");
+    QTest::newRow("en: path with a colon") << en << QStringLiteral("打开失败 /x：y/a.cst：路径太长")
+                                           << QStringLiteral("Could not open /x：y/a.cst: the path is too long");
+    QTest::newRow("en: other message") << en << QStringLiteral("Something else") << QStringLiteral("Something else");
+}
+
+void TestInterfaceLanguage::fileMessages()
+{
+    QFETCH(InterfaceLanguage, language);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    UseInterfaceLanguage(language);
+    QCOMPARE(ShownFileMessage(message), shown);
+
+    // As the error box shows it.
+    QString boxTitle;
+    QString boxText;
+    test::WhenModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxTitle = box->windowTitle();
+            boxText = box->text();
+        }
+        modal->close();
+    });
+    MessageBoxErrorReporter(nullptr).showError(message);
+    QCOMPARE(boxText, shown);
+    QCOMPARE(boxTitle, language == InterfaceLanguage::English ? QStringLiteral("Error") : QStringLiteral("错误"));
+}
+
+void TestInterfaceLanguage::stepTexts_data()
+{
+    QTest::addColumn<InterfaceLanguage>("language");
+    QTest::addColumn<QString>("widthStep");
+    QTest::addColumn<QString>("layoutStep");
+    QTest::newRow("Chinese") << InterfaceLanguage::Chinese << QStringLiteral("宽度 300 → 200")
+                             << QStringLiteral("文字1 排版 无 → 底部环排");
+    QTest::newRow("English") << InterfaceLanguage::English << QStringLiteral("Width 300 → 200")
+                             << QStringLiteral("Text 1 Layout None → Arc at bottom");
+}
+
+// The names of undo steps speak the interface's language.
+void TestInterfaceLanguage::stepTexts()
+{
+    QFETCH(InterfaceLanguage, language);
+    QFETCH(QString, widthStep);
+    QFETCH(QString, layoutStep);
+    UseInterfaceLanguage(language);
+    SealTemplate before{};
+    before.width = 300;
+    SealExtension extension{};
+    SealTemplate after = before;
+    after.width = 200;
+    QCOMPARE(DescribeDesignChange(before, extension, after, extension).text, widthStep);
+    after = before;
+    after.texts[0].layout = 2;
+    QCOMPARE(DescribeDesignChange(before, extension, after, extension).text, layoutStep);
+}
+
+QTEST_MAIN(TestInterfaceLanguage)
+#include "test_interface_language.moc"
