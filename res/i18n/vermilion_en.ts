@@ -55,6 +55,29 @@
     </message>
 </context>
 <context>
+    <name>ExportRunner</name>
+    <message>
+        <source>正在保存图片…</source>
+        <translation>Saving the picture…</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation>Save Picture</translation>
+    </message>
+    <message>
+        <source>正在取消…</source>
+        <translation>Cancelling…</translation>
+    </message>
+    <message>
+        <source>正在保存图片…保存完成后关闭窗口</source>
+        <translation>Saving the picture… The window closes when it is saved.</translation>
+    </message>
+</context>
+<context>
     <name>Field</name>
     <message>
         <source>宽度</source>
@@ -603,10 +626,6 @@
     <message>
         <source>无法建立调色板</source>
         <translation>Cannot build the palette</translation>
-    </message>
-    <message>
-        <source>无法映射颜色</source>
-        <translation>Cannot map the colors</translation>
     </message>
     <message>
         <source>图片太大：GIF 图片的宽和高最多 %1 像素</source>
