@@ -10,3 +10,9 @@ vermilion_add_test(test_template_commands SOURCES test_template_commands.cpp LIB
 
 # Printing and the stamping window, measured at true size.
 vermilion_add_test(test_printing SOURCES test_printing.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_app GUI)
+
+# Placing items in the preview; once more on a screen of twice the density.
+vermilion_add_test(test_preview_drag SOURCES test_preview_drag.cpp LIBS vermilion_app GUI)
+add_test(NAME test_preview_drag_density COMMAND test_preview_drag)
+set_tests_properties(test_preview_drag_density PROPERTIES LABELS gui RESOURCE_LOCK x_display
+                     ENVIRONMENT "QT_SCALE_FACTOR=2")
