@@ -281,9 +281,12 @@ void TestPreviewDrag::outlineFollowsTheDrag()
                 ++nearMoved;
         }
     QVERIFY2(nearMoved > 20, qPrintable(QString::number(nearMoved)));
-    if (const QByteArray dir = qgetenv("VERMILION_SHOT_DIR"); !dir.isEmpty())
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(dir)).filePath(
-            QStringLiteral("drag-outline.png")));
+    // VERMILION_SHOT_DIR: a picture of the screen during the drag, to look at.
+    if (const QByteArray dir = qgetenv("VERMILION_SHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(200);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("drag-outline.png")));
+    }
     QTest::mouseRelease(f.viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 70));
     QCOMPARE(f.moves.size(), 1);
     QCOMPARE(f.moves[0].second, QPoint(20, 35));

@@ -56,7 +56,7 @@ public:
     void Prepare(GlyphOutlineCache& cache);
     QRectF GlyphBounds(GlyphOutlineCache& cache) const;
     // After Prepare: each glyph's cell (its advance plus the spacing across,
-    // the line height down, grown to the outline where that reaches
+    // its outline's height down, grown to the outline where that reaches
     // further) as placed on the surface, one polygon per glyph: the band the
     // text covers.
     QPainterPath GlyphCells(GlyphOutlineCache& cache) const;

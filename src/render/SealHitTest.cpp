@@ -73,7 +73,7 @@ QPainterPath SealItemArea(SealTextDrawing& text, const SealTemplate& record, con
     QPainterPath seal;
     seal.addRect(QRectF(0, 0, record.width, record.height));
     // One outline without inner edges, on the seal only.
-    return area.intersected(seal);
+    return area.simplified().intersected(seal);
 }
 
 SealItemRef HitTestSeal(SealTextDrawing& text, const SealTemplate& record, const SealExtension& extension,
