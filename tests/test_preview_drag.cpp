@@ -130,6 +130,7 @@ private slots:
     void arrowKeysMoveThePickedItem();
     void outlineFollowsTheDrag();
     void ctrlWheelStepsTheZoom();
+    void backgroundRenderKeepsTheOvals();
 };
 
 void TestPreviewDrag::dragMovesByWholeDesignPixels_data()
@@ -339,6 +340,39 @@ void TestPreviewDrag::ctrlWheelStepsTheZoom()
     f.zoom(ZoomFitIndex);
     f.wheel(-120, Qt::ControlModifier);
     QCOMPARE(zoom->currentIndex(), int(Zoom50));
+}
+
+// The program renders on a thread of its own: the seal on show, and what
+// picking reads, must be the design with its ovals, as a render here draws it.
+void TestPreviewDrag::backgroundRenderKeepsTheOvals()
+{
+    Frame f;
+    SealTemplate record = f.design();
+    record.borders[0].width = 280;
+    record.borders[0].height = 160;
+    record.texts[1].areaWidth = 150;
+    record.texts[1].areaHeight = 260;
+    f.frame.SetSealTemplate(record);
+    SealExtension oval = f.frame.sealExtension();
+    oval.ellipseBorders[0] = 1;
+    oval.ellipseTexts[1] = 1;
+    f.frame.SetSealExtension(oval);
+
+    f.frame.setBackgroundRendering(true);
+    f.frame.RefreshPreview(true);
+    QTRY_VERIFY(!f.frame.isRendering());
+    QVERIFY(f.frame.renderer().renderExtension() == oval);
+
+    SealRenderer here([&record](SealTemplate& target) { target = record; });
+    here.setExtensionSource([&oval](SealExtension& target) { target = oval; });
+    here.RenderSeal();
+    QCOMPARE(f.frame.renderer().sealBitmap(), here.sealBitmap());
+    // The bottom text is picked where the tall ellipse puts it, below the
+    // circle of the smaller side (which ends at 150 + 75).
+    f.zoom(Zoom100);
+    QTest::mouseClick(f.viewport(), Qt::LeftButton, Qt::NoModifier, f.bringIntoView(QPointF(150, 150 + 130 - 8)));
+    QVERIFY(f.view().pickedItem() == SealItemRef::text(1));
+    f.frame.setBackgroundRendering(false);
 }
 
 QTEST_MAIN(TestPreviewDrag)

@@ -25,11 +25,12 @@ BackgroundRender::~BackgroundRender()
     m_thread.join();
 }
 
-void BackgroundRender::request(const SealTemplate& record)
+void BackgroundRender::request(const SealTemplate& record, const SealExtension& extension)
 {
     {
         std::lock_guard lock(m_mutex);
         m_pending = record;
+        m_pendingExtension = extension;
         m_pendingGeneration = ++m_requested;
     }
     m_wake.notify_all();
@@ -42,7 +43,9 @@ void BackgroundRender::request(const SealTemplate& record)
 void BackgroundRender::run()
 {
     SealTemplate record {};
+    SealExtension extension;
     SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+    renderer.setExtensionSource([&extension](SealExtension& target) { target = extension; });
     for (;;) {
         quint64 generation = 0;
         {
@@ -51,6 +54,7 @@ void BackgroundRender::run()
             if (m_stop)
                 break;
             record = *m_pending;
+            extension = m_pendingExtension;
             generation = m_pendingGeneration;
             m_pending.reset();
         }
@@ -59,19 +63,22 @@ void BackgroundRender::run()
         // which then draws in a buffer of its own.
         const QImage bitmap = renderer.sealBitmap();
         const SealTemplate drawn = renderer.renderRecord();
+        const SealExtension drawnExtension = renderer.renderExtension();
         QMetaObject::invokeMethod(
-            this, [this, generation, drawn, bitmap] { deliver(generation, drawn, bitmap); }, Qt::QueuedConnection);
+            this, [this, generation, drawn, drawnExtension, bitmap] { deliver(generation, drawn, drawnExtension, bitmap); },
+            Qt::QueuedConnection);
     }
     renderer.ReleaseRenderResources();
 }
 
-void BackgroundRender::deliver(quint64 generation, const SealTemplate& record, const QImage& bitmap)
+void BackgroundRender::deliver(quint64 generation, const SealTemplate& record, const SealExtension& extension,
+                               const QImage& bitmap)
 {
     if (generation <= m_delivered)
         return;
     m_delivered = generation;
     if (m_finished)
-        m_finished(record, bitmap);
+        m_finished(record, extension, bitmap);
     bool newest = false;
     {
         std::lock_guard lock(m_mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SealExtension.h"
 #include "SealTemplate.h"
 
 #include <QImage>
@@ -21,12 +22,14 @@ namespace vermilion {
 class BackgroundRender : public QObject {
     Q_OBJECT
 public:
-    using Finished = std::function<void(const SealTemplate& record, const QImage& bitmap)>;
+    using Finished
+        = std::function<void(const SealTemplate& record, const SealExtension& extension, const QImage& bitmap)>;
 
     explicit BackgroundRender(Finished finished, QObject* parent = nullptr);
     ~BackgroundRender() override;
 
-    void request(const SealTemplate& record);
+    // The design to draw: its record and what it holds beyond it (ovals).
+    void request(const SealTemplate& record, const SealExtension& extension = {});
     // True from a request until its seal (or a newer one) is handed back.
     bool isRunning() const { return m_running; }
 
@@ -35,12 +38,14 @@ signals:
 
 private:
     void run();
-    void deliver(quint64 generation, const SealTemplate& record, const QImage& bitmap);
+    void deliver(quint64 generation, const SealTemplate& record, const SealExtension& extension,
+                 const QImage& bitmap);
 
     Finished m_finished;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::optional<SealTemplate> m_pending;
+    SealExtension m_pendingExtension;
     quint64 m_requested = 0;   // generation of the newest request
     quint64 m_pendingGeneration = 0;
     quint64 m_delivered = 0;   // on the owning thread

@@ -508,7 +508,7 @@ void CMainFrame::RefreshPreview(bool render)
     if (render && m_backgroundRender) {
         SealTemplate record;
         GetSealTemplate(record);
-        m_backgroundRender->request(record);
+        m_backgroundRender->request(record, sealExtension());
     } else if (render) {
         m_renderer.RenderSeal();
     }
@@ -551,10 +551,11 @@ void CMainFrame::setBackgroundRendering(bool on)
     }
     if (m_backgroundRender)
         return;
-    m_backgroundRender = std::make_unique<BackgroundRender>([this](const SealTemplate& record, const QImage& bitmap) {
-        m_renderer.adoptRender(record, bitmap);
-        RefreshPreview(false);
-    });
+    m_backgroundRender = std::make_unique<BackgroundRender>(
+        [this](const SealTemplate& record, const SealExtension& extension, const QImage& bitmap) {
+            m_renderer.adoptRender(record, extension, bitmap);
+            RefreshPreview(false);
+        });
     connect(m_backgroundRender.get(), &BackgroundRender::runningChanged, this, [this](bool running) {
         if (running)
             statusBar()->showMessage(QStringLiteral("正在绘制印章…"));

@@ -190,9 +190,10 @@ QImage SealRenderer::RenderSealImage(const SealTemplate& record, const SealExten
     return image;
 }
 
-void SealRenderer::adoptRender(const SealTemplate& record, const QImage& bitmap)
+void SealRenderer::adoptRender(const SealTemplate& record, const SealExtension& extension, const QImage& bitmap)
 {
     m_record = record;
+    m_extension = extension;
     m_bitmap = bitmap;
 }
 

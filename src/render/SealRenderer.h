@@ -57,7 +57,7 @@ public:
 
     // Takes a seal rendered elsewhere (on another thread, by another
     // renderer) as the result of the last render.
-    void adoptRender(const SealTemplate& record, const QImage& bitmap);
+    void adoptRender(const SealTemplate& record, const SealExtension& extension, const QImage& bitmap);
 
     // Releases the seal bitmap and the seal font state.
     void ReleaseRenderResources();
