@@ -5,6 +5,7 @@
 #include "RenderFixtures.h"
 #include "SealHitTest.h"
 #include "SealItem.h"
+#include "SealFontResolver.h"
 #include "SealTextDrawing.h"
 
 #include <QPainterPathStroker>
@@ -70,6 +71,7 @@ private slots:
     void areaCoversWhatIsDrawn();
     void movingAnItemMovesItsArea();
     void itemMoves();
+    void farOffValues();
 };
 
 void TestHitTest::pointsOfTheDefaultSeal_data()
@@ -281,6 +283,41 @@ void TestHitTest::itemMoves()
              QStringLiteral("移动 文字1 (0, 0) → (12, -3)"));
     QCOMPARE(SealItemMoveText(SealItemRef::shape(4), QPoint(-1, 2), QPoint(9, 2)),
              QStringLiteral("移动 图形5 (-1, 2) → (9, 2)"));
+}
+
+// Records with values far beyond what the grid offers: every item is looked
+// at, none is hit where it does not lie on the seal, nothing overflows.
+void TestHitTest::farOffValues()
+{
+    SealTemplate record = DefaultSeal();
+    record.texts[0].offsetX = INT_MAX;
+    record.texts[1].offsetY = INT_MIN;
+    record.texts[2] = Horizontal(u"远", INT_MIN, INT_MAX);
+    record.texts[3] = Horizontal(u"很大", 0, 0, MaxTextPixelSize);
+    record.texts[3].areaHeight = INT_MAX;
+    record.shapes[0] = Shape(ShapeHollowEllipse, INT_MAX, INT_MAX, INT_MAX);
+    record.shapes[1] = Shape(ShapeSolidStar, INT_MAX, 7, 1, INT_MIN, INT_MAX);
+    record.shapes[2] = Shape(ShapeHollowRect, INT_MAX, INT_MAX, 3, INT_MIN, INT_MIN);
+    record.shapes[2].roundness = INT_MAX;
+    record.shapes[3] = Shape(ShapeSolidEllipse, 40, 40, 1, INT_MAX, INT_MAX);
+    SealExtension oval;
+    oval.ellipseTexts[1] = 1;
+
+    SealTextDrawing text;
+    const QRectF seal(0, 0, 300, 300);
+    for (int i = 0; i < int(TextCount); ++i) {
+        const QRectF bounds = SealItemArea(text, record, oval, SealItemRef::text(i)).boundingRect();
+        QVERIFY(bounds.isEmpty() || seal.contains(bounds));
+    }
+    QVERIFY(SealItemArea(text, record, oval, SealItemRef::text(0)).isEmpty());
+    QVERIFY(SealItemArea(text, record, oval, SealItemRef::shape(3)).isEmpty());
+    QVERIFY(HitTestSeal(text, record, oval, QPointF(280, 290)) != SealItemRef::shape(3));
+
+    SealTemplate huge = BlankSeal(INT_MAX, INT_MAX);
+    huge.shapes[0] = Shape(ShapeSolidRect, 100, 100);
+    const QPointF middle(INT_MAX / 2.0, INT_MAX / 2.0);
+    QVERIFY(HitTestSeal(text, huge, SealExtension{}, middle) == SealItemRef::shape(0));
+    QVERIFY(!HitTestSeal(text, huge, SealExtension{}, QPointF(10, 10)).isValid());
 }
 
 QTEST_MAIN(TestHitTest)

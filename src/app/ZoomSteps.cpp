@@ -25,14 +25,16 @@ int SteppedZoomIndex(const QList<int>& percents, int currentIndex, double shownF
     if (current != fixed.end()) {
         target = std::clamp(int(current - fixed.begin()) + steps, 0, last);
     } else if (steps > 0) {
-        const auto larger = std::find_if(fixed.begin(), fixed.end(),
-                                         [shownFactor](const auto& f) { return f.first / 100.0 > shownFactor + 1e-9; });
+        const auto larger = std::find_if(fixed.begin(), fixed.end(), [shownFactor](const auto& f) {
+            return f.first / 100.0 > shownFactor + 1e-9;
+        });
         if (larger == fixed.end())
             return currentIndex;
         target = std::min(int(larger - fixed.begin()) + steps - 1, last);
     } else {
-        const auto smaller = std::find_if(fixed.rbegin(), fixed.rend(),
-                                          [shownFactor](const auto& f) { return f.first / 100.0 < shownFactor - 1e-9; });
+        const auto smaller = std::find_if(fixed.rbegin(), fixed.rend(), [shownFactor](const auto& f) {
+            return f.first / 100.0 < shownFactor - 1e-9;
+        });
         if (smaller == fixed.rend())
             return currentIndex;
         const int below = int(fixed.rend() - smaller) - 1;
