@@ -1,6 +1,6 @@
 // The default seal at its physical size: the 1:1 seal bitmap beside the
 // same design drawn at 1200 dpi (2268 pixels square) and written as SVG and
-// PDF documents.
+// PDF documents; each also with the aged look (strength 60).
 
 #include "PictureExport.h"
 #include "SealDefaults.h"
@@ -23,10 +23,23 @@ SealTemplate DefaultRecord()
     return t;
 }
 
+SealExtension Aged(const benchmark::State& state)
+{
+    SealExtension extension;
+    if (state.range(0) != 0) {
+        extension.agedLook = 1;
+        extension.agedStrength = 60;
+        extension.agedSeed = 1;
+    }
+    return extension;
+}
+
 void BM_Bitmap1to1(benchmark::State& state)
 {
     const SealTemplate record = DefaultRecord();
+    const SealExtension extension = Aged(state);
     SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+    renderer.setExtensionSource([&extension](SealExtension& target) { target = extension; });
     for (auto _ : state) {
         renderer.RenderSeal();
         benchmark::DoNotOptimize(renderer.sealBitmap().constBits());
@@ -38,8 +51,9 @@ void BM_Bitmap1200dpi(benchmark::State& state)
     const SealTemplate record = DefaultRecord();
     SealRenderer renderer([&record](SealTemplate& target) { target = record; });
     const QSize pixels = PixelsAtDensity(DesignPhysicalSize(record, {}), 1200);
+    const SealExtension extension = Aged(state);
     for (auto _ : state) {
-        const QImage image = renderer.RenderSealImage(record, pixels.width(), pixels.height());
+        const QImage image = renderer.RenderSealImage(record, extension, pixels.width(), pixels.height());
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["pixels"] = double(pixels.width());
@@ -51,7 +65,7 @@ void BM_SvgDocument(benchmark::State& state)
     SealRenderer renderer([&record](SealTemplate& target) { target = record; });
     const PhysicalSize size = DesignPhysicalSize(record, {});
     for (auto _ : state) {
-        const QByteArray svg = SealSvgDocument(renderer, record, size);
+        const QByteArray svg = SealSvgDocument(renderer, record, size, Aged(state));
         benchmark::DoNotOptimize(svg.constData());
     }
 }
@@ -62,17 +76,18 @@ void BM_PdfDocument(benchmark::State& state)
     SealRenderer renderer([&record](SealTemplate& target) { target = record; });
     const PhysicalSize size = DesignPhysicalSize(record, {});
     for (auto _ : state) {
-        const QByteArray pdf = SealPdfDocument(renderer, record, size);
+        const QByteArray pdf = SealPdfDocument(renderer, record, size, Aged(state));
         benchmark::DoNotOptimize(pdf.constData());
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_Bitmap1to1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bitmap1200dpi)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SvgDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PdfDocument)->Unit(benchmark::kMillisecond);
+// Argument 0: plain; 1: with the aged look.
+BENCHMARK(BM_Bitmap1to1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bitmap1200dpi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,7 @@
 // The renderer fed by the template reader. Pictures are left out (their
 // decoders have a target of their own and files are not read here), and the
 // seal is kept to at most 512 x 512 pixels so that runs stay fast; every other
-// field is drawn as read.
+// field, and the extension (ovals, the aged look), is drawn as read.
 
 #include "FuzzSupport.h"
 #include "SealRenderer.h"
@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.height = std::clamp(record.height, -1, 512);
     for (SealShape& shape : record.shapes)
         std::fill(std::begin(shape.imagePath), std::end(shape.imagePath), u'\0');
+    const SealExtension extension = result.extension;
     SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+    renderer.setExtensionSource([&extension](SealExtension& target) { target = extension; });
     renderer.RenderSeal();
     return 0;
 }

@@ -76,4 +76,43 @@ inline bool Within(double a, double b, double tolerance)
     return std::abs(a - b) <= tolerance;
 }
 
+// The mean difference per colour channel (0..255) of two pictures of one
+// size, each laid on white; a huge value when the sizes differ.
+inline double DifferenceOnWhite(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1e9;
+    auto flat = [](const QImage& image) {
+        QImage out(image.size(), QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter painter(&out);
+        painter.drawImage(0, 0, image);
+        return out;
+    };
+    const QImage x = flat(a);
+    const QImage y = flat(b);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int i = 0; i < x.width(); ++i)
+            sum += std::abs(qRed(p[i]) - qRed(q[i])) + std::abs(qGreen(p[i]) - qGreen(q[i]))
+                + std::abs(qBlue(p[i]) - qBlue(q[i]));
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+// A part of a page as a reader draws it: `areaMm` from the page's top-left
+// corner, at `pixelsPerMm`.
+inline QImage PagePart(const QString& path, int page, const QRectF& areaMm, double pixelsPerMm)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None)
+        return {};
+    const QSizeF mm = document.pagePointSize(page) * (25.4 / 72);
+    const QImage image
+        = document.render(page, QSize(qRound(mm.width() * pixelsPerMm), qRound(mm.height() * pixelsPerMm)));
+    return image.copy(QRectF(areaMm.topLeft() * pixelsPerMm, areaMm.size() * pixelsPerMm).toRect());
+}
+
 } // namespace vermilion::test

@@ -10,6 +10,7 @@ vermilion_add_test(test_template_commands SOURCES test_template_commands.cpp LIB
 
 # Printing and the stamping window, measured at true size.
 vermilion_add_test(test_printing SOURCES test_printing.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_app GUI)
+vermilion_add_test(test_undo SOURCES test_undo.cpp LIBS vermilion_app GUI)
 
 # Placing items in the preview; once more on a screen of twice the density.
 vermilion_add_test(test_preview_drag SOURCES test_preview_drag.cpp LIBS vermilion_app GUI)

@@ -271,6 +271,41 @@ private slots:
         QCOMPARE(QImage(png).size(), QSize(300, 300));
     }
 
+    // --aged stores the look after the plain record; a template with the look
+    // draws worn without the option, the same pixels as the option gives,
+    // and a strength alone keeps the template's seed.
+    void agedLookStoredAndDrawn()
+    {
+        const QString plain = m_dir.filePath(QStringLiteral("plain-aged.cst"));
+        const QString aged = m_dir.filePath(QStringLiteral("aged.cst"));
+        QCOMPARE(RunRender({QStringLiteral("--save-template"), plain}).exitCode, 0);
+        QCOMPARE(RunRender({QStringLiteral("--aged"), QStringLiteral("60,99"), QStringLiteral("--save-template"), aged})
+                     .exitCode,
+                 0);
+        QFile a(plain), b(aged);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray plainBytes = a.readAll();
+        const QByteArray agedBytes = b.readAll();
+        QCOMPARE(agedBytes.size(), 5512 + 16 + 8 + 8);
+        QCOMPARE(agedBytes.left(5512), plainBytes);
+
+        const QString fromFile = m_dir.filePath(QStringLiteral("from-file.png"));
+        const QString fromOption = m_dir.filePath(QStringLiteral("from-option.png"));
+        const QString unworn = m_dir.filePath(QStringLiteral("unworn.png"));
+        QCOMPARE(RunRender({aged, QStringLiteral("-o"), fromFile}).exitCode, 0);
+        QCOMPARE(RunRender({QStringLiteral("--aged"), QStringLiteral("60,99"), QStringLiteral("-o"), fromOption}).exitCode, 0);
+        QCOMPARE(RunRender({QStringLiteral("-o"), unworn}).exitCode, 0);
+        QCOMPARE(QImage(fromFile), QImage(fromOption));
+        QVERIFY(QImage(fromFile) != QImage(unworn));
+
+        const Run json = RunRender({aged, QStringLiteral("--aged"), QStringLiteral("30"), QStringLiteral("--json")});
+        QCOMPARE(json.exitCode, 0);
+        const QJsonObject look = QJsonDocument::fromJson(json.out).object().value(QStringLiteral("aged")).toObject();
+        QCOMPARE(look.value(QStringLiteral("on")).toBool(), true);
+        QCOMPARE(look.value(QStringLiteral("strength")).toInt(), 30);
+        QCOMPARE(look.value(QStringLiteral("seed")).toInt(), 99);
+    }
+
     void outputTypeFromTheExtension_data()
     {
         QTest::addColumn<QString>("name");
@@ -307,6 +342,14 @@ private slots:
         QTest::newRow("past the pixel cap") << QStringList{QStringLiteral("--dpi"), QStringLiteral("100000")};
         QTest::newRow("size past the cap") << QStringList{QStringLiteral("--size-mm"), QStringLiteral("9000"),
                                                           QStringLiteral("--dpi"), QStringLiteral("1200")};
+        QTest::newRow("aged 101") << QStringList{QStringLiteral("--aged"), QStringLiteral("101")};
+        QTest::newRow("aged -1") << QStringList{QStringLiteral("--aged"), QStringLiteral("-1")};
+        QTest::newRow("aged word") << QStringList{QStringLiteral("--aged"), QStringLiteral("much")};
+        QTest::newRow("aged bad seed") << QStringList{QStringLiteral("--aged"), QStringLiteral("50,x")};
+        QTest::newRow("aged negative seed") << QStringList{QStringLiteral("--aged"), QStringLiteral("50,-2")};
+        QTest::newRow("aged seed past 31 bits") << QStringList{QStringLiteral("--aged"), QStringLiteral("50,2147483648")};
+        QTest::newRow("aged three parts") << QStringList{QStringLiteral("--aged"), QStringLiteral("50,1,2")};
+        QTest::newRow("aged missing") << QStringList{QStringLiteral("--aged")};
     }
 
     void badValuesWriteNothing()

@@ -225,6 +225,54 @@ private slots:
         QVERIFY(f.frame.RunCommand(ID_RESTORE_SETTINGS));
         QCOMPARE(f.pane()->borderProperties(0).ellipse->text(1), QStringLiteral("否"));
     }
+
+    // The aged look made in the grid reaches the seal on show, also when
+    // seals are drawn on a thread of their own as in the running program,
+    // and the template file keeps it.
+    void agedLookThroughTheProgram_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("drawn on the window's thread") << false;
+        QTest::newRow("drawn in the background") << true;
+    }
+
+    void agedLookThroughTheProgram()
+    {
+        QFETCH(bool, background);
+        QTemporaryDir dir;
+        Frame f;
+        f.frame.setBackgroundRendering(background);
+        const CPropertiesWnd::AgedProperties& aged = f.pane()->agedProperties();
+        auto* combo = qobject_cast<QComboBox*>(f.grid()->EditItem(aged.look));
+        QVERIFY(combo);
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        QTRY_VERIFY(!f.grid()->InPlaceEditor());
+        TypeAndCommit(f.grid(), aged.seed, QStringLiteral("77"));
+        QTRY_VERIFY(!f.frame.isRendering());
+
+        SealExtension expected;
+        expected.agedLook = 1;
+        expected.agedSeed = 77;
+        QTRY_VERIFY(f.frame.renderer().renderExtension() == expected);
+        const SealTemplate record = f.frame.renderer().renderRecord();
+        SealRenderer direct([&record](SealTemplate& target) { target = record; });
+        direct.setExtensionSource([&expected](SealExtension& target) { target = expected; });
+        direct.RenderSeal();
+        QCOMPARE(f.frame.renderer().sealBitmap(), direct.sealBitmap());
+
+        auto templates = std::make_unique<ScriptedTemplateDialogs>();
+        ScriptedTemplateDialogs* script = templates.get();
+        script->path = dir.filePath(QStringLiteral("aged.cst"));
+        f.frame.setTemplateFileSeams(std::move(templates), std::make_unique<NoErrors>());
+        QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
+        QCOMPARE(QFileInfo(script->path).size(), qint64(5512 + 16 + 8 + 8));
+        f.frame.ApplyBuiltinTemplate(323);
+        QCOMPARE(aged.look->text(1), QStringLiteral("关闭"));
+        QVERIFY(f.frame.OpenTemplateFile(script->path));
+        QCOMPARE(aged.look->text(1), QStringLiteral("开启"));
+        QCOMPARE(aged.seed->text(1), QStringLiteral("77"));
+    }
 };
 
 QTEST_MAIN(TestEditorIntegration)

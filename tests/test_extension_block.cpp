@@ -176,6 +176,104 @@ private slots:
         QCOMPARE(read->physicalWidthUm, widthUm);
     }
 
+    // The aged look: on, it is one entry of strength and seed after an
+    // unchanged record; off, nothing of it is saved whatever its values.
+    void agedLookRoundTrip_data()
+    {
+        QTest::addColumn<int>("look");
+        QTest::addColumn<int>("strength");
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("blockSize"); // 0: the plain record alone
+        QTest::addColumn<int>("readStrength");
+        QTest::addColumn<int>("readSeed");
+        const int entry = int(ExtensionHeaderSize) + 8 + 8;
+        QTest::newRow("on") << 1 << 60 << 12345 << entry << 60 << 12345;
+        QTest::newRow("on, strength 0 kept") << 1 << 0 << 7 << entry << 0 << 7;
+        QTest::newRow("on, largest seed") << 1 << 100 << MaxAgedSeed << entry << 100 << MaxAgedSeed;
+        QTest::newRow("on, strength held to 100") << 1 << 400 << 3 << entry << 100 << 3;
+        QTest::newRow("on, negative strength held to 0") << 1 << -20 << 3 << entry << 0 << 3;
+        QTest::newRow("on, negative seed loses its top bit") << 1 << 50 << -1 << entry << 50 << MaxAgedSeed;
+        QTest::newRow("off with values") << 0 << 80 << 99 << 0 << 0 << 0;
+        QTest::newRow("a look of 2 is off") << 2 << 80 << 99 << 0 << 0 << 0;
+    }
+
+    void agedLookRoundTrip()
+    {
+        QFETCH(int, look);
+        QFETCH(int, strength);
+        QFETCH(int, seed);
+        QFETCH(int, blockSize);
+        QFETCH(int, readStrength);
+        QFETCH(int, readSeed);
+        SealExtension extension;
+        extension.agedLook = look;
+        extension.agedStrength = strength;
+        extension.agedSeed = seed;
+        QCOMPARE(extension.isEmpty(), blockSize == 0);
+        TemplateFileResult read;
+        const QString path = SaveAndRead(extension, read);
+        QVERIFY(!path.isEmpty());
+        const QByteArray bytes = ReadAll(path);
+        SealTemplate stamped = DefaultRecord();
+        StampTemplateHeader(stamped);
+        QCOMPARE(bytes.left(int(SealTemplateSize)), TemplateFileBytes(stamped));
+        QCOMPARE(bytes.size(), qsizetype(SealTemplateSize) + blockSize);
+        QCOMPARE(read.status, TemplateFileStatus::Ok);
+        QCOMPARE(read.extension.isAged(), blockSize != 0);
+        if (blockSize != 0) {
+            QCOMPARE(read.extension.agedStrength, readStrength);
+            QCOMPARE(read.extension.agedSeed, readSeed);
+        } else {
+            QVERIFY(read.extension == SealExtension{});
+        }
+    }
+
+    // The aged entry as another writer may have made it.
+    void agedLookFromAFile_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<int>("strength");
+        QTest::addColumn<int>("seed");
+        auto values = [](std::uint32_t strength, std::uint32_t seed) {
+            QByteArray data(8, '\0');
+            PutU32(data, 0, strength);
+            PutU32(data, 4, seed);
+            return data;
+        };
+        QTest::newRow("plain") << values(30, 77) << true << 30 << 77;
+        QTest::newRow("strength above 100") << values(0x7FFFFFFF, 1) << true << 100 << 1;
+        QTest::newRow("strength negative") << values(0x80000000u, 1) << true << 0 << 1;
+        QTest::newRow("seed with the top bit") << values(5, 0x80000009u) << true << 5 << 9;
+        QTest::newRow("longer entry: first 8 bytes") << values(40, 2) + QByteArray("later") << true << 40 << 2;
+        QTest::newRow("short entry skipped") << QByteArray("\x1e\x00\x00", 3) << false << DefaultAgedStrength << 0;
+        QTest::newRow("empty entry skipped") << QByteArray() << false << DefaultAgedStrength << 0;
+    }
+
+    void agedLookFromAFile()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, on);
+        QFETCH(int, strength);
+        QFETCH(int, seed);
+        QByteArray entry(8, '\0');
+        entry[0] = char(TagAgedLook);
+        PutU32(entry, 4, std::uint32_t(data.size()));
+        entry += data;
+        // The size after it still counts.
+        entry += QByteArray("\x01\x00\x00\x00\x08\x00\x00\x00\x70\x94\x00\x00\x00\x00\x00\x00", 16);
+        QByteArray block = QByteArray("VmEx\x01\x00\x10\x00", 8) + QByteArray(8, '\0') + entry;
+        PutU32(block, 8, std::uint32_t(entry.size()));
+        Reseal(block);
+        const std::optional<SealExtension> read
+            = ReadExtensionBlock(reinterpret_cast<const std::uint8_t*>(block.constData()), std::size_t(block.size()));
+        QVERIFY(read);
+        QCOMPARE(read->isAged(), on);
+        QCOMPARE(read->agedStrength, strength);
+        QCOMPARE(read->agedSeed, seed);
+        QCOMPARE(read->physicalWidthUm, 38000);
+    }
+
     // Whatever follows the record, the file opens with its record; only a
     // whole block of the known version gives an extension.
     void tailsAfterTheRecord_data()

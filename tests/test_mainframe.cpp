@@ -132,16 +132,16 @@ void TestMainFrame::menuBar()
     QStringList titles;
     for (QAction* a : f.frame.menuBar()->actions())
         titles << a->text();
-    QCOMPARE(titles, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("视图(&V)"), QStringLiteral("工具(&T)"),
-                                  QStringLiteral("帮助(&H)")}));
-    const QList<int> sizes = {12, 2, 2, 2};
+    QCOMPARE(titles, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"), QStringLiteral("视图(&V)"),
+                                  QStringLiteral("工具(&T)"), QStringLiteral("帮助(&H)")}));
+    const QList<int> sizes = {12, 2, 2, 2, 2};
     for (int i = 0; i < titles.size(); ++i)
         QCOMPARE(TopMenu(f.frame, titles[i])->actions().size(), sizes[i]);
 
     // The bars submenu lists the toolbar and both panes, then the customisation.
     QMenu* bars = f.frame.toolbarsAndPanesMenu();
     QCOMPARE(bars->title(), QStringLiteral("工具栏和停靠窗口(&T)"));
-    QCOMPARE(TopMenu(f.frame, titles[1])->actions().value(0), bars->menuAction());
+    QCOMPARE(TopMenu(f.frame, titles[2])->actions().value(0), bars->menuAction());
     QStringList items;
     for (QAction* a : bars->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -159,6 +159,7 @@ void TestMainFrame::menuItems_data()
     QTest::addColumn<int>("enabled"); // 1 enabled, 0 disabled, -1 wired elsewhere
 
     const QString file = QStringLiteral("文件(&F)");
+    const QString edit = QStringLiteral("编辑(&E)");
     const QString view = QStringLiteral("视图(&V)");
     const QString tools = QStringLiteral("工具(&T)");
     const QString help = QStringLiteral("帮助(&H)");
@@ -179,6 +180,9 @@ void TestMainFrame::menuItems_data()
     row(file, 9, QStringLiteral("盖章到PDF(&D)..."), ID_STAMP_PDF, QKeySequence(), 1);
     row(file, 10, sep, 0, QKeySequence(), -1);
     row(file, 11, QStringLiteral("退出(&X)"), ID_APP_EXIT, QKeySequence(), 1);
+    // Nothing to undo or redo yet.
+    row(edit, 0, QStringLiteral("撤销(&U)"), ID_EDIT_UNDO, QKeySequence(Qt::CTRL | Qt::Key_Z), 0);
+    row(edit, 1, QStringLiteral("重做(&R)"), ID_EDIT_REDO, QKeySequence(Qt::CTRL | Qt::Key_Y), 0);
     row(view, 0, QStringLiteral("工具栏和停靠窗口(&T)"), 0, QKeySequence(), 1);
     row(view, 1, QStringLiteral("状态栏(&S)"), ID_VIEW_STATUS_BAR, QKeySequence(), 1);
     row(tools, 0, QStringLiteral("还原默认颜色(&C)"), ID_RESTORE_COLORS, QKeySequence(), 1);
@@ -342,7 +346,8 @@ void TestMainFrame::toolBar()
             QFAIL("unexpected toolbar item");
         }
     }
-    QCOMPARE(order, (QList<int>{ID_REFRESH, ID_SAVE_PICTURE, ID_COPY_TO_CLIPBOARD, 0, ID_PREVIEW_BACKGROUND,
+    QCOMPARE(order, (QList<int>{ID_REFRESH, ID_SAVE_PICTURE, ID_COPY_TO_CLIPBOARD, 0, ID_EDIT_UNDO, ID_EDIT_REDO, 0,
+                                ID_PREVIEW_BACKGROUND,
                                 ID_PREVIEW_SCALE, 0, ID_PRINT_PREVIEW, ID_FILE_PRINT, ID_STAMP_PDF, 0,
                                 ID_APP_ABOUT, ID_VISIT_WEBSITE}));
 }
@@ -711,7 +716,7 @@ void TestMainFrame::paneMenuAndCustomize()
     QVERIFY(dlg->isVisible());
     QVERIFY(!dlg->isModal());
     QListWidget* list = dlg->buttonList();
-    QCOMPARE(list->count(), 10); // the ten buttons of the toolbar, 盖章到PDF among them
+    QCOMPARE(list->count(), 12); // the twelve buttons of the toolbar, 盖章到PDF and 撤销/重做 among them
 
     // Hide the zoom selector: the refresh keeps its zoom working.
     QListWidgetItem* zoomItem = nullptr;
@@ -735,8 +740,8 @@ void TestMainFrame::paneMenuAndCustomize()
     dlg->resetButton()->click();
     QVERIFY(f.frame.isToolbarButtonShown(ID_PREVIEW_SCALE));
     QVERIFY(f.frame.isToolbarButtonShown(ID_REFRESH));
-    QCOMPARE(list->item(4)->data(Qt::UserRole).toInt(), ID_PREVIEW_SCALE);
-    QCOMPARE(list->item(4)->checkState(), Qt::Checked);
+    QCOMPARE(list->item(6)->data(Qt::UserRole).toInt(), ID_PREVIEW_SCALE);
+    QCOMPARE(list->item(6)->checkState(), Qt::Checked);
 }
 
 void TestMainFrame::statePersists()

@@ -7,6 +7,7 @@
 #include "SealPrinting.h"
 #include "StampPageView.h"
 #include "StampPdfDialog.h"
+#include "VectorExport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,6 +72,47 @@ private slots:
         const QRectF ink = BlueInk(path, 0);
         QVERIFY2(Near(ink.center().x(), at.x()) && Near(ink.center().y(), at.y()), qPrintable(Describe(ink)));
         QVERIFY2(Near(ink.width(), 48) && Near(ink.height(), 48), qPrintable(Describe(ink)));
+    }
+
+    // The aged look reaches paper and stamped pages: a reader draws the worn
+    // seal there, far closer to it than to the plain one.
+    void agedSealPrintedAndStampedWorn()
+    {
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        SealExtension aged;
+        aged.agedLook = 1;
+        aged.agedStrength = 100;
+        aged.agedSeed = 12;
+        SealRenderer renderer;
+        const QImage worn = renderer.RenderSealImage(record, aged, 600, 600);
+        const QImage plain = renderer.RenderSealImage(record, SealExtension{}, 600, 600);
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QString printed = m_dir.filePath(QStringLiteral("printed-aged.pdf"));
+        printer.setOutputFileName(printed);
+        QVERIFY(PrintSeal(printer, renderer, record, aged, PhysicalSize{48, 48}, QPointF(104, 152)));
+
+        const QString source = m_dir.filePath(QStringLiteral("to-stamp.pdf"));
+        MakeDocument(source, 1);
+        StampRequest request;
+        request.sourcePath = source;
+        request.outputPath = m_dir.filePath(QStringLiteral("stamped-aged.pdf"));
+        request.sealPdf = SealPdfDocument(renderer, record, PhysicalSize{48, 48}, aged);
+        request.sealSizeMm = QSizeF(48, 48);
+        request.centreMm = QPointF(104, 152);
+        request.pages = {0};
+        QVERIFY(StampPdf(request).ok);
+
+        for (const QString& path : {printed, request.outputPath}) {
+            const QImage seal = PagePart(path, 0, QRectF(80, 128, 48, 48), 12.5);
+            const double toWorn = DifferenceOnWhite(seal, worn);
+            const double toPlain = DifferenceOnWhite(seal, plain);
+            QVERIFY2(toWorn < toPlain / 2,
+                     qPrintable(QStringLiteral("%1: worn %2, plain %3").arg(path).arg(toWorn).arg(toPlain)));
+        }
     }
 
     void nothingToPrint()

@@ -51,17 +51,18 @@ class TestPropertyGrid : public QObject {
     Q_OBJECT
 
 private slots:
-    void fourGroupsAndTheirSubGroups()
+    void fiveGroupsAndTheirSubGroups()
     {
         CPropertiesWnd wnd;
         CPropertyGridCtrl* grid = wnd.grid();
-        QCOMPARE(TopNames(grid), (QStringList{"图章规格", "图章文字", "图章边框", "附加图形"}));
+        QCOMPARE(TopNames(grid), (QStringList{"图章规格", "图章文字", "图章边框", "附加图形", "做旧"}));
         QCOMPARE(Names(grid->GetProperty(1)), (QStringList{"文字1", "文字2", "文字3", "文字4"}));
         QCOMPARE(Names(grid->GetProperty(2)), (QStringList{"边框1", "边框2", "边框3", "边框4", "边框5", "剪辑区域"}));
         QCOMPARE(Names(grid->GetProperty(3)), (QStringList{"图形1", "图形2", "图形3", "图形4", "图形5"}));
 
-        const QStringList groupDescriptions = {"整个图章的规格", "指定图章的文字", "指定图章的圆形边框", ""};
-        for (int i = 0; i < 4; ++i) {
+        const QStringList groupDescriptions
+            = {"整个图章的规格", "指定图章的文字", "指定图章的圆形边框", "", "像真实盖出的印章一样磨损印迹"};
+        for (int i = 0; i < 5; ++i) {
             QVERIFY(grid->GetProperty(i)->IsGroup());
             QCOMPARE(grid->GetProperty(i)->GetDescription(), groupDescriptions.at(i));
         }
@@ -87,6 +88,7 @@ private slots:
         QTest::newRow("shape 1") << QStringList{"附加图形", "图形1"}
                                  << QStringList{"类型", "宽度", "高度", "线宽", "圆度", "颜色", "横向偏移",
                                                 "纵向偏移", "图片文件"};
+        QTest::newRow("aged look") << QStringList{"做旧"} << QStringList{"效果", "强度", "种子"};
     }
 
     void displayOrderOfEachBlock()
@@ -148,6 +150,10 @@ private slots:
         row("shape offset x", {"附加图形", "图形1", "横向偏移"}, 0, "指定横向偏移位置", "0", "0..100");
         row("shape offset y", {"附加图形", "图形1", "纵向偏移"}, 0, "指定纵向偏移位置", "0", "0..100");
         row("shape picture", {"附加图形", "图形1", "图片文件"}, 0, "自定义图形文件路径", "", "-");
+        row("aged look", {"做旧", "效果"}, 0,
+            "开启：印迹像真实盖出的印章一样有细小断笔、浓淡不匀和毛边；同一种子每次都得到同样的印迹", "关闭", "-");
+        row("aged strength", {"做旧", "强度"}, 0, "做旧的程度（0～100）；0与关闭相同", "50", "0..100");
+        row("aged seed", {"做旧", "种子"}, 0, "磨损花样的编号；换一个数得到另一种印迹", "0", "0..2147483647");
     }
 
     void initialValuesDescriptionsAndSpinRanges()
@@ -350,17 +356,24 @@ private slots:
         QTest::keyClick(spin, Qt::Key_Up);
         spin->stepBy(3);
         QCOMPARE(spin->value(), 500);
+        QCOMPARE(edits.count(), 0); // no step, no change
         QTest::keyClick(spin, Qt::Key_Down);
         QCOMPARE(spin->value(), 499);
+        // A step applies at once, with the editor still open.
+        QCOMPARE(PropertyValueInt(width), 499);
+        QCOMPARE(edits.count(), 1);
+        QVERIFY(wnd->grid()->InPlaceEditor());
         spin->stepBy(-1000);
         QCOMPARE(spin->value(), 50);
+        QCOMPARE(PropertyValueInt(width), 50);
+        QCOMPARE(edits.count(), 2);
 
         spin->selectAll();
         QTest::keyClicks(spin, QStringLiteral("800"));
         QTest::keyClick(spin, Qt::Key_Return);
         QTRY_VERIFY(!wnd->grid()->InPlaceEditor());
         QCOMPARE(PropertyValueInt(width), 800);
-        QCOMPARE(edits.count(), 1);
+        QCOMPARE(edits.count(), 3);
 
         // From outside the range the arrows bring the value back into it.
         spin = qobject_cast<CPropertySpinBox*>(wnd->grid()->EditItem(width));

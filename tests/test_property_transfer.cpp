@@ -602,6 +602,58 @@ private slots:
         QCOMPARE(extension.ellipseBorders, (std::array<std::uint8_t, 5>{1, 0, 0, 0, 0}));
         QCOMPARE(extension.ellipseTexts, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
     }
+
+    // The aged look's rows: 开启 turns it on, the strength is held to 0..100
+    // and the seed to 0 or more; each commit tells once, showing a design's
+    // look tells nobody and survives a record shown after it.
+    void agedLookCells()
+    {
+        auto wnd = ShownPane();
+        CPropertyGridCtrl* grid = wnd->grid();
+        const CPropertiesWnd::AgedProperties& aged = wnd->agedProperties();
+        SealExtension extension;
+        wnd->GetSealExtension(extension);
+        QVERIFY(extension.isEmpty());
+        QCOMPARE(aged.look->text(1), QStringLiteral("关闭"));
+        QCOMPARE(aged.look->GetOptions(), (QStringList{"关闭", "开启"}));
+
+        QSignalSpy edited(wnd.get(), &CPropertiesWnd::templateEdited);
+        TypeAndCommit(grid, aged.look, QStringLiteral("开启"));
+        TypeAndCommit(grid, aged.strength, QStringLiteral("75"));
+        TypeAndCommit(grid, aged.seed, QStringLiteral("2000000000"));
+        QCOMPARE(edited.count(), 3);
+        wnd->GetSealExtension(extension);
+        QVERIFY(extension.isAged());
+        QVERIFY(!extension.isEmpty());
+        QCOMPARE(extension.agedStrength, 75);
+        QCOMPARE(extension.agedSeed, 2000000000);
+
+        TypeAndCommit(grid, aged.strength, QStringLiteral("150"));
+        TypeAndCommit(grid, aged.seed, QStringLiteral("-5"));
+        wnd->GetSealExtension(extension);
+        QCOMPARE(extension.agedStrength, 100);
+        QCOMPARE(extension.agedSeed, 0);
+        TypeAndCommit(grid, aged.look, QStringLiteral("关闭"));
+        wnd->GetSealExtension(extension);
+        QVERIFY(!extension.isAged());
+        QVERIFY(extension.isEmpty());
+
+        edited.clear();
+        SealExtension shown;
+        shown.agedLook = 1;
+        shown.agedStrength = 30;
+        shown.agedSeed = 9;
+        wnd->SetSealExtension(shown);
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        wnd->SetSealTemplate(record);
+        QCOMPARE(edited.count(), 0);
+        QCOMPARE(aged.look->text(1), QStringLiteral("开启"));
+        QCOMPARE(aged.strength->text(1), QStringLiteral("30"));
+        QCOMPARE(aged.seed->text(1), QStringLiteral("9"));
+        wnd->GetSealExtension(extension);
+        QVERIFY(extension == shown);
+    }
 };
 
 QTEST_MAIN(TestPropertyTransfer)

@@ -8,6 +8,9 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MainFramePlacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFramePrinting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameSealNote.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainFrameEditing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DesignHistory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DesignHistory.h
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameTemplates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewPicking.cpp
@@ -62,6 +65,8 @@ qt_add_resources(vermilion_app vermilion_app_pictures
     ${_vermilion_app_res}/icons/print-preview.png
     ${_vermilion_app_res}/icons/refresh.png
     ${_vermilion_app_res}/icons/save-picture.png
+    ${_vermilion_app_res}/icons/undo.png
+    ${_vermilion_app_res}/icons/redo.png
     ${_vermilion_app_res}/icons/website.png
 )
 

@@ -65,8 +65,7 @@ void BackgroundRender::run()
         const SealTemplate drawn = renderer.renderRecord();
         const SealExtension drawnExtension = renderer.renderExtension();
         QMetaObject::invokeMethod(
-            this,
-            [this, generation, drawn, drawnExtension, bitmap] { deliver(generation, drawn, drawnExtension, bitmap); },
+            this, [this, generation, drawn, drawnExtension, bitmap] { deliver(generation, drawn, drawnExtension, bitmap); },
             Qt::QueuedConnection);
     }
     renderer.ReleaseRenderResources();

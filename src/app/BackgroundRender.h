@@ -28,8 +28,8 @@ public:
     explicit BackgroundRender(Finished finished, QObject* parent = nullptr);
     ~BackgroundRender() override;
 
-    // The design to draw: its record and what it holds beyond it (ovals).
-    void request(const SealTemplate& record, const SealExtension& extension = {});
+    // The design: its record and what is kept beyond it (ovals, the aged look).
+    void request(const SealTemplate& record, const SealExtension& extension);
     // True from a request until its seal (or a newer one) is handed back.
     bool isRunning() const { return m_running; }
 

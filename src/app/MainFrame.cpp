@@ -4,6 +4,7 @@
 #include "BackgroundRender.h"
 #include "ClipboardCopy.h"
 #include "CommandIds.h"
+#include "DesignHistory.h"
 #include "HomePage.h"
 #include "OutputSeams.h"
 #include "PictureExport.h"
@@ -48,11 +49,13 @@ struct Prompt {
     int id;
     const char* text;
 };
-constexpr std::array<Prompt, 17> Prompts = {{
+constexpr std::array<Prompt, 19> Prompts = {{
     {ID_REFRESH, "刷新显示\n刷新"},
     {ID_PRINT_PREVIEW, "打印预览\n预览"},
     {ID_VISIT_WEBSITE, "访问岚舟网络官方网站\n作者网站"},
     {ID_COPY_TO_CLIPBOARD, "复制图片到剪贴板\n复制"},
+    {ID_EDIT_UNDO, "撤销上一步修改\n撤销"},
+    {ID_EDIT_REDO, "重做撤销的修改\n重做"},
     {ID_PREVIEW_BACKGROUND, "预览区背景颜色\n背景"},
     {ID_PREVIEW_SCALE, "预览比例\n比例"},
     {ID_RESTORE_COLORS, "还原默认图章颜色\n还原颜色"},
@@ -112,8 +115,9 @@ constexpr int DefaultBackgroundIndex = 0;
 constexpr int DefaultZoomIndex = 1;
 
 // Toolbar layout: 0 marks a separator.
-constexpr std::array<int, 13> ToolbarLayout = {
-    ID_REFRESH, ID_SAVE_PICTURE, ID_COPY_TO_CLIPBOARD, 0, ID_PREVIEW_BACKGROUND, ID_PREVIEW_SCALE, 0,
+constexpr std::array<int, 16> ToolbarLayout = {
+    ID_REFRESH, ID_SAVE_PICTURE, ID_COPY_TO_CLIPBOARD, 0, ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_PREVIEW_BACKGROUND,
+    ID_PREVIEW_SCALE, 0,
     ID_PRINT_PREVIEW, ID_FILE_PRINT, ID_STAMP_PDF, 0, ID_APP_ABOUT, ID_VISIT_WEBSITE,
 };
 
@@ -133,6 +137,24 @@ QComboBox* MakeSelector(QWidget* parent, const SelectorItem* items, std::size_t 
         combo->addItem(QString::fromUtf8(items[i].text), items[i].value);
     combo->setCurrentIndex(selected);
     return combo;
+}
+
+// Commands that read the design: a value typed in the grid is taken first.
+bool ReadsDesign(int id)
+{
+    switch (id) {
+    case ID_REFRESH:
+    case ID_SAVE_PICTURE:
+    case ID_FILE_SAVE:
+    case ID_COPY_TO_CLIPBOARD:
+    case ID_SAVE_TEMPLATE:
+    case ID_FILE_PRINT:
+    case ID_PRINT_PREVIEW:
+    case ID_STAMP_PDF:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -155,10 +177,12 @@ CMainFrame::CMainFrame(QWidget* parent)
     connect(m_view, &CVermilionView::zoomStepRequested, this, &CMainFrame::StepZoom);
 
     BuildCommands();
+    BuildEditCommands();
     BuildToolBar();
     BuildPanes();
     BuildMenus();
     InstallTemplateCommands();
+    m_history->reset(currentDesignState());
 
     // The status bar: the message pane, "就绪" when no prompt is shown.
     QStatusBar* bar = statusBar();
@@ -185,6 +209,8 @@ QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence&
     // Shortcuts work with the menu bar hidden, too.
     addAction(action);
     connect(action, &QAction::triggered, this, [this, id] {
+        if (ReadsDesign(id))
+            CommitOpenEditor();
         if (const CommandHandler handler = m_handlers.value(id))
             handler();
     });
@@ -343,7 +369,12 @@ void CMainFrame::BuildPanes()
                     [this](const SealTemplate& record) { m_wndProperties->SetSealTemplate(record); });
     setExtensionAccess([this](SealExtension& extension) { m_wndProperties->GetSealExtension(extension); },
                        [this](const SealExtension& extension) { m_wndProperties->SetSealExtension(extension); });
-    connect(m_wndProperties, &CPropertiesWnd::templateEdited, this, [this] { PostCommand(ID_REFRESH); });
+    connect(m_wndProperties, &CPropertiesWnd::templateEdited, this, [this] {
+        OnDesignEdited();
+        // Not the refresh command: that would take (and close) an editor
+        // still open after a live change.
+        QMetaObject::invokeMethod(this, [this] { RefreshPreview(true); }, Qt::QueuedConnection);
+    });
 
     tabifyDockWidget(m_propertiesPane, m_templatePane);
     m_propertiesPane->raise();
@@ -361,6 +392,10 @@ void CMainFrame::BuildMenus()
         else
             file->addAction(m_actions.value(id));
     }
+
+    QMenu* edit = bar->addMenu(QStringLiteral("编辑(&E)"));
+    edit->addAction(m_actions.value(ID_EDIT_UNDO));
+    edit->addAction(m_actions.value(ID_EDIT_REDO));
 
     QMenu* view = bar->addMenu(QStringLiteral("视图(&V)"));
     m_barsMenu = view->addMenu(QStringLiteral("工具栏和停靠窗口(&T)"));
@@ -501,6 +536,7 @@ void CMainFrame::InitDefaultRecord()
 {
     FillDefaultTemplate(m_defaultRecord);
     SetSealTemplate(m_defaultRecord);
+    m_history->reset(currentDesignState());
 }
 
 void CMainFrame::RefreshPreview(bool render)
@@ -551,11 +587,11 @@ void CMainFrame::setBackgroundRendering(bool on)
     }
     if (m_backgroundRender)
         return;
-    m_backgroundRender = std::make_unique<BackgroundRender>(
-        [this](const SealTemplate& record, const SealExtension& extension, const QImage& bitmap) {
-            m_renderer.adoptRender(record, extension, bitmap);
-            RefreshPreview(false);
-        });
+    m_backgroundRender = std::make_unique<BackgroundRender>([this](const SealTemplate& record,
+                                                                   const SealExtension& extension, const QImage& bitmap) {
+        m_renderer.adoptRender(record, extension, bitmap);
+        RefreshPreview(false);
+    });
     connect(m_backgroundRender.get(), &BackgroundRender::runningChanged, this, [this](bool running) {
         if (running)
             statusBar()->showMessage(QStringLiteral("正在绘制印章…"));
@@ -622,6 +658,7 @@ void CMainFrame::OnRestoreColors()
 
     SetSealTemplate(record);
     ForgetPickedTemplate();
+    RecordDesignStep(QStringLiteral("还原默认颜色"), m_history->current().templateName);
     RefreshPreview(true);
 }
 
@@ -632,6 +669,7 @@ void CMainFrame::OnRestoreSettings()
     SetSealTemplate(m_defaultRecord);
     SetSealExtension(SealExtension{});
     ForgetPickedTemplate();
+    RecordDesignStep(QStringLiteral("还原默认设置"), QString());
     RefreshPreview(true);
 }
 
@@ -726,6 +764,10 @@ void CMainFrame::LoadState(QSettings& settings)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (!MaySaveChanges()) {
+        event->ignore();
+        return;
+    }
     QSettings settings(QString::fromLatin1(SettingsOrganization), QString::fromLatin1(SettingsApplication));
     SaveState(settings);
     if (m_customizeDlg)

@@ -26,6 +26,8 @@ class QToolBar;
 namespace vermilion {
 
 class BackgroundRender;
+class DesignHistory;
+struct DesignState;
 class CTemplatePane;
 class CPropertiesWnd;
 class CVermilionView;
@@ -134,7 +136,8 @@ public:
     // Reads a template file and shows it; false, after an error box, when the
     // file cannot be read or is not a template.
     bool OpenTemplateFile(const QString& path);
-    void OnSaveTemplate();
+    // True when the template was written.
+    bool OnSaveTemplate();
     // Replaces the two template file dialogs and their error box (tests);
     // null pointers bring back the real ones.
     void setTemplateFileSeams(std::unique_ptr<TemplateFileDialogs> dialogs, std::unique_ptr<ErrorReporter> errors);
@@ -160,6 +163,25 @@ public:
     // stamping window's run (tests); empty functions bring back the real ones.
     void setPrintSeams(std::function<bool(QPrinter&)> printDialog, std::function<QString()> choosePdf,
                        std::function<void(QDialog&)> runStampDialog = {});
+
+    // The design's undo history (撤销 Ctrl+Z, 重做 Ctrl+Y and Ctrl+Shift+Z).
+    DesignHistory& history() const { return *m_history; }
+    // Unsaved changes since the template was last opened, saved or loaded.
+    bool isDesignModified() const;
+    // Records the design on show as one undo step named `text` (empty: the
+    // changed value in the grid's words), from a template of that name.
+    void RecordDesignStep(const QString& text, const QString& templateName);
+    // Takes a value typed in an open grid editor before a command reads the
+    // design, and renders the seal again when it changed the design.
+    void CommitOpenEditor();
+
+    // What to do with unsaved changes on quitting.
+    enum class SaveChoice { Save, Discard, Cancel };
+    // Replaces the question (tests); an empty function brings back the box.
+    void setSaveChangesPrompt(std::function<SaveChoice()> prompt) { m_saveChangesPrompt = std::move(prompt); }
+    // Asks about unsaved changes and saves them when told to; false when
+    // the user cancels (or the save fails): then nothing may close.
+    bool MaySaveChanges();
 
     void OnRestoreColors();
     void OnRestoreSettings();
@@ -195,6 +217,11 @@ private:
     void FillBarsMenu();
     void SyncPaneToggles();
     void InstallTemplateCommands();
+    void BuildEditCommands();
+    DesignState currentDesignState();
+    void ShowDesignState(const DesignState& state);
+    void OnDesignEdited();
+    void UpdateTitle();
     TemplateFileDialogs& templateDialogs();
     ErrorReporter& templateErrors();
 
@@ -236,6 +263,8 @@ private:
     QDockWidget* m_templatePane = nullptr;
     QMenu* m_barsMenu = nullptr;
     QPointer<CToolbarCustomizeDlg> m_customizeDlg;
+    std::unique_ptr<DesignHistory> m_history;
+    std::function<SaveChoice()> m_saveChangesPrompt;
 };
 
 } // namespace vermilion

@@ -5,6 +5,7 @@
 
 #include "BuiltinTemplates.h"
 #include "CommandIds.h"
+#include "DesignHistory.h"
 #include "OutputSeams.h"
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
 #include "SavePictureDialog.h"
@@ -14,6 +15,7 @@
 
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 
 namespace vermilion {
 
@@ -65,6 +67,9 @@ bool CMainFrame::OpenTemplateFile(const QString& path)
     SetSealTemplate(*read.record);
     SetSealExtension(read.extension);
     ForgetPickedTemplate();
+    const QString name = QFileInfo(path).fileName();
+    RecordDesignStep(QStringLiteral("打开模版 ") + name, name);
+    history().markClean(name);
     RefreshPreview(true);
     return true;
 }
@@ -75,19 +80,23 @@ void CMainFrame::ForgetPickedTemplate()
         m_templatePaneContent->ClearSelection();
 }
 
-void CMainFrame::OnSaveTemplate()
+bool CMainFrame::OnSaveTemplate()
 {
     const QString path = templateDialogs().chooseTemplateToSave();
     if (path.isEmpty())
-        return;
+        return false;
     // The file holds what the grid shows now; it replaces an existing file
     // only once it is completely written.
     SealTemplate record;
     GetSealTemplate(record);
     const TemplateFileResult saved
         = WriteTemplateFile(QFile::encodeName(path).toStdString(), record, sealExtension());
-    if (saved.status != TemplateFileStatus::Ok)
+    if (saved.status != TemplateFileStatus::Ok) {
         templateErrors().showError(QString::fromStdString(saved.message));
+        return false;
+    }
+    history().markClean(QFileInfo(path).fileName());
+    return true;
 }
 
 void CMainFrame::ApplyBuiltinTemplate(int id)
@@ -99,6 +108,9 @@ void CMainFrame::ApplyBuiltinTemplate(int id)
         return;
     SetSealTemplate(design->record);
     SetSealExtension(design->extension);
+    const QString name = BuiltinTemplateName(id);
+    RecordDesignStep(QStringLiteral("载入模版 ") + name, name);
+    history().markClean(name);
     RefreshPreview(true);
 }
 

@@ -83,6 +83,9 @@ QByteArray RecordToJson(const SealTemplate& r, const SealExtension& extension)
                                             {"heightMm", std::round(physical.heightMm * 1000) / 1000},
                                             {"widthStored", extension.physicalWidthUm != 0},
                                             {"heightStored", extension.physicalHeightUm != 0}});
+    root.insert("aged", QJsonObject{{"on", extension.isAged()},
+                                    {"strength", extension.agedStrength},
+                                    {"seed", extension.agedSeed}});
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

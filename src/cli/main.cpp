@@ -1,7 +1,7 @@
 // vermilion-render: renders a seal template without a display.
 //
 //   vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
-//                    [--save-template FILE.cst] [--json]
+//                    [--aged STRENGTH[,SEED]] [--save-template FILE.cst] [--json]
 //   vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf
 //   vermilion-render --list-builtins
 
@@ -33,13 +33,15 @@ using namespace vermilion;
 namespace {
 
 const char Usage[] = "usage: vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] "
-                     "[--size-mm W[xH]] [--save-template FILE.cst] [--json]\n"
+                     "[--size-mm W[xH]] [--aged STRENGTH[,SEED]] [--save-template FILE.cst] [--json]\n"
                      "       vermilion-render --list-builtins\n"
                      "  --builtin ID: a built-in template by its identifier (see --list-builtins), or 1 to 5\n"
                      "  --list-builtins: one line per built-in template: identifier, a tab, its name\n"
                      "  PICTURE: .png, .jpg, .gif, .bmp, .svg or .pdf (anything else gets .png)\n"
                      "  --dpi N: draw the picture at the physical size at N dots per inch\n"
                      "  --size-mm W[xH]: the physical size in millimetres (H follows the aspect when left out)\n"
+                     "  --aged STRENGTH[,SEED]: the aged look (worn ink), strength 0 to 100, seed 0 to 2147483647\n"
+                     "   (without SEED, the template's seed)\n"
                      "   or: vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf\n"
                      "  --at X,Y: the seal's centre in mm from the top-left corner of the page as shown\n"
                      "  --pages: \"2\", \"1,3-5\" or \"all\" (default 1; with --straddle, all)\n"
@@ -55,6 +57,8 @@ struct Options {
     bool listBuiltins = false;
     double dpi = 0;
     std::optional<SealExtension> physical; // --size-mm, as stored values
+    std::optional<int> agedStrength;       // --aged
+    std::optional<int> agedSeed;
     QString stampPath;
     std::optional<QPointF> at;
     QString pages;
@@ -96,6 +100,16 @@ std::optional<SealExtension> ParseSizeMm(const QString& text)
             return std::nullopt;
     }
     return extension;
+}
+
+// A whole number from low to high, or nothing.
+std::optional<int> WholeNumber(const QString& text, int low, int high)
+{
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return int(value);
 }
 
 int Fail(const QString& message)
@@ -156,6 +170,18 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
             options.physical = ParseSizeMm(text);
             if (!options.physical)
                 return QStringLiteral("bad --size-mm value: %1 (W or WxH, each from 0.1 to 10000 mm)").arg(text);
+        } else if (arg == QLatin1String("--aged")) {
+            QString text;
+            if (!value(text))
+                return QStringLiteral("--aged needs a strength from 0 to 100, or STRENGTH,SEED");
+            const QStringList parts = text.split(QLatin1Char(','));
+            options.agedStrength = parts.size() <= 2 ? WholeNumber(parts[0], 0, MaxAgedStrength) : std::nullopt;
+            if (parts.size() == 2)
+                options.agedSeed = WholeNumber(parts[1], 0, MaxAgedSeed);
+            if (!options.agedStrength || (parts.size() == 2 && !options.agedSeed))
+                return QStringLiteral("bad --aged value: %1 (a strength from 0 to 100, then optionally a comma "
+                                      "and a seed from 0 to 2147483647)")
+                    .arg(text);
         } else if (arg == QLatin1String("--stamp")) {
             if (!value(options.stampPath) || options.stampPath.isEmpty())
                 return QStringLiteral("--stamp needs a PDF file");
@@ -286,6 +312,12 @@ int main(int argc, char** argv)
     if (options.physical) {
         extension.physicalWidthUm = options.physical->physicalWidthUm;
         extension.physicalHeightUm = options.physical->physicalHeightUm;
+    }
+    if (options.agedStrength) {
+        extension.agedLook = 1;
+        extension.agedStrength = *options.agedStrength;
+        if (options.agedSeed)
+            extension.agedSeed = *options.agedSeed;
     }
     const PhysicalSize physical = DesignPhysicalSize(record, extension);
     // Refused before anything is written.

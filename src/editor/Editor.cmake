@@ -1,6 +1,8 @@
 # The property editor: the property grid, the custom properties, the font
 # dialog and the pane that moves records in and out of the grid.
 add_library(vermilion_editor STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/DesignChangeText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DesignChangeText.h
   ${CMAKE_CURRENT_LIST_DIR}/EditorSeams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorSeams.h
   ${CMAKE_CURRENT_LIST_DIR}/MillimetreProperty.cpp

@@ -86,6 +86,7 @@ CPropertyGridProperty* MakeCell(const auto& row, const CellMaker& maker)
 {
     switch (row.kind) {
     case FieldKind::Integer:
+    case FieldKind::ExtensionInteger:
         return IntProperty(Q(row.label), int(row.initial), Q(row.description), row.spinMin, row.spinMax);
     case FieldKind::Colour:
         return new CSealColorProperty(Q(row.label), SealColor(row.initial), Q(row.description), row.allowNone,
@@ -104,7 +105,8 @@ CPropertyGridProperty* MakeCell(const auto& row, const CellMaker& maker)
         return cell;
     }
     case FieldKind::Option:
-    case FieldKind::Mark: {
+    case FieldKind::Mark:
+    case FieldKind::ExtensionOption: {
         auto* cell = new CPropertyGridProperty(Q(row.label), QVariant(ToQString(row.options[0])), Q(row.description));
         for (std::u16string_view name : row.options)
             cell->AddOption(ToQString(name));
@@ -221,6 +223,8 @@ void ShowRecord(std::span<const FieldRow<Rows>> table, const Rows& rows, const I
             break;
         case FieldKind::Mark:
         case FieldKind::Millimetre:
+        case FieldKind::ExtensionOption:
+        case FieldKind::ExtensionInteger:
             break;
         }
     }
@@ -252,12 +256,15 @@ void ReadRecord(std::span<const FieldRow<Rows>> table, const Rows& rows, Item& i
             break;
         case FieldKind::Mark:
         case FieldKind::Millimetre:
+        case FieldKind::ExtensionOption:
+        case FieldKind::ExtensionInteger:
             break;
         }
     }
 }
 
-// Shows the extension's values of one item: its oval mark and physical sides.
+// Shows the extension's values of one item: its oval mark, physical sides
+// and the other values kept in the extension.
 template <class Rows>
 void ShowExtension(std::span<const FieldRow<Rows>> table, const Rows& rows, const SealExtension& extension,
                    std::uint8_t mark)
@@ -268,6 +275,10 @@ void ShowExtension(std::span<const FieldRow<Rows>> table, const Rows& rows, cons
             cell->SetValue(QVariant(OptionTextIn(row.options, mark)));
         else if (row.kind == FieldKind::Millimetre)
             static_cast<MillimetreProperty*>(cell)->setMicrometres(IntAt(extension, row.offset));
+        else if (row.kind == FieldKind::ExtensionOption)
+            cell->SetValue(QVariant(OptionTextIn(row.options, IntAt(extension, row.offset))));
+        else if (row.kind == FieldKind::ExtensionInteger)
+            static_cast<CSealIntProperty*>(cell)->SetIntValue(IntAt(extension, row.offset));
     }
 }
 
@@ -281,6 +292,10 @@ void ReadExtension(std::span<const FieldRow<Rows>> table, const Rows& rows, Seal
             *mark = std::uint8_t(OptionIndexIn(row.options, PropertyValueText(cell)));
         else if (row.kind == FieldKind::Millimetre)
             IntAt(extension, row.offset) = static_cast<const MillimetreProperty*>(cell)->micrometres();
+        else if (row.kind == FieldKind::ExtensionOption)
+            IntAt(extension, row.offset) = OptionIndexIn(row.options, PropertyValueText(cell));
+        else if (row.kind == FieldKind::ExtensionInteger)
+            IntAt(extension, row.offset) = Limited(PropertyValueInt(cell), row.limit);
     }
 }
 
@@ -308,6 +323,23 @@ CPropertiesWnd::~CPropertiesWnd()
     // Tearing the window down can still commit an open editor: nothing may
     // reach this object any more.
     disconnect(m_wndPropList, nullptr, this, nullptr);
+}
+
+bool CPropertiesWnd::isLiveEdit() const
+{
+    return m_wndPropList->IsLiveChange();
+}
+
+bool CPropertiesWnd::CommitOpenEditor()
+{
+    if (!m_wndPropList->InPlaceEditor())
+        return false;
+    bool changed = false;
+    const QMetaObject::Connection watch
+        = connect(this, &CPropertiesWnd::templateEdited, this, [&changed] { changed = true; });
+    m_wndPropList->EndEditItem(true);
+    disconnect(watch);
+    return changed;
 }
 
 void CPropertiesWnd::SetDialogs(EditorDialogs dialogs)
@@ -382,6 +414,7 @@ void CPropertiesWnd::SetSealExtension(const SealExtension& extension)
         ShowExtension(TextFields(), m_texts[i], extension, extension.ellipseTexts[i]);
     SealRows seal = sealRows();
     ShowExtension(SealFields(), seal, extension, 0);
+    ShowExtension(AgedFields(), m_aged, extension, 0);
     m_pPhysicalWidth->Redraw();
     m_pPhysicalHeight->Redraw();
 }
@@ -391,6 +424,7 @@ void CPropertiesWnd::GetSealExtension(SealExtension& extension) const
     extension = SealExtension{};
     SealRows seal = sealRows();
     ReadExtension(SealFields(), seal, extension, nullptr);
+    ReadExtension(AgedFields(), m_aged, extension, nullptr);
     for (std::size_t i = 0; i < BorderCount; ++i)
         ReadExtension(BorderFields(), m_borders[i], extension, &extension.ellipseBorders[i]);
     for (std::size_t i = 0; i < TextCount; ++i)
@@ -473,6 +507,11 @@ void CPropertiesWnd::BuildPropertyGrid()
         shapes->AddSubItem(group);
     }
     grid->AddProperty(shapes);
+
+    // The aged look.
+    auto* aged = new CPropertyGridProperty(QStringLiteral("做旧"), QStringLiteral("像真实盖出的印章一样磨损印迹"));
+    AddRows(aged, AgedFields(), m_aged, maker);
+    grid->AddProperty(aged);
 
     // Expansion: groups open; of the numbered sub-groups the first two open;
     // the clip region closed.

@@ -20,7 +20,8 @@ struct SealRows;
 
 // The property pane "图章样式": one property grid that shows every field of
 // the seal record in four groups (seal size and background, the four texts,
-// the five borders with the clip region, the five shapes). The grid holds
+// the five borders with the clip region, the five shapes), and a fifth for
+// the aged look (做旧). The grid holds
 // the live design: SetSealTemplate shows a record, GetSealTemplate makes one.
 // The rows, their transfer and their limits follow the field tables
 // (PropertyFieldTable.h): a new field is one row there.
@@ -63,6 +64,12 @@ public:
         CSealIntProperty* offsetY;
         CPropertyGridFileProperty* imagePath;
     };
+    // The aged look, kept in the extension.
+    struct AgedProperties {
+        CPropertyGridProperty* look;
+        CSealIntProperty* strength;
+        CSealIntProperty* seed;
+    };
 
     // Width of the name column after every layout.
     static constexpr int NameColumnWidth = 100;
@@ -82,12 +89,18 @@ public:
     void GetSealTemplate(SealTemplate& record) const;
     void GetSealTemplate(SealTemplate* record) const;
 
-    // The values kept beyond the record (the physical size, the ovals). Showing them
+    // The values kept beyond the record (the physical size, the ovals, the aged look). Showing them
     // sends no notification; a design shown with SetSealTemplate keeps them.
     void SetSealExtension(const SealExtension& extension);
     void GetSealExtension(SealExtension& extension) const;
 
     CPropertyGridCtrl* grid() const { return m_wndPropList; }
+    // True while templateEdited is sent for a live change (a spin arrow, the
+    // wheel, a palette pick): changes that may follow each other quickly.
+    bool isLiveEdit() const;
+    // Takes the value typed in an open editor (the editor closes); true
+    // when that changed the design.
+    bool CommitOpenEditor();
     // Replaces the modal steps (colour dialog, font dialog, file dialog).
     void SetDialogs(EditorDialogs dialogs);
 
@@ -100,6 +113,7 @@ public:
     const BorderProperties& borderProperties(int index) const { return m_borders.at(std::size_t(index)); }
     const TextProperties& textProperties(int index) const { return m_texts.at(std::size_t(index)); }
     const ShapeProperties& shapeProperties(int index) const { return m_shapes.at(std::size_t(index)); }
+    const AgedProperties& agedProperties() const { return m_aged; }
 
     // Puts the grid to the full pane and its name column back to 100 pixels.
     void AdjustLayout();
@@ -132,6 +146,7 @@ private:
     std::array<BorderProperties, BorderCount> m_borders{};
     std::array<TextProperties, TextCount> m_texts{};
     std::array<ShapeProperties, ShapeCount> m_shapes{};
+    AgedProperties m_aged{};
     CPropertyGridCtrl* m_wndPropList = nullptr;
     bool m_bUpdatingFont = false;
 };

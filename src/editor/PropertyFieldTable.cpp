@@ -20,6 +20,9 @@ constexpr SealColor White = MakeSealColor(255, 255, 255);
 // The choice of the oval rows: its position is the mark kept in the extension.
 constexpr std::array<std::u16string_view, 2> MarkNames = {u"否", u"是"};
 
+// The choice of the aged look: its position is the value kept in the extension.
+constexpr std::array<std::u16string_view, 2> AgedLookNames = {u"关闭", u"开启"};
+
 // A member of the rows as the row's cell, as the member's type.
 template <auto Member>
 CPropertyGridProperty* Keep(auto& rows, CPropertyGridProperty* made)
@@ -43,6 +46,7 @@ using L = FieldLimit;
 using TP = CPropertiesWnd::TextProperties;
 using BP = CPropertiesWnd::BorderProperties;
 using SP = CPropertiesWnd::ShapeProperties;
+using AP = CPropertiesWnd::AgedProperties;
 constexpr std::span<const std::u16string_view> NoOptions{};
 
 const SealFieldRow SealTable[] = {
@@ -136,6 +140,16 @@ const ShapeFieldRow ShapeTable[] = {
      false, Keep<&SP::imagePath>},
 };
 
+const AgedFieldRow AgedTable[] = {
+    {u"效果", u"开启：印迹像真实盖出的印章一样有细小断笔、浓淡不匀和毛边；同一种子每次都得到同样的印迹",
+     K::ExtensionOption, 0, 0, 0, L::None, offsetof(SealExtension, agedLook), AgedLookNames, false,
+     Keep<&AP::look>},
+    {u"强度", u"做旧的程度（0～100）；0与关闭相同", K::ExtensionInteger, DefaultAgedStrength, 0, MaxAgedStrength,
+     L::Percent, offsetof(SealExtension, agedStrength), NoOptions, false, Keep<&AP::strength>},
+    {u"种子", u"磨损花样的编号；换一个数得到另一种印迹", K::ExtensionInteger, 0, 0, MaxAgedSeed, L::NotNegative,
+     offsetof(SealExtension, agedSeed), NoOptions, false, Keep<&AP::seed>},
+};
+
 } // namespace
 
 std::span<const SealFieldRow> SealFields() { return SealTable; }
@@ -143,5 +157,6 @@ std::span<const SealFieldRow> ClipFields() { return ClipTable; }
 std::span<const TextFieldRow> TextFields() { return TextTable; }
 std::span<const BorderFieldRow> BorderFields() { return BorderTable; }
 std::span<const ShapeFieldRow> ShapeFields() { return ShapeTable; }
+std::span<const AgedFieldRow> AgedFields() { return AgedTable; }
 
 } // namespace vermilion

@@ -31,6 +31,8 @@ enum class FieldKind {
     Option,      // a 32-bit integer whose value is the position of its option text
     Mark,        // an oval mark of the extension (one per item), shown as an option
     Millimetre,  // a physical side of the extension, in micrometres
+    ExtensionOption,  // a 32-bit integer of the extension whose value is the position of its option text
+    ExtensionInteger, // a 32-bit integer of the extension, with spin arrows
 };
 
 enum class FieldLimit {
@@ -59,7 +61,7 @@ struct FieldRow {
     int spinMin;
     int spinMax;
     FieldLimit limit;
-    std::size_t offset;              // in the item (or in SealExtension for Millimetre)
+    std::size_t offset;              // in the item (in SealExtension for Millimetre and Extension kinds)
     std::span<const std::u16string_view> options; // Option and Mark
     bool allowNone;                  // colours: "透明" allowed
     // The row's cell among the rows: stores `made` when given, and returns
@@ -73,6 +75,7 @@ using SealFieldRow = FieldRow<SealRows>;
 using TextFieldRow = FieldRow<CPropertiesWnd::TextProperties>;
 using BorderFieldRow = FieldRow<CPropertiesWnd::BorderProperties>;
 using ShapeFieldRow = FieldRow<CPropertiesWnd::ShapeProperties>;
+using AgedFieldRow = FieldRow<CPropertiesWnd::AgedProperties>;
 
 // Items of SealTemplate itself (offsets in the record).
 std::span<const SealFieldRow> SealFields();
@@ -82,5 +85,7 @@ std::span<const SealFieldRow> ClipFields();
 std::span<const TextFieldRow> TextFields();
 std::span<const BorderFieldRow> BorderFields();
 std::span<const ShapeFieldRow> ShapeFields();
+// The aged look (offsets in SealExtension).
+std::span<const AgedFieldRow> AgedFields();
 
 } // namespace vermilion

@@ -571,6 +571,21 @@ void CPropertyGridCtrl::OnPropertyChanged(CPropertyGridProperty* prop)
         OnCurrentChanged(); // the note about a value may have changed
 }
 
+void CPropertyGridCtrl::ApplyLiveValue(CPropertyGridProperty* prop, QWidget* editor)
+{
+    if (!prop || !editor || m_bDestroying)
+        return;
+    RunLiveChange([prop, editor] { prop->OnUpdateValue(editor); });
+}
+
+void CPropertyGridCtrl::RunLiveChange(const std::function<void()>& change)
+{
+    const bool was = m_bLiveChange;
+    m_bLiveChange = true;
+    change();
+    m_bLiveChange = was;
+}
+
 QString CPropertyGridCtrl::DescriptionName() const
 {
     return m_descrName->text();

@@ -7,6 +7,8 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QFrame;
 
@@ -92,6 +94,13 @@ public:
 
     // Called by a property after the user changed its value.
     void OnPropertyChanged(CPropertyGridProperty* prop);
+    // Takes the open editor's value at once, leaving the editor open: a
+    // spin arrow, the wheel on a spin value or a palette pick. While it is
+    // taken, IsLiveChange() is true.
+    void ApplyLiveValue(CPropertyGridProperty* prop, QWidget* editor);
+    // Runs `change` as a live change of a value.
+    void RunLiveChange(const std::function<void()>& change);
+    bool IsLiveChange() const { return m_bLiveChange; }
 
     void SetDialogs(EditorDialogs dialogs) { m_dialogs = std::move(dialogs); }
     const EditorDialogs& Dialogs() const { return m_dialogs; }
@@ -133,6 +142,7 @@ private:
     bool m_bEnding = false;
     bool m_bDestroying = false;
     bool m_bMarkModified = true;
+    bool m_bLiveChange = false;
     int m_nDescrRows = 2;
     QPointer<QWidget> m_editor;
     const QEvent* m_editorKeyEvent = nullptr;

@@ -171,6 +171,11 @@ QWidget* CPropertyGridProperty::CreateInPlaceEditor(QWidget* parent)
     if (m_bSpin) {
         auto* spin = new CPropertySpinBox(m_nMinValue, m_nMaxValue, parent);
         spin->setFrame(false);
+        // A step applies at once; the editor stays open.
+        QObject::connect(spin, &CPropertySpinBox::stepped, spin, [this, spin] {
+            if (CPropertyGridCtrl* grid = GetGrid())
+                grid->ApplyLiveValue(this, spin);
+        });
         return spin;
     }
     if (m_bHasButton) {
@@ -355,8 +360,11 @@ void CPropertySpinBox::stepBy(int steps)
 {
     const long long target = static_cast<long long>(value()) + static_cast<long long>(steps) * singleStep();
     const long long clamped = std::clamp<long long>(target, m_spinMin, m_spinMax);
+    const int before = value();
     setValue(static_cast<int>(clamped));
     selectAll();
+    if (value() != before)
+        emit stepped();
 }
 
 QAbstractSpinBox::StepEnabled CPropertySpinBox::stepEnabled() const

@@ -182,6 +182,10 @@ public:
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
 
+signals:
+    // An arrow, the wheel or a step key changed the value.
+    void stepped();
+
 private:
     int m_spinMin;
     int m_spinMax;

@@ -396,9 +396,13 @@ void CSealColorProperty::OnClickButton()
         return;
     auto* popup = new CColorPalettePopup(m_Colors, m_nColumnsNumber, m_Color, m_strAutoColor, m_strOtherColor, editor);
     QObject::connect(popup, &CColorPalettePopup::colorChosen, editor, [this](quint32 color) {
-        UpdateColor(color);
-        if (CPropertyGridCtrl* grid = GetGrid())
-            grid->EndEditItem(true);
+        CPropertyGridCtrl* grid = GetGrid();
+        if (!grid) {
+            UpdateColor(color);
+            return;
+        }
+        grid->RunLiveChange([this, color] { UpdateColor(color); });
+        grid->EndEditItem(true);
     });
     QObject::connect(popup, &CColorPalettePopup::otherChosen, editor, [this] { ChooseOther(); },
                      Qt::QueuedConnection);

@@ -36,6 +36,11 @@ std::int32_t Physical(std::uint32_t raw)
     return value >= MinPhysicalUm && value <= MaxPhysicalUm ? value : 0;
 }
 
+std::int32_t AgedStrength(std::int32_t value)
+{
+    return value < 0 ? 0 : value > MaxAgedStrength ? MaxAgedStrength : value;
+}
+
 void PutEntry(std::vector<std::uint8_t>& payload, std::uint16_t tag, const std::vector<std::uint8_t>& data)
 {
     PutU16(payload, tag);
@@ -105,6 +110,12 @@ std::vector<std::uint8_t> WriteExtensionBlock(const SealExtension& extension)
     }
     PutMarks(payload, TagEllipseBorders, extension.ellipseBorders);
     PutMarks(payload, TagEllipseTexts, extension.ellipseTexts);
+    if (extension.isAged()) {
+        std::vector<std::uint8_t> data;
+        PutU32(data, std::uint32_t(AgedStrength(extension.agedStrength)));
+        PutU32(data, std::uint32_t(extension.agedSeed) & std::uint32_t(MaxAgedSeed));
+        PutEntry(payload, TagAgedLook, data);
+    }
     std::vector<std::uint8_t> block(ExtensionMagic, ExtensionMagic + 4);
     PutU16(block, ExtensionVersion);
     PutU16(block, std::uint16_t(ExtensionHeaderSize));
@@ -143,6 +154,10 @@ std::optional<SealExtension> ReadExtensionBlock(const std::uint8_t* data, std::s
             GetMarks(entry, entryLength, extension.ellipseBorders);
         } else if (tag == TagEllipseTexts) {
             GetMarks(entry, entryLength, extension.ellipseTexts);
+        } else if (tag == TagAgedLook && entryLength >= 8) {
+            extension.agedLook = 1;
+            extension.agedStrength = AgedStrength(std::int32_t(GetU32(entry)));
+            extension.agedSeed = std::int32_t(GetU32(entry + 4) & std::uint32_t(MaxAgedSeed));
         }
         at += entryLength;
     }

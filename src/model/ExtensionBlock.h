@@ -26,6 +26,10 @@ namespace vermilion {
 // Tag 3, ellipse texts: one byte per text (4), 1 for an arc along an ellipse.
 // A mark other than 0 or 1 counts as 0. Tags 2 and 3 are written only when
 // a mark is set.
+// Tag 4, aged look: i32 strength (0..100), u32 seed; written only when the
+// look is on, and its presence turns it on. A strength outside 0..100 is
+// held to it, the seed's top bit is dropped (seeds are 0..2^31-1), and an
+// entry shorter than 8 bytes is skipped.
 inline constexpr char ExtensionMagic[4] = {'V', 'm', 'E', 'x'};
 inline constexpr std::uint16_t ExtensionVersion = 1;
 inline constexpr std::size_t ExtensionHeaderSize = 16;
@@ -36,6 +40,7 @@ enum ExtensionTag : std::uint16_t {
     TagPhysicalSize = 1,
     TagEllipseBorders = 2,
     TagEllipseTexts = 3,
+    TagAgedLook = 4,
 };
 
 // The block for the extension: empty when nothing in it is set.

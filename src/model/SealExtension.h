@@ -7,6 +7,11 @@
 
 namespace vermilion {
 
+// The aged look's strength (0: no wear at all, as off) and seed.
+inline constexpr std::int32_t DefaultAgedStrength = 50;
+inline constexpr std::int32_t MaxAgedStrength = 100;
+inline constexpr std::int32_t MaxAgedSeed = 0x7FFFFFFF;
+
 // What a design holds beyond the 5512-byte record. Every field has a value
 // that means "not set"; a design that sets nothing keeps its template file
 // exactly as a plain record.
@@ -25,6 +30,15 @@ struct SealExtension {
     // area width x height.
     std::array<std::uint8_t, TextCount> ellipseTexts{};
 
+    // Aged look: the ink worn as a real seal prints it (small breaks,
+    // uneven density, a rough edge), the same for one seed everywhere.
+    // 1: on; anything else: off, and then nothing of it is stored.
+    std::int32_t agedLook = 0;
+    std::int32_t agedStrength = DefaultAgedStrength; // 0..MaxAgedStrength
+    std::int32_t agedSeed = 0;                       // 0..MaxAgedSeed
+
+    bool isAged() const { return agedLook == 1; }
+
     bool hasEllipses() const
     {
         for (std::uint8_t mark : ellipseBorders)
@@ -35,7 +49,10 @@ struct SealExtension {
                 return true;
         return false;
     }
-    bool isEmpty() const { return physicalWidthUm == 0 && physicalHeightUm == 0 && !hasEllipses(); }
+    bool isEmpty() const
+    {
+        return physicalWidthUm == 0 && physicalHeightUm == 0 && !hasEllipses() && !isAged();
+    }
     bool operator==(const SealExtension&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "SealRenderer.h"
 
+#include "AgedInk.h"
 #include "BorderDrawing.h"
 #include "PictureShape.h"
 #include "SealDefaults.h"
@@ -130,6 +131,17 @@ void SealRenderer::PaintSeal(QPainter& canvas, const SealTemplate& r, const Seal
     if (r.backgroundColor != ColorTransparent)
         canvas.fillRect(QRect(0, 0, r.width, r.height), SealQColor(r.backgroundColor));
 
+    if (DrawsAgedInk(extension))
+        PaintAgedInk(canvas, r, extension, mode,
+                     [&](QPainter& ink, SealPaintMode inkMode) { PaintInk(ink, r, extension, inkMode); });
+    else
+        PaintInk(canvas, r, extension, mode);
+    canvas.restore();
+}
+
+void SealRenderer::PaintInk(QPainter& canvas, const SealTemplate& r, const SealExtension& extension,
+                            SealPaintMode mode)
+{
     const bool clipped = r.clipWidth > 0 && r.clipHeight > 0;
     if (clipped && mode == SealPaintMode::Outlines) {
         const QPainterPath allowed = AllowedBorderArea(r);
@@ -163,7 +175,6 @@ void SealRenderer::PaintSeal(QPainter& canvas, const SealTemplate& r, const Seal
 
     for (std::size_t i = 0; i < TextCount; ++i)
         m_text.DrawSealText(canvas, r.texts[i], r.width, r.height, mode, extension.ellipseTexts[i] == 1);
-    canvas.restore();
 }
 
 QImage SealRenderer::RenderSealImage(const SealTemplate& record, int pixelWidth, int pixelHeight)

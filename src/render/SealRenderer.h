@@ -41,8 +41,9 @@ public:
     // transform maps them to the device (a scale for a density, a page
     // position for a printer). Draws the same items in the same order as
     // RenderSeal, which is this in Pixels mode on the seal bitmap.
-    // The extension's ovals turn circle borders and arc texts into ellipses;
-    // the overload without one draws the record alone.
+    // The extension's ovals turn circle borders and arc texts into ellipses,
+    // and its aged look wears the ink (AgedInk.h); the overload without one
+    // draws the record alone.
     void PaintSeal(QPainter& painter, const SealTemplate& record, const SealExtension& extension,
                    SealPaintMode mode);
     void PaintSeal(QPainter& painter, const SealTemplate& record, SealPaintMode mode);
@@ -75,6 +76,9 @@ public:
     SealTextDrawing& textDrawing() { return m_text; }
 
 private:
+    // Borders, shapes and texts: everything over the background.
+    void PaintInk(QPainter& painter, const SealTemplate& record, const SealExtension& extension, SealPaintMode mode);
+
     RecordSource m_source;
     ExtensionSource m_extensionSource;
     SealTemplate m_record{};

@@ -1,0 +1,170 @@
+// The main window's editing: the design's undo history, its modified state
+// in the title, the question on quitting with unsaved changes, and taking a
+// typed value before a command reads the design.
+
+#include "MainFrame.h"
+
+#include "CommandIds.h"
+#include "DesignChangeText.h"
+#include "DesignHistory.h"
+#include "PropertiesWnd.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUndoStack>
+
+namespace vermilion {
+
+namespace {
+
+const QString ProgramName = QStringLiteral("印艺工坊");
+
+QString StepText(const DesignState& before, const DesignState& after)
+{
+    const DesignChange change
+        = DescribeDesignChange(before.record, before.extension, after.record, after.extension);
+    return change.changedFields == 1 ? change.text : QStringLiteral("修改图章样式");
+}
+
+CMainFrame::SaveChoice AskToSaveChanges(QWidget* parent, const QString& name)
+{
+    QMessageBox box(QMessageBox::Warning, ProgramName,
+                    name.isEmpty() ? QStringLiteral("图章样式已修改，退出前要保存为模版吗？")
+                                   : QStringLiteral("模版“%1”已修改，退出前要保存吗？").arg(name),
+                    QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return CMainFrame::SaveChoice::Save;
+    if (box.clickedButton() == discard)
+        return CMainFrame::SaveChoice::Discard;
+    return CMainFrame::SaveChoice::Cancel;
+}
+
+} // namespace
+
+void CMainFrame::BuildEditCommands()
+{
+    m_history = std::make_unique<DesignHistory>([this](const DesignState& state) { ShowDesignState(state); },
+                                                &StepText);
+    QUndoStack* stack = m_history->stack();
+
+    QAction* undo = AddCommand(ID_EDIT_UNDO, QStringLiteral("撤销(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setIcon(QIcon(QStringLiteral(":/vermilion/app/icons/undo.png")));
+    QAction* redo = AddCommand(ID_EDIT_REDO, QStringLiteral("重做(&R)"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    redo->setIcon(QIcon(QStringLiteral(":/vermilion/app/icons/redo.png")));
+    setCommandHandler(ID_EDIT_UNDO, [this] {
+        // A value typed but not taken is the last change: it is taken, then undone.
+        CommitOpenEditor();
+        m_history->stack()->undo();
+    });
+    setCommandHandler(ID_EDIT_REDO, [this] {
+        CommitOpenEditor();
+        m_history->stack()->redo();
+    });
+
+    // Enabled only with something to undo or redo; the prompt names the step.
+    auto follow = [this, stack, undo, redo] {
+        undo->setEnabled(stack->canUndo());
+        redo->setEnabled(stack->canRedo());
+        const QString undoText = stack->undoText();
+        const QString redoText = stack->redoText();
+        undo->setStatusTip(undoText.isEmpty() ? QStringLiteral("撤销上一步修改") : QStringLiteral("撤销：") + undoText);
+        redo->setStatusTip(redoText.isEmpty() ? QStringLiteral("重做撤销的修改") : QStringLiteral("重做：") + redoText);
+        undo->setToolTip(undoText.isEmpty() ? QStringLiteral("撤销") : QStringLiteral("撤销 ") + undoText);
+        redo->setToolTip(redoText.isEmpty() ? QStringLiteral("重做") : QStringLiteral("重做 ") + redoText);
+    };
+    connect(stack, &QUndoStack::indexChanged, this, follow);
+    connect(stack, &QUndoStack::cleanChanged, this, follow);
+    follow();
+    connect(m_history.get(), &DesignHistory::titleChanged, this, &CMainFrame::UpdateTitle);
+}
+
+DesignState CMainFrame::currentDesignState()
+{
+    DesignState state;
+    GetSealTemplate(state.record);
+    state.extension = sealExtension();
+    state.templateName = m_history ? m_history->current().templateName : QString();
+    return state;
+}
+
+void CMainFrame::ShowDesignState(const DesignState& state)
+{
+    SetSealTemplate(state.record);
+    SetSealExtension(state.extension);
+    ForgetPickedTemplate();
+    RefreshPreview(true);
+}
+
+void CMainFrame::OnDesignEdited()
+{
+    const DesignState now = currentDesignState();
+    const DesignState& before = m_history->current();
+    // Live changes of one value (spin arrows, the wheel, palette picks)
+    // that follow each other are one step.
+    QString mergeKey;
+    if (m_wndProperties && m_wndProperties->isLiveEdit()) {
+        const DesignChange change
+            = DescribeDesignChange(before.record, before.extension, now.record, now.extension);
+        mergeKey = change.fieldKey;
+    }
+    m_history->record(now, QString(), mergeKey);
+}
+
+void CMainFrame::RecordDesignStep(const QString& text, const QString& templateName)
+{
+    DesignState now = currentDesignState();
+    now.templateName = templateName;
+    m_history->record(now, text);
+}
+
+bool CMainFrame::isDesignModified() const
+{
+    return m_history->isModified();
+}
+
+void CMainFrame::CommitOpenEditor()
+{
+    if (!m_wndProperties || !m_wndProperties->CommitOpenEditor())
+        return;
+    // The command reads the seal now, not after the queued refresh.
+    if (m_backgroundRender)
+        m_renderer.RenderSeal();
+    RefreshPreview(!m_backgroundRender);
+}
+
+void CMainFrame::UpdateTitle()
+{
+    const QString name = m_history->current().templateName;
+    setWindowTitle(name.isEmpty() ? ProgramName + QStringLiteral("[*]")
+                                  : name + QStringLiteral("[*] - ") + ProgramName);
+    setWindowModified(m_history->isModified());
+}
+
+bool CMainFrame::MaySaveChanges()
+{
+    CommitOpenEditor();
+    if (!isDesignModified())
+        return true;
+    const SaveChoice choice = m_saveChangesPrompt ? m_saveChangesPrompt()
+                                                  : AskToSaveChanges(this, m_history->current().templateName);
+    switch (choice) {
+    case SaveChoice::Save:
+        return OnSaveTemplate();
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+} // namespace vermilion
