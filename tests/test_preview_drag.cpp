@@ -3,6 +3,7 @@
 // Ctrl and the wheel; the main window turns the view's requests into
 // changes of the design.
 
+#include "DesignHistory.h"
 #include "MainFrame.h"
 #include "PropertiesWnd.h"
 #include "SealDefaults.h"
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QUndoStack>
 #include <QWheelEvent>
 
 #include <cstring>
@@ -131,6 +133,7 @@ private slots:
     void outlineFollowsTheDrag();
     void ctrlWheelStepsTheZoom();
     void backgroundRenderKeepsTheOvals();
+    void aDragIsOneUndoStep();
 };
 
 void TestPreviewDrag::dragMovesByWholeDesignPixels_data()
@@ -373,6 +376,30 @@ void TestPreviewDrag::backgroundRenderKeepsTheOvals()
     QTest::mouseClick(f.viewport(), Qt::LeftButton, Qt::NoModifier, f.bringIntoView(QPointF(150, 150 + 130 - 8)));
     QVERIFY(f.view().pickedItem() == SealItemRef::text(1));
     f.frame.setBackgroundRendering(false);
+}
+
+void TestPreviewDrag::aDragIsOneUndoStep()
+{
+    Frame f;
+    f.zoom(Zoom200);
+    QUndoStack* stack = f.frame.history().stack();
+    const QPoint from = f.bringIntoView(QPointF(150, 60));
+    f.drag(from, from + QPoint(24, -10));
+    QCOMPARE(SealItemOffset(f.design(), SealItemRef::text(0)), QPoint(12, -5));
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->undoText(), QStringLiteral("移动 文字1 (0, 0) → (12, -5)"));
+    // An arrow key is a step of its own.
+    QTest::keyClick(&f.view(), Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(stack->undoText(), QStringLiteral("移动 文字1 (12, -5) → (2, -5)"));
+
+    QTest::keyClick(&f.frame, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(SealItemOffset(f.design(), SealItemRef::text(0)), QPoint(12, -5));
+    QTest::keyClick(&f.frame, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(SealItemOffset(f.design(), SealItemRef::text(0)), QPoint(0, 0));
+    QCOMPARE(SealItemOffset(f.frame.renderer().renderRecord(), SealItemRef::text(0)), QPoint(0, 0));
+    QTest::keyClick(&f.frame, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(SealItemOffset(f.design(), SealItemRef::text(0)), QPoint(12, -5));
+    QCOMPARE(SealItemOffset(f.frame.renderer().renderRecord(), SealItemRef::text(0)), QPoint(12, -5));
 }
 
 QTEST_MAIN(TestPreviewDrag)

@@ -104,8 +104,8 @@ public:
     // zoom, lays it out and repaints it.
     void RefreshPreview(bool render);
     // Moves a text or shape of the design by delta design pixels (its
-    // offsets; see SealItemMoveText for the words that say so), shows the
-    // new offsets in the grid and redraws.
+    // offsets), shows the new offsets in the grid, records one undo step
+    // ("移动 文字1 (0, 0) → (12, -3)", see SealItemMoveText) and redraws.
     void MoveSealItem(SealItemRef item, QPoint delta);
     // Moves the zoom selector by steps of its fixed percentages (see
     // SteppedZoomIndex) and redraws the view; clamped at both ends.

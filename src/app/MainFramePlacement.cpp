@@ -2,6 +2,7 @@
 
 #include "MainFrame.h"
 
+#include "DesignHistory.h"
 #include "SealItem.h"
 #include "VermilionView.h"
 #include "ZoomSteps.h"
@@ -14,11 +15,15 @@ void CMainFrame::MoveSealItem(SealItemRef item, QPoint delta)
 {
     if (!item.isValid() || delta.isNull())
         return;
+    // A value typed in the grid is taken first, as its own step.
+    CommitOpenEditor();
     SealTemplate record;
     GetSealTemplate(record);
+    const QPoint from = SealItemOffset(record, item);
     if (!MoveSealItemBy(record, item, delta))
         return;
     SetSealTemplate(record);
+    RecordDesignStep(SealItemMoveText(item, from, SealItemOffset(record, item)), history().current().templateName);
     RefreshPreview(true);
 }
 
