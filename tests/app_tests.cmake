@@ -12,6 +12,9 @@ vermilion_add_test(test_template_commands SOURCES test_template_commands.cpp LIB
 vermilion_add_test(test_printing SOURCES test_printing.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_app GUI)
 vermilion_add_test(test_undo SOURCES test_undo.cpp LIBS vermilion_app GUI)
 
+# Saving pictures off the window's thread, with progress and 取消.
+vermilion_add_test(test_export_runner SOURCES test_export_runner.cpp LIBS vermilion_app GUI)
+
 # Placing items in the preview; once more on a screen of twice the density.
 vermilion_add_test(test_preview_drag SOURCES test_preview_drag.cpp LIBS vermilion_app GUI)
 add_test(NAME test_preview_drag_density COMMAND test_preview_drag)

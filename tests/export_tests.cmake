@@ -17,3 +17,6 @@ vermilion_add_test(test_stamp SOURCES test_stamp.cpp PdfFixtures.h RenderFixture
 # Exports without whole-picture copies; reads tall PNG files back with libpng.
 find_package(PNG REQUIRED)
 vermilion_add_test(test_export_bounds SOURCES test_export_bounds.cpp LIBS vermilion_render PNG::PNG)
+
+# Progress reports of the exports, and exports stopped half way.
+vermilion_add_test(test_export_progress SOURCES test_export_progress.cpp LIBS vermilion_render)

@@ -283,13 +283,38 @@ private slots:
             QCOMPARE(q, 1); // quality 100
     }
 
+    void gifOfManyColoursIsQuantized_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("noise");
+        // 256 x 160 different colours: more than a GIF palette holds.
+        QTest::newRow("256 x 160 gradient") << 256 << 160 << 0;
+        // Over 2^22 pixels: the palette comes from a sample of them.
+        QTest::newRow("2100 x 2100 gradient with noise") << 2100 << 2100 << 8;
+    }
+
+    // Each pixel stays near its colour (dithered colours even nearer on
+    // average over a block), and the white of the paper stays exactly white.
     void gifOfManyColoursIsQuantized()
     {
-        // 256 x 160 different colours: more than a GIF palette holds.
-        QImage gradient(256, 160, QImage::Format_ARGB32);
-        for (int y = 0; y < gradient.height(); ++y)
-            for (int x = 0; x < gradient.width(); ++x)
-                gradient.setPixel(x, y, qRgb(x, y, 255 - x / 2));
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, noise);
+        QImage gradient(width, height, QImage::Format_ARGB32);
+        quint32 state = 1;
+        for (int y = 0; y < gradient.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(gradient.scanLine(y));
+            for (int x = 0; x < gradient.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                const int n = noise > 0 ? int(state >> 24) % (2 * noise + 1) - noise : 0;
+                line[x] = qRgb(std::clamp(x * 255 / width + n, 0, 255), std::clamp(y * 255 / height + n, 0, 255),
+                               std::clamp(255 - x * 127 / width + n, 0, 255));
+            }
+        }
+        // A band of paper.
+        for (int y = 0; y < height / 10; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(gradient.scanLine(y)), width, qRgb(255, 255, 255));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("many.gif"));
         const PictureExportResult result = WriteSealPicture(gradient, MakeSealColor(0, 0, 0), path);
@@ -298,15 +323,33 @@ private slots:
         QCOMPARE(picture.size(), gradient.size());
         QVERIFY(picture.colorCount() <= 256);
         double total = 0;
+        double blocks = 0;
         const QImage read = picture.convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < read.height(); ++y)
-            for (int x = 0; x < read.width(); ++x) {
-                const QRgb a = read.pixel(x, y);
-                const QRgb b = gradient.pixel(x, y);
-                total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        for (int top = 0; top + 4 <= height; top += 4) {
+            for (int left = 0; left + 4 <= width; left += 4) {
+                int sum[3] = {};
+                for (int y = top; y < top + 4; ++y) {
+                    for (int x = left; x < left + 4; ++x) {
+                        const QRgb a = read.pixel(x, y);
+                        const QRgb b = gradient.pixel(x, y);
+                        total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                            + std::abs(qBlue(a) - qBlue(b));
+                        sum[0] += qRed(a) - qRed(b);
+                        sum[1] += qGreen(a) - qGreen(b);
+                        sum[2] += qBlue(a) - qBlue(b);
+                    }
+                }
+                blocks += (std::abs(sum[0]) + std::abs(sum[1]) + std::abs(sum[2])) / 16.0;
             }
-        const double meanError = total / (3.0 * read.width() * read.height());
-        QVERIFY2(meanError < 4.0, qPrintable(QString::number(meanError)));
+        }
+        const double pixels = 3.0 * (width / 4) * (height / 4);
+        const double meanError = total / (16 * pixels);
+        const double blockError = blocks / pixels;
+        QVERIFY2(meanError < 4.0 + noise / 2.0, qPrintable(QString::number(meanError)));
+        QVERIFY2(blockError < 1.5, qPrintable(QString::number(blockError)));
+        for (int y = 0; y < height / 10; ++y)
+            for (int x = 0; x < width; x += 7)
+                QCOMPARE(read.pixel(x, y), qRgb(255, 255, 255));
     }
 
     void failedWriteLosesNothing_data()

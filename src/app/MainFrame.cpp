@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "BackgroundRender.h"
 #include "ClipboardCopy.h"
+#include "ExportRunner.h"
 #include "CommandIds.h"
 #include "DesignHistory.h"
 #include "HomePage.h"
@@ -615,7 +616,16 @@ void CMainFrame::OnSavePicture()
     // design on show: the picture is of the design.
     if (isRendering())
         m_renderer.RenderSeal();
-    SaveSealPicture(m_renderer, *m_saveDialog, *m_saveErrors, renderedPhysicalSize());
+    if (exportRunner().isRunning())
+        return;
+    SaveSealPicture(m_renderer, *m_saveDialog, *m_saveErrors, renderedPhysicalSize(), exportRunner().runner());
+}
+
+ExportRunner& CMainFrame::exportRunner()
+{
+    if (!m_exports)
+        m_exports = std::make_unique<ExportRunner>(this);
+    return *m_exports;
 }
 
 void CMainFrame::OnCopyToClipboard()

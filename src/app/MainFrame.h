@@ -32,6 +32,7 @@ class CTemplatePane;
 class CPropertiesWnd;
 class CVermilionView;
 class ErrorReporter;
+class ExportRunner;
 class PictureSaveDialog;
 class TemplateFileDialogs;
 
@@ -130,6 +131,8 @@ public:
     void setPictureSaveSeams(std::unique_ptr<PictureSaveDialog> dialog, std::unique_ptr<ErrorReporter> errors);
     // Releases the save-picture dialog kept since its first use.
     void ReleaseSavePictureDialog();
+    // Writes the pictures off the window's thread, with their progress.
+    ExportRunner& exportRunner();
 
     // Open template (Ctrl+O) and save template (Ctrl+Shift+S).
     void OnOpenTemplate();
@@ -243,6 +246,7 @@ private:
     // Created at first use and kept, so that it remembers the last file.
     std::unique_ptr<PictureSaveDialog> m_saveDialog;
     std::unique_ptr<ErrorReporter> m_saveErrors;
+    std::unique_ptr<ExportRunner> m_exports;
     // The open-template and save-template dialogs, kept from first use.
     std::unique_ptr<TemplateFileDialogs> m_templateDialogs;
     std::unique_ptr<ErrorReporter> m_templateErrors;

@@ -6,6 +6,7 @@
 #include "PictureEncoders.h"
 
 #include "AtomicFile.h"
+#include "ExportProgress.h"
 #include "OpaqueRows.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ void Put32(std::vector<char>& out, std::uint32_t value)
 
 } // namespace
 
-EncodeResult EncodeBmp(const QImage& picture, AtomicFile& file)
+EncodeResult EncodeBmp(const QImage& picture, AtomicFile& file, ProgressMeter& progress)
 {
     const int width = picture.width();
     const int height = picture.height();
@@ -68,6 +69,8 @@ EncodeResult EncodeBmp(const QImage& picture, AtomicFile& file)
     Put32(buffer, 0); // important colours
 
     for (int y = height - 1; y >= 0; --y) {
+        if (!progress.advance(height - 1 - y, height))
+            return EncodeResult::Cancelled();
         const QRgb* row = rows.row(y);
         for (int x = 0; x < width; ++x) {
             buffer.push_back(char(qBlue(row[x])));

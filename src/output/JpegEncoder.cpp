@@ -5,6 +5,7 @@
 #include "PictureEncoders.h"
 
 #include "AtomicFile.h"
+#include "ExportProgress.h"
 #include "OpaqueRows.h"
 
 #include <algorithm>
@@ -81,13 +82,16 @@ void OutputMessage(j_common_ptr)
     // Warnings are not printed.
 }
 
+enum class Compressed { Done, Failed, Stopped };
+
 // Only trivially destructible objects live in this frame, so the jump
 // back from ErrorExit skips no destructor.
-bool Compress(jpeg_compress_struct* info, JpegErrors* errors, JpegSink* sink, OpaqueRows* picture)
+Compressed Compress(jpeg_compress_struct* info, JpegErrors* errors, JpegSink* sink, OpaqueRows* picture,
+                    ProgressMeter* progress)
 {
     if (setjmp(errors->jump) != 0) {
         jpeg_destroy_compress(info);
-        return false;
+        return Compressed::Failed;
     }
     jpeg_create_compress(info);
     info->dest = &sink->manager;
@@ -115,17 +119,21 @@ bool Compress(jpeg_compress_struct* info, JpegErrors* errors, JpegSink* sink, Op
     info->optimize_coding = std::int64_t(picture->width()) * picture->height() <= OptimizedCodingPixels;
     jpeg_start_compress(info, TRUE);
     while (info->next_scanline < info->image_height) {
+        if (!progress->advance(info->next_scanline, info->image_height)) {
+            jpeg_destroy_compress(info);
+            return Compressed::Stopped;
+        }
         JSAMPROW row = reinterpret_cast<JSAMPLE*>(const_cast<QRgb*>(picture->row(int(info->next_scanline))));
         jpeg_write_scanlines(info, &row, 1);
     }
     jpeg_finish_compress(info);
     jpeg_destroy_compress(info);
-    return true;
+    return Compressed::Done;
 }
 
 } // namespace
 
-EncodeResult EncodeJpeg(const QImage& picture, AtomicFile& file)
+EncodeResult EncodeJpeg(const QImage& picture, AtomicFile& file, ProgressMeter& progress)
 {
     if (picture.width() > MaxJpegSide || picture.height() > MaxJpegSide)
         return {0, QStringLiteral("图片太大：JPG 图片的宽和高最多 %1 像素").arg(MaxJpegSide)};
@@ -145,7 +153,10 @@ EncodeResult EncodeJpeg(const QImage& picture, AtomicFile& file)
     sink->file = &file;
     sink->errorNumber = 0;
 
-    if (!Compress(&info, &errors, sink.get(), &pixels)) {
+    const Compressed compressed = Compress(&info, &errors, sink.get(), &pixels, &progress);
+    if (compressed == Compressed::Stopped)
+        return EncodeResult::Cancelled();
+    if (compressed == Compressed::Failed) {
         if (sink->errorNumber != 0)
             return {sink->errorNumber, {}};
         return {0, EncoderProblem(QString::fromLocal8Bit(errors.message))};

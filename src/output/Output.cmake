@@ -9,7 +9,9 @@ pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 
 target_sources(vermilion_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ClipboardCopy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GifEncoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GifPalette.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BmpEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OpaqueRows.cpp

@@ -9,19 +9,26 @@
 namespace vermilion {
 
 class AtomicFile;
+class ProgressMeter;
 
 // What went wrong while encoding: an operating-system error number from
-// writing, or a description of a problem of the picture or the encoder.
+// writing, or a description of a problem of the picture or the encoder; or
+// the encoding stopped because the progress receiver asked it to.
 struct EncodeResult {
     int errorNumber = 0;
     QString problem;
-    bool ok() const { return errorNumber == 0 && problem.isEmpty(); }
+    bool cancelled = false;
+    bool ok() const { return errorNumber == 0 && problem.isEmpty() && !cancelled; }
+    static EncodeResult Cancelled() { return {0, {}, true}; }
 };
 
 // Writes `picture` (Format_ARGB32 or Format_RGB32, straight alpha) to the
 // open file. The PNG encoder keeps alpha; the others write opaque pixels
-// and ignore alpha, so a transparent picture is laid on white before.
-using EncodeFunction = EncodeResult (*)(const QImage& picture, AtomicFile& file);
+// and ignore alpha, laying a transparent picture on white a strip at a time.
+// Each reports its progress through `progress` (finishing with 1) and stops
+// soon after it is asked to, with cancelled set; what it wrote is then of no
+// use and the file is not to be committed.
+using EncodeFunction = EncodeResult (*)(const QImage& picture, AtomicFile& file, ProgressMeter& progress);
 
 struct ImageEncoder {
     std::string_view mimeType;
@@ -35,13 +42,13 @@ std::span<const ImageEncoder> ImageEncoders();
 // `mimeType` exactly (case-sensitive), or -1.
 int FindImageEncoder(std::string_view mimeType);
 
-EncodeResult EncodePng(const QImage& picture, AtomicFile& file);
-EncodeResult EncodeBmp(const QImage& picture, AtomicFile& file);
+EncodeResult EncodePng(const QImage& picture, AtomicFile& file, ProgressMeter& progress);
+EncodeResult EncodeBmp(const QImage& picture, AtomicFile& file, ProgressMeter& progress);
 // Baseline JPEG at quality 100 without chroma subsampling (4:4:4).
-EncodeResult EncodeJpeg(const QImage& picture, AtomicFile& file);
+EncodeResult EncodeJpeg(const QImage& picture, AtomicFile& file, ProgressMeter& progress);
 // GIF with the picture's own colours when there are at most 256 of them,
-// otherwise with a quantized palette of 256.
-EncodeResult EncodeGif(const QImage& picture, AtomicFile& file);
+// otherwise with a quantized palette of 256 (see GifPalette.h).
+EncodeResult EncodeGif(const QImage& picture, AtomicFile& file, ProgressMeter& progress);
 
 // Problem texts shared by the encoders.
 QString OutOfMemoryProblem();

@@ -38,11 +38,18 @@ QString AbsolutePath(const QString& path)
     return QDir::currentPath() + QLatin1Char('/') + path;
 }
 
-PhysicalSize ExportSize(const SealRenderer& renderer, const PictureDensity& density)
+PhysicalSize ExportSize(const SealTemplate& record, const PictureDensity& density)
 {
     if (density.physical.widthMm > 0 && density.physical.heightMm > 0)
         return density.physical;
-    return DesignPhysicalSize(renderer.renderRecord(), SealExtension{});
+    return DesignPhysicalSize(record, SealExtension{});
+}
+
+PictureExportResult Cancelled(const QString& path)
+{
+    PictureExportResult result {false, path, QString()};
+    result.cancelled = true;
+    return result;
 }
 
 PictureExportResult WriteBytes(const QString& path, const QByteArray& bytes)
@@ -55,35 +62,49 @@ PictureExportResult WriteBytes(const QString& path, const QByteArray& bytes)
     return {true, path, QString()};
 }
 
-PictureExportResult WriteDesignPicture(SealRenderer& renderer, const QString& chosenPath,
-                                       const PictureDensity& density)
+// Drawing the design anew takes this share of an export at a density or
+// to a vector document; writing the rest.
+constexpr double DrawingShare = 0.4;
+
+PictureExportResult WriteJob(const PictureExportJob& job, SealRenderer& renderer, ProgressMeter& progress)
 {
-    if (chosenPath.isEmpty())
-        return Failure(chosenPath, ENOENT);
-    const SealTemplate& record = renderer.renderRecord();
-    const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePath(chosenPath));
+    if (job.chosenPath.isEmpty())
+        return Failure(job.chosenPath, ENOENT);
+    const SealTemplate& record = job.record;
+    const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePath(job.chosenPath));
     if (IsVectorPictureExtension(target.extension)) {
-        const PhysicalSize size = ExportSize(renderer, density);
+        const PhysicalSize size = ExportSize(record, job.density);
+        progress.advance(0);
         const QByteArray document = target.extension == QLatin1String("svg")
-            ? SealSvgDocument(renderer, record, size, renderer.renderExtension())
-            : SealPdfDocument(renderer, record, size, renderer.renderExtension());
+            ? SealSvgDocument(renderer, record, size, job.extension)
+            : SealPdfDocument(renderer, record, size, job.extension);
         if (document.isEmpty())
             return Failure(target.path, QStringLiteral("无法生成 %1 文档").arg(target.extension.toUpper()));
-        return WriteBytes(target.path, document);
+        if (!progress.advance(DrawingShare))
+            return Cancelled(target.path);
+        PictureExportResult written = WriteBytes(target.path, document);
+        progress.finish();
+        return written;
     }
-    if (!(density.dpi > 0))
-        return WriteSealPicture(renderer.sealBitmap(), record.backgroundColor, chosenPath);
-    const QSize pixels = PixelsAtDensity(ExportSize(renderer, density), density.dpi);
+    const auto writeOn = [&progress](double done) { return progress.advance(done); };
+    if (!(job.density.dpi > 0))
+        return WriteSealPicture(job.seal, record.backgroundColor, job.chosenPath, writeOn);
+    const QSize pixels = PixelsAtDensity(ExportSize(record, job.density), job.density.dpi);
     if (pixels.isEmpty())
         return Failure(target.path, QStringLiteral("图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
-                                        .arg(density.dpi));
-    QImage picture = renderer.RenderSealImage(record, renderer.renderExtension(), pixels.width(), pixels.height());
+                                        .arg(job.density.dpi));
+    progress.beginStage(0, DrawingShare);
+    progress.advance(0);
+    QImage picture = renderer.RenderSealImage(record, job.extension, pixels.width(), pixels.height());
     if (picture.isNull())
         return Failure(target.path, OutOfMemoryProblem());
-    const int dotsPerMetre = int(std::lround(density.dpi / 0.0254));
+    if (!progress.advance(1))
+        return Cancelled(target.path);
+    const int dotsPerMetre = int(std::lround(job.density.dpi / 0.0254));
     picture.setDotsPerMeterX(dotsPerMetre);
     picture.setDotsPerMeterY(dotsPerMetre);
-    return WriteSealPicture(picture, record.backgroundColor, target.path);
+    progress.beginStage(DrawingShare, 1);
+    return WriteSealPicture(picture, record.backgroundColor, target.path, writeOn);
 }
 
 } // namespace
@@ -113,7 +134,8 @@ QImage FlattenOnWhite(const QImage& seal)
     return picture;
 }
 
-PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundColor, const QString& chosenPath)
+PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundColor, const QString& chosenPath,
+                                     const ExportProgress& progress)
 {
     if (chosenPath.isEmpty())
         return Failure(chosenPath, ENOENT);
@@ -137,14 +159,35 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
     AtomicFile file(QFile::encodeName(target.path).toStdString());
     if (!file.open())
         return Failure(target.path, file.error());
-    const EncodeResult encoded = ImageEncoders()[std::size_t(encoder)].encode(picture, file);
+    ProgressMeter meter(progress);
+    const EncodeResult encoded = ImageEncoders()[std::size_t(encoder)].encode(picture, file, meter);
+    if (encoded.cancelled)
+        return Cancelled(target.path);
     if (encoded.errorNumber != 0)
         return Failure(target.path, encoded.errorNumber);
     if (!encoded.problem.isEmpty())
         return Failure(target.path, encoded.problem);
     if (!file.commit())
         return Failure(target.path, file.error());
+    meter.finish();
     return {true, target.path, QString()};
+}
+
+PictureExportJob PictureExportJob::FromRenderer(const SealRenderer& renderer, const QString& chosenPath,
+                                                const PictureDensity& density)
+{
+    return {renderer.renderRecord(), renderer.renderExtension(), renderer.sealBitmap(), chosenPath, density};
+}
+
+PictureExportResult PictureExportJob::write(const ExportProgress& progress, SealRenderer* renderer) const
+{
+    ProgressMeter meter(progress);
+    if (renderer != nullptr)
+        return WriteJob(*this, *renderer, meter);
+    SealRenderer own;
+    PictureExportResult result = WriteJob(*this, own, meter);
+    own.ReleaseRenderResources();
+    return result;
 }
 
 PictureExportResult ExportSealPicture(SealRenderer& renderer, const QString& chosenPath,
@@ -154,11 +197,11 @@ PictureExportResult ExportSealPicture(SealRenderer& renderer, const QString& cho
         renderer.RenderSeal();
     if (!renderer.hasSealBitmap())
         return {false, chosenPath, QString()};
-    return WriteDesignPicture(renderer, chosenPath, density);
+    return PictureExportJob::FromRenderer(renderer, chosenPath, density).write({}, &renderer);
 }
 
 PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& dialog, ErrorReporter& errors,
-                                    const PhysicalSize& physical)
+                                    const PhysicalSize& physical, const RunExport& run)
 {
     if (!renderer.hasSealBitmap())
         renderer.RenderSeal();
@@ -171,8 +214,10 @@ PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& d
     const QString chosen = dialog.choosePicturePath();
     if (chosen.isEmpty())
         return {};
-    PictureExportResult result = WriteDesignPicture(renderer, chosen, PictureDensity{dialog.chosenDpi(), physical});
-    if (!result.ok)
+    const PictureExportJob job = PictureExportJob::FromRenderer(renderer, chosen, {dialog.chosenDpi(), physical});
+    PictureExportResult result = run ? run([job](const ExportProgress& progress) { return job.write(progress); })
+                                     : job.write({}, &renderer);
+    if (!result.ok && !result.cancelled)
         errors.showError(result.message);
     return result;
 }

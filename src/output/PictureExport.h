@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ExportProgress.h"
 #include "SealColor.h"
 #include "SealExtension.h"
+#include "SealTemplate.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
+
+#include <functional>
 
 namespace vermilion {
 
@@ -17,6 +21,9 @@ struct PictureExportResult {
     bool ok = false;
     QString path;     // the file written (or that was to be written)
     QString message;  // what the user is shown on failure: "保存失败 <cause>"
+    // Stopped because the progress receiver asked: nothing was written, an
+    // existing file is as it was, and there is nothing to show.
+    bool cancelled = false;
 };
 
 // How large a picture is: the design's own pixels (dpi 0, the default), or
@@ -42,8 +49,36 @@ QImage FlattenOnWhite(const QImage& seal);
 // (a seal with a background colour is opaque already, so backgroundColor no
 // longer changes the pixels), a strip at a time without copying the bitmap.
 // Nothing half-written is ever left behind and an existing file is replaced
-// only by a complete one.
-PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundColor, const QString& chosenPath);
+// only by a complete one. Progress goes to `progress`, which can stop the
+// writing (then cancelled is set).
+PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundColor, const QString& chosenPath,
+                                     const ExportProgress& progress = {});
+
+// One picture export with everything it needs copied from the renderer, so
+// that it can be written on any thread: the seal bitmap (shared, and never
+// changed once rendered), the design with its extension, the file and the
+// density.
+struct PictureExportJob {
+    SealTemplate record {};
+    SealExtension extension;
+    QImage seal;
+    QString chosenPath;
+    PictureDensity density;
+
+    // The renderer's last render, to be written to `chosenPath`.
+    static PictureExportJob FromRenderer(const SealRenderer& renderer, const QString& chosenPath,
+                                         const PictureDensity& density);
+    // Writes the file as ExportSealPicture does. A vector document, or a
+    // picture at a density, is drawn by `renderer`, or when that is null by
+    // a renderer made for the purpose on the calling thread.
+    PictureExportResult write(const ExportProgress& progress = {}, SealRenderer* renderer = nullptr) const;
+};
+
+// Runs the writing step of an export and returns its result: the desktop
+// program on a thread of its own behind a progress dialog; none runs it
+// right away on the calling thread.
+using ExportWrite = std::function<PictureExportResult(const ExportProgress& progress)>;
+using RunExport = std::function<PictureExportResult(const ExportWrite& write)>;
 
 // Saves the renderer's seal bitmap, rendering once first when there is none.
 // A renderer that still has no seal bitmap gives ok = false and an empty message.
@@ -60,7 +95,9 @@ PictureExportResult ExportSealPicture(SealRenderer& renderer, const QString& cho
 // shows "保存失败 <cause>" through `errors` when that fails. A cancelled
 // dialog writes nothing: ok = false with an empty message.
 // The density is the dialog's choice; `physical` is the design's size.
+// The file is written through `run` when given (an export stopped there
+// shows nothing), else right away with `renderer`.
 PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& dialog, ErrorReporter& errors,
-                                    const PhysicalSize& physical = {});
+                                    const PhysicalSize& physical = {}, const RunExport& run = {});
 
 } // namespace vermilion

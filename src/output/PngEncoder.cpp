@@ -7,6 +7,7 @@
 #include "PictureEncoders.h"
 
 #include "AtomicFile.h"
+#include "ExportProgress.h"
 
 #include <png.h>
 
@@ -23,6 +24,7 @@ struct PngSink {
     std::vector<char> buffer;
     int error = 0;
     QString problem;
+    bool cancelled = false;
     std::jmp_buf jump;
 
     bool flush()
@@ -66,7 +68,7 @@ void OnWarning(png_structp, png_const_charp) {}
 
 // Everything that may long-jump lives here, with no objects that need
 // destroying on the way out.
-bool Encode(png_structp png, png_infop info, const QImage& picture, PngSink& sink)
+bool Encode(png_structp png, png_infop info, const QImage& picture, PngSink& sink, ProgressMeter* progress)
 {
     if (setjmp(sink.jump) != 0)
         return false;
@@ -94,21 +96,26 @@ bool Encode(png_structp png, png_infop info, const QImage& picture, PngSink& sin
     if (!alpha)
         png_set_filler(png, 0, PNG_FILLER_BEFORE);
 #endif
-    for (int y = 0; y < picture.height(); ++y)
+    for (int y = 0; y < picture.height(); ++y) {
+        if (!progress->advance(y, picture.height())) {
+            sink.cancelled = true;
+            return false;
+        }
         png_write_row(png, const_cast<png_bytep>(picture.constScanLine(y)));
+    }
     png_write_end(png, info);
     return true;
 }
 
 } // namespace
 
-EncodeResult EncodePng(const QImage& picture, AtomicFile& file)
+EncodeResult EncodePng(const QImage& picture, AtomicFile& file, ProgressMeter& progress)
 {
     if (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_RGB32) {
         const QImage converted = picture.convertToFormat(QImage::Format_ARGB32);
         if (converted.isNull())
             return {0, OutOfMemoryProblem()};
-        return EncodePng(converted, file);
+        return EncodePng(converted, file, progress);
     }
     PngSink sink;
     sink.file = &file;
@@ -121,8 +128,10 @@ EncodeResult EncodePng(const QImage& picture, AtomicFile& file)
         png_destroy_write_struct(&png, nullptr);
         return {0, OutOfMemoryProblem()};
     }
-    const bool encoded = Encode(png, info, picture, sink);
+    const bool encoded = Encode(png, info, picture, sink, &progress);
     png_destroy_write_struct(&png, &info);
+    if (sink.cancelled)
+        return EncodeResult::Cancelled();
     if (encoded)
         sink.flush();
     if (sink.error != 0)
