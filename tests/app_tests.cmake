@@ -5,7 +5,7 @@ vermilion_add_test(test_mainframe SOURCES test_mainframe.cpp LIBS vermilion_app 
 vermilion_add_test(test_app SOURCES test_app.cpp LIBS vermilion_app GUI)
 # test_mainframe copies to the clipboard, which is shared by everything on the
 # X server: never at the same time as another test that uses it.
-set_tests_properties(test_mainframe PROPERTIES RESOURCE_LOCK clipboard)
+set_tests_properties(test_mainframe PROPERTIES RESOURCE_LOCK "x_display;clipboard")
 vermilion_add_test(test_template_commands SOURCES test_template_commands.cpp LIBS vermilion_app GUI)
 
 # Printing and the stamping window, measured at true size.
@@ -16,3 +16,9 @@ vermilion_add_test(test_undo SOURCES test_undo.cpp LIBS vermilion_app GUI)
 vermilion_add_test(test_export_runner SOURCES test_export_runner.cpp LIBS vermilion_app GUI)
 # The interface in English and in Chinese.
 vermilion_add_test(test_interface_language SOURCES test_interface_language.cpp ModalFixtures.h LIBS vermilion_app GUI)
+
+# Placing items in the preview; once more on a screen of twice the density.
+vermilion_add_test(test_preview_drag SOURCES test_preview_drag.cpp LIBS vermilion_app GUI)
+add_test(NAME test_preview_drag_density COMMAND test_preview_drag)
+set_tests_properties(test_preview_drag_density PROPERTIES LABELS gui RESOURCE_LOCK x_display
+                     ENVIRONMENT "QT_SCALE_FACTOR=2")

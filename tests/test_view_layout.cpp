@@ -1,9 +1,13 @@
 // The preview's layout arithmetic and the main window's first placement.
 
 #include "PreviewLayout.h"
+#include "PreviewPicking.h"
 #include "WindowPlacement.h"
+#include "ZoomSteps.h"
 
 #include <QTest>
+
+#include <cmath>
 
 using namespace vermilion;
 
@@ -16,6 +20,10 @@ private slots:
     void placement();
     void fitToScreens_data();
     void fitToScreens();
+    void zoomSteps_data();
+    void zoomSteps();
+    void pointerTravelInDesignPixels_data();
+    void pointerTravelInDesignPixels();
 };
 
 void TestViewLayout::layout_data()
@@ -117,6 +125,77 @@ void TestViewLayout::fitToScreens()
     QFETCH(QRect, fitted);
     const QList<QRect> areas {QRect(0, 0, 1920, 1050), QRect(1920, 0, 1280, 1024)};
     QCOMPARE(FitWindowRect(saved, areas), fitted);
+}
+
+// The zoom selector's order: 50%, 100%, 200%, 400%, then fitting the window.
+void TestViewLayout::zoomSteps_data()
+{
+    QTest::addColumn<QList<int>>("percents");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("expected");
+
+    const QList<int> selector{50, 100, 200, 400, -1};
+    QTest::newRow("100% in") << selector << 1 << 1.0 << 1 << 2;
+    QTest::newRow("100% out") << selector << 1 << 1.0 << -1 << 0;
+    QTest::newRow("two steps in one turn") << selector << 0 << 0.5 << 2 << 2;
+    QTest::newRow("clamped at the largest") << selector << 2 << 2.0 << 5 << 3;
+    QTest::newRow("clamped at the smallest") << selector << 1 << 1.0 << -9 << 0;
+    QTest::newRow("largest stays") << selector << 3 << 4.0 << 1 << 3;
+    QTest::newRow("no steps") << selector << 2 << 2.0 << 0 << 2;
+    // Fitting shows some zoom: the first step goes to the next fixed one beyond it.
+    QTest::newRow("fit at 73% in") << selector << 4 << 0.73 << 1 << 1;
+    QTest::newRow("fit at 73% out") << selector << 4 << 0.73 << -1 << 0;
+    QTest::newRow("fit at 73%, two in") << selector << 4 << 0.73 << 2 << 2;
+    QTest::newRow("fit at exactly 100% in") << selector << 4 << 1.0 << 1 << 2;
+    QTest::newRow("fit at 30% out: nothing smaller") << selector << 4 << 0.3 << -1 << 4;
+    QTest::newRow("fit at 30% in") << selector << 4 << 0.3 << 1 << 0;
+    QTest::newRow("no selection") << selector << -1 << 1.0 << 1 << 2;
+    QTest::newRow("unordered entries") << QList<int>{400, -1, 50, 100} << 2 << 0.5 << 1 << 3;
+    QTest::newRow("nothing fixed") << QList<int>{-1} << 0 << 1.0 << 1 << 0;
+}
+
+void TestViewLayout::zoomSteps()
+{
+    QFETCH(QList<int>, percents);
+    QFETCH(int, current);
+    QFETCH(double, shown);
+    QFETCH(int, steps);
+    QFETCH(int, expected);
+    QCOMPARE(SteppedZoomIndex(percents, current, shown, steps), expected);
+}
+
+// A drag's travel on screen becomes whole design pixels, the nearest, at
+// every zoom; fractions of a screen pixel come from high-density screens.
+void TestViewLayout::pointerTravelInDesignPixels_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QPointF>("travel");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("100%") << 1.0 << QPointF(13, -7) << QPoint(13, -7);
+    QTest::newRow("200%") << 2.0 << QPointF(26, -14) << QPoint(13, -7);
+    QTest::newRow("200%, odd travel rounds") << 2.0 << QPointF(27, -15) << QPoint(14, -8);
+    QTest::newRow("400%, short of half a pixel") << 4.0 << QPointF(5.9, -1.9) << QPoint(1, 0);
+    QTest::newRow("50%") << 0.5 << QPointF(13, -7) << QPoint(26, -14);
+    QTest::newRow("200% on a 1.5 density screen") << 2.0 << QPointF(10.6667, 3.3333) << QPoint(5, 2);
+    QTest::newRow("fit at 73%") << 0.73 << QPointF(73, -146) << QPoint(100, -200);
+}
+
+void TestViewLayout::pointerTravelInDesignPixels()
+{
+    QFETCH(double, scale);
+    QFETCH(QPointF, travel);
+    QFETCH(QPoint, expected);
+    PreviewMapping mapping;
+    mapping.origin = QPointF(37, 11);
+    mapping.scaleX = mapping.scaleY = scale;
+    QCOMPARE(mapping.designDelta(travel), expected);
+    // The design point under the pointer has moved by the delta, to within
+    // half a design pixel: the outline lands under the pointer.
+    const QPointF start = mapping.toViewport().map(QPointF(120, 80));
+    const QPointF landed = mapping.toDesign(start + travel) - QPointF(120, 80);
+    QVERIFY(std::abs(landed.x() - expected.x()) <= 0.5 && std::abs(landed.y() - expected.y()) <= 0.5);
 }
 
 QTEST_APPLESS_MAIN(TestViewLayout)

@@ -7,6 +7,7 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/HomePage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InterfaceLanguage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainFramePlacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFramePrinting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameSealNote.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameEditing.cpp
@@ -14,6 +15,7 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DesignHistory.h
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameTemplates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PreviewPicking.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollBarLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPageView.cpp
@@ -24,6 +26,7 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/VermilionApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VermilionView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZoomSteps.cpp
 )
 target_include_directories(vermilion_app PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 

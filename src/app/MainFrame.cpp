@@ -174,6 +174,8 @@ CMainFrame::CMainFrame(QWidget* parent)
 
     m_view = new CVermilionView(&m_renderer, this);
     setCentralWidget(m_view);
+    connect(m_view, &CVermilionView::moveRequested, this, &CMainFrame::MoveSealItem);
+    connect(m_view, &CVermilionView::zoomStepRequested, this, &CMainFrame::StepZoom);
 
     BuildCommands();
     BuildEditCommands();

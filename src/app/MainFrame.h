@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SealExtension.h"
+#include "SealItem.h"
 #include "SealRenderer.h"
 #include "SealTemplate.h"
 #include "ShellSeams.h"
@@ -103,6 +104,13 @@ public:
     // Renders when asked, then gives the view the selected background and
     // zoom, lays it out and repaints it.
     void RefreshPreview(bool render);
+    // Moves a text or shape of the design by delta design pixels (its
+    // offsets), shows the new offsets in the grid, records one undo step
+    // ("移动 文字1 (0, 0) → (12, -3)", see SealItemMoveText) and redraws.
+    void MoveSealItem(SealItemRef item, QPoint delta);
+    // Moves the zoom selector by steps of its fixed percentages (see
+    // SteppedZoomIndex) and redraws the view; clamped at both ends.
+    void StepZoom(int steps);
     // Renders on a thread of its own from now on: RefreshPreview(true) then
     // asks for a render and returns; the view keeps the last finished seal
     // and the status bar says a render is running.

@@ -5,6 +5,10 @@
 #include "SealRenderer.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QKeySequence>
@@ -156,6 +160,12 @@ const QPixmap& CVermilionView::sealPixmap()
 void CVermilionView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
+    paintSeal(painter, event);
+    m_picking.paint(painter, *m_renderer, previewMapping());
+}
+
+void CVermilionView::paintSeal(QPainter& painter, QPaintEvent* event)
+{
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
 
     // The pattern is anchored to the content's top-left corner, so it moves
@@ -213,6 +223,114 @@ void CVermilionView::contextMenuEvent(QContextMenuEvent* event)
 void CVermilionView::scrollContentsBy(int, int)
 {
     viewport()->update();
+}
+
+PreviewMapping CVermilionView::previewMapping() const
+{
+    PreviewMapping mapping;
+    if (!m_renderer || !m_renderer->hasSealBitmap() || m_layout.displayWidth <= 0 || m_layout.displayHeight <= 0) {
+        mapping.scaleX = mapping.scaleY = 0;
+        return mapping;
+    }
+    const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    mapping.origin = QPointF(m_layout.sealX - scroll.x(), m_layout.sealY - scroll.y());
+    mapping.scaleX = double(m_layout.displayWidth) / m_renderer->sealWidth();
+    mapping.scaleY = double(m_layout.displayHeight) / m_renderer->sealHeight();
+    return mapping;
+}
+
+void CVermilionView::setPickedItem(SealItemRef item)
+{
+    m_picking.setPicked(item);
+    viewport()->update();
+}
+
+void CVermilionView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_renderer) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const PreviewMapping mapping = previewMapping();
+    const SealItemRef hit
+        = mapping.isValid() ? m_picking.hit(*m_renderer, mapping.toDesign(event->position())) : SealItemRef{};
+    m_picking.setPicked(hit);
+    if (hit.isValid())
+        m_picking.press(event->position());
+    viewport()->update();
+    event->accept();
+}
+
+void CVermilionView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_picking.isPressed() && (event->buttons() & Qt::LeftButton)) {
+        if (m_picking.moveTo(event->position(), previewMapping(), QApplication::startDragDistance()))
+            viewport()->update();
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CVermilionView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_picking.isPressed()) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint delta = m_picking.release();
+    viewport()->update();
+    event->accept();
+    if (!delta.isNull())
+        emit moveRequested(m_picking.picked(), delta);
+}
+
+void CVermilionView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && (m_picking.isPressed() || m_picking.picked().isValid())) {
+        // Esc first cancels a drag, then drops the pick.
+        if (m_picking.isPressed())
+            m_picking.cancel();
+        else
+            m_picking.setPicked({});
+        viewport()->update();
+        event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    QPoint step;
+    switch (event->key()) {
+    case Qt::Key_Left: step = QPoint(-1, 0); break;
+    case Qt::Key_Right: step = QPoint(1, 0); break;
+    case Qt::Key_Up: step = QPoint(0, -1); break;
+    case Qt::Key_Down: step = QPoint(0, 1); break;
+    default: break;
+    }
+    if (!step.isNull() && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && m_renderer
+        && !m_picking.isPressed() && !m_picking.pickedArea(*m_renderer).isEmpty()) {
+        event->accept();
+        emit moveRequested(m_picking.picked(), modifiers == Qt::ShiftModifier ? step * 10 : step);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CVermilionView::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        m_zoomWheel = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // One step per notch (120 eighths of a degree); finer wheels add up.
+    constexpr int Notch = QWheelEvent::DefaultDeltasPerStep;
+    const QPoint angle = event->angleDelta();
+    m_zoomWheel += angle.y() != 0 ? angle.y() : angle.x();
+    const int steps = m_zoomWheel / Notch;
+    m_zoomWheel -= steps * Notch;
+    event->accept();
+    if (steps != 0)
+        emit zoomStepRequested(steps);
 }
 
 } // namespace vermilion

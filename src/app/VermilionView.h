@@ -1,6 +1,8 @@
 #pragma once
 
 #include "PreviewLayout.h"
+#include "PreviewPicking.h"
+#include "SealItem.h"
 
 #include <QAbstractScrollArea>
 #include <QBrush>
@@ -56,13 +58,38 @@ public:
     // The context menu "编辑" with its three commands, always disabled.
     QMenu* contextMenu() const { return m_contextMenu; }
 
+    // Picking and moving items: a click picks the topmost text or shape
+    // under the pointer (a click beside every item drops the pick), a drag
+    // moves its outline and on release asks for the move; arrow keys ask to
+    // move the picked item by one design pixel (with Shift ten); Esc cancels
+    // a drag. Ctrl with the wheel asks for zoom steps. The view only asks:
+    // whoever owns the design makes the change and refreshes the view.
+    SealItemRef pickedItem() const { return m_picking.picked(); }
+    void setPickedItem(SealItemRef item);
+    bool isDragging() const { return m_picking.isDragging(); }
+    // How the seal on show maps to the viewport; not valid without a seal.
+    PreviewMapping previewMapping() const;
+
+signals:
+    // Move the item's offsets by delta design pixels.
+    void moveRequested(vermilion::SealItemRef item, QPoint delta);
+    // Zoom in (positive) or out (negative) by this many steps.
+    void zoomStepRequested(int steps);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void paintSeal(QPainter& painter, QPaintEvent* event);
+
     const QPixmap& sealPixmap();
     // The design drawn at the shown size (device pixels), kept until the
     // seal, the size or the screen's density changes; null when too large.
@@ -83,6 +110,10 @@ private:
     QPixmap m_sharpPixmap;
     qint64 m_sharpKey = 0;
     QSize m_sharpSize;
+
+    PreviewPicking m_picking;
+    // Wheel travel with Ctrl not yet turned into a whole zoom step.
+    int m_zoomWheel = 0;
 
     bool m_inLayout = false;
     bool m_layoutAgain = false;

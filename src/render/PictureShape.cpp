@@ -15,6 +15,13 @@ QImage LoadShapePicture(const QString& path)
     return cache.fetch(path, cache.renderWait()).image;
 }
 
+QRectF PictureShapeBox(const SealShape& shape, int sealWidth, int sealHeight)
+{
+    return QRectF(double(CentredStart(sealWidth, shape.width) + shape.offsetX),
+                  double(CentredStart(sealHeight, shape.height) + shape.offsetY), double(shape.width),
+                  double(shape.height));
+}
+
 void DrawPictureShape(QPainter& canvas, const SealShape& shape, int sealWidth, int sealHeight)
 {
     const std::u16string_view path = FieldText(shape.imagePath);
@@ -23,9 +30,7 @@ void DrawPictureShape(QPainter& canvas, const SealShape& shape, int sealWidth, i
     const QImage picture = LoadShapePicture(QString::fromUtf16(path.data(), qsizetype(path.size())));
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
         return;
-    const QRectF target(double(CentredStart(sealWidth, shape.width) + shape.offsetX),
-                        double(CentredStart(sealHeight, shape.height) + shape.offsetY), double(shape.width),
-                        double(shape.height));
+    const QRectF target = PictureShapeBox(shape, sealWidth, sealHeight);
     canvas.save();
     canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
     canvas.drawImage(target, picture, QRectF(0, 0, picture.width(), picture.height()));

@@ -4,6 +4,7 @@
 #include "SealTemplate.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 class QPainter;
@@ -16,6 +17,9 @@ namespace vermilion {
 // completely, or that breaks a bound of DecodePictureBytes(), gives a null
 // image and PictureRefusal() says why.
 QImage LoadShapePicture(const QString& path);
+
+// The box a picture shape is stretched to, in seal pixels.
+QRectF PictureShapeBox(const SealShape& shape, int sealWidth, int sealHeight);
 
 // Draws the picture named by the shape's imagePath stretched to the shape's
 // box; nothing when the path is empty or the picture cannot be read or is

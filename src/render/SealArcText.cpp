@@ -5,7 +5,10 @@
 #include "SealGeometry.h"
 #include "TextMeasure.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace vermilion {
 
@@ -88,6 +91,27 @@ QRectF CSealArcText::GlyphBounds(GlyphOutlineCache& cache) const
             bounds |= GlyphTransform(m_layout.glyphs[i]).mapRect(outline.boundingRect());
     }
     return bounds;
+}
+
+QPainterPath CSealArcText::GlyphCells(GlyphOutlineCache& cache) const
+{
+    QPainterPath cells;
+    cells.setFillRule(Qt::WindingFill);
+    const QFontMetricsF metrics(m_outlineFont);
+    for (std::size_t i = 0; i < m_layout.glyphs.size(); ++i) {
+        const char32_t character = m_characters[i];
+        const QPainterPath& outline = cache.outline(m_outlineFont, character);
+        if (outline.isEmpty())
+            continue;
+        // Across: the advance with the spacing on either side, so that
+        // neighbours meet and the band has no gaps. Down: the glyph's ink.
+        const QRectF ink = outline.boundingRect();
+        const double across = metrics.horizontalAdvance(SealCharacterString(character)) + std::max(m_spacing, 0);
+        const QRectF cell = QRectF(-across / 2, ink.top(), across, ink.height()) | ink;
+        cells.addPolygon(GlyphTransform(m_layout.glyphs[i]).map(QPolygonF(cell)));
+        cells.closeSubpath();
+    }
+    return cells;
 }
 
 void CSealArcText::Paint(QPainter& surface, GlyphOutlineCache& cache)

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -54,6 +55,11 @@ public:
     // them GlyphBounds tells where the glyphs will fall on the surface.
     void Prepare(GlyphOutlineCache& cache);
     QRectF GlyphBounds(GlyphOutlineCache& cache) const;
+    // After Prepare: each glyph's cell (its advance plus the spacing across,
+    // its outline's height down, grown to the outline where that reaches
+    // further) as placed on the surface, one polygon per glyph: the band the
+    // text covers.
+    QPainterPath GlyphCells(GlyphOutlineCache& cache) const;
     void Paint(QPainter& surface, GlyphOutlineCache& cache);
 
     // The layout from the measured widths (top or bottom arc by m_bottom).

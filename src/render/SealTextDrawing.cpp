@@ -39,6 +39,22 @@ QRect CanvasLimited(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t
     return QRect(int(left), int(top), int(right - left), int(bottom - top));
 }
 
+// The box of each character of a horizontal text: its measured width
+// across from where the run puts it, the area's height down from the
+// vertical offset.
+std::vector<QRectF> HorizontalCharacterBoxes(const SealText& text, const QFont& font, int sealWidth)
+{
+    std::vector<float> widths;
+    const float total = MeasureCharWidths(ContentOf(text), font, widths, float(text.spacing));
+    const std::vector<std::int32_t> positions
+        = HorizontalTextPositions(widths, total, text.spacing, sealWidth, text.offsetX);
+    std::vector<QRectF> boxes;
+    boxes.reserve(widths.size());
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        boxes.emplace_back(double(positions[i]), double(text.offsetY), double(widths[i]), double(text.areaHeight));
+    return boxes;
+}
+
 } // namespace
 
 SealTextDrawing::SealTextDrawing(SealFontState::Loader sealFontLoader)
@@ -51,15 +67,22 @@ SealTextDrawing::SealTextDrawing(SealFontState::FaceLoader sealFontLoader)
 {
 }
 
+std::optional<QFont> SealTextDrawing::TextFont(const SealText& text, bool& usesSealFont)
+{
+    usesSealFont = false;
+    if (FieldText(text.content).empty() || text.areaWidth < 1 || text.areaHeight < 1 || text.size < 1
+        || text.layout < 1 || text.size > MaxTextPixelSize)
+        return std::nullopt;
+    std::optional<QFont> font = CreateTextFont(text.font, text.size, usesSealFont, m_sealFont);
+    ++m_fontsMade;
+    return font;
+}
+
 void SealTextDrawing::DrawSealText(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight,
                                    SealPaintMode mode, bool ellipse)
 {
-    if (FieldText(text.content).empty() || text.areaWidth < 1 || text.areaHeight < 1 || text.size < 1
-        || text.layout < 1 || text.size > MaxTextPixelSize)
-        return;
     bool usesSealFont = false;
-    const std::optional<QFont> font = CreateTextFont(text.font, text.size, usesSealFont, m_sealFont);
-    ++m_fontsMade;
+    const std::optional<QFont> font = TextFont(text, usesSealFont);
     if (!font)
         return;
     if (text.layout == LayoutTopArc || text.layout == LayoutBottomArc)
@@ -68,24 +91,52 @@ void SealTextDrawing::DrawSealText(QPainter& canvas, const SealText& text, int s
         DrawHorizontalText(canvas, text, *font, sealWidth, sealHeight, mode);
 }
 
-void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const QFont& font, bool usesSealFont,
-                                  int sealWidth, int sealHeight, SealPaintMode mode, bool ellipse)
+QPainterPath SealTextDrawing::TextArea(const SealText& text, int sealWidth, int sealHeight, bool ellipse)
 {
-    ArcFrame frame = ArcTextFrame(sealWidth, sealHeight, text.areaWidth, text.areaHeight, text.offsetX,
-                                  text.offsetY);
-    CSealArcText arc;
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill);
+    bool usesSealFont = false;
+    const std::optional<QFont> font = TextFont(text, usesSealFont);
+    if (!font)
+        return area;
+    if (text.layout == LayoutTopArc || text.layout == LayoutBottomArc) {
+        ArcPlacement placed = PlaceArcText(text, *font, usesSealFont, sealWidth, sealHeight, ellipse);
+        placed.arc.Prepare(m_outlines);
+        area = placed.arc.GlyphCells(m_outlines).translated(double(placed.frame.surfaceX),
+                                                            double(placed.frame.surfaceY));
+    } else if (text.layout == LayoutHorizontal) {
+        // One box from the first character to the last, spacing included.
+        const QRectF seal(0, 0, sealWidth, sealHeight);
+        QRectF run;
+        for (const QRectF& box : HorizontalCharacterBoxes(text, *font, sealWidth))
+            if (box.intersects(seal))
+                run |= box;
+        if (!run.isEmpty())
+            area.addRect(run);
+    }
+    return area;
+}
+
+SealTextDrawing::ArcPlacement SealTextDrawing::PlaceArcText(const SealText& text, const QFont& font,
+                                                            bool usesSealFont, int sealWidth, int sealHeight,
+                                                            bool ellipse)
+{
+    ArcPlacement placed;
+    ArcFrame& frame = placed.frame;
+    CSealArcText& arc = placed.arc;
+    frame = ArcTextFrame(sealWidth, sealHeight, text.areaWidth, text.areaHeight, text.offsetX, text.offsetY);
     arc.m_surface = QRect(0, 0, frame.side, frame.side);
     arc.m_circle = QRect(frame.margin, frame.margin, frame.circleWidth, frame.circleWidth);
     arc.m_margin = frame.margin;
-    int surfaceWidth = frame.side;
-    int surfaceHeight = frame.side;
+    placed.surfaceWidth = frame.side;
+    placed.surfaceHeight = frame.side;
     if (ellipse) {
         // The surface is the whole seal, moved by the offsets; the ellipse
         // is centred on it, each axis at most the seal's side.
         const int axisX = std::min(text.areaWidth, sealWidth);
         const int axisY = std::min(text.areaHeight, sealHeight);
-        surfaceWidth = sealWidth;
-        surfaceHeight = sealHeight;
+        placed.surfaceWidth = sealWidth;
+        placed.surfaceHeight = sealHeight;
         frame.surfaceX = text.offsetX;
         frame.surfaceY = text.offsetY;
         arc.m_surface = QRect(0, 0, sealWidth, sealHeight);
@@ -97,6 +148,17 @@ void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const 
     arc.m_font = font;
     arc.m_family = usesSealFont ? m_sealFont.family(font.bold()) : QString();
     arc.m_bottom = text.layout == LayoutBottomArc ? 1 : 0;
+    return placed;
+}
+
+void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const QFont& font, bool usesSealFont,
+                                  int sealWidth, int sealHeight, SealPaintMode mode, bool ellipse)
+{
+    ArcPlacement placed = PlaceArcText(text, font, usesSealFont, sealWidth, sealHeight, ellipse);
+    CSealArcText& arc = placed.arc;
+    const ArcFrame& frame = placed.frame;
+    const int surfaceWidth = placed.surfaceWidth;
+    const int surfaceHeight = placed.surfaceHeight;
 
     if (mode == SealPaintMode::Outlines) {
         // Outlines only: the device scales them, and no layer of pixels is kept.
@@ -163,13 +225,8 @@ void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text,
     // Drawn on the seal itself in every render: text rendered over an opaque
     // ground is blended differently from text laid over it from a layer, so
     // horizontal texts are not kept as layers.
-    const QString content = ContentOf(text);
-    std::vector<float> widths;
-    const float total = MeasureCharWidths(content, font, widths, float(text.spacing));
-    const std::vector<std::int32_t> positions
-        = HorizontalTextPositions(widths, total, text.spacing, sealWidth, text.offsetX);
-
-    const std::vector<char32_t> characters = SealCharacters(content);
+    const std::vector<QRectF> boxes = HorizontalCharacterBoxes(text, font, sealWidth);
+    const std::vector<char32_t> characters = SealCharacters(ContentOf(text));
     const QRectF seal(0, 0, sealWidth, sealHeight);
     if (mode == SealPaintMode::Outlines) {
         // Each character's outline where the font engine would draw it in its
@@ -177,8 +234,8 @@ void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text,
         const QFontMetricsF metrics(font);
         canvas.save();
         canvas.setPen(Qt::NoPen);
-        for (std::size_t i = 0; i < characters.size() && i < widths.size(); ++i) {
-            const QRectF box(double(positions[i]), double(text.offsetY), double(widths[i]), double(text.areaHeight));
+        for (std::size_t i = 0; i < characters.size() && i < boxes.size(); ++i) {
+            const QRectF& box = boxes[i];
             if (!box.intersects(seal))
                 continue;
             const QString character = SealCharacterString(characters[i]);
@@ -200,8 +257,8 @@ void SealTextDrawing::DrawHorizontalText(QPainter& canvas, const SealText& text,
     canvas.save();
     canvas.setFont(font);
     canvas.setPen(SealQColor(text.color));
-    for (std::size_t i = 0; i < characters.size() && i < widths.size(); ++i) {
-        const QRectF box(double(positions[i]), double(text.offsetY), double(widths[i]), double(text.areaHeight));
+    for (std::size_t i = 0; i < characters.size() && i < boxes.size(); ++i) {
+        const QRectF& box = boxes[i];
         // The character is clipped to its box; a box off the seal draws nothing.
         if (!box.intersects(seal))
             continue;

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "GlyphOutlineCache.h"
+#include "SealArcText.h"
 #include "SealFontResolver.h"
 #include "SealPaintMode.h"
 #include "SealTemplate.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPoint>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -33,6 +36,13 @@ public:
     void DrawSealText(QPainter& canvas, const SealText& text, int sealWidth, int sealHeight,
                       SealPaintMode mode = SealPaintMode::Pixels, bool ellipse = false);
 
+    // Where a text lies on the seal, in seal pixels, as DrawSealText places
+    // it: for an arc text the cells of its glyphs (see
+    // CSealArcText::GlyphCells), for a horizontal text the box of its run:
+    // from the first to the last of the boxes its characters are clipped to
+    // (those on the seal). Empty when DrawSealText draws nothing.
+    QPainterPath TextArea(const SealText& text, int sealWidth, int sealHeight, bool ellipse = false);
+
     void releaseResources();
 
     // Arc texts kept as finished layers (at most this many, each at most
@@ -54,6 +64,17 @@ public:
     int fontsMade() const { return m_fontsMade; }
 
 private:
+    // The font of a text, or none when the text draws nothing.
+    std::optional<QFont> TextFont(const SealText& text, bool& usesSealFont);
+    // An arc text set up on its surface, and where the surface lies.
+    struct ArcPlacement {
+        CSealArcText arc;
+        ArcFrame frame;
+        int surfaceWidth = 0;
+        int surfaceHeight = 0;
+    };
+    ArcPlacement PlaceArcText(const SealText& text, const QFont& font, bool usesSealFont, int sealWidth,
+                              int sealHeight, bool ellipse);
     void DrawArcText(QPainter& canvas, const SealText& text, const QFont& font, bool usesSealFont, int sealWidth,
                      int sealHeight, SealPaintMode mode, bool ellipse);
     void DrawHorizontalText(QPainter& canvas, const SealText& text, const QFont& font, int sealWidth,

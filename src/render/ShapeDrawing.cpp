@@ -48,13 +48,39 @@ std::array<QPoint, 10> StarVertices(const SealShape& shape, int sealWidth, int s
     return vertices;
 }
 
+QPainterPath ShapeOutlinePath(const SealShape& shape, int sealWidth, int sealHeight)
+{
+    QPainterPath path;
+    switch (shape.type) {
+    case ShapeSolidStar:
+    case ShapeHollowStar: {
+        const std::array<QPoint, 10> vertices = StarVertices(shape, sealWidth, sealHeight);
+        path.setFillRule(Qt::OddEvenFill);
+        path.addPolygon(QPolygonF(QPolygon(QList<QPoint>(vertices.begin(), vertices.end()))));
+        path.closeSubpath();
+        break;
+    }
+    case ShapeSolidRect:
+    case ShapeHollowRect: {
+        const ShapeBox box = BoxOf(shape, sealWidth, sealHeight);
+        path = RectanglePath(box.x, box.y, box.width, box.height, shape.roundness);
+        break;
+    }
+    case ShapeSolidEllipse:
+    case ShapeHollowEllipse: {
+        const ShapeBox box = BoxOf(shape, sealWidth, sealHeight);
+        path.addEllipse(QRectF(double(box.x), double(box.y), double(box.width), double(box.height)));
+        break;
+    }
+    default:
+        break;
+    }
+    return path;
+}
+
 void DrawStarShape(QPainter& canvas, const SealShape& shape, int sealWidth, int sealHeight)
 {
-    const std::array<QPoint, 10> vertices = StarVertices(shape, sealWidth, sealHeight);
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    path.addPolygon(QPolygonF(QPolygon(QList<QPoint>(vertices.begin(), vertices.end()))));
-    path.closeSubpath();
+    const QPainterPath path = ShapeOutlinePath(shape, sealWidth, sealHeight);
     if (shape.type == ShapeSolidStar)
         canvas.fillPath(path, SealQColor(shape.color));
     else if (shape.type == ShapeHollowStar)
@@ -63,26 +89,16 @@ void DrawStarShape(QPainter& canvas, const SealShape& shape, int sealWidth, int 
 
 void DrawBasicShape(QPainter& canvas, const SealShape& shape, int sealWidth, int sealHeight)
 {
-    const ShapeBox box = BoxOf(shape, sealWidth, sealHeight);
-    const QColor color = SealQColor(shape.color);
+    const QPainterPath path = ShapeOutlinePath(shape, sealWidth, sealHeight);
     switch (shape.type) {
     case ShapeSolidRect:
-        canvas.fillPath(RectanglePath(box.x, box.y, box.width, box.height, shape.roundness), color);
+    case ShapeSolidEllipse:
+        canvas.fillPath(path, SealQColor(shape.color));
         break;
     case ShapeHollowRect:
-        canvas.strokePath(RectanglePath(box.x, box.y, box.width, box.height, shape.roundness),
-                          SealPen(shape.color, double(shape.lineWidth)));
+    case ShapeHollowEllipse:
+        canvas.strokePath(path, SealPen(shape.color, double(shape.lineWidth)));
         break;
-    case ShapeSolidEllipse:
-    case ShapeHollowEllipse: {
-        QPainterPath path;
-        path.addEllipse(QRectF(double(box.x), double(box.y), double(box.width), double(box.height)));
-        if (shape.type == ShapeSolidEllipse)
-            canvas.fillPath(path, color);
-        else
-            canvas.strokePath(path, SealPen(shape.color, double(shape.lineWidth)));
-        break;
-    }
     default:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "SealTemplate.h"
 
+#include <QPainterPath>
 #include <QPoint>
 
 #include <array>
@@ -13,6 +14,10 @@ namespace vermilion {
 // The ten integer vertices of a shape's five-pointed star, top point first,
 // clockwise, alternating outer and inner radius.
 std::array<QPoint, 10> StarVertices(const SealShape& shape, int sealWidth, int sealHeight);
+
+// The outline a star, rectangle or ellipse shape is filled or stroked along,
+// in seal pixels; empty for other types.
+QPainterPath ShapeOutlinePath(const SealShape& shape, int sealWidth, int sealHeight);
 
 // Filled (type 2) or outlined (type 3, at least 1 pixel wide) star.
 void DrawStarShape(QPainter& canvas, const SealShape& shape, int sealWidth, int sealHeight);

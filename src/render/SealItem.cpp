@@ -1,0 +1,70 @@
+#include "SealItem.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace vermilion {
+
+namespace {
+
+std::int32_t SaturatedSum(std::int32_t value, int delta)
+{
+    const std::int64_t sum = std::int64_t(value) + delta;
+    return std::int32_t(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+QString SealItemName(SealItemRef item)
+{
+    if (!item.isValid())
+        return {};
+    return (item.kind == SealItemRef::Kind::Text ? QStringLiteral("文字%1") : QStringLiteral("图形%1"))
+        .arg(item.index + 1);
+}
+
+QPoint SealItemOffset(const SealTemplate& record, SealItemRef item)
+{
+    if (!item.isValid())
+        return {};
+    if (item.kind == SealItemRef::Kind::Text) {
+        const SealText& text = record.texts[std::size_t(item.index)];
+        return QPoint(text.offsetX, text.offsetY);
+    }
+    const SealShape& shape = record.shapes[std::size_t(item.index)];
+    return QPoint(shape.offsetX, shape.offsetY);
+}
+
+bool MoveSealItemBy(SealTemplate& record, SealItemRef item, QPoint delta)
+{
+    if (!item.isValid())
+        return false;
+    std::int32_t* x = nullptr;
+    std::int32_t* y = nullptr;
+    if (item.kind == SealItemRef::Kind::Text) {
+        SealText& text = record.texts[std::size_t(item.index)];
+        x = &text.offsetX;
+        y = &text.offsetY;
+    } else {
+        SealShape& shape = record.shapes[std::size_t(item.index)];
+        x = &shape.offsetX;
+        y = &shape.offsetY;
+    }
+    *x = SaturatedSum(*x, delta.x());
+    *y = SaturatedSum(*y, delta.y());
+    return true;
+}
+
+QString SealItemMoveText(SealItemRef item, QPoint from, QPoint to)
+{
+    return QStringLiteral("移动 %1 (%2, %3) → (%4, %5)")
+        .arg(SealItemName(item))
+        .arg(from.x())
+        .arg(from.y())
+        .arg(to.x())
+        .arg(to.y());
+}
+
+} // namespace vermilion
