@@ -46,6 +46,10 @@
         <source> 斜体</source>
         <translation> italic</translation>
     </message>
+    <message>
+        <source>移动 %1 (%2, %3) → (%4, %5)</source>
+        <translation>Move %1 (%2, %3) → (%4, %5)</translation>
+    </message>
 </context>
 <context>
     <name>EditorSeams</name>

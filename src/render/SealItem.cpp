@@ -1,5 +1,7 @@
 #include "SealItem.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -21,7 +23,8 @@ QString SealItemName(SealItemRef item)
 {
     if (!item.isValid())
         return {};
-    return (item.kind == SealItemRef::Kind::Text ? QStringLiteral("文字%1") : QStringLiteral("图形%1"))
+    return (item.kind == SealItemRef::Kind::Text ? QCoreApplication::translate("vermilion::CPropertiesWnd", "文字%1")
+                                                    : QCoreApplication::translate("vermilion::CPropertiesWnd", "图形%1"))
         .arg(item.index + 1);
 }
 
@@ -59,7 +62,7 @@ bool MoveSealItemBy(SealTemplate& record, SealItemRef item, QPoint delta)
 
 QString SealItemMoveText(SealItemRef item, QPoint from, QPoint to)
 {
-    return QStringLiteral("移动 %1 (%2, %3) → (%4, %5)")
+    return QCoreApplication::translate("DesignChangeText", "移动 %1 (%2, %3) → (%4, %5)")
         .arg(SealItemName(item))
         .arg(from.x())
         .arg(from.y())
