@@ -373,8 +373,19 @@ void CMainFrame::BuildPanes()
     connect(m_wndProperties, &CPropertiesWnd::templateEdited, this, [this] {
         OnDesignEdited();
         // Not the refresh command: that would take (and close) an editor
-        // still open after a live change.
-        QMetaObject::invokeMethod(this, [this] { RefreshPreview(true); }, Qt::QueuedConnection);
+        // still open after a live change. Edits made before it runs share it.
+        if (m_editRefreshQueued)
+            return;
+        m_editRefreshQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_editRefreshQueued)
+                    return; // rendered already
+                m_editRefreshQueued = false;
+                RefreshPreview(true);
+            },
+            Qt::QueuedConnection);
     });
 
     tabifyDockWidget(m_propertiesPane, m_templatePane);

@@ -269,6 +269,8 @@ private:
     QPointer<CToolbarCustomizeDlg> m_customizeDlg;
     std::unique_ptr<DesignHistory> m_history;
     std::function<SaveChoice()> m_saveChangesPrompt;
+    // A refresh after a grid edit is queued and not yet run.
+    bool m_editRefreshQueued = false;
 };
 
 } // namespace vermilion

@@ -134,9 +134,14 @@ void CMainFrame::CommitOpenEditor()
     if (!m_wndProperties || !m_wndProperties->CommitOpenEditor())
         return;
     // The command reads the seal now, not after the queued refresh.
-    if (m_backgroundRender)
-        m_renderer.RenderSeal();
-    RefreshPreview(!m_backgroundRender);
+    if (!m_backgroundRender) {
+        m_editRefreshQueued = false; // this render is the one queued
+        RefreshPreview(true);
+        return;
+    }
+    // The queued refresh stays: its request outdates a render still running.
+    m_renderer.RenderSeal();
+    RefreshPreview(false);
 }
 
 void CMainFrame::UpdateTitle()

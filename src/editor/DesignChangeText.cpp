@@ -4,6 +4,8 @@
 #include "FieldTexts.h"
 #include "PropertyFieldTable.h"
 #include "SealColor.h"
+#include "SealColorProperty.h"
+#include "SealItem.h"
 
 #include <QCoreApplication>
 
@@ -36,10 +38,7 @@ QString ColourText(SealColor color, const char16_t* noneLabel)
 {
     if (color == ColorTransparent)
         return noneLabel && *noneLabel ? ShownFieldText(noneLabel) : QCoreApplication::translate("SealColorProperty", "透明");
-    return QStringLiteral("%1%2%3")
-        .arg(SealColorRed(color), 2, 16, QLatin1Char('0'))
-        .arg(SealColorGreen(color), 2, 16, QLatin1Char('0'))
-        .arg(SealColorBlue(color), 2, 16, QLatin1Char('0'));
+    return HexText(color);
 }
 
 QString OptionText(std::span<const std::u16string_view> options, std::int32_t value)
@@ -161,7 +160,7 @@ DesignChange DescribeDesignChange(const SealTemplate& before, const SealExtensio
     finder.compare(ClipFields(), QCoreApplication::translate("vermilion::CPropertiesWnd", "剪辑区域"), 1, {&before, &beforeExtension, 0},
                    {&after, &afterExtension, 0});
     for (std::size_t i = 0; i < TextCount; ++i)
-        finder.compare(TextFields(), QCoreApplication::translate("vermilion::CPropertiesWnd", "文字%1").arg(i + 1), int(10 + i),
+        finder.compare(TextFields(), SealItemName(SealItemRef::text(int(i))), int(10 + i),
                        {&before.texts[i], &beforeExtension, beforeExtension.ellipseTexts[i]},
                        {&after.texts[i], &afterExtension, afterExtension.ellipseTexts[i]});
     for (std::size_t i = 0; i < BorderCount; ++i)
@@ -169,7 +168,7 @@ DesignChange DescribeDesignChange(const SealTemplate& before, const SealExtensio
                        {&before.borders[i], &beforeExtension, beforeExtension.ellipseBorders[i]},
                        {&after.borders[i], &afterExtension, afterExtension.ellipseBorders[i]});
     for (std::size_t i = 0; i < ShapeCount; ++i)
-        finder.compare(ShapeFields(), QCoreApplication::translate("vermilion::CPropertiesWnd", "图形%1").arg(i + 1), int(30 + i),
+        finder.compare(ShapeFields(), SealItemName(SealItemRef::shape(int(i))), int(30 + i),
                        {&before.shapes[i], &beforeExtension, 0}, {&after.shapes[i], &afterExtension, 0});
     finder.compare(AgedFields(), QCoreApplication::translate("vermilion::CPropertiesWnd", "做旧"), 40, {nullptr, &beforeExtension, 0},
                    {nullptr, &afterExtension, 0});

@@ -35,12 +35,6 @@ const QList<SealColor>& SystemDefaultPalette()
     return colors;
 }
 
-QString HexText(SealColor color)
-{
-    return QString::asprintf("%02x%02x%02x", unsigned(SealColorRed(color)), unsigned(SealColorGreen(color)),
-                             unsigned(SealColorBlue(color)));
-}
-
 QIcon SwatchIcon(SealColor color, int side)
 {
     QPixmap pixmap(side, side);
@@ -102,6 +96,12 @@ private:
 };
 
 } // namespace
+
+QString HexText(SealColor color)
+{
+    return QString::asprintf("%02x%02x%02x", unsigned(SealColorRed(color)), unsigned(SealColorGreen(color)),
+                             unsigned(SealColorBlue(color)));
+}
 
 QList<SealColor> SealColorPalette()
 {

@@ -118,4 +118,7 @@ private:
     bool m_bAllowNone;
 };
 
+// A colour as the grid shows it: six hexadecimal digits, red first ("c80000").
+QString HexText(SealColor color);
+
 } // namespace vermilion
