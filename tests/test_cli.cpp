@@ -208,13 +208,13 @@ private slots:
                                           << QStringLiteral("打开失败，无效的模版文件");
         QTest::newRow("no seal picture") << QStringList{dir + QStringLiteral("/zero.cst"), QStringLiteral("-o"),
                                                         dir + QStringLiteral("/zero.png")}
-                                         << QStringLiteral("no seal picture");
+                                         << QStringLiteral("没有图章图片");
         QTest::newRow("unwritable picture") << QStringList{QStringLiteral("-o"), dir + QStringLiteral("/no/dir/x.png")}
                                             << QStringLiteral("保存失败 ");
         QTest::newRow("unknown builtin") << QStringList{QStringLiteral("--builtin"), QStringLiteral("6")}
-                                         << QStringLiteral("unknown built-in");
+                                         << QStringLiteral("没有这个内置模版");
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")}
-                                        << QStringLiteral("unknown option");
+                                        << QStringLiteral("未知选项");
     }
 
     void failures()

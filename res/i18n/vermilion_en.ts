@@ -29,6 +29,209 @@
     </message>
 </context>
 <context>
+    <name>CliText</name>
+    <message>
+        <source>--builtin 需要一个内置模版的标识</source>
+        <translation>--builtin needs the identifier of a built-in template</translation>
+    </message>
+    <message>
+        <source>没有这个内置模版：%1（可用 1 到 %2，或 %3）</source>
+        <translation>unknown built-in template: %1 (1 to %2, or %3)</translation>
+    </message>
+    <message>
+        <source>-o 需要图片的路径</source>
+        <translation>-o needs a picture path</translation>
+    </message>
+    <message>
+        <source>--save-template 需要文件路径</source>
+        <translation>--save-template needs a file path</translation>
+    </message>
+    <message>
+        <source>--dpi 需要每英寸点数</source>
+        <translation>--dpi needs a density in dots per inch</translation>
+    </message>
+    <message>
+        <source>--dpi 的值无效：%1（应为大于 0 的每英寸点数）</source>
+        <translation>bad --dpi value: %1 (a density above 0 dots per inch)</translation>
+    </message>
+    <message>
+        <source>--size-mm 需要宽度或“宽x高”，单位毫米</source>
+        <translation>--size-mm needs a width or WIDTHxHEIGHT in millimetres</translation>
+    </message>
+    <message>
+        <source>--size-mm 的值无效：%1（W 或 WxH，每项 0.1 到 10000 毫米）</source>
+        <translation>bad --size-mm value: %1 (W or WxH, each from 0.1 to 10000 mm)</translation>
+    </message>
+    <message>
+        <source>--aged 需要 0 到 100 的强度，或“强度,种子”</source>
+        <translation>--aged needs a strength from 0 to 100, or STRENGTH,SEED</translation>
+    </message>
+    <message>
+        <source>--aged 的值无效：%1（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子）</source>
+        <translation>bad --aged value: %1 (a strength from 0 to 100, then optionally a comma and a seed from 0 to 2147483647)</translation>
+    </message>
+    <message>
+        <source>--stamp 需要一个 PDF 文件</source>
+        <translation>--stamp needs a PDF file</translation>
+    </message>
+    <message>
+        <source>--at 需要“X,Y”，单位毫米</source>
+        <translation>--at needs X,Y in millimetres</translation>
+    </message>
+    <message>
+        <source>--at 的值无效：%1（距页面左上角的 X,Y，单位毫米）</source>
+        <translation>bad --at value: %1 (X,Y in millimetres from the page&apos;s top-left corner)</translation>
+    </message>
+    <message>
+        <source>--pages 需要页码列表，如 2、1,3-5 或 all</source>
+        <translation>--pages needs a list such as 2, 1,3-5 or all</translation>
+    </message>
+    <message>
+        <source>未知选项：%1</source>
+        <translation>unknown option: %1</translation>
+    </message>
+    <message>
+        <source>一次只能绘制一个模版</source>
+        <translation>only one template can be rendered at a time</translation>
+    </message>
+    <message>
+        <source>--builtin 和模版文件只能给一个</source>
+        <translation>give either --builtin or a template file, not both</translation>
+    </message>
+    <message>
+        <source>--stamp 需要 -o OUT.pdf</source>
+        <translation>--stamp needs -o OUT.pdf</translation>
+    </message>
+    <message>
+        <source>--stamp 需要 --at X,Y</source>
+        <translation>--stamp needs --at X,Y</translation>
+    </message>
+    <message>
+        <source>--at、--pages 和 --straddle 只能与 --stamp 一起使用</source>
+        <translation>--at, --pages and --straddle go with --stamp</translation>
+    </message>
+    <message>
+        <source>没有图章图片：图章的宽度和高度至少为 1</source>
+        <translation>no seal picture: the seal&apos;s width and height must be at least 1</translation>
+    </message>
+    <message>
+        <source>（vermilion-render --help 显示用法）</source>
+        <translation> (vermilion-render --help shows the usage)</translation>
+    </message>
+    <message>
+        <source>%1 dpi 下的图片（%2 x %3 毫米）不在 1 到 2^28 像素之间</source>
+        <translation>the picture at %1 dpi (%2 x %3 mm) would not be 1 to 2^28 pixels</translation>
+    </message>
+    <message>
+        <source>没有图章图片：图章的宽度和高度至少为 1，总像素不超过 2^28</source>
+        <translation>no seal picture: the seal&apos;s width and height must be at least 1 and at most 2^28 pixels in all</translation>
+    </message>
+    <message>
+        <source>用法：vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png</source>
+        <translation>usage: vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png</translation>
+    </message>
+    <message>
+        <source>缩略图大小无效：%1（1 到 %2 像素）</source>
+        <translation>bad thumbnail size: %1 (1 to %2 pixels)</translation>
+    </message>
+    <message>
+        <source>缩略图需要输出文件</source>
+        <translation>the thumbnail needs an output file</translation>
+    </message>
+    <message>
+        <source>无法生成缩略图：%1</source>
+        <translation>could not make the thumbnail: %1</translation>
+    </message>
+    <message>
+        <source>按标识使用内置模版（见 --list-builtins），或用 1 到 5 表示前五个</source>
+        <translation>a built-in template by its identifier (see --list-builtins), or 1 to 5 for the first five</translation>
+    </message>
+    <message>
+        <source>模版文件；没有 --builtin 和模版文件时使用默认图章</source>
+        <translation>a template file; without --builtin or a template file, the default seal</translation>
+    </message>
+    <message>
+        <source>写出图章图片：扩展名决定格式，.png、.jpg、.gif、.bmp、.svg 或 .pdf，其他名称加上 .png</source>
+        <translation>write the seal picture; its extension chooses the format: .png, .jpg, .gif, .bmp, .svg or .pdf (any other name gets .png)</translation>
+    </message>
+    <message>
+        <source>按实际尺寸以每英寸 N 点绘制图片（不给时按设计本身的像素）；SVG 和 PDF 总是实际尺寸</source>
+        <translation>draw the picture at its physical size at N dots per inch (without it, at the design&apos;s own pixels); SVG and PDF are always of the physical size</translation>
+    </message>
+    <message>
+        <source>本次使用的实际尺寸，单位毫米；不给 H 时按像素尺寸的比例；与 --save-template 一起时存入文件</source>
+        <translation>the physical size in millimetres for this run; H follows the aspect of the pixel size when left out; stored with --save-template</translation>
+    </message>
+    <message>
+        <source>做旧效果：强度 0 到 100，种子 0 到 2147483647（不给时用模版的种子）</source>
+        <translation>the aged look (worn ink): strength 0 to 100, seed 0 to 2147483647 (without SEED, the template&apos;s seed)</translation>
+    </message>
+    <message>
+        <source>把设计保存为模版文件</source>
+        <translation>save the design as a template file</translation>
+    </message>
+    <message>
+        <source>以 JSON 输出设计的各项参数和实际尺寸</source>
+        <translation>print the design&apos;s fields and its physical size as JSON</translation>
+    </message>
+    <message>
+        <source>把图章盖到 PDF 文档上，写入 -o 给出的新文件；原文件不变</source>
+        <translation>stamp the seal on a PDF document, written to the new file given by -o; the source stays as it is</translation>
+    </message>
+    <message>
+        <source>图章中心的位置：距页面（按显示方向）左上角的毫米数</source>
+        <translation>the seal&apos;s centre in millimetres from the top-left corner of the page as shown</translation>
+    </message>
+    <message>
+        <source>要盖章的页面：“2”、“1,3-5”或“all”（默认第 1 页；骑缝章默认全部）</source>
+        <translation>the pages to stamp: &quot;2&quot;, &quot;1,3-5&quot; or &quot;all&quot; (default 1; with --straddle, all)</translation>
+    </message>
+    <message>
+        <source>骑缝章：图章等分成竖条，每页右边缘一条</source>
+        <translation>the cross-page seal: the seal cut into equal vertical slices, one at the right edge of each page</translation>
+    </message>
+    <message>
+        <source>供文件管理器使用：把模版画成长宽不超过 SIZE 像素（1 到 2048）的 PNG 缩略图；读不到的图片不画，出错时什么也不写</source>
+        <translation>for file managers: draw the template as a PNG thumbnail at most SIZE pixels (1 to 2048) wide and high; pictures that cannot be read are left out, and nothing is written on a failure</translation>
+    </message>
+    <message>
+        <source>列出内置模版：每行一个标识、一个制表符、名称</source>
+        <translation>list the built-in templates: one line each, its identifier, a tab, its name</translation>
+    </message>
+    <message>
+        <source>显示本帮助并退出</source>
+        <translation>show this help and exit</translation>
+    </message>
+    <message>
+        <source>显示版本并退出</source>
+        <translation>show the version and exit</translation>
+    </message>
+    <message>
+        <source>用法：</source>
+        <translation>Usage: </translation>
+    </message>
+    <message>
+        <source>  或：</source>
+        <translation>  or:  </translation>
+    </message>
+    <message>
+        <source>不需要显示器即可绘制印章模版：保存为图片或模版文件，或盖到 PDF 文档上。</source>
+        <translation>Draws a seal template without a display: as a picture or a template file, or stamped on a PDF document.</translation>
+    </message>
+    <message>
+        <source>选项：</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>退出状态：成功时为 0；失败时为 1，并在标准错误输出一行说明，值无效时什么也不写，失败时已有的输出文件保持不变；不带参数运行时显示用法，退出状态为 2。</source>
+        <translation>Exit status: 0 on success; 1 on a failure, with a one-line message on standard error (nothing is written when a value is bad, and an existing output file stays as it was on any failure); 2 when run without arguments, after showing the usage.</translation>
+    </message>
+    <message>
+        <source>消息和本帮助的语言跟随区域设置（LC_ALL、LC_MESSAGES、LANG）：中文区域为中文，其他为英文；环境变量 VERMILION_LANG=zh 或 en 另行指定。</source>
+        <translation>The messages and this help follow the locale (LC_ALL, LC_MESSAGES, LANG): Chinese in a Chinese locale, English in any other; the environment variable VERMILION_LANG=zh or en chooses instead.</translation>
+    </message>
+</context>
+<context>
     <name>DesignChangeText</name>
     <message>
         <source>自动</source>

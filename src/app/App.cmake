@@ -72,18 +72,10 @@ qt_add_resources(vermilion_app vermilion_app_pictures
     ${_vermilion_app_res}/icons/website.png
 )
 
-# The interface in English: res/i18n/*.ts made into .qm files by lrelease and
-# built in under :/vermilion/i18n. After changing texts of the interface,
-# refresh the .ts files and translate what is new:
+# The interface in English is built in with the renderer (src/CMakeLists.txt).
+# After changing texts of the interface, refresh the .ts files and translate
+# what is new:
 #   scripts/update-translations   (or: cmake --build build --target update_translations)
-find_package(Qt6 COMPONENTS LinguistTools REQUIRED)
-set(_vermilion_ts ${PROJECT_SOURCE_DIR}/res/i18n/vermilion_en.ts)
-qt_add_lrelease(vermilion_app TS_FILES ${_vermilion_ts} QM_FILES_OUTPUT_VARIABLE _vermilion_qm)
-qt_add_resources(vermilion_app vermilion_translations
-  PREFIX /vermilion/i18n
-  BASE ${CMAKE_CURRENT_BINARY_DIR}
-  FILES ${_vermilion_qm}
-)
 add_custom_target(update_translations
   COMMAND ${CMAKE_COMMAND} -E env LUPDATE=$<TARGET_FILE:Qt6::lupdate> ${PROJECT_SOURCE_DIR}/scripts/update-translations
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

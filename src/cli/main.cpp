@@ -3,9 +3,15 @@
 //   vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
 //                    [--aged STRENGTH[,SEED]] [--save-template FILE.cst] [--json]
 //   vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf
+//   vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png
 //   vermilion-render --list-builtins
+//
+// The usage is in Usage.cpp, the thumbnail in Thumbnail.cpp; messages follow
+// the locale's language (CliLanguage.h).
 
 #include "BuiltinTemplates.h"
+#include "CliLanguage.h"
+#include "FileMessageText.h"
 #include "PictureExport.h"
 #include "PageSelection.h"
 #include "PdfStamper.h"
@@ -15,6 +21,8 @@
 #include "SealRenderer.h"
 #include "TemplateFile.h"
 #include "TemporaryFileCleanup.h"
+#include "Thumbnail.h"
+#include "Usage.h"
 #include "VectorExport.h"
 
 #include <QByteArray>
@@ -32,21 +40,6 @@ using namespace vermilion;
 
 namespace {
 
-const char Usage[] = "usage: vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] "
-                     "[--size-mm W[xH]] [--aged STRENGTH[,SEED]] [--save-template FILE.cst] [--json]\n"
-                     "       vermilion-render --list-builtins\n"
-                     "  --builtin ID: a built-in template by its identifier (see --list-builtins), or 1 to 5\n"
-                     "  --list-builtins: one line per built-in template: identifier, a tab, its name\n"
-                     "  PICTURE: .png, .jpg, .gif, .bmp, .svg or .pdf (anything else gets .png)\n"
-                     "  --dpi N: draw the picture at the physical size at N dots per inch\n"
-                     "  --size-mm W[xH]: the physical size in millimetres (H follows the aspect when left out)\n"
-                     "  --aged STRENGTH[,SEED]: the aged look (worn ink), strength 0 to 100, seed 0 to 2147483647\n"
-                     "   (without SEED, the template's seed)\n"
-                     "   or: vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf\n"
-                     "  --at X,Y: the seal's centre in mm from the top-left corner of the page as shown\n"
-                     "  --pages: \"2\", \"1,3-5\" or \"all\" (default 1; with --straddle, all)\n"
-                     "  --straddle: the cross-page seal, one slice at the right edge of each page\n";
-
 struct Options {
     std::optional<int> builtin;
     QString templatePath;
@@ -54,6 +47,7 @@ struct Options {
     QString saveTemplatePath;
     bool json = false;
     bool help = false;
+    bool version = false;
     bool listBuiltins = false;
     double dpi = 0;
     std::optional<SealExtension> physical; // --size-mm, as stored values
@@ -84,10 +78,10 @@ std::optional<double> NonNegativeNumber(const QString& text)
     return value;
 }
 
-// "W" or "WxH" in millimetres.
+// "W" or "WxH" (or "WXH") in millimetres.
 std::optional<SealExtension> ParseSizeMm(const QString& text)
 {
-    const QStringList parts = text.split(QLatin1Char('x'));
+    const QStringList parts = text.split(QLatin1Char('x'), Qt::KeepEmptyParts, Qt::CaseInsensitive);
     if (parts.size() > 2)
         return std::nullopt;
     SealExtension extension;
@@ -114,7 +108,8 @@ std::optional<int> WholeNumber(const QString& text, int low, int high)
 
 int Fail(const QString& message)
 {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    // Messages from below (file errors) come in Chinese: shown in the messages' language.
+    std::fprintf(stderr, "%s\n", ShownFileMessage(message).toLocal8Bit().constData());
     return 1;
 }
 
@@ -131,10 +126,12 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
         };
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             options.help = true;
+        } else if (arg == QLatin1String("--version")) {
+            options.version = true;
         } else if (arg == QLatin1String("--builtin")) {
             QString id;
             if (!value(id))
-                return QStringLiteral("--builtin needs an identifier");
+                return CliText::tr("--builtin 需要一个内置模版的标识");
             bool ok = false;
             int n = id.toInt(&ok);
             if (ok && n >= 1 && n <= BuiltinPositionCount)
@@ -143,7 +140,7 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
                 QStringList ids;
                 for (int known : BuiltinTemplateIds)
                     ids << QString::number(known);
-                return QStringLiteral("unknown built-in template: %1 (1 to %2, or %3)")
+                return CliText::tr("没有这个内置模版：%1（可用 1 到 %2，或 %3）")
                     .arg(id)
                     .arg(BuiltinPositionCount)
                     .arg(ids.join(QStringLiteral(", ")));
@@ -151,53 +148,52 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
             options.builtin = n;
         } else if (arg == QLatin1String("-o")) {
             if (!value(options.picturePath) || options.picturePath.isEmpty())
-                return QStringLiteral("-o needs a picture path");
+                return CliText::tr("-o 需要图片的路径");
         } else if (arg == QLatin1String("--save-template")) {
             if (!value(options.saveTemplatePath) || options.saveTemplatePath.isEmpty())
-                return QStringLiteral("--save-template needs a file path");
+                return CliText::tr("--save-template 需要文件路径");
         } else if (arg == QLatin1String("--dpi")) {
             QString text;
             if (!value(text))
-                return QStringLiteral("--dpi needs a density in dots per inch");
+                return CliText::tr("--dpi 需要每英寸点数");
             const std::optional<double> dpi = PositiveNumber(text);
             if (!dpi)
-                return QStringLiteral("bad --dpi value: %1 (a density above 0 dots per inch)").arg(text);
+                return CliText::tr("--dpi 的值无效：%1（应为大于 0 的每英寸点数）").arg(text);
             options.dpi = *dpi;
         } else if (arg == QLatin1String("--size-mm")) {
             QString text;
             if (!value(text))
-                return QStringLiteral("--size-mm needs a width or WIDTHxHEIGHT in millimetres");
+                return CliText::tr("--size-mm 需要宽度或“宽x高”，单位毫米");
             options.physical = ParseSizeMm(text);
             if (!options.physical)
-                return QStringLiteral("bad --size-mm value: %1 (W or WxH, each from 0.1 to 10000 mm)").arg(text);
+                return CliText::tr("--size-mm 的值无效：%1（W 或 WxH，每项 0.1 到 10000 毫米）").arg(text);
         } else if (arg == QLatin1String("--aged")) {
             QString text;
             if (!value(text))
-                return QStringLiteral("--aged needs a strength from 0 to 100, or STRENGTH,SEED");
+                return CliText::tr("--aged 需要 0 到 100 的强度，或“强度,种子”");
             const QStringList parts = text.split(QLatin1Char(','));
             options.agedStrength = parts.size() <= 2 ? WholeNumber(parts[0], 0, MaxAgedStrength) : std::nullopt;
             if (parts.size() == 2)
                 options.agedSeed = WholeNumber(parts[1], 0, MaxAgedSeed);
             if (!options.agedStrength || (parts.size() == 2 && !options.agedSeed))
-                return QStringLiteral("bad --aged value: %1 (a strength from 0 to 100, then optionally a comma "
-                                      "and a seed from 0 to 2147483647)")
+                return CliText::tr("--aged 的值无效：%1（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子）")
                     .arg(text);
         } else if (arg == QLatin1String("--stamp")) {
             if (!value(options.stampPath) || options.stampPath.isEmpty())
-                return QStringLiteral("--stamp needs a PDF file");
+                return CliText::tr("--stamp 需要一个 PDF 文件");
         } else if (arg == QLatin1String("--at")) {
             QString text;
             if (!value(text))
-                return QStringLiteral("--at needs X,Y in millimetres");
+                return CliText::tr("--at 需要“X,Y”，单位毫米");
             const QStringList parts = text.split(QLatin1Char(','));
             const std::optional<double> x = parts.size() == 2 ? NonNegativeNumber(parts[0]) : std::nullopt;
             const std::optional<double> y = parts.size() == 2 ? NonNegativeNumber(parts[1]) : std::nullopt;
             if (!x || !y)
-                return QStringLiteral("bad --at value: %1 (X,Y in millimetres from the page's top-left corner)").arg(text);
+                return CliText::tr("--at 的值无效：%1（距页面左上角的 X,Y，单位毫米）").arg(text);
             options.at = QPointF(*x, *y);
         } else if (arg == QLatin1String("--pages")) {
             if (!value(options.pages) || options.pages.trimmed().isEmpty())
-                return QStringLiteral("--pages needs a list such as 2, 1,3-5 or all");
+                return CliText::tr("--pages 需要页码列表，如 2、1,3-5 或 all");
         } else if (arg == QLatin1String("--straddle")) {
             options.straddle = true;
         } else if (arg == QLatin1String("--list-builtins")) {
@@ -205,22 +201,22 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
-            return QStringLiteral("unknown option: %1").arg(arg);
+            return CliText::tr("未知选项：%1").arg(arg);
         } else if (options.templatePath.isEmpty()) {
             options.templatePath = arg;
         } else {
-            return QStringLiteral("only one template can be rendered at a time");
+            return CliText::tr("一次只能绘制一个模版");
         }
     }
     if (options.builtin && !options.templatePath.isEmpty())
-        return QStringLiteral("give either --builtin or a template file, not both");
+        return CliText::tr("--builtin 和模版文件只能给一个");
     if (!options.stampPath.isEmpty()) {
         if (options.picturePath.isEmpty())
-            return QStringLiteral("--stamp needs -o OUT.pdf");
+            return CliText::tr("--stamp 需要 -o OUT.pdf");
         if (!options.at)
-            return QStringLiteral("--stamp needs --at X,Y");
+            return CliText::tr("--stamp 需要 --at X,Y");
     } else if (options.at || !options.pages.isEmpty() || options.straddle) {
-        return QStringLiteral("--at, --pages and --straddle go with --stamp");
+        return CliText::tr("--at、--pages 和 --straddle 只能与 --stamp 一起使用");
     }
     return std::nullopt;
 }
@@ -245,7 +241,7 @@ int Stamp(const Options& options, const SealTemplate& record, const SealExtensio
     request.outputPath = options.picturePath;
     request.sealPdf = SealPdfDocument(renderer, record, physical, extension);
     if (request.sealPdf.isEmpty())
-        return Fail(QStringLiteral("no seal picture: the seal's width and height must be at least 1"));
+        return Fail(CliText::tr("没有图章图片：图章的宽度和高度至少为 1"));
     request.sealSizeMm = QSizeF(physical.widthMm, physical.heightMm);
     request.centreMm = *options.at;
     request.pages = *pages;
@@ -269,8 +265,22 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     }
 }
 
+namespace {
+
+void Print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // A file manager's thumbnail is bounded in time and memory from the start.
+    const bool thumbnail = IsThumbnailRequest(argc, argv);
+    if (thumbnail)
+        BoundThumbnailProcess();
     // Never needs a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
@@ -278,12 +288,24 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("vermilion-render"));
     // An interrupted save leaves no temporary file behind.
     RemoveTemporaryFilesOnSignals();
+    UseCliLanguage(ChooseCliLanguage());
 
+    if (thumbnail)
+        return RunThumbnail(QCoreApplication::arguments());
+    // Nothing asked: how to ask.
+    if (QCoreApplication::arguments().size() < 2) {
+        Print(stderr, UsageText());
+        return 2;
+    }
     Options options;
     if (const std::optional<QString> error = Parse(QCoreApplication::arguments(), options))
-        return Fail(*error + QStringLiteral(" (vermilion-render --help shows the usage)"));
+        return Fail(*error + CliText::tr("（vermilion-render --help 显示用法）"));
     if (options.help) {
-        std::fputs(Usage, stdout);
+        Print(stdout, UsageText());
+        return 0;
+    }
+    if (options.version) {
+        Print(stdout, VersionText());
         return 0;
     }
     if (options.listBuiltins) {
@@ -324,7 +346,7 @@ int main(int argc, char** argv)
     if (!options.picturePath.isEmpty() && options.dpi > 0
         && !IsVectorPictureExtension(ResolvePictureFormat(options.picturePath).extension)
         && PixelsAtDensity(physical, options.dpi).isEmpty())
-        return Fail(QStringLiteral("the picture at %1 dpi (%2 x %3 mm) would not be 1 to 2^28 pixels")
+        return Fail(CliText::tr("%1 dpi 下的图片（%2 x %3 毫米）不在 1 到 2^28 像素之间")
                         .arg(options.dpi)
                         .arg(physical.widthMm)
                         .arg(physical.heightMm));
@@ -347,7 +369,7 @@ int main(int argc, char** argv)
         const PictureExportResult result
             = ExportSealPicture(renderer, options.picturePath, PictureDensity{options.dpi, physical});
         if (!result.ok)
-            return Fail(result.message.isEmpty() ? QStringLiteral("no seal picture: the seal's width and height must be at least 1 and at most 2^28 pixels in all")
+            return Fail(result.message.isEmpty() ? CliText::tr("没有图章图片：图章的宽度和高度至少为 1，总像素不超过 2^28")
                                                  : result.message);
     }
     return 0;

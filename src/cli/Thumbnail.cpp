@@ -1,0 +1,114 @@
+#include "Thumbnail.h"
+
+#include "AtomicFile.h"
+#include "CliLanguage.h"
+#include "FileErrors.h"
+#include "FileMessageText.h"
+#include "PictureCache.h"
+#include "SealRenderer.h"
+#include "TemplateFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace vermilion {
+
+namespace {
+
+int Refuse(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", ShownFileMessage(message).toLocal8Bit().constData());
+    return 1;
+}
+
+// On the time limit: end as on SIGTERM, which removes a temporary file of a
+// save in progress (RemoveTemporaryFilesOnSignals).
+void TimeLimitReached(int)
+{
+    ::raise(SIGTERM);
+}
+
+} // namespace
+
+bool IsThumbnailRequest(int argc, char** argv)
+{
+    return argc > 1 && std::strcmp(argv[1], "--thumbnail") == 0;
+}
+
+void BoundThumbnailProcess()
+{
+    struct sigaction action {};
+    action.sa_handler = &TimeLimitReached;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
+    ::alarm(ThumbnailTimeLimitSeconds);
+
+    const rlimit memory {rlim_t(ThumbnailMemoryLimit), rlim_t(ThumbnailMemoryLimit)};
+    rlimit current {};
+    if (::getrlimit(RLIMIT_AS, &current) == 0
+        && (current.rlim_cur == RLIM_INFINITY || current.rlim_cur > memory.rlim_cur))
+        ::setrlimit(RLIMIT_AS, &memory);
+    const rlimit noCore {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+}
+
+int RunThumbnail(const QStringList& args)
+{
+    // args: the program, --thumbnail, SIZE, IN, OUT.
+    if (args.size() != 5)
+        return Refuse(CliText::tr("用法：vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png"));
+    bool ok = false;
+    const int size = args[2].trimmed().toInt(&ok);
+    if (!ok || size < 1 || size > MaxThumbnailSize)
+        return Refuse(CliText::tr("缩略图大小无效：%1（1 到 %2 像素）").arg(args[2]).arg(MaxThumbnailSize));
+    const QString& in = args[3];
+    const QString& out = args[4];
+    if (out.isEmpty())
+        return Refuse(CliText::tr("缩略图需要输出文件"));
+
+    // Bounded: only a regular file, and only the record and one extension block of it.
+    const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(in).toStdString());
+    if (read.status != TemplateFileStatus::Ok)
+        return Refuse(QString::fromStdString(read.message));
+    const SealTemplate& record = *read.record;
+    if (record.width < 1 || record.height < 1)
+        return Refuse(CliText::tr("没有图章图片：图章的宽度和高度至少为 1"));
+
+    // The longer side gets SIZE pixels, the other follows the aspect.
+    const double scale = double(size) / std::max(record.width, record.height);
+    const int width = std::clamp(int(std::lround(record.width * scale)), 1, size);
+    const int height = std::clamp(int(std::lround(record.height * scale)), 1, size);
+
+    // A picture that cannot be read in time is left out; so is one the
+    // sandbox hides.
+    PictureCache::instance().setRenderWait(std::chrono::milliseconds(ThumbnailPictureWaitMs));
+    SealRenderer renderer;
+    const QImage seal = renderer.RenderSealImage(record, read.extension, width, height);
+    if (seal.isNull())
+        return Refuse(CliText::tr("没有图章图片：图章的宽度和高度至少为 1"));
+
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(seal))
+            return Refuse(CliText::tr("无法生成缩略图：%1").arg(writer.errorString()));
+    }
+    AtomicFile file(QFile::encodeName(out).toStdString());
+    if (!file.open() || !file.write(png.constData(), std::size_t(png.size())) || !file.commit())
+        return Refuse(QStringLiteral("保存失败 ") + QString::fromStdString(DescribeFileFailure(file.targetPath(), file.error())));
+    return 0;
+}
+
+} // namespace vermilion

@@ -1,0 +1,180 @@
+#include "Usage.h"
+
+#include "CliLanguage.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
+
+#ifndef VERMILION_VERSION
+#error "VERMILION_VERSION is set by the build"
+#endif
+
+namespace vermilion {
+
+namespace {
+
+// How to call the program, one way a line.
+constexpr const char* Synopses[] = {
+    "[--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] [--size-mm W[xH]] [--aged STRENGTH[,SEED]] "
+    "[--save-template FILE.cst] [--json]",
+    "[SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf",
+    "--thumbnail SIZE TEMPLATE.cst OUT.png",
+    "--list-builtins",
+    "--help | --version",
+};
+
+struct OptionRow {
+    const char* option;      // as typed, with its value
+    const char* description; // a source text of the context CliText
+};
+
+// The options, in the order the usage lists them.
+constexpr OptionRow Options[] = {
+    {"--builtin ID", QT_TRANSLATE_NOOP("CliText", "按标识使用内置模版（见 --list-builtins），或用 1 到 5 表示前五个")},
+    {"TEMPLATE.cst", QT_TRANSLATE_NOOP("CliText", "模版文件；没有 --builtin 和模版文件时使用默认图章")},
+    {"-o PICTURE", QT_TRANSLATE_NOOP("CliText",
+                                     "写出图章图片：扩展名决定格式，.png、.jpg、.gif、.bmp、.svg 或 .pdf，其他名称加上 .png")},
+    {"--dpi N", QT_TRANSLATE_NOOP("CliText", "按实际尺寸以每英寸 N 点绘制图片（不给时按设计本身的像素）；SVG 和 PDF 总是实际尺寸")},
+    {"--size-mm W[xH]", QT_TRANSLATE_NOOP("CliText", "本次使用的实际尺寸，单位毫米；不给 H 时按像素尺寸的比例；与 --save-template 一起时存入文件")},
+    {"--aged STRENGTH[,SEED]", QT_TRANSLATE_NOOP("CliText", "做旧效果：强度 0 到 100，种子 0 到 2147483647（不给时用模版的种子）")},
+    {"--save-template FILE.cst", QT_TRANSLATE_NOOP("CliText", "把设计保存为模版文件")},
+    {"--json", QT_TRANSLATE_NOOP("CliText", "以 JSON 输出设计的各项参数和实际尺寸")},
+    {"--stamp IN.pdf", QT_TRANSLATE_NOOP("CliText", "把图章盖到 PDF 文档上，写入 -o 给出的新文件；原文件不变")},
+    {"--at X,Y", QT_TRANSLATE_NOOP("CliText", "图章中心的位置：距页面（按显示方向）左上角的毫米数")},
+    {"--pages LIST", QT_TRANSLATE_NOOP("CliText", "要盖章的页面：“2”、“1,3-5”或“all”（默认第 1 页；骑缝章默认全部）")},
+    {"--straddle", QT_TRANSLATE_NOOP("CliText", "骑缝章：图章等分成竖条，每页右边缘一条")},
+    {"--thumbnail SIZE", QT_TRANSLATE_NOOP("CliText",
+                                           "供文件管理器使用：把模版画成长宽不超过 SIZE 像素（1 到 2048）的 PNG 缩略图；"
+                                           "读不到的图片不画，出错时什么也不写")},
+    {"--list-builtins", QT_TRANSLATE_NOOP("CliText", "列出内置模版：每行一个标识、一个制表符、名称")},
+    {"-h, --help", QT_TRANSLATE_NOOP("CliText", "显示本帮助并退出")},
+    {"--version", QT_TRANSLATE_NOOP("CliText", "显示版本并退出")},
+};
+
+constexpr int LineWidth = 79;
+constexpr int OptionIndent = 2;
+constexpr int DescriptionColumn = 28;
+
+bool IsWide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF)
+        || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF)
+        || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F)
+        || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// Appends a paragraph, its lines indented by `indent` columns.
+void AppendParagraph(QString& out, const QString& text, int indent)
+{
+    const QString margin(indent, QLatin1Char(' '));
+    for (const QString& line : WrapText(text, LineWidth - indent))
+        out += margin + line + QLatin1Char('\n');
+}
+
+} // namespace
+
+int TerminalWidth(const QString& text)
+{
+    int width = 0;
+    for (const uint c : text.toUcs4())
+        width += IsWide(c) ? 2 : 1;
+    return width;
+}
+
+QStringList WrapText(const QString& text, int width)
+{
+    // Pieces that a line may end after: a word with the spaces after it, or
+    // a wide character. No line starts with closing punctuation or ends with
+    // opening punctuation.
+    static const QString closing = QStringLiteral("，。、；：！？）」』”》");
+    static const QString opening = QStringLiteral("（「『“《");
+    QStringList pieces;
+    QString piece;
+    char32_t last = 0; // the last character of `piece`
+    for (const uint unit : text.toUcs4()) {
+        const char32_t c = unit;
+        const QString character = QString::fromUcs4(&c, 1);
+        if (!piece.isEmpty() && last != U' ') {
+            const bool mayBreak = (IsWide(c) || IsWide(last)) && !closing.contains(character)
+                && !opening.contains(QString::fromUcs4(&last, 1));
+            if (mayBreak)
+                pieces << std::exchange(piece, QString());
+        }
+        piece += character;
+        last = c;
+        if (c == U' ')
+            pieces << std::exchange(piece, QString());
+    }
+    if (!piece.isEmpty())
+        pieces << piece;
+
+    QStringList lines;
+    QString line;
+    for (const QString& next : pieces) {
+        if (!line.isEmpty() && TerminalWidth((line + next).trimmed()) > width) {
+            lines << line.trimmed();
+            line.clear();
+        }
+        line += next;
+    }
+    if (!line.trimmed().isEmpty())
+        lines << line.trimmed();
+    return lines;
+}
+
+QString UsageText()
+{
+    QString out;
+    const QString program = QStringLiteral("vermilion-render ");
+    const QString usage = CliText::tr("用法：");
+    const QString orLine = CliText::tr("  或：");
+    const int indent = std::max(TerminalWidth(usage), TerminalWidth(orLine));
+    bool first = true;
+    for (const char* synopsis : Synopses) {
+        QString head = first ? usage : orLine;
+        head += QString(indent - TerminalWidth(head), QLatin1Char(' '));
+        // A long way of calling continues under the program's name.
+        const QStringList lines
+            = WrapText(QString::fromLatin1(synopsis), LineWidth - indent - int(program.size()));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            out += (i == 0 ? head + program : QString(indent + int(program.size()) + 2, QLatin1Char(' ')))
+                + lines[i] + QLatin1Char('\n');
+        }
+        first = false;
+    }
+    out += QLatin1Char('\n');
+    AppendParagraph(out, CliText::tr("不需要显示器即可绘制印章模版：保存为图片或模版文件，或盖到 PDF 文档上。"), 0);
+    out += QLatin1Char('\n') + CliText::tr("选项：") + QLatin1Char('\n');
+    for (const OptionRow& row : Options) {
+        const QString option = QString(OptionIndent, QLatin1Char(' ')) + QString::fromLatin1(row.option);
+        const QStringList lines = WrapText(CliText::tr(row.description), LineWidth - DescriptionColumn);
+        qsizetype i = 0;
+        if (option.size() + 2 <= DescriptionColumn && !lines.isEmpty()) {
+            out += option + QString(DescriptionColumn - option.size(), QLatin1Char(' ')) + lines[0] + QLatin1Char('\n');
+            i = 1;
+        } else {
+            out += option + QLatin1Char('\n');
+        }
+        for (; i < lines.size(); ++i)
+            out += QString(DescriptionColumn, QLatin1Char(' ')) + lines[i] + QLatin1Char('\n');
+    }
+    out += QLatin1Char('\n');
+    AppendParagraph(out,
+                    CliText::tr("退出状态：成功时为 0；失败时为 1，并在标准错误输出一行说明，值无效时什么也不写，"
+                                "失败时已有的输出文件保持不变；不带参数运行时显示用法，退出状态为 2。"),
+                    0);
+    AppendParagraph(out,
+                    CliText::tr("消息和本帮助的语言跟随区域设置（LC_ALL、LC_MESSAGES、LANG）：中文区域为中文，其他为英文；"
+                                "环境变量 VERMILION_LANG=zh 或 en 另行指定。"),
+                    0);
+    return out;
+}
+
+QString VersionText()
+{
+    return QStringLiteral("vermilion-render " VERMILION_VERSION "\n");
+}
+
+} // namespace vermilion
