@@ -127,7 +127,7 @@ check_tree() { # ROOT PREFIX DOC_DIR
   if command -v update-mime-database >/dev/null; then
     mkdir -p "$work/mime/packages"
     cp "$share/mime/packages/vermilion.xml" "$work/mime/packages/"
-    update-mime-database "$work/mime"
+    update-mime-database "$work/mime" >/dev/null
     test -f "$work/mime/application/x-vermilion-template.xml" || fail "the MIME database did not take the template type"
     grep -q ':application/x-vermilion-template:\*\.cst' "$work/mime/globs2" || fail "the template type has no *.cst glob"
     grep -aq 'application/x-vermilion-template' "$work/mime/magic" || fail "the template type has no content check"

@@ -223,12 +223,20 @@
         <translation>Options:</translation>
     </message>
     <message>
-        <source>退出状态：成功时为 0；失败时为 1，并在标准错误输出一行说明，值无效时什么也不写，失败时已有的输出文件保持不变；不带参数运行时显示用法，退出状态为 2。</source>
-        <translation>Exit status: 0 on success; 1 on a failure, with a one-line message on standard error (nothing is written when a value is bad, and an existing output file stays as it was on any failure); 2 when run without arguments, after showing the usage.</translation>
-    </message>
-    <message>
         <source>消息和本帮助的语言跟随区域设置（LC_ALL、LC_MESSAGES、LANG）：中文区域为中文，其他为英文；环境变量 VERMILION_LANG=zh 或 en 另行指定。</source>
         <translation>The messages and this help follow the locale (LC_ALL, LC_MESSAGES, LANG): Chinese in a Chinese locale, English in any other; the environment variable VERMILION_LANG=zh or en chooses instead.</translation>
+    </message>
+    <message>
+        <source>退出状态：</source>
+        <translation>Exit status:</translation>
+    </message>
+    <message>
+        <source>成功时为 0；失败时为 1，并在标准错误输出一行说明（值无效时什么也不写，任何失败都不改动已有的输出文件）；不带参数运行时显示用法，退出状态为 2。</source>
+        <translation>0 on success; 1 on a failure, with a one-line message on standard error (nothing is written when a value is bad, and no failure changes an existing output file); 2 when run without arguments, after showing the usage.</translation>
+    </message>
+    <message>
+        <source>语言：</source>
+        <translation>Language:</translation>
     </message>
 </context>
 <context>

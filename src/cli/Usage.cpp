@@ -15,11 +15,11 @@ namespace vermilion {
 
 namespace {
 
-// How to call the program, one way a line.
+// How to call the program, one way a line; each fits a terminal line after
+// "Usage: vermilion-render " (the options list the details).
 constexpr const char* Synopses[] = {
-    "[--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] [--size-mm W[xH]] [--aged STRENGTH[,SEED]] "
-    "[--save-template FILE.cst] [--json]",
-    "[SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf",
+    "[--builtin ID | TEMPLATE.cst] [-o PICTURE] [OPTION]...",
+    "[SOURCE] --stamp IN.pdf --at X,Y [OPTION]... -o OUT.pdf",
     "--thumbnail SIZE TEMPLATE.cst OUT.png",
     "--list-builtins",
     "--help | --version",
@@ -135,13 +135,7 @@ QString UsageText()
     for (const char* synopsis : Synopses) {
         QString head = first ? usage : orLine;
         head += QString(indent - TerminalWidth(head), QLatin1Char(' '));
-        // A long way of calling continues under the program's name.
-        const QStringList lines
-            = WrapText(QString::fromLatin1(synopsis), LineWidth - indent - int(program.size()));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            out += (i == 0 ? head + program : QString(indent + int(program.size()) + 2, QLatin1Char(' ')))
-                + lines[i] + QLatin1Char('\n');
-        }
+        out += head + program + QString::fromLatin1(synopsis) + QLatin1Char('\n');
         first = false;
     }
     out += QLatin1Char('\n');
@@ -160,15 +154,17 @@ QString UsageText()
         for (; i < lines.size(); ++i)
             out += QString(DescriptionColumn, QLatin1Char(' ')) + lines[i] + QLatin1Char('\n');
     }
-    out += QLatin1Char('\n');
+    // Each closing part under a heading of its own (help2man makes sections of them).
+    out += QLatin1Char('\n') + CliText::tr("退出状态：") + QLatin1Char('\n');
     AppendParagraph(out,
-                    CliText::tr("退出状态：成功时为 0；失败时为 1，并在标准错误输出一行说明，值无效时什么也不写，"
-                                "失败时已有的输出文件保持不变；不带参数运行时显示用法，退出状态为 2。"),
-                    0);
+                    CliText::tr("成功时为 0；失败时为 1，并在标准错误输出一行说明（值无效时什么也不写，"
+                                "任何失败都不改动已有的输出文件）；不带参数运行时显示用法，退出状态为 2。"),
+                    OptionIndent);
+    out += QLatin1Char('\n') + CliText::tr("语言：") + QLatin1Char('\n');
     AppendParagraph(out,
                     CliText::tr("消息和本帮助的语言跟随区域设置（LC_ALL、LC_MESSAGES、LANG）：中文区域为中文，其他为英文；"
                                 "环境变量 VERMILION_LANG=zh 或 en 另行指定。"),
-                    0);
+                    OptionIndent);
     return out;
 }
 
