@@ -127,7 +127,7 @@ check_tree() { # ROOT PREFIX DOC_DIR
   if command -v update-mime-database >/dev/null; then
     mkdir -p "$work/mime/packages"
     cp "$share/mime/packages/vermilion.xml" "$work/mime/packages/"
-    update-mime-database "$work/mime" >/dev/null
+    update-mime-database "$work/mime" >/dev/null 2>&1 || fail "update-mime-database refused the template type"
     test -f "$work/mime/application/x-vermilion-template.xml" || fail "the MIME database did not take the template type"
     grep -q ':application/x-vermilion-template:\*\.cst' "$work/mime/globs2" || fail "the template type has no *.cst glob"
     grep -aq 'application/x-vermilion-template' "$work/mime/magic" || fail "the template type has no content check"
@@ -217,7 +217,8 @@ check_package() { # SOURCE_DIR BUILD_DIR CMAKE_OPTION...
 
   # Lintian: no error and no warning that is not explained by an override.
   local lint status=0
-  lint=$(lintian --fail-on error,warning --display-info --show-overrides "$deb" 2>&1) || status=$?
+  lint=$(lintian --fail-on error,warning --display-info --show-overrides "$deb" 2>&1 | { grep -v 'running with root privileges' || true; }) \
+    || status=$?
   echo "lintian:"
   if [ -n "$lint" ]; then sed 's/^/  /' <<<"$lint"; else echo "  (nothing)"; fi
   [ "$status" -eq 0 ] || fail "lintian found errors or warnings"

@@ -99,7 +99,8 @@ install(FILES ${PROJECT_BINARY_DIR}/io.github.vermilion_seal.Vermilion.metainfo.
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The user guide: the README and its pictures.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.png")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.png"
+  PATTERN man EXCLUDE)
 foreach(_size 16 32 48 256)
   install(FILES ${_vermilion_app_res}/vermilion-${_size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
