@@ -24,7 +24,7 @@ if(VERMILION_HELP2MAN AND VERMILION_SCDOC)
   set(_vermilion_man ${_vermilion_generated}/man)
   add_custom_command(OUTPUT ${_vermilion_man}/vermilion-render.1.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_vermilion_man}
-    COMMAND ${CMAKE_COMMAND} -E env VERMILION_LANG=en LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
+    COMMAND ${CMAKE_COMMAND} -E env VERMILION_LANG=en LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             ${VERMILION_HELP2MAN} --no-info --section=1
             --include=${PROJECT_SOURCE_DIR}/docs/man/vermilion-render.h2m
             --output=${_vermilion_man}/vermilion-render.1 $<TARGET_FILE:vermilion-render>

@@ -21,6 +21,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VERMILION_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VERMILION_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef VERMILION_ADDRESS_SANITIZER
+#define VERMILION_ADDRESS_SANITIZER 0
+#endif
+
 namespace vermilion {
 
 namespace {
@@ -53,11 +64,14 @@ void BoundThumbnailProcess()
     ::sigaction(SIGALRM, &action, nullptr);
     ::alarm(ThumbnailTimeLimitSeconds);
 
+#if !VERMILION_ADDRESS_SANITIZER
+    // (AddressSanitizer reserves terabytes of address space for itself.)
     const rlimit memory {rlim_t(ThumbnailMemoryLimit), rlim_t(ThumbnailMemoryLimit)};
     rlimit current {};
     if (::getrlimit(RLIMIT_AS, &current) == 0
         && (current.rlim_cur == RLIM_INFINITY || current.rlim_cur > memory.rlim_cur))
         ::setrlimit(RLIMIT_AS, &memory);
+#endif
     const rlimit noCore {0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
 }
