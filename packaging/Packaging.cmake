@@ -46,6 +46,11 @@ else()
   message(STATUS "help2man or scdoc not found: the man pages are not built (scripts/setup-deps installs them)")
 endif()
 
+# Both programs resolve their symbols at start and then make the relocation
+# table read-only (full RELRO), as Debian's hardened binaries do.
+target_link_options(vermilion PRIVATE "LINKER:-z,relro,-z,now")
+target_link_options(vermilion-render PRIVATE "LINKER:-z,relro,-z,now")
+
 # Bash completion of both programs.
 install(FILES ${PROJECT_SOURCE_DIR}/res/completion/vermilion-render ${PROJECT_SOURCE_DIR}/res/completion/vermilion
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
