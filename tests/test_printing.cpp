@@ -22,7 +22,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
 #include <cmath>
+#include <sys/mount.h>
 
 using namespace vermilion;
 using namespace vermilion::test;
@@ -207,6 +212,43 @@ private slots:
         QVERIFY(!dialog.isLoaded());
         QVERIFY(dialog.loadError().contains(QStringLiteral("打开失败")));
         QVERIFY(!dialog.saveButton()->isEnabled());
+    }
+
+    // Printing to a PDF file on a full disk: the file that was there stays
+    // as it was and the failure is reported (needs a small tmpfs: root).
+    void printToAFullDiskKeepsTheOldFile()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("full"));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray native = QFile::encodeName(folder);
+        if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a small tmpfs here (needs root)");
+        const auto unmount = qScopeGuard([&native] { ::umount2(native.constData(), MNT_DETACH); });
+        const QString path = folder + QStringLiteral("/seal.pdf");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write("old"), qint64(3));
+            QVERIFY(old.flush());
+            old.close();
+            QFile filler(folder + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFileName(path);
+        SealRenderer renderer;
+        QString error;
+        QVERIFY(!PrintSeal(printer, renderer, BlueSquare(), SealExtension{}, PhysicalSize{48, 48}, std::nullopt, &error));
+        QVERIFY2(error.contains(QStringLiteral("保存失败")), qPrintable(error));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        QCOMPARE(printer.outputFileName(), path);
     }
 };
 
