@@ -6,7 +6,16 @@
 #include <QPainter>
 #include <QPrinter>
 
+#ifndef VERMILION_VERSION
+#error "VERMILION_VERSION is set by the build"
+#endif
+
 namespace vermilion {
+
+QString ProgramCreator()
+{
+    return QStringLiteral("印艺工坊 ") + QString::fromLatin1(VERMILION_VERSION);
+}
 
 bool PrintSeal(QPrinter& printer, SealRenderer& renderer, const SealTemplate& record, const SealExtension& extension,
                const PhysicalSize& size, std::optional<QPointF> centreMm)
@@ -15,6 +24,8 @@ bool PrintSeal(QPrinter& printer, SealRenderer& renderer, const SealTemplate& re
         return false;
     // Coordinates from the paper's corner, not from the printable area.
     printer.setFullPage(true);
+    // A PDF written by printing names the program that made it.
+    printer.setCreator(ProgramCreator());
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

@@ -4,6 +4,7 @@
 #include "SealTemplate.h"
 
 #include <QPointF>
+#include <QString>
 
 #include <optional>
 
@@ -12,6 +13,9 @@ class QPrinter;
 namespace vermilion {
 
 class SealRenderer;
+
+// The program's name and version, as printed documents carry it (Creator).
+QString ProgramCreator();
 
 // Prints the design (record and extension) on one page at its physical size, in vector form: its
 // centre at `centreMm` (millimetres from the paper's top-left corner), or
