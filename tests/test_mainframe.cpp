@@ -7,6 +7,7 @@
 #include "HomePage.h"
 #include "OutputSeams.h"
 #include "SealDefaults.h"
+#include "TemplateFileDialogs.h"
 #include "ToolbarCustomizeDlg.h"
 #include "VermilionView.h"
 
@@ -195,7 +196,7 @@ void TestMainFrame::menuItems_data()
     row(view, 0, QStringLiteral("工具栏和停靠窗口(&T)"), 0, QKeySequence(), 1);
     row(view, 1, QStringLiteral("状态栏(&S)"), ID_VIEW_STATUS_BAR, QKeySequence(), 1);
     row(tools, 0, QStringLiteral("还原默认颜色(&C)"), ID_RESTORE_COLORS, QKeySequence(), 1);
-    row(tools, 1, QStringLiteral("还原默认设置(&C)"), ID_RESTORE_SETTINGS, QKeySequence(), 1);
+    row(tools, 1, QStringLiteral("还原默认设置(&S)"), ID_RESTORE_SETTINGS, QKeySequence(), 1);
     row(help, 0, QStringLiteral("关于本程序(&A)..."), ID_APP_ABOUT, QKeySequence(), 1);
     row(help, 1, QStringLiteral("访问作者网站(&W)..."), ID_VISIT_WEBSITE, QKeySequence(), 1);
 }
@@ -544,6 +545,29 @@ void TestMainFrame::printAndWebsite()
     QCOMPARE(f.opened, (QList<QUrl>{ProjectHomePage()}));
 }
 
+namespace {
+
+struct ScriptedDialog : PictureSaveDialog {
+    QStringList answers;
+    int asked = 0;
+    QString choosePicturePath() override
+    {
+        ++asked;
+        return answers.value(asked - 1);
+    }
+};
+
+struct RecordedErrors : ErrorReporter {
+    QStringList* shown;
+    explicit RecordedErrors(QStringList* list)
+        : shown(list)
+    {
+    }
+    void showError(const QString& message) override { shown->append(message); }
+};
+
+} // namespace
+
 // The home page names nothing that is missing, even from the build folder;
 // when it cannot be opened, the user is told.
 void TestMainFrame::websiteThatCannotOpen()
@@ -593,29 +617,6 @@ void TestMainFrame::printToFileRemembered()
     const QString creator = document.metaData(QPdfDocument::MetaDataField::Creator).toString();
     QVERIFY2(creator.startsWith(QStringLiteral("印艺工坊 ")) && creator.size() > 5, qPrintable(creator));
 }
-
-namespace {
-
-struct ScriptedDialog : PictureSaveDialog {
-    QStringList answers;
-    int asked = 0;
-    QString choosePicturePath() override
-    {
-        ++asked;
-        return answers.value(asked - 1);
-    }
-};
-
-struct RecordedErrors : ErrorReporter {
-    QStringList* shown;
-    explicit RecordedErrors(QStringList* list)
-        : shown(list)
-    {
-    }
-    void showError(const QString& message) override { shown->append(message); }
-};
-
-} // namespace
 
 void TestMainFrame::savePictureAndCopy()
 {

@@ -309,7 +309,7 @@ private slots:
             return QString();
         });
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QDoubleSpinBox* box = x ? dialog.xEdit() : dialog.yEdit();
         box->setFocus();
         box->selectAll();
@@ -389,7 +389,7 @@ private slots:
             const QPoint at = viewport->rect().center();
             QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                               Qt::ShiftModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(dialog.pageView(), &wheel);
+            QApplication::sendEvent(viewport, &wheel);
             QVERIFY2(across->value() > before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(across->value())));
             QCOMPARE(down->value(), vertical);
         }

@@ -173,13 +173,15 @@ void TestView::scrollBarsMoveOverTheSeal()
                                  == f.view.viewport()->size(),
                              2000);
     shot = shot.convertToFormat(QImage::Format_RGB32);
-    const QImage seal = f.renderer.sealBitmap();
+    // At 400% the design itself is drawn at the shown size.
+    SealRenderer scaled;
+    const QImage seal = scaled.RenderSealImage(f.record, SealExtension{}, 1200, 1200);
     // Sample points whose seal pixel and its neighbours agree, so that
     // smoothing cannot blur them.
     int checked = 0;
     for (int y = 4; y < shot.height(); y += 13) {
         for (int x = 4; x < shot.width(); x += 13) {
-            const QPoint at = (QPoint(x, y) + scroll) / 4;
+            const QPoint at = QPoint(x, y) + scroll;
             if (at.x() < 1 || at.y() < 1 || at.x() >= seal.width() - 1 || at.y() >= seal.height() - 1)
                 continue;
             auto red = [&seal](int sx, int sy) { return qAlpha(seal.pixel(sx, sy)) == 255; };

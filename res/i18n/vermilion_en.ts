@@ -1016,7 +1016,7 @@ Toggle status bar</translation>
         <translation>Restore Default &amp;Colors</translation>
     </message>
     <message>
-        <source>还原默认设置(&amp;C)</source>
+        <source>还原默认设置(&amp;S)</source>
         <translation>Restore Default &amp;Settings</translation>
     </message>
     <message>
