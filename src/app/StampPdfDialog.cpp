@@ -3,6 +3,7 @@
 #include "FileMessageText.h"
 #include "PageSelection.h"
 #include "ProgressWork.h"
+#include "SealInkSpan.h"
 #include "SealRenderer.h"
 #include "StampPageView.h"
 #include "VectorExport.h"
@@ -290,6 +291,8 @@ void StampPdfDialog::ShowPage()
     m_pendingRender = m_pageRenderer->requestPage(page, pixels);
     const QImage seal = m_renderer->RenderSealImage(m_record, m_extension, qRound(m_size.widthMm * ppm), qRound(m_size.heightMm * ppm));
     m_view->setSeal(seal, QSizeF(m_size.widthMm, m_size.heightMm));
+    const std::pair<double, double> ink = SealInkSpan(*m_renderer, m_record, m_extension, m_size);
+    m_view->setInkSpan(ink.first, ink.second);
     m_x->setMaximum(pageMm.width());
     m_y->setMaximum(pageMm.height());
     m_view->setCentreMm(centre);
@@ -393,6 +396,8 @@ StampResult StampPdfDialog::Save()
     request.centreMm = m_view->centreMm();
     request.pages = *pages;
     request.straddle = m_mode->currentIndex() == CrossPage;
+    if (request.straddle)
+        request.inkSpanMm = SealInkSpan(*m_renderer, m_record, m_extension, m_size);
     ProgressWork::Options options;
     options.title = tr("盖章到PDF");
     options.label = tr("正在盖章...");
