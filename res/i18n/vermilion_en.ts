@@ -412,6 +412,13 @@
     </message>
 </context>
 <context>
+    <name>HomePage</name>
+    <message>
+        <source>无法打开 %1：没有能打开它的程序，或它已不存在。</source>
+        <translation>Cannot open %1: no program opens it, or it is gone.</translation>
+    </message>
+</context>
+<context>
     <name>MillimetreProperty</name>
     <message>
         <source> 毫米</source>
@@ -713,6 +720,17 @@
     </message>
 </context>
 <context>
+    <name>ProgressWork</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>正在取消…</source>
+        <translation>Cancelling…</translation>
+    </message>
+</context>
+<context>
     <name>SavePictureDialog</name>
     <message>
         <source>PNG图片(*.png)</source>
@@ -752,7 +770,7 @@
     </message>
     <message>
         <source>分辨率(&amp;D):</source>
-        <translation>Resolution(&amp;D):</translation>
+        <translation>&amp;Resolution:</translation>
     </message>
     <message>
         <source>错误</source>
@@ -1053,16 +1071,12 @@ Toggle status bar</translation>
         <translation>Restore Default &amp;Colors</translation>
     </message>
     <message>
-        <source>还原默认设置(&amp;C)</source>
+        <source>还原默认设置(&amp;S)</source>
         <translation>Restore Default &amp;Settings</translation>
     </message>
     <message>
         <source>关于本程序(&amp;A)...</source>
         <translation>&amp;About Vermilion...</translation>
-    </message>
-    <message>
-        <source>访问作者网站(&amp;A)...</source>
-        <translation>Visit the &amp;Author&apos;s Website...</translation>
     </message>
     <message>
         <source>自定义...</source>
@@ -1243,6 +1257,10 @@ Redo</translation>
     <message>
         <source>载入模版 </source>
         <translation>Load template </translation>
+    </message>
+    <message>
+        <source>访问作者网站(&amp;W)...</source>
+        <translation>Visit the Author&apos;s &amp;Website...</translation>
     </message>
     <message>
         <source>打印失败：%1</source>
@@ -1449,7 +1467,7 @@ Save anyway?</translation>
     </message>
     <message>
         <source>指定页面</source>
-        <translation>Pages</translation>
+        <translation>Chosen pages</translation>
     </message>
     <message>
         <source>全部页面</source>
@@ -1506,16 +1524,30 @@ positions are measured from the top left corner of the page.</translation>
         <translation>Stamping...</translation>
     </message>
     <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>已保存：%1</source>
         <translation>Saved: %1</translation>
     </message>
     <message>
         <source>已取消，未保存</source>
         <translation>Cancelled, nothing saved</translation>
+    </message>
+    <message>
+        <source>%1 已存在。
+要替换它吗？</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>适合页面</source>
+        <translation>Fit page</translation>
+    </message>
+    <message>
+        <source>盖章到PDF</source>
+        <translation>Stamp PDF</translation>
+    </message>
+    <message>
+        <source>正在打开 %1…</source>
+        <translation>Opening %1…</translation>
     </message>
 </context>
 </TS>
