@@ -7,14 +7,14 @@
 #include "SavePictureDialog.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QDoubleSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>

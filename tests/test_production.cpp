@@ -330,10 +330,17 @@ private slots:
         QCOMPARE(framed.widthMm, SizeOf(design).widthMm + 4);
         const Mask withMargin = InkOf(MonoPicture(framed, 300));
         QVERIFY(withMargin.count() > negative.count());
-        // Two millimetres at 300 dpi is 23.6 pixels: the frame reaches past
-        // the old canvas edge but not to the new one.
-        QVERIFY(!withMargin.at(1, withMargin.height / 2));
-        QVERIFY(withMargin.at(12, withMargin.height / 2));
+        // Two millimetres at 300 dpi is 23.6 pixels: the picture grows by
+        // that on each side, and the black face reaches that far past the
+        // ring's outer edge, which therefore stays where it was in pixels.
+        QCOMPARE(withMargin.width, plain.width + 47);
+        int ring = 0;
+        while (ring < plain.width && !plain.at(ring, plain.height / 2))
+            ++ring;
+        QVERIFY(ring > 10 && ring < plain.width / 4);
+        QVERIFY(!withMargin.at(ring - 3, withMargin.height / 2));
+        QVERIFY(withMargin.at(ring + 2, withMargin.height / 2));
+        QVERIFY(!negative.at(ring + 2, negative.height / 2)); // the ring itself is empty in the negative
     }
 
     // Without a border the negative is the whole canvas, with the margin.
@@ -393,7 +400,7 @@ private slots:
         for (int x = 0; x < grown.width; ++x)
             wide += grown.at(x, 50) ? 1 : 0;
         QVERIFY2(wide >= 12 && wide <= 16, qPrintable(QString::number(wide)));
-        QVERIFY(grown.count() > 5 * thin.count());
+        QVERIFY(grown.count() > 3 * thin.count());
     }
 
     // Picture shapes have no outline: left out, with a warning naming them.

@@ -80,25 +80,25 @@ public:
     }
     Type type() const override { return QPaintEngine::User; }
 
-    void updateState(const QPaintEngineState& state) override
+    void updateState(const QPaintEngineState& changed) override
     {
-        const QPaintEngine::DirtyFlags flags = state.state();
+        const QPaintEngine::DirtyFlags flags = changed.state();
         if (flags & DirtyPen)
-            m_pen = state.pen();
+            m_pen = changed.pen();
         if (flags & DirtyBrush)
-            m_brush = state.brush();
+            m_brush = changed.brush();
         if (flags & DirtyTransform)
-            m_transform = state.transform();
+            m_transform = changed.transform();
         if (flags & DirtyClipEnabled)
-            m_clipEnabled = state.isClipEnabled();
+            m_clipEnabled = changed.isClipEnabled();
         if (flags & DirtyClipPath) {
-            QPainterPath path = state.clipPath();
-            applyClip(state.clipOperation(), path, state.transform());
+            QPainterPath path = changed.clipPath();
+            applyClip(changed.clipOperation(), path, changed.transform());
         }
         if (flags & DirtyClipRegion) {
             QPainterPath path;
-            path.addRegion(state.clipRegion());
-            applyClip(state.clipOperation(), path, state.transform());
+            path.addRegion(changed.clipRegion());
+            applyClip(changed.clipOperation(), path, changed.transform());
         }
     }
 
@@ -249,6 +249,8 @@ private:
         if (paths.empty() || m_overBudget)
             return;
         Paths shape = Normalized(paths, rule == Qt::OddEvenFill ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero);
+        // Only the canvas counts: what lies off it never meets the rest.
+        shape = Combined(shape, m_canvas, ClipperLib::ctIntersection, ClipperLib::pftNonZero);
         if (m_clipEnabled && m_clipped)
             shape = Combined(shape, m_clip, ClipperLib::ctIntersection, ClipperLib::pftNonZero);
         if (shape.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PictureExport.h"
+#include "PictureFormat.h"
 #include "ProductionOptions.h"
 
 #include <QStringList>
