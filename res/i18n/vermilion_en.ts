@@ -419,6 +419,21 @@
     </message>
 </context>
 <context>
+    <name>InkOutlines</name>
+    <message>
+        <source>轮廓太复杂：超过 %1 个点，无法输出</source>
+        <translation>The outlines are too complex: more than %1 points, nothing written</translation>
+    </message>
+    <message>
+        <source>印章没有尺寸：宽和高至少为 1</source>
+        <translation>The seal has no size: its width and height must be at least 1</translation>
+    </message>
+    <message>
+        <source>%1 是图片，没有轮廓，已略去</source>
+        <translation>%1 is a picture and has no outline: left out</translation>
+    </message>
+</context>
+<context>
     <name>MillimetreProperty</name>
     <message>
         <source> 毫米</source>
@@ -718,6 +733,10 @@
         <source>没有 %1 格式的编码器</source>
         <translation>No encoder for the %1 format</translation>
     </message>
+    <message>
+        <source>制作输出只能保存为 PNG、BMP、JPG、GIF、SVG、DXF 或 PLT</source>
+        <translation>Production output is saved as PNG, BMP, JPG, GIF, SVG, DXF or PLT only</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWork</name>
@@ -775,6 +794,54 @@
     <message>
         <source>错误</source>
         <translation>Error</translation>
+    </message>
+    <message>
+        <source>DXF切割轮廓(*.dxf)</source>
+        <translation>DXF cut outlines(*.dxf)</translation>
+    </message>
+    <message>
+        <source>PLT切割轮廓(*.plt)</source>
+        <translation>PLT cut outlines(*.plt)</translation>
+    </message>
+    <message>
+        <source>制作</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>为刻章输出：黑色印迹、白色底，不用印章颜色和做旧；未选分辨率时为 1200 dpi</source>
+        <translation>For the seal maker: black ink on white, without the seal colour and the aged look; 1200 dpi unless a density is chosen</translation>
+    </message>
+    <message>
+        <source>镜像</source>
+        <translation>Mirror</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>Negative</translation>
+    </message>
+    <message>
+        <source>反相时印章外轮廓外留的边框宽度</source>
+        <translation>The frame left around the seal&apos;s outer outline in a negative</translation>
+    </message>
+    <message>
+        <source>单色</source>
+        <translation>1-bit</translation>
+    </message>
+    <message>
+        <source>1 位黑白图片（PNG、BMP）</source>
+        <translation>A 1-bit black-and-white picture (PNG, BMP)</translation>
+    </message>
+    <message>
+        <source>外扩</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>印迹向外加粗，细线刻后不断</source>
+        <translation>Grows the ink outward so that thin strokes survive the engraving</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
     </message>
 </context>
 <context>
