@@ -4,6 +4,7 @@
 
 #include "PictureExport.h"
 #include "RenderFixtures.h"
+#include "SealEnums.h"
 #include "SealExtension.h"
 #include "VectorExport.h"
 
@@ -166,9 +167,22 @@ private slots:
         QVERIFY2(SoftPixelsBeforeInk(drawn, 600) <= 2, qPrintable(QString::number(SoftPixelsBeforeInk(drawn, 600))));
         QVERIFY(SoftPixelsBeforeInk(enlarged, 600) >= 4);
         // The same design: the drawing brought back to 1:1 matches the bitmap.
+        // Arc characters stand at whole degrees and whole pixels in the
+        // bitmap and exactly in the drawing, up to two design pixels apart:
+        // without them the two agree closely, with them a little less.
         const QImage back = drawn.scaled(300, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const Difference d = Compare(back, renderer.sealBitmap());
-        QVERIFY2(d.mean < 4 && d.farShare < 0.02, qPrintable(QStringLiteral("%1 %2").arg(d.mean).arg(d.farShare)));
+        QVERIFY2(d.mean < 12 && d.farShare < 0.07, qPrintable(QStringLiteral("%1 %2").arg(d.mean).arg(d.farShare)));
+        SealTemplate noArcs = record;
+        for (SealText& text : noArcs.texts)
+            if (text.layout == LayoutTopArc || text.layout == LayoutBottomArc)
+                text.layout = LayoutNone;
+        SealRenderer plain([noArcs](SealTemplate& target) { target = noArcs; });
+        plain.RenderSeal();
+        const Difference p = Compare(plain.RenderSealImage(noArcs, 1200, 1200)
+                                         .scaled(300, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                     plain.sealBitmap());
+        QVERIFY2(p.mean < 4 && p.farShare < 0.02, qPrintable(QStringLiteral("%1 %2").arg(p.mean).arg(p.farShare)));
     }
 
     // The clip region cuts the borders at any scale, as geometry.
@@ -251,6 +265,26 @@ private slots:
                         {QStringLiteral("-w"), QStringLiteral("1134"), QStringLiteral("-h"), QStringLiteral("1134"),
                          svg, QStringLiteral("-o"), drawn}));
         const Difference d = Compare(QImage(drawn), QImage(png));
+        QVERIFY2(d.mean < 3 && d.farShare < 0.01, qPrintable(QStringLiteral("%1 %2").arg(d.mean).arg(d.farShare)));
+    }
+
+    // A physical size of another aspect than the design stretches the SVG
+    // as it stretches the picture and the PDF (a 2:1 seal, not a round one
+    // in the middle of a wide page).
+    void stretchedSvgDrawsLikeThePicture()
+    {
+        RequireTool("rsvg-convert");
+        const SealTemplate record = DefaultRecord();
+        const QString svg = Export(record, QStringLiteral("wide.svg"), 0, PhysicalSize{40, 20});
+        const QString png = Export(record, QStringLiteral("wide.png"), 300, PhysicalSize{40, 20});
+        QVERIFY(ReadAll(svg).contains("preserveAspectRatio=\"none\""));
+        QVERIFY(!ReadAll(Export(record, QStringLiteral("round.svg"))).contains("preserveAspectRatio"));
+        const QImage picture(png);
+        const QString drawn = m_dir.filePath(QStringLiteral("wide-rsvg.png"));
+        QVERIFY(RunTool(QStringLiteral("rsvg-convert"),
+                        {QStringLiteral("-w"), QString::number(picture.width()), QStringLiteral("-h"),
+                         QString::number(picture.height()), svg, QStringLiteral("-o"), drawn}));
+        const Difference d = Compare(QImage(drawn), picture);
         QVERIFY2(d.mean < 3 && d.farShare < 0.01, qPrintable(QStringLiteral("%1 %2").arg(d.mean).arg(d.farShare)));
     }
 

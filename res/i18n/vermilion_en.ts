@@ -238,6 +238,38 @@
         <source>语言：</source>
         <translation>Language:</translation>
     </message>
+    <message>
+        <source>--negative 的边框无效：%1（0 到 100 毫米）</source>
+        <translation>bad --negative margin: %1 (0 to 100 mm)</translation>
+    </message>
+    <message>
+        <source>--offset 需要以毫米计的宽度</source>
+        <translation>--offset needs a width in millimetres</translation>
+    </message>
+    <message>
+        <source>--offset 的值无效：%1（0 到 1 毫米）</source>
+        <translation>bad --offset value: %1 (0 to 1 mm)</translation>
+    </message>
+    <message>
+        <source>制作印章用的输出（白底黑墨，不给 --dpi 时为 1200 dpi）：.png、.bmp、.svg、.dxf 或 .plt；.dxf 和 .plt 总是切割轮廓，.svg 在有任何制作选项时也是</source>
+        <translation>production output for seal makers (black ink on white, 1200 dpi unless --dpi): .png, .bmp, .svg, .dxf or .plt; .dxf and .plt always hold cut outlines, .svg holds them with any production option</translation>
+    </message>
+    <message>
+        <source>制作选项：左右翻转，如同印面</source>
+        <translation>production: left and right exchanged, as on the stamp&apos;s face</translation>
+    </message>
+    <message>
+        <source>制作选项：墨迹留空、印面涂黑，外轮廓外留 MARGIN_MM（0 到 100）毫米的边框</source>
+        <translation>production: the ink left empty and the seal&apos;s face black, with a frame of MARGIN_MM (0 to 100) around its outer outline</translation>
+    </message>
+    <message>
+        <source>制作选项：1 位黑白图片</source>
+        <translation>production: a 1-bit picture</translation>
+    </message>
+    <message>
+        <source>制作选项：墨迹向外扩展 0 到 1 毫米</source>
+        <translation>production: the ink grown outward by 0 to 1 mm</translation>
+    </message>
 </context>
 <context>
     <name>DesignChangeText</name>
@@ -623,6 +655,28 @@
     </message>
 </context>
 <context>
+    <name>HomePage</name>
+    <message>
+        <source>无法打开 %1：没有能打开它的程序，或它已不存在。</source>
+        <translation>Cannot open %1: no program opens it, or it is gone.</translation>
+    </message>
+</context>
+<context>
+    <name>InkOutlines</name>
+    <message>
+        <source>轮廓太复杂：超过 %1 个点，无法输出</source>
+        <translation>The outlines are too complex: more than %1 points, nothing written</translation>
+    </message>
+    <message>
+        <source>印章没有尺寸：宽和高至少为 1</source>
+        <translation>The seal has no size: its width and height must be at least 1</translation>
+    </message>
+    <message>
+        <source>%1 是图片，没有轮廓，已略去</source>
+        <translation>%1 is a picture and has no outline: left out</translation>
+    </message>
+</context>
+<context>
     <name>MillimetreProperty</name>
     <message>
         <source> 毫米</source>
@@ -769,6 +823,46 @@
         <source>保存失败 </source>
         <translation>Could not save </translation>
     </message>
+    <message>
+        <source>打开失败 %1：%2</source>
+        <translation>Could not open %1: %2</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：文件太大（最多 %2 GB）</source>
+        <translation>Could not open %1: the file is too large (at most %2 GB)</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：文件声明了 %2 个对象，比文件本身能容纳的多得多，可能是损坏或恶意的文件</source>
+        <translation>Could not open %1: the file declares %2 objects, far more than a file of its size can hold; it may be damaged or hostile</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：第 %2 页无法读取</source>
+        <translation>Could not open %1: page %2 cannot be read</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：页面树中有循环</source>
+        <translation>Could not open %1: its page tree contains a loop</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：页面树超过 %2 层，无法处理</source>
+        <translation>Could not open %1: its page tree is more than %2 levels deep</translation>
+    </message>
+    <message>
+        <source>图章中心的位置无效</source>
+        <translation>The seal&apos;s centre is not a valid position</translation>
+    </message>
+    <message>
+        <source>保存失败 %1：盖章后的文档只能保存为 .pdf 文件</source>
+        <translation>Could not save %1: a stamped document can only be saved as a .pdf file</translation>
+    </message>
+    <message>
+        <source>第 %1 页的页面尺寸无效，无法盖章</source>
+        <translation>Page %1 has no usable size and cannot be stamped</translation>
+    </message>
+    <message>
+        <source>骑缝章的高度 %1 毫米不在第 %2 页上</source>
+        <translation>The cross-page seal&apos;s height %1 mm is not on page %2</translation>
+    </message>
 </context>
 <context>
     <name>PictureCache</name>
@@ -882,6 +976,21 @@
         <source>没有 %1 格式的编码器</source>
         <translation>No encoder for the %1 format</translation>
     </message>
+    <message>
+        <source>制作输出只能保存为 PNG、BMP、JPG、GIF、SVG、DXF 或 PLT</source>
+        <translation>Production output is saved as PNG, BMP, JPG, GIF, SVG, DXF or PLT only</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWork</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>正在取消…</source>
+        <translation>Cancelling…</translation>
+    </message>
 </context>
 <context>
     <name>SavePictureDialog</name>
@@ -923,11 +1032,59 @@
     </message>
     <message>
         <source>分辨率(&amp;D):</source>
-        <translation>Resolution(&amp;D):</translation>
+        <translation>&amp;Resolution:</translation>
     </message>
     <message>
         <source>错误</source>
         <translation>Error</translation>
+    </message>
+    <message>
+        <source>DXF切割轮廓(*.dxf)</source>
+        <translation>DXF cut outlines(*.dxf)</translation>
+    </message>
+    <message>
+        <source>PLT切割轮廓(*.plt)</source>
+        <translation>PLT cut outlines(*.plt)</translation>
+    </message>
+    <message>
+        <source>制作</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>为刻章输出：黑色印迹、白色底，不用印章颜色和做旧；未选分辨率时为 1200 dpi</source>
+        <translation>For the seal maker: black ink on white, without the seal colour and the aged look; 1200 dpi unless a density is chosen</translation>
+    </message>
+    <message>
+        <source>镜像</source>
+        <translation>Mirror</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>Negative</translation>
+    </message>
+    <message>
+        <source>反相时印章外轮廓外留的边框宽度</source>
+        <translation>The frame left around the seal&apos;s outer outline in a negative</translation>
+    </message>
+    <message>
+        <source>单色</source>
+        <translation>1-bit</translation>
+    </message>
+    <message>
+        <source>1 位黑白图片（PNG、BMP）</source>
+        <translation>A 1-bit black-and-white picture (PNG, BMP)</translation>
+    </message>
+    <message>
+        <source>外扩</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>印迹向外加粗，细线刻后不断</source>
+        <translation>Grows the ink outward so that thin strokes survive the engraving</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
     </message>
 </context>
 <context>
@@ -946,6 +1103,21 @@
     <message>
         <source>指定文字使用的字体</source>
         <translation>The font of the text</translation>
+    </message>
+</context>
+<context>
+    <name>SealPrinting</name>
+    <message>
+        <source>无法创建临时文件：%1</source>
+        <translation>Could not create a temporary file: %1</translation>
+    </message>
+    <message>
+        <source>保存失败 %1：临时文件没有写完整（磁盘可能已满）</source>
+        <translation>Could not save %1: the temporary file was not written completely (the disk may be full)</translation>
+    </message>
+    <message>
+        <source>保存失败 </source>
+        <translation>Could not save </translation>
     </message>
 </context>
 <context>
@@ -1220,16 +1392,12 @@ Toggle status bar</translation>
         <translation>Restore Default &amp;Colors</translation>
     </message>
     <message>
-        <source>还原默认设置(&amp;C)</source>
+        <source>还原默认设置(&amp;S)</source>
         <translation>Restore Default &amp;Settings</translation>
     </message>
     <message>
         <source>关于本程序(&amp;A)...</source>
         <translation>&amp;About Vermilion...</translation>
-    </message>
-    <message>
-        <source>访问作者网站(&amp;A)...</source>
-        <translation>Visit the &amp;Author&apos;s Website...</translation>
     </message>
     <message>
         <source>自定义...</source>
@@ -1410,6 +1578,22 @@ Redo</translation>
     <message>
         <source>载入模版 </source>
         <translation>Load template </translation>
+    </message>
+    <message>
+        <source>访问作者网站(&amp;W)...</source>
+        <translation>Visit the Author&apos;s &amp;Website...</translation>
+    </message>
+    <message>
+        <source>打印失败：%1</source>
+        <translation>Printing failed: %1</translation>
+    </message>
+    <message>
+        <source>这个模版含有较新版本的程序保存的扩展数据，本版本读不懂它们。模版现在用到了实际尺寸、椭圆或做旧，只能以本版本的格式保存，那些扩展数据将会丢失。
+
+仍要保存吗？</source>
+        <translation>This template holds extension data saved by a newer version of the program, which this version cannot read. The template now uses the physical size, ovals or the aged look, which can only be saved in this version&apos;s format, so that data will be lost.
+
+Save anyway?</translation>
     </message>
 </context>
 <context>
@@ -1604,7 +1788,7 @@ Redo</translation>
     </message>
     <message>
         <source>指定页面</source>
-        <translation>Pages</translation>
+        <translation>Chosen pages</translation>
     </message>
     <message>
         <source>全部页面</source>
@@ -1661,16 +1845,30 @@ positions are measured from the top left corner of the page.</translation>
         <translation>Stamping...</translation>
     </message>
     <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>已保存：%1</source>
         <translation>Saved: %1</translation>
     </message>
     <message>
         <source>已取消，未保存</source>
         <translation>Cancelled, nothing saved</translation>
+    </message>
+    <message>
+        <source>%1 已存在。
+要替换它吗？</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>适合页面</source>
+        <translation>Fit page</translation>
+    </message>
+    <message>
+        <source>盖章到PDF</source>
+        <translation>Stamp PDF</translation>
+    </message>
+    <message>
+        <source>正在打开 %1…</source>
+        <translation>Opening %1…</translation>
     </message>
 </context>
 </TS>

@@ -19,6 +19,7 @@ namespace {
 // "Usage: vermilion-render " (the options list the details).
 constexpr const char* Synopses[] = {
     "[--builtin ID | TEMPLATE.cst] [-o PICTURE] [OPTION]...",
+    "[SOURCE] [PRODUCTION OPTION]... -o FACE",
     "[SOURCE] --stamp IN.pdf --at X,Y [OPTION]... -o OUT.pdf",
     "--thumbnail SIZE TEMPLATE.cst OUT.png",
     "--list-builtins",
@@ -41,6 +42,12 @@ constexpr OptionRow Options[] = {
     {"--aged STRENGTH[,SEED]", QT_TRANSLATE_NOOP("CliText", "做旧效果：强度 0 到 100，种子 0 到 2147483647（不给时用模版的种子）")},
     {"--save-template FILE.cst", QT_TRANSLATE_NOOP("CliText", "把设计保存为模版文件")},
     {"--json", QT_TRANSLATE_NOOP("CliText", "以 JSON 输出设计的各项参数和实际尺寸")},
+    {"-o FACE", QT_TRANSLATE_NOOP("CliText", "制作印章用的输出（白底黑墨，不给 --dpi 时为 1200 dpi）：.png、.bmp、.svg、.dxf 或 .plt；"
+                                            ".dxf 和 .plt 总是切割轮廓，.svg 在有任何制作选项时也是")},
+    {"--mirror", QT_TRANSLATE_NOOP("CliText", "制作选项：左右翻转，如同印面")},
+    {"--negative[=MARGIN_MM]", QT_TRANSLATE_NOOP("CliText", "制作选项：墨迹留空、印面涂黑，外轮廓外留 MARGIN_MM（0 到 100）毫米的边框")},
+    {"--mono", QT_TRANSLATE_NOOP("CliText", "制作选项：1 位黑白图片")},
+    {"--offset MM", QT_TRANSLATE_NOOP("CliText", "制作选项：墨迹向外扩展 0 到 1 毫米")},
     {"--stamp IN.pdf", QT_TRANSLATE_NOOP("CliText", "把图章盖到 PDF 文档上，写入 -o 给出的新文件；原文件不变")},
     {"--at X,Y", QT_TRANSLATE_NOOP("CliText", "图章中心的位置：距页面（按显示方向）左上角的毫米数")},
     {"--pages LIST", QT_TRANSLATE_NOOP("CliText", "要盖章的页面：“2”、“1,3-5”或“all”（默认第 1 页；骑缝章默认全部）")},

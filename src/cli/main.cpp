@@ -2,6 +2,7 @@
 //
 //   vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
 //                    [--aged STRENGTH[,SEED]] [--save-template FILE.cst] [--json]
+//                    [--mirror] [--negative[=MARGIN_MM]] [--mono] [--offset MM]
 //   vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf
 //   vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png
 //   vermilion-render --list-builtins
@@ -18,6 +19,7 @@
 #include "PageSelection.h"
 #include "PdfStamper.h"
 #include "PictureFormat.h"
+#include "ProductionJob.h"
 #include "RecordJson.h"
 #include "SealDefaults.h"
 #include "SealEnums.h"
@@ -61,6 +63,7 @@ struct Options {
     std::optional<QPointF> at;
     QString pages;
     bool straddle = false;
+    ProductionOptions production;
 };
 
 // A positive finite number, or nothing.
@@ -221,6 +224,27 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
                 return CliText::tr("--pages 需要页码列表，如 2、1,3-5 或 all");
         } else if (arg == QLatin1String("--straddle")) {
             options.straddle = true;
+        } else if (arg == QLatin1String("--mirror")) {
+            options.production.mirror = true;
+        } else if (arg == QLatin1String("--mono")) {
+            options.production.mono = true;
+        } else if (arg == QLatin1String("--negative") || arg.startsWith(QLatin1String("--negative="))) {
+            options.production.negative = true;
+            if (arg.size() > int(sizeof "--negative") - 1) {
+                const QString text = arg.mid(int(sizeof "--negative"));
+                const std::optional<double> margin = NonNegativeNumber(text);
+                if (!margin || *margin > MaxNegativeMarginMm)
+                    return CliText::tr("--negative 的边框无效：%1（0 到 100 毫米）").arg(text);
+                options.production.negativeMarginMm = *margin;
+            }
+        } else if (arg == QLatin1String("--offset")) {
+            QString text;
+            if (!value(text))
+                return CliText::tr("--offset 需要以毫米计的宽度");
+            const std::optional<double> offset = NonNegativeNumber(text);
+            if (!offset || *offset > MaxProductionOffsetMm)
+                return CliText::tr("--offset 的值无效：%1（0 到 1 毫米）").arg(text);
+            options.production.offsetMm = *offset;
         } else if (arg == QLatin1String("--list-builtins")) {
             options.listBuiltins = true;
         } else if (arg == QLatin1String("--json")) {
@@ -399,6 +423,8 @@ int main(int argc, char** argv)
     }
     if (!options.stampPath.isEmpty())
         return Stamp(options, record, extension, physical);
+    if (!options.picturePath.isEmpty() && IsProductionRun(options.production, options.picturePath))
+        return RunProductionJob(record, extension, physical, options.picturePath, options.production, options.dpi);
     if (!options.picturePath.isEmpty()) {
         SealRenderer renderer([&record](SealTemplate& target) { target = record; });
         renderer.setExtensionSource([&extension](SealExtension& target) { target = extension; });
