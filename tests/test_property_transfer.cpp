@@ -570,6 +570,7 @@ private slots:
         both.physicalHeightUm = 42000;
         wnd->SetSealExtension(both);
 
+        qRegisterMetaType<std::vector<FieldEdit>>();
         QSignalSpy sent(wnd.get(), &CPropertiesWnd::fieldsEdited);
         TypeAndCommit(grid, wnd->physicalWidth(), QStringLiteral("40"));
         QCOMPARE(sent.count(), 1); // one edit of both sides

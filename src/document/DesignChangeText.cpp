@@ -138,16 +138,18 @@ DesignChange DescribeDesignChange(const SealDesign& before, const SealDesign& af
                 const QString was = FieldValueText(field, before, item);
                 const QString now = FieldValueText(field, after, item);
                 // Two fonts that read the same may still differ (the underline).
-                const bool sameFont = field.type != FieldType::Font
-                    || std::memcmp(&std::get<SealFont>(field.get(before, item)),
-                                   &std::get<SealFont>(field.get(after, item)), sizeof(SealFont))
-                        == 0;
+                bool sameFont = true;
+                if (field.type == FieldType::Font) {
+                    const SealFont fontBefore = field.fontValue(before, item);
+                    const SealFont fontAfter = field.fontValue(after, item);
+                    sameFont = std::memcmp(&fontBefore, &fontAfter, sizeof fontBefore) == 0;
+                }
                 if (was == now && sameFont)
                     continue;
                 ++change.changedFields;
-                const QString group_ = FieldGroupText(group, item);
+                const QString groupText = FieldGroupText(group, item);
                 change.text = QStringLiteral("%1%2 %3 → %4")
-                                  .arg(group_.isEmpty() ? QString() : group_ + QLatin1Char(' '),
+                                  .arg(groupText.isEmpty() ? QString() : groupText + QLatin1Char(' '),
                                        ShownFieldText(field.label), was, now);
                 change.fieldKey = FieldKey(FieldRef{group, item, i});
             }

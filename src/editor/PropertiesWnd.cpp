@@ -266,9 +266,11 @@ void CPropertiesWnd::FollowAspect(std::vector<FieldEdit>& edits)
         return;
     const auto follows = std::int32_t(std::clamp<double>(std::round(double(now) * other / was),
                                                          MinPhysicalUm, MaxPhysicalUm));
-    MillimetreProperty* cell = width ? m_pPhysicalHeight : m_pPhysicalWidth;
-    edits.push_back(FieldEdit{*fieldOf(cell), follows});
-    cell->setMicrometres(follows);
+    MillimetreProperty* follower = width ? m_pPhysicalHeight : m_pPhysicalWidth;
+    FieldEdit& follow = edits.emplace_back();
+    follow.ref = *fieldOf(follower);
+    follow.value.emplace<std::int32_t>(follows);
+    follower->setMicrometres(follows);
 }
 
 void CPropertiesWnd::OnPropertyChanged(CPropertyGridProperty* prop)
@@ -346,7 +348,7 @@ void CPropertiesWnd::GetSealExtension(SealExtension& extension) const
 
 template <class Rows>
 void CPropertiesWnd::AddRows(CPropertyGridProperty* group, FieldGroup fields, std::size_t item,
-                             std::span<const CellSlot<Rows>> slots, Rows& rows, const CellMaker& maker)
+                             std::span<const CellSlot<Rows>> cellSlots, Rows& rows, const CellMaker& maker)
 {
     const std::span<const DesignField> table = DesignFields(fields);
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -354,7 +356,7 @@ void CPropertiesWnd::AddRows(CPropertyGridProperty* group, FieldGroup fields, st
         if (!row.isShown())
             continue;
         CPropertyGridProperty* made = MakeCell(row, maker);
-        KeepCell(slots, rows, row.name, made);
+        KeepCell(cellSlots, rows, row.name, made);
         m_cells.push_back({FieldRef{fields, item, i}, made});
         group->AddSubItem(made);
     }

@@ -169,7 +169,7 @@ private:
     void BuildPropertyGrid();
     template <class Rows>
     void AddRows(CPropertyGridProperty* group, FieldGroup fields, std::size_t item,
-                 std::span<const CellSlot<Rows>> slots, Rows& rows, const CellMaker& maker);
+                 std::span<const CellSlot<Rows>> cellSlots, Rows& rows, const CellMaker& maker);
     void OnPropertyChanged(CPropertyGridProperty* prop);
     // Adds the other physical side to an edit of one, when the aspect is locked.
     void FollowAspect(std::vector<FieldEdit>& edits);

@@ -43,9 +43,9 @@ std::span<const CellSlot<CPropertiesWnd::AgedProperties>> AgedCellSlots();
 
 // Stores `cell` in the slot of that field name, if there is one.
 template <class Rows>
-void KeepCell(std::span<const CellSlot<Rows>> slots, Rows& rows, const char* field, CPropertyGridProperty* cell)
+void KeepCell(std::span<const CellSlot<Rows>> cellSlots, Rows& rows, const char* field, CPropertyGridProperty* cell)
 {
-    for (const CellSlot<Rows>& slot : slots)
+    for (const CellSlot<Rows>& slot : cellSlots)
         if (std::string_view(slot.field) == field)
             slot.keep(rows, cell);
 }
