@@ -136,6 +136,13 @@ void ShowValue(const DesignField& field, CPropertyGridProperty* cell, const Seal
     }
 }
 
+// Keeps each cell made in its named slot of the rows.
+template <class Rows>
+auto Keeping(std::span<const CellSlot<Rows>> cellSlots, Rows& rows)
+{
+    return [cellSlots, &rows](const char* field, CPropertyGridProperty* cell) { KeepCell(cellSlots, rows, field, cell); };
+}
+
 } // namespace
 
 FieldValue CPropertiesWnd::CellValue(const DesignField& field, const CPropertyGridProperty* cell)
@@ -346,9 +353,9 @@ void CPropertiesWnd::GetSealExtension(SealExtension& extension) const
     extension = m_shown.extension;
 }
 
-template <class Rows>
 void CPropertiesWnd::AddRows(CPropertyGridProperty* group, FieldGroup fields, std::size_t item,
-                             std::span<const CellSlot<Rows>> cellSlots, Rows& rows, const CellMaker& maker)
+                             const std::function<void(const char* field, CPropertyGridProperty* cell)>& keep,
+                             const CellMaker& maker)
 {
     const std::span<const DesignField> table = DesignFields(fields);
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -356,7 +363,7 @@ void CPropertiesWnd::AddRows(CPropertyGridProperty* group, FieldGroup fields, st
         if (!row.isShown())
             continue;
         CPropertyGridProperty* made = MakeCell(row, maker);
-        KeepCell(cellSlots, rows, row.name, made);
+        keep(row.name, made);
         m_cells.push_back({FieldRef{fields, item, i}, made});
         group->AddSubItem(made);
     }
@@ -384,7 +391,7 @@ void CPropertiesWnd::BuildPropertyGrid()
     // Seal size and background.
     auto* seal = new CPropertyGridProperty(tr("图章规格"), tr("整个图章的规格"));
     SealRows sealCells;
-    AddRows(seal, FieldGroup::Seal, 0, SealCellSlots(), sealCells, maker);
+    AddRows(seal, FieldGroup::Seal, 0, Keeping(SealCellSlots(), sealCells), maker);
     m_pSealWidth = sealCells.width;
     m_pSealHeight = sealCells.height;
     m_pSealBackground = sealCells.background;
@@ -404,7 +411,7 @@ void CPropertiesWnd::BuildPropertyGrid()
     auto* texts = new CPropertyGridProperty(tr("图章文字"), tr("指定图章的文字"));
     for (std::size_t i = 0; i < TextCount; ++i) {
         auto* group = new CPropertyGridProperty(tr("文字%1").arg(i + 1), QString());
-        AddRows(group, FieldGroup::Text, i, TextCellSlots(), m_texts[i], maker);
+        AddRows(group, FieldGroup::Text, i, Keeping(TextCellSlots(), m_texts[i]), maker);
         texts->AddSubItem(group);
     }
     grid->AddProperty(texts);
@@ -414,11 +421,11 @@ void CPropertiesWnd::BuildPropertyGrid()
     for (std::size_t i = 0; i < BorderCount; ++i) {
         auto* group
             = new CPropertyGridProperty(tr("边框%1").arg(i + 1), tr("指定图章的圆形边框"));
-        AddRows(group, FieldGroup::Border, i, BorderCellSlots(), m_borders[i], maker);
+        AddRows(group, FieldGroup::Border, i, Keeping(BorderCellSlots(), m_borders[i]), maker);
         borders->AddSubItem(group);
     }
     auto* clip = new CPropertyGridProperty(tr("剪辑区域"), tr("剪辑区域不画出边框"));
-    AddRows(clip, FieldGroup::Clip, 0, SealCellSlots(), sealCells, maker);
+    AddRows(clip, FieldGroup::Clip, 0, Keeping(SealCellSlots(), sealCells), maker);
     borders->AddSubItem(clip);
     grid->AddProperty(borders);
     m_clip = sealCells.clip;
@@ -427,7 +434,7 @@ void CPropertiesWnd::BuildPropertyGrid()
     auto* shapes = new CPropertyGridProperty(tr("附加图形"), QString());
     for (std::size_t i = 0; i < ShapeCount; ++i) {
         auto* group = new CPropertyGridProperty(tr("图形%1").arg(i + 1), QString());
-        AddRows(group, FieldGroup::Shape, i, ShapeCellSlots(), m_shapes[i], maker);
+        AddRows(group, FieldGroup::Shape, i, Keeping(ShapeCellSlots(), m_shapes[i]), maker);
         ShapeProperties& s = m_shapes[i];
         s.imagePath->SetDescriptionNote([&s] { return PictureFileNote(s); });
         shapes->AddSubItem(group);
@@ -436,7 +443,7 @@ void CPropertiesWnd::BuildPropertyGrid()
 
     // The aged look.
     auto* aged = new CPropertyGridProperty(tr("做旧"), tr("像真实盖出的印章一样磨损印迹"));
-    AddRows(aged, FieldGroup::Aged, 0, AgedCellSlots(), m_aged, maker);
+    AddRows(aged, FieldGroup::Aged, 0, Keeping(AgedCellSlots(), m_aged), maker);
     grid->AddProperty(aged);
 
     // Expansion: groups open; of the numbered sub-groups the first two open;

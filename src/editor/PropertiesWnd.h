@@ -21,8 +21,6 @@ namespace vermilion {
 
 class CPropertyGridCtrl;
 struct SealRows;
-template <class Rows>
-struct CellSlot;
 
 // The property pane "图章样式": one property grid that shows every field of
 // the seal record in four groups (seal size and background, the four texts,
@@ -167,9 +165,10 @@ protected:
 
 private:
     void BuildPropertyGrid();
-    template <class Rows>
+    // Makes the cells of one item's shown fields under `group`; `keep` names each.
     void AddRows(CPropertyGridProperty* group, FieldGroup fields, std::size_t item,
-                 std::span<const CellSlot<Rows>> cellSlots, Rows& rows, const CellMaker& maker);
+                 const std::function<void(const char* field, CPropertyGridProperty* cell)>& keep,
+                 const CellMaker& maker);
     void OnPropertyChanged(CPropertyGridProperty* prop);
     // Adds the other physical side to an edit of one, when the aspect is locked.
     void FollowAspect(std::vector<FieldEdit>& edits);
