@@ -70,7 +70,11 @@ std::optional<PageGeometry> GeometryOf(QPDFPageObjectHelper& page)
     PageGeometry geometry;
     const QRectF media = BoxOf(page.getMediaBox());
     const QRectF crop = BoxOf(page.getCropBox());
-    geometry.box = SaneBox(media) ? media : QRectF(0, 0, 612, 792);
+    // A page without a media box is a US Letter page, as readers take it;
+    // one whose box no reader can show is not stamped.
+    if (!media.isEmpty() && !SaneBox(media))
+        return std::nullopt;
+    geometry.box = media.isEmpty() ? QRectF(0, 0, 612, 792) : media;
     if (SaneBox(crop)) {
         const QRectF visible = crop.intersected(geometry.box);
         if (!visible.isEmpty())
