@@ -21,3 +21,9 @@ vermilion_add_test(test_export_bounds SOURCES test_export_bounds.cpp LIBS vermil
 
 # Progress reports of the exports, and exports stopped half way.
 vermilion_add_test(test_export_progress SOURCES test_export_progress.cpp LIBS vermilion_output)
+
+# Production output: 1-bit pictures and cut outlines, read back by ezdxf
+# (tests/read_outlines.py under Debian's /usr/bin/python3) and rsvg-convert.
+vermilion_add_test(test_production SOURCES test_production.cpp RenderFixtures.h LIBS vermilion_output)
+target_compile_definitions(test_production PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>")
+add_dependencies(test_production vermilion-render)

@@ -1,5 +1,6 @@
 # src/output, the library vermilion_output (no widgets here): picture export
-# with its encoders, the vector documents and the clipboard copy, over the
+# with its encoders, the vector documents, production output (1-bit
+# pictures, cut outlines through Clipper) and the clipboard copy, over the
 # renderer.
 find_package(JPEG REQUIRED)
 find_package(GIF 5 REQUIRED)
@@ -7,6 +8,7 @@ find_package(PNG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
+pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
 
 add_library(vermilion_output STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ClipboardCopy.cpp
@@ -14,6 +16,13 @@ add_library(vermilion_output STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GifEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GifPalette.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BmpEncoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DxfWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HpglWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InkOutlines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InkRecorder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MonoPicture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutlineSvgWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProductionExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OpaqueRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureEncoders.cpp
@@ -25,7 +34,7 @@ add_library(vermilion_output STATIC
 )
 target_include_directories(vermilion_output PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(vermilion_output PUBLIC vermilion_render Qt6::Svg)
-target_link_libraries(vermilion_output PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT PkgConfig::QPDF PNG::PNG)
+target_link_libraries(vermilion_output PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT PkgConfig::QPDF PkgConfig::POLYCLIPPING PNG::PNG)
 # qpdf 11: its smart pointers are std::shared_ptr throughout.
 target_compile_definitions(vermilion_output PRIVATE POINTERHOLDER_TRANSITION=4)
 
