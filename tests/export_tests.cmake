@@ -1,29 +1,29 @@
 # Picture export, its dialog and error box, and the clipboard copy.
-vermilion_add_test(test_export SOURCES test_export.cpp LIBS vermilion_render)
+vermilion_add_test(test_export SOURCES test_export.cpp LIBS vermilion_output)
 target_compile_definitions(test_export PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>")
 add_dependencies(test_export vermilion-render)
 
 vermilion_add_test(test_export_dialog SOURCES test_export_dialog.cpp LIBS vermilion_export_ui)
 
-vermilion_add_test(test_clipboard SOURCES test_clipboard.cpp LIBS vermilion_render GUI)
+vermilion_add_test(test_clipboard SOURCES test_clipboard.cpp LIBS vermilion_output GUI)
 
 # Pictures at a density and the SVG and PDF documents.
-vermilion_add_test(test_true_size SOURCES test_true_size.cpp RenderFixtures.h LIBS vermilion_render)
+vermilion_add_test(test_true_size SOURCES test_true_size.cpp RenderFixtures.h LIBS vermilion_output)
 
 # Stamping PDF documents; results are read back through Qt PDF.
 find_package(Qt6 COMPONENTS Pdf REQUIRED)
-vermilion_add_test(test_stamp SOURCES test_stamp.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_render vermilion_stamp Qt6::Pdf)
-vermilion_add_test(test_stamp_hostile SOURCES test_stamp_hostile.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_render vermilion_stamp Qt6::Pdf)
+vermilion_add_test(test_stamp SOURCES test_stamp.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_output vermilion_stamp Qt6::Pdf)
+vermilion_add_test(test_stamp_hostile SOURCES test_stamp_hostile.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_output vermilion_stamp Qt6::Pdf)
 
 # Exports without whole-picture copies; reads tall PNG files back with libpng.
 find_package(PNG REQUIRED)
-vermilion_add_test(test_export_bounds SOURCES test_export_bounds.cpp LIBS vermilion_render PNG::PNG)
+vermilion_add_test(test_export_bounds SOURCES test_export_bounds.cpp LIBS vermilion_output PNG::PNG)
 
 # Progress reports of the exports, and exports stopped half way.
-vermilion_add_test(test_export_progress SOURCES test_export_progress.cpp LIBS vermilion_render)
+vermilion_add_test(test_export_progress SOURCES test_export_progress.cpp LIBS vermilion_output)
 
 # Production output: 1-bit pictures and cut outlines, read back by ezdxf
 # (tests/read_outlines.py under Debian's /usr/bin/python3) and rsvg-convert.
-vermilion_add_test(test_production SOURCES test_production.cpp RenderFixtures.h LIBS vermilion_render)
+vermilion_add_test(test_production SOURCES test_production.cpp RenderFixtures.h LIBS vermilion_output)
 target_compile_definitions(test_production PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>")
 add_dependencies(test_production vermilion-render)

@@ -177,7 +177,12 @@ void TestInterfaceLanguage::typedOptionsMatchInEitherLanguage()
     pane.GetSealTemplate(record);
     pane.SetSealTemplate(record);
     pane.textProperties(0).layout->SetValue(QVariant(typed));
-    pane.GetSealTemplate(record);
+    // The value the grid sends for the cell's text.
+    const DesignField* field = FindDesignField(FieldGroup::Text, "layout");
+    QVERIFY(field);
+    SealDesign design{record, {}};
+    field->set(design, 0, CPropertiesWnd::CellValue(*field, pane.textProperties(0).layout));
+    record = design.record;
     QCOMPARE(int(record.texts[0].layout), layout);
     // Shown back in the interface's language.
     pane.SetSealTemplate(record);

@@ -3,7 +3,7 @@
 // Ctrl and the wheel; the main window turns the view's requests into
 // changes of the design.
 
-#include "DesignHistory.h"
+#include "DesignDocument.h"
 #include "MainFrame.h"
 #include "PropertiesWnd.h"
 #include "SealDefaults.h"
@@ -384,7 +384,7 @@ void TestPreviewDrag::aDragIsOneUndoStep()
 {
     Frame f;
     f.zoom(Zoom200);
-    QUndoStack* stack = f.frame.history().stack();
+    QUndoStack* stack = f.frame.document().undoStack();
     const QPoint from = f.bringIntoView(QPointF(150, 60));
     f.drag(from, from + QPoint(24, -10));
     QCOMPARE(SealItemOffset(f.design(), SealItemRef::text(0)), QPoint(12, -5));

@@ -79,7 +79,7 @@ private slots:
         QTest::addColumn<QStringList>("group");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("seal") << QStringList{"图章规格"}
-                              << QStringList{"宽度", "高度", "背景", "实际宽度", "实际高度"};
+                              << QStringList{"宽度", "高度", "背景", "实际宽度", "实际高度", "锁定宽高比"};
         QTest::newRow("text 3") << QStringList{"图章文字", "文字3"}
                                 << QStringList{"文本", "宽度", "高度", "字体", "大小", "颜色", "间距", "横向偏移",
                                                "纵向偏移", "排版", "沿椭圆"};

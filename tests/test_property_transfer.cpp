@@ -1,11 +1,13 @@
 // Records into the grid and back: round trips of the default and built-in
-// designs, the limits applied when a record is taken from the grid (typed
-// through the real in-place editors), the value conversions, and the one
+// designs with every field kept (the grid is a view: what it was shown and
+// nobody edited comes back as it was), the limits applied to values typed
+// through the real in-place editors, the value conversions, and the one
 // change notification per committed edit.
 
 #include "EditorFixtures.h"
 #include "BuiltinTemplates.h"
 #include "FieldText.h"
+#include "MillimetreProperty.h"
 #include "PropertiesWnd.h"
 #include "PropertyGridCtrl.h"
 #include "PropertyGridProperty.h"
@@ -146,29 +148,32 @@ private slots:
         QCOMPARE(FirstDifference(out, record), -1);
     }
 
-    void builtinTemplatesComeBackWithoutTheirHeader_data()
+    void builtinTemplatesComeBackIdentical_data()
     {
         QTest::addColumn<int>("id");
         for (int id : BuiltinTemplateIds)
             QTest::newRow(QByteArray::number(id).constData()) << id;
     }
 
-    void builtinTemplatesComeBackWithoutTheirHeader()
+    void builtinTemplatesComeBackIdentical()
     {
         QFETCH(int, id);
         const std::optional<SealTemplate> builtin = LoadBuiltinTemplate(id);
         QVERIFY(builtin);
         QCOMPARE(builtin->version, 1);
-        SealTemplate expected = *builtin;
-        expected.version = 0;
-        std::memset(expected.magic, 0, sizeof expected.magic);
+        // The header has no row; it is kept all the same.
+        const SealTemplate expected = *builtin;
 
         CPropertiesWnd wnd;
         const SealTemplate out = ThroughGrid(wnd, *builtin);
         QCOMPARE(FirstDifference(out, expected), -1);
     }
 
-    // Values the grid shows as they are, and the few it mends on the way out.
+    // Values the grid shows as they are and, untouched, gives back as they
+    // are: the grid once mended some of them on the way out and zeroed the
+    // reserved words it has no row for, so that a template opened and saved
+    // without an edit lost them. The limits apply to values typed
+    // (limitsOfTypedValues).
     void unusualRecordValues()
     {
         SealTemplate record;
@@ -208,20 +213,9 @@ private slots:
         QCOMPARE(wnd.textProperties(0).layout->text(1), QStringLiteral("无"));
         QCOMPARE(wnd.sealWidth()->text(1), QStringLiteral("-5"));
 
-        SealTemplate expected = record;
-        expected.width = 0;
-        expected.borders[0].type = 0;
-        expected.borders[1].type = 0;
-        expected.borders[2].lineWidth = 1;
-        expected.borders[3].roundness = 100;
-        expected.borders[4].roundness = 0;
-        expected.texts[0].layout = 0;
-        expected.texts[0].reserved1 = 0;
-        expected.texts[1].reserved2 = 0;
-        expected.shapes[0].type = 0;
-        expected.shapes[1].lineWidth = 1;
-        expected.shapes[2].roundness = 100;
-        QCOMPARE(FirstDifference(out, expected), -1);
+        QCOMPARE(FirstDifference(out, record), -1);
+        QCOMPARE(out.texts[0].reserved1, 7);
+        QCOMPARE(out.texts[1].reserved2, -7);
     }
 
     // The ends of the int32 range, as a template file from anyone can carry
@@ -245,15 +239,17 @@ private slots:
 
             CPropertiesWnd wnd;
             const SealTemplate out = ThroughGrid(wnd, record);
-            SealTemplate expected = record;
-            expected.width = expected.height = value < 0 ? 0 : value;
-            expected.borders[0].type = 0;
-            expected.borders[0].roundness = value < 0 ? 0 : 100;
-            expected.borders[0].lineWidth = value < 0 ? 1 : value;
-            expected.texts[0].layout = 0;
-            expected.shapes[0].roundness = value < 0 ? 0 : 100;
-            expected.shapes[0].lineWidth = value < 0 ? 1 : value;
-            QCOMPARE(FirstDifference(out, expected), -1);
+            QCOMPARE(FirstDifference(out, record), -1);
+            // Set through the field table, each under its rule.
+            SealDesign design{record, {}};
+            for (const char* name : {"width", "height"})
+                FindDesignField(FieldGroup::Seal, name)->set(design, 0, std::int32_t(value));
+            FindDesignField(FieldGroup::Border, "roundness")->set(design, 0, std::int32_t(value));
+            FindDesignField(FieldGroup::Border, "lineWidth")->set(design, 0, std::int32_t(value));
+            QCOMPARE(design.record.width, value < 0 ? 0 : value);
+            QCOMPARE(design.record.height, value < 0 ? 0 : value);
+            QCOMPARE(design.record.borders[0].roundness, value < 0 ? 0 : 100);
+            QCOMPARE(design.record.borders[0].lineWidth, value < 0 ? 1 : value);
         }
     }
 
@@ -266,16 +262,20 @@ private slots:
         for (char16_t& unit : record.shapes[0].imagePath)
             unit = u'p';
 
+        // Shown cut; given back untouched as it was.
         CPropertiesWnd wnd;
         SealTemplate out = ThroughGrid(wnd, record);
-        QCOMPARE(FieldText(out.texts[0].content), std::u16string_view(std::u16string(259, u'印')));
-        QCOMPARE(out.texts[0].content[259], u'\0');
-        QCOMPARE(FieldText(out.shapes[0].imagePath).size(), std::size_t(259));
+        QCOMPARE(PropertyValueText(wnd.textProperties(0).content), QString(259, QChar(u'印')));
+        QCOMPARE(FirstDifference(out, record), -1);
 
-        // A longer text put into the grid from code is cut the same way.
-        wnd.textProperties(1).content->SetValue(QString(400, QLatin1Char('x')));
-        wnd.GetSealTemplate(out);
-        QCOMPARE(FieldText(out.texts[1].content).size(), std::size_t(259));
+        // A longer text set through the field table (as an edit is) is cut to 259 units.
+        SealDesign design{record, {}};
+        const DesignField* content = FindDesignField(FieldGroup::Text, "content");
+        content->set(design, 0, CPropertiesWnd::CellValue(*content, wnd.textProperties(0).content));
+        QCOMPARE(FieldText(design.record.texts[0].content), std::u16string_view(std::u16string(259, u'印')));
+        QCOMPARE(design.record.texts[0].content[259], u'\0');
+        content->set(design, 1, std::u16string(400, u'x'));
+        QCOMPARE(FieldText(design.record.texts[1].content).size(), std::size_t(259));
     }
 
     void nullRecordsDoNothing()
@@ -555,6 +555,59 @@ private slots:
         QCOMPARE(height->text(1), QStringLiteral("32 毫米"));
     }
 
+    // 锁定宽高比 (on at first, not part of the design): with both physical
+    // sides set, typing one sets the other in the same edit so that a round
+    // seal stays round; unlocked, the other side stays; with one side unset
+    // there is no aspect to keep.
+    void aspectLockOfThePhysicalSize()
+    {
+        auto wnd = ShownPane();
+        CPropertyGridCtrl* grid = wnd->grid();
+        QVERIFY(wnd->isAspectLocked());
+        QCOMPARE(wnd->aspectLockProperty()->text(1), QStringLiteral("是"));
+        SealExtension both;
+        both.physicalWidthUm = 42000;
+        both.physicalHeightUm = 42000;
+        wnd->SetSealExtension(both);
+
+        qRegisterMetaType<std::vector<FieldEdit>>();
+        QSignalSpy sent(wnd.get(), &CPropertiesWnd::fieldsEdited);
+        TypeAndCommit(grid, wnd->physicalWidth(), QStringLiteral("40"));
+        QCOMPARE(sent.count(), 1); // one edit of both sides
+        QCOMPARE(sent.at(0).at(0).value<std::vector<FieldEdit>>().size(), std::size_t(2));
+        SealExtension extension;
+        wnd->GetSealExtension(extension);
+        QCOMPARE(extension.physicalWidthUm, 40000);
+        QCOMPARE(extension.physicalHeightUm, 40000);
+        QCOMPARE(wnd->physicalHeight()->text(1), QStringLiteral("40 毫米"));
+
+        // A 2:1 design keeps 2:1 from either side.
+        both.physicalWidthUm = 40000;
+        both.physicalHeightUm = 20000;
+        wnd->SetSealExtension(both);
+        TypeAndCommit(grid, wnd->physicalHeight(), QStringLiteral("15"));
+        wnd->GetSealExtension(extension);
+        QCOMPARE(extension.physicalWidthUm, 30000);
+        QCOMPARE(extension.physicalHeightUm, 15000);
+
+        // Unlocked, typed in the grid: the other side stays.
+        TypeAndCommit(grid, wnd->aspectLockProperty(), QStringLiteral("否"));
+        QVERIFY(!wnd->isAspectLocked());
+        TypeAndCommit(grid, wnd->physicalWidth(), QStringLiteral("50"));
+        wnd->GetSealExtension(extension);
+        QCOMPARE(extension.physicalWidthUm, 50000);
+        QCOMPARE(extension.physicalHeightUm, 15000);
+
+        // Locked again, one side unset: nothing to keep.
+        wnd->setAspectLocked(true);
+        QCOMPARE(wnd->aspectLockProperty()->text(1), QStringLiteral("是"));
+        wnd->SetSealExtension(SealExtension{42000, 0});
+        TypeAndCommit(grid, wnd->physicalWidth(), QStringLiteral("40"));
+        wnd->GetSealExtension(extension);
+        QCOMPARE(extension.physicalWidthUm, 40000);
+        QCOMPARE(extension.physicalHeightUm, 0);
+    }
+
     // The oval rows: "是" marks the border or text as an ellipse, anything
     // else does not; shown marks tell nobody and survive a record shown after them.
     void ovalCells()
@@ -599,7 +652,8 @@ private slots:
         QCOMPARE(wnd->borderProperties(4).ellipse->text(1), QStringLiteral("否"));
         wnd->GetSealExtension(extension);
         QCOMPARE(extension.physicalWidthUm, 40000);
-        QCOMPARE(extension.ellipseBorders, (std::array<std::uint8_t, 5>{1, 0, 0, 0, 0}));
+        // A mark the grid shows as "否" but nobody edited is kept as it was.
+        QCOMPARE(extension.ellipseBorders, (std::array<std::uint8_t, 5>{1, 0, 0, 0, 7}));
         QCOMPARE(extension.ellipseTexts, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
     }
 

@@ -8,6 +8,9 @@
 #include "MainFrame.h"
 #include "ModalFixtures.h"
 #include "OutputSeams.h"
+#include "PropertiesWnd.h"
+#include "PropertyGridProperty.h"
+#include "SealItem.h"
 #include "SealDefaults.h"
 #include "TemplateBytes.h"
 #include "TemplateFile.h"
@@ -26,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <cstring>
 
 using namespace vermilion;
@@ -45,10 +49,10 @@ struct RecordedErrors final : ErrorReporter {
     void showError(const QString& message) override { shown.append(message); }
 };
 
-SealTemplate WithoutHeader(SealTemplate t)
+// The design a loaded template becomes: the record whole, its header and
+// every field without a row in the grid kept.
+SealTemplate AsLoaded(SealTemplate t)
 {
-    t.version = 0;
-    std::memset(t.magic, 0, sizeof t.magic);
     return t;
 }
 
@@ -229,6 +233,70 @@ private slots:
         QVERIFY(SameRecord(reopened, edited));
     }
 
+    // A template opened and saved again without an edit is the same file,
+    // byte for byte: fields the grid has no row for (each text's reserved
+    // words, units after a text's terminator) and values the grid would
+    // show otherwise (a negative size, an unknown layout, a roundness over
+    // 100) included. The grid once gave them back zeroed or mended.
+    void openedAndSavedUnchangedIsByteIdentical()
+    {
+        SealTemplate odd = Edited();
+        StampTemplateHeader(odd);
+        odd.texts[0].reserved1 = 7;
+        odd.texts[1].reserved2 = -123456;
+        odd.texts[3].reserved1 = INT_MIN;
+        odd.texts[2].content[10] = u'x'; // after the terminator
+        odd.shapes[4].imagePath[200] = u'p';
+        odd.height = -5;
+        odd.texts[1].layout = 9;
+        odd.borders[2].roundness = 250;
+        odd.borders[3].lineWidth = 0;
+        SealExtension extension;
+        extension.physicalWidthUm = 42000;
+        extension.physicalHeightUm = 42000;
+        const QString source = m_dir.filePath(QStringLiteral("odd.cst"));
+        QVERIFY(WriteTemplateFile(QFile::encodeName(source).toStdString(), odd, extension).status
+                == TemplateFileStatus::Ok);
+        QFile in(source);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray original = in.readAll();
+
+        Frame f;
+        f.dialogs->openAnswer = source;
+        QVERIFY(f.frame.RunCommand(ID_OPEN_TEMPLATE));
+        const QString copy = m_dir.filePath(QStringLiteral("odd-again.cst"));
+        f.dialogs->saveAnswer = copy;
+        QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
+        QVERIFY(f.errors->shown.isEmpty());
+        QFile out(copy);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), original);
+        QCOMPARE(f.frame.propertiesWnd()->textProperties(1).layout->text(1), QStringLiteral("无"));
+    }
+
+    // Saving (from the menu or from the quit question) suggests the name of
+    // the template the design came from, a built-in's name too.
+    void saveSuggestsTheTemplatesName()
+    {
+        CMainFrame frame;
+        frame.InitDefaultRecord();
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.ApplyBuiltinTemplate(401);
+        frame.MoveSealItem(SealItemRef::text(0), QPoint(3, 0));
+        QVERIFY(frame.isDesignModified());
+        QString suggested;
+        WhenModal([&suggested](QWidget* modal) {
+            if (auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                suggested = name->text();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        frame.setSaveChangesPrompt([] { return CMainFrame::SaveChoice::Save; });
+        QVERIFY(!frame.MaySaveChanges()); // the save was cancelled
+        QCOMPARE(suggested, BuiltinTemplateName(401));
+        frame.setSaveChangesPrompt([] { return CMainFrame::SaveChoice::Discard; });
+    }
+
     void failedSaveKeepsTheOldFile()
     {
         Frame f;
@@ -263,7 +331,7 @@ private slots:
             list->setCurrentRow(row);
             QCOMPARE(f.renders, rendersBefore + 1);
             const BuiltinDesign design = *LoadBuiltinDesign(BuiltinTemplateIds[std::size_t(row)]);
-            QVERIFY(SameRecord(f.design(), WithoutHeader(design.record)));
+            QVERIFY(SameRecord(f.design(), AsLoaded(design.record)));
             // Its physical size and ovals come with it, and go again with the next.
             QVERIFY(f.frame.sealExtension() == design.extension);
             QVERIFY(f.frame.renderer().renderExtension() == design.extension);
@@ -281,7 +349,7 @@ private slots:
         QTest::qWait(50);
         const QRect second = list->visualItemRect(list->item(1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
-        QVERIFY(SameRecord(f.design(), WithoutHeader(*LoadBuiltinTemplate(324))));
+        QVERIFY(SameRecord(f.design(), AsLoaded(*LoadBuiltinTemplate(324))));
 
         // Edits, then a click on the already selected thumbnail: no reload.
         SealTemplate edited = f.design();
@@ -296,7 +364,7 @@ private slots:
 
         // Arrow keys load each template that becomes selected.
         QTest::keyClick(list, Qt::Key_Right);
-        QVERIFY(SameRecord(f.design(), WithoutHeader(*LoadBuiltinTemplate(325))));
+        QVERIFY(SameRecord(f.design(), AsLoaded(*LoadBuiltinTemplate(325))));
 
         // Empty space clears the selection and loads nothing.
         f.frame.SetSealTemplate(edited);
@@ -336,7 +404,7 @@ private slots:
         QTest::qWait(50);
         const QRect fourth = list->visualItemRect(list->item(3));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, fourth.center());
-        const SealTemplate picked = WithoutHeader(*LoadBuiltinTemplate(326));
+        const SealTemplate picked = AsLoaded(*LoadBuiltinTemplate(326));
         QVERIFY(SameRecord(f.design(), picked));
 
         SealTemplate edited = picked;

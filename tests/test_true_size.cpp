@@ -6,6 +6,7 @@
 #include "RenderFixtures.h"
 #include "SealEnums.h"
 #include "SealExtension.h"
+#include "Millimetres.h"
 #include "VectorExport.h"
 
 #include <QFile>
@@ -339,9 +340,14 @@ private slots:
         SealRenderer renderer;
         QVERIFY(SealSvgDocument(renderer, BlankSeal(0, 300), PhysicalSize{48, 48}).isEmpty());
         QVERIFY(SealPdfDocument(renderer, BlankSeal(300, 300), PhysicalSize{0, 48}).isEmpty());
-        QCOMPARE(MillimetreText(48), QByteArray("48"));
-        QCOMPARE(MillimetreText(41.5), QByteArray("41.5"));
-        QCOMPARE(MillimetreText(26.6666666), QByteArray("26.667"));
+        QCOMPARE(MillimetreText(48), std::string("48"));
+        QCOMPARE(MillimetreText(41.5), std::string("41.5"));
+        QCOMPARE(MillimetreText(26.6666666), std::string("26.667"));
+        QCOMPARE(MillimetreText(48, 1), std::string("48.0"));
+        QCOMPARE(ParseMillimetresToUm(" 40.5mm"), 40500);
+        QCOMPARE(ParseMillimetresToUm("40 毫米"), 40000);
+        QCOMPARE(ParseMillimetresToUm("40,5"), 0);
+        QCOMPARE(ParseMillimetresToUm("0.01"), 0);
     }
 };
 

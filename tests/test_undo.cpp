@@ -6,7 +6,7 @@
 #include "CommandIds.h"
 #include "DesignChangeText.h"
 #include "FieldText.h"
-#include "DesignHistory.h"
+#include "DesignDocument.h"
 #include "MainFrame.h"
 #include "OutputSeams.h"
 #include "PropertiesWnd.h"
@@ -51,7 +51,7 @@ struct Frame {
     ~Frame() { frame.setSaveChangesPrompt([] { return CMainFrame::SaveChoice::Discard; }); }
     CPropertiesWnd* pane() const { return frame.propertiesWnd(); }
     CPropertyGridCtrl* grid() const { return frame.propertiesWnd()->grid(); }
-    QUndoStack* stack() const { return frame.history().stack(); }
+    QUndoStack* stack() const { return frame.document().undoStack(); }
     int gridWidth() const { return PropertyValueInt(pane()->sealWidth()); }
 };
 

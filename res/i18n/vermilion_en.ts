@@ -1675,6 +1675,14 @@ Save anyway?</translation>
         <source>像真实盖出的印章一样磨损印迹</source>
         <translation>Wears the ink like a real stamped seal</translation>
     </message>
+    <message>
+        <source>锁定宽高比</source>
+        <translation>Lock aspect</translation>
+    </message>
+    <message>
+        <source>是：两边都已设置时，改实际宽度或实际高度，另一边按原来的宽高比跟随（此设置不存入图章）</source>
+        <translation>Yes: with both sides set, changing Physical width or Physical height changes the other side so that the aspect stays (a setting of the editor, not stored in the seal)</translation>
+    </message>
 </context>
 <context>
     <name>vermilion::CSealFontSelectDlg</name>

@@ -5,7 +5,8 @@
 #include "ClipboardCopy.h"
 #include "ExportRunner.h"
 #include "CommandIds.h"
-#include "DesignHistory.h"
+#include "DesignDocument.h"
+#include "Millimetres.h"
 #include "HomePage.h"
 #include "OutputSeams.h"
 #include "PictureExport.h"
@@ -165,6 +166,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     , m_renderer([this](SealTemplate& record) { GetSealTemplate(record); })
     , m_openUrl(DefaultUrlOpener())
 {
+    m_document = std::make_unique<DesignDocument>();
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(tr("印艺工坊"));
     setMinimumSize(640, 480);
@@ -183,7 +185,8 @@ CMainFrame::CMainFrame(QWidget* parent)
     BuildPanes();
     BuildMenus();
     InstallTemplateCommands();
-    m_history->reset(currentDesignState());
+    ConnectDocument();
+    m_document->reset(m_document->design());
 
     // The status bar: the message pane, "就绪" when no prompt is shown.
     QStatusBar* bar = statusBar();
@@ -360,18 +363,18 @@ void CMainFrame::BuildPanes()
         m_actions.insert(pane.id, toggle);
         addDockWidget(Qt::RightDockWidgetArea, dock);
     }
-    // The property grid holds the live design: every render reads it, every
-    // record shown goes into it, and each committed edit queues one refresh.
+    // The property grid is a view of the document: it shows the document's
+    // design and sends each committed edit to it; each edit queues one refresh.
     m_wndProperties = new CPropertiesWnd(m_propertiesPane);
     QWidget* placeholder = m_propertiesPane->widget();
     m_propertiesPane->setWidget(m_wndProperties);
     delete placeholder;
-    setDesignAccess([this](SealTemplate& record) { m_wndProperties->GetSealTemplate(record); },
-                    [this](const SealTemplate& record) { m_wndProperties->SetSealTemplate(record); });
-    setExtensionAccess([this](SealExtension& extension) { m_wndProperties->GetSealExtension(extension); },
-                       [this](const SealExtension& extension) { m_wndProperties->SetSealExtension(extension); });
-    connect(m_wndProperties, &CPropertiesWnd::templateEdited, this, [this] {
-        OnDesignEdited();
+    // The design the grid's rows start from is the first design.
+    m_document->reset(m_wndProperties->shownDesign());
+    connect(m_wndProperties, &CPropertiesWnd::fieldsEdited, this, [this](const std::vector<FieldEdit>& edits) {
+        // Live changes of one value (spin arrows, the wheel, palette picks)
+        // that follow each other are one step.
+        m_document->setFields(edits, m_wndProperties->isLiveEdit());
         // Not the refresh command: that would take (and close) an editor
         // still open after a live change. Edits made before it runs share it.
         if (m_editRefreshQueued)
@@ -492,51 +495,28 @@ void CMainFrame::PostCommand(int id)
     QMetaObject::invokeMethod(this, [this, id] { RunCommand(id); }, Qt::QueuedConnection);
 }
 
-void CMainFrame::setDesignAccess(RecordSource get, RecordSink set)
-{
-    m_getDesign = std::move(get);
-    m_setDesign = std::move(set);
-}
-
 void CMainFrame::GetSealTemplate(SealTemplate& record)
 {
-    record = SealTemplate{};
-    if (m_getDesign)
-        m_getDesign(record);
-    else
-        record = m_design;
+    record = m_document->design().record;
 }
 
 void CMainFrame::SetSealTemplate(const SealTemplate& record)
 {
-    if (m_setDesign)
-        m_setDesign(record);
-    else
-        m_design = record;
-}
-
-void CMainFrame::setExtensionAccess(ExtensionSource get, ExtensionSink set)
-{
-    m_getExtension = std::move(get);
-    m_setExtension = std::move(set);
+    SealDesign design = m_document->design();
+    design.record = record;
+    m_document->assign(design);
 }
 
 SealExtension CMainFrame::sealExtension()
 {
-    SealExtension extension;
-    if (m_getExtension)
-        m_getExtension(extension);
-    else
-        extension = m_extension;
-    return extension;
+    return m_document->design().extension;
 }
 
 void CMainFrame::SetSealExtension(const SealExtension& extension)
 {
-    if (m_setExtension)
-        m_setExtension(extension);
-    else
-        m_extension = extension;
+    SealDesign design = m_document->design();
+    design.extension = extension;
+    m_document->assign(design);
 }
 
 PhysicalSize CMainFrame::renderedPhysicalSize()
@@ -547,8 +527,9 @@ PhysicalSize CMainFrame::renderedPhysicalSize()
 void CMainFrame::InitDefaultRecord()
 {
     FillDefaultTemplate(m_defaultRecord);
-    SetSealTemplate(m_defaultRecord);
-    m_history->reset(currentDesignState());
+    SealDesign design = m_document->design();
+    design.record = m_defaultRecord;
+    m_document->reset(design);
 }
 
 void CMainFrame::RefreshPreview(bool render)
@@ -583,8 +564,8 @@ void CMainFrame::RefreshPreview(bool render)
         m_sizeLabel->setText(tr("%1 × %2 像素   %3 × %4 毫米")
                                  .arg(m_renderer.sealWidth())
                                  .arg(m_renderer.sealHeight())
-                                 .arg(physical.widthMm, 0, 'f', 1)
-                                 .arg(physical.heightMm, 0, 'f', 1));
+                                 .arg(QString::fromStdString(MillimetreText(physical.widthMm, 1)),
+                                      QString::fromStdString(MillimetreText(physical.heightMm, 1))));
     } else {
         m_sizeLabel->clear();
     }
@@ -663,8 +644,8 @@ void CMainFrame::ReleaseSavePictureDialog()
 
 void CMainFrame::OnRestoreColors()
 {
-    SealTemplate record;
-    GetSealTemplate(record);
+    SealDesign design = m_document->design();
+    SealTemplate& record = design.record;
     m_background->setCurrentIndex(m_defaultRecord.backgroundColor != ColorTransparent ? 1 : 0);
 
     record.backgroundColor = m_defaultRecord.backgroundColor;
@@ -677,9 +658,8 @@ void CMainFrame::OnRestoreColors()
     for (std::size_t i = 0; i < ShapeCount; ++i)
         record.shapes[i].color = m_defaultRecord.shapes[i].color;
 
-    SetSealTemplate(record);
+    m_document->replace(design, tr("还原默认颜色"));
     ForgetPickedTemplate();
-    RecordDesignStep(tr("还原默认颜色"), m_history->current().templateName);
     RefreshPreview(true);
 }
 
@@ -687,10 +667,8 @@ void CMainFrame::OnRestoreSettings()
 {
     m_background->setCurrentIndex(DefaultBackgroundIndex);
     m_zoom->setCurrentIndex(DefaultZoomIndex);
-    SetSealTemplate(m_defaultRecord);
-    SetSealExtension(SealExtension{});
+    m_document->replace(SealDesign{m_defaultRecord, SealExtension{}}, tr("还原默认设置"), QString());
     ForgetPickedTemplate();
-    RecordDesignStep(tr("还原默认设置"), QString());
     RefreshPreview(true);
 }
 

@@ -26,8 +26,7 @@ class QToolBar;
 namespace vermilion {
 
 class BackgroundRender;
-class DesignHistory;
-struct DesignState;
+class DesignDocument;
 class CTemplatePane;
 class CPropertiesWnd;
 class CVermilionView;
@@ -44,12 +43,12 @@ inline constexpr char SettingsApplication[] = "Vermilion";
 inline constexpr char SettingsKeyGeometry[] = "MainFrame/geometry";
 
 // The main window: menu bar, toolbar with the two preview selectors, status
-// bar, the preview view and the two panes. It owns the renderer and the
-// default record, and RefreshPreview is the one road to the screen.
+// bar, the preview view and the two panes. It owns the design's document
+// (the design and its history), the renderer and the default record, and
+// RefreshPreview is the one road to the screen.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    using RecordSink = std::function<void(const SealTemplate&)>;
     using CommandHandler = std::function<void()>;
 
     explicit CMainFrame(QWidget* parent = nullptr);
@@ -71,7 +70,7 @@ public:
     QComboBox* zoomSelector() const { return m_zoom; }
     CVermilionView* view() const { return m_view; }
     QDockWidget* propertiesPane() const { return m_propertiesPane; }
-    // The property grid in the property pane: it holds the live design.
+    // The property grid in the property pane: a view of the document.
     CPropertiesWnd* propertiesWnd() const { return m_wndProperties; }
     QDockWidget* templatePane() const { return m_templatePane; }
     QMenu* toolbarsAndPanesMenu() const { return m_barsMenu; }
@@ -80,16 +79,11 @@ public:
     const SealRenderer& renderer() const { return m_renderer; }
     const SealTemplate& defaultRecord() const { return m_defaultRecord; }
 
-    // Where the live design is read (every render reads it) and shown: the
-    // property grid once it exists. Until then the frame keeps it itself.
-    void setDesignAccess(RecordSource get, RecordSink set);
+    // The document's design (every render reads it). The two setters put
+    // a record or an extension in place without an undo step (see
+    // DesignDocument::assign).
     void GetSealTemplate(SealTemplate& record);
     void SetSealTemplate(const SealTemplate& record);
-    // What the design holds beyond the record (its physical size), where
-    // the design lives: the property grid once it exists.
-    using ExtensionSource = std::function<void(SealExtension&)>;
-    using ExtensionSink = std::function<void(const SealExtension&)>;
-    void setExtensionAccess(ExtensionSource get, ExtensionSink set);
     SealExtension sealExtension();
     void SetSealExtension(const SealExtension& extension);
     // The physical size of the seal last rendered.
@@ -170,13 +164,10 @@ public:
     void setPrintSeams(std::function<bool(QPrinter&)> printDialog, std::function<QString()> choosePdf,
                        std::function<void(QDialog&)> runStampDialog = {});
 
-    // The design's undo history (撤销 Ctrl+Z, 重做 Ctrl+Y and Ctrl+Shift+Z).
-    DesignHistory& history() const { return *m_history; }
+    // The design and its undo history (撤销 Ctrl+Z, 重做 Ctrl+Y and Ctrl+Shift+Z).
+    DesignDocument& document() const { return *m_document; }
     // Unsaved changes since the template was last opened, saved or loaded.
     bool isDesignModified() const;
-    // Records the design on show as one undo step named `text` (empty: the
-    // changed value in the grid's words), from a template of that name.
-    void RecordDesignStep(const QString& text, const QString& templateName);
     // Takes a value typed in an open grid editor before a command reads the
     // design, and renders the seal again when it changed the design.
     void CommitOpenEditor();
@@ -227,9 +218,7 @@ private:
     void SyncPaneToggles();
     void InstallTemplateCommands();
     void BuildEditCommands();
-    DesignState currentDesignState();
-    void ShowDesignState(const DesignState& state);
-    void OnDesignEdited();
+    void ConnectDocument();
     void UpdateTitle();
     TemplateFileDialogs& templateDialogs();
     ErrorReporter& templateErrors();
@@ -237,13 +226,7 @@ private:
     SealRenderer m_renderer;
     std::unique_ptr<BackgroundRender> m_backgroundRender;
     SealTemplate m_defaultRecord{};
-    // The live design while no property grid holds it.
-    SealTemplate m_design{};
-    RecordSource m_getDesign;
-    RecordSink m_setDesign;
-    SealExtension m_extension;
-    ExtensionSource m_getExtension;
-    ExtensionSink m_setExtension;
+    std::unique_ptr<DesignDocument> m_document;
     QLabel* m_sizeLabel = nullptr;
     std::function<bool(QPrinter&)> m_printDialog;
     std::function<QString()> m_choosePdf;
@@ -274,7 +257,6 @@ private:
     QDockWidget* m_templatePane = nullptr;
     QMenu* m_barsMenu = nullptr;
     QPointer<CToolbarCustomizeDlg> m_customizeDlg;
-    std::unique_ptr<DesignHistory> m_history;
     std::function<SaveChoice()> m_saveChangesPrompt;
     std::function<bool()> m_foreignBlockQuestion;
     // A refresh after a grid edit is queued and not yet run.

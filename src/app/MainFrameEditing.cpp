@@ -1,12 +1,11 @@
-// The main window's editing: the design's undo history, its modified state
-// in the title, the question on quitting with unsaved changes, and taking a
+// The main window's editing: the document's undo history as commands, its
+// modified state in the title, the question on quitting with unsaved changes, and taking a
 // typed value before a command reads the design.
 
 #include "MainFrame.h"
 
 #include "CommandIds.h"
-#include "DesignChangeText.h"
-#include "DesignHistory.h"
+#include "DesignDocument.h"
 #include "PropertiesWnd.h"
 
 #include <QAction>
@@ -18,13 +17,6 @@
 namespace vermilion {
 
 namespace {
-
-QString StepText(const DesignState& before, const DesignState& after)
-{
-    const DesignChange change
-        = DescribeDesignChange(before.record, before.extension, after.record, after.extension);
-    return change.changedFields == 1 ? change.text : CMainFrame::tr("修改图章样式");
-}
 
 CMainFrame::SaveChoice AskToSaveChanges(QWidget* parent, const QString& name)
 {
@@ -49,9 +41,7 @@ CMainFrame::SaveChoice AskToSaveChanges(QWidget* parent, const QString& name)
 
 void CMainFrame::BuildEditCommands()
 {
-    m_history = std::make_unique<DesignHistory>([this](const DesignState& state) { ShowDesignState(state); },
-                                                &StepText);
-    QUndoStack* stack = m_history->stack();
+    QUndoStack* stack = m_document->undoStack();
 
     QAction* undo = AddCommand(ID_EDIT_UNDO, tr("撤销(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setIcon(QIcon(QStringLiteral(":/vermilion/app/icons/undo.png")));
@@ -61,11 +51,11 @@ void CMainFrame::BuildEditCommands()
     setCommandHandler(ID_EDIT_UNDO, [this] {
         // A value typed but not taken is the last change: it is taken, then undone.
         CommitOpenEditor();
-        m_history->stack()->undo();
+        m_document->undoStack()->undo();
     });
     setCommandHandler(ID_EDIT_REDO, [this] {
         CommitOpenEditor();
-        m_history->stack()->redo();
+        m_document->undoStack()->redo();
     });
 
     // Enabled only with something to undo or redo; the prompt names the step.
@@ -82,51 +72,25 @@ void CMainFrame::BuildEditCommands()
     connect(stack, &QUndoStack::indexChanged, this, follow);
     connect(stack, &QUndoStack::cleanChanged, this, follow);
     follow();
-    connect(m_history.get(), &DesignHistory::titleChanged, this, &CMainFrame::UpdateTitle);
+    connect(m_document.get(), &DesignDocument::titleChanged, this, &CMainFrame::UpdateTitle);
 }
 
-DesignState CMainFrame::currentDesignState()
+void CMainFrame::ConnectDocument()
 {
-    DesignState state;
-    GetSealTemplate(state.record);
-    state.extension = sealExtension();
-    state.templateName = m_history ? m_history->current().templateName : QString();
-    return state;
-}
-
-void CMainFrame::ShowDesignState(const DesignState& state)
-{
-    SetSealTemplate(state.record);
-    SetSealExtension(state.extension);
-    ForgetPickedTemplate();
-    RefreshPreview(true);
-}
-
-void CMainFrame::OnDesignEdited()
-{
-    const DesignState now = currentDesignState();
-    const DesignState& before = m_history->current();
-    // Live changes of one value (spin arrows, the wheel, palette picks)
-    // that follow each other are one step.
-    QString mergeKey;
-    if (m_wndProperties && m_wndProperties->isLiveEdit()) {
-        const DesignChange change
-            = DescribeDesignChange(before.record, before.extension, now.record, now.extension);
-        mergeKey = change.fieldKey;
-    }
-    m_history->record(now, QString(), mergeKey);
-}
-
-void CMainFrame::RecordDesignStep(const QString& text, const QString& templateName)
-{
-    DesignState now = currentDesignState();
-    now.templateName = templateName;
-    m_history->record(now, text);
+    // The grid shows every design the document puts in place; the fields
+    // the grid sent it shows already.
+    connect(m_document.get(), &DesignDocument::designReplaced, this,
+            [this] { m_wndProperties->ShowDesign(m_document->design()); });
+    // A step undone or redone: the design is no longer the picked template's.
+    connect(m_document.get(), &DesignDocument::historyMoved, this, [this] {
+        ForgetPickedTemplate();
+        RefreshPreview(true);
+    });
 }
 
 bool CMainFrame::isDesignModified() const
 {
-    return m_history->isModified();
+    return m_document->isModified();
 }
 
 void CMainFrame::CommitOpenEditor()
@@ -146,10 +110,10 @@ void CMainFrame::CommitOpenEditor()
 
 void CMainFrame::UpdateTitle()
 {
-    const QString name = m_history->current().templateName;
+    const QString name = m_document->templateName();
     setWindowTitle(name.isEmpty() ? tr("印艺工坊") + QStringLiteral("[*]")
                                   : name + QStringLiteral("[*] - ") + tr("印艺工坊"));
-    setWindowModified(m_history->isModified());
+    setWindowModified(m_document->isModified());
 }
 
 bool CMainFrame::MaySaveChanges()
@@ -158,7 +122,7 @@ bool CMainFrame::MaySaveChanges()
     if (!isDesignModified())
         return true;
     const SaveChoice choice = m_saveChangesPrompt ? m_saveChangesPrompt()
-                                                  : AskToSaveChanges(this, m_history->current().templateName);
+                                                  : AskToSaveChanges(this, m_document->templateName());
     switch (choice) {
     case SaveChoice::Save:
         return OnSaveTemplate();

@@ -2,7 +2,7 @@
 
 #include "MainFrame.h"
 
-#include "DesignHistory.h"
+#include "DesignDocument.h"
 #include "SealItem.h"
 #include "VermilionView.h"
 #include "ZoomSteps.h"
@@ -17,13 +17,11 @@ void CMainFrame::MoveSealItem(SealItemRef item, QPoint delta)
         return;
     // A value typed in the grid is taken first, as its own step.
     CommitOpenEditor();
-    SealTemplate record;
-    GetSealTemplate(record);
-    const QPoint from = SealItemOffset(record, item);
-    if (!MoveSealItemBy(record, item, delta))
+    SealDesign design = m_document->design();
+    const QPoint from = SealItemOffset(design.record, item);
+    if (!MoveSealItemBy(design.record, item, delta))
         return;
-    SetSealTemplate(record);
-    RecordDesignStep(SealItemMoveText(item, from, SealItemOffset(record, item)), history().current().templateName);
+    m_document->replace(design, SealItemMoveText(item, from, SealItemOffset(design.record, item)));
     RefreshPreview(true);
 }
 

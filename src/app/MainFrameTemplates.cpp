@@ -5,7 +5,7 @@
 
 #include "BuiltinTemplates.h"
 #include "CommandIds.h"
-#include "DesignHistory.h"
+#include "DesignDocument.h"
 #include "OutputSeams.h"
 #include <QMessageBox>
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
@@ -65,12 +65,10 @@ bool CMainFrame::OpenTemplateFile(const QString& path)
         templateErrors().showError(QString::fromStdString(read.message));
         return false;
     }
-    SetSealTemplate(*read.record);
-    SetSealExtension(read.extension);
-    ForgetPickedTemplate();
     const QString name = QFileInfo(path).fileName();
-    RecordDesignStep(tr("打开模版 ") + name, name);
-    history().markClean(name);
+    m_document->replace(SealDesign{*read.record, read.extension}, tr("打开模版 ") + name, name);
+    ForgetPickedTemplate();
+    m_document->markClean(name);
     RefreshPreview(true);
     return true;
 }
@@ -83,23 +81,22 @@ void CMainFrame::ForgetPickedTemplate()
 
 bool CMainFrame::OnSaveTemplate()
 {
+    templateDialogs().setSuggestedName(m_document->templateName());
     const QString path = templateDialogs().chooseTemplateToSave();
     if (path.isEmpty())
         return false;
-    // The file holds what the grid shows now; it replaces an existing file
-    // only once it is completely written.
-    SealTemplate record;
-    GetSealTemplate(record);
-    const SealExtension extension = sealExtension();
-    if (extension.foreignBlockWouldBeLost() && !AskToDropForeignBlock())
+    // The file holds the document's design, every field as it was read or
+    // set; it replaces an existing file only once it is completely written.
+    const SealDesign& design = m_document->design();
+    if (design.extension.foreignBlockWouldBeLost() && !AskToDropForeignBlock())
         return false;
     const TemplateFileResult saved
-        = WriteTemplateFile(QFile::encodeName(path).toStdString(), record, extension);
+        = WriteTemplateFile(QFile::encodeName(path).toStdString(), design.record, design.extension);
     if (saved.status != TemplateFileStatus::Ok) {
         templateErrors().showError(QString::fromStdString(saved.message));
         return false;
     }
-    history().markClean(QFileInfo(path).fileName());
+    m_document->markClean(QFileInfo(path).fileName());
     return true;
 }
 
@@ -122,11 +119,9 @@ void CMainFrame::ApplyBuiltinTemplate(int id)
     const std::optional<BuiltinDesign> design = LoadBuiltinDesign(id);
     if (!design)
         return;
-    SetSealTemplate(design->record);
-    SetSealExtension(design->extension);
     const QString name = BuiltinTemplateName(id);
-    RecordDesignStep(tr("载入模版 ") + name, name);
-    history().markClean(name);
+    m_document->replace(SealDesign{design->record, design->extension}, tr("载入模版 ") + name, name);
+    m_document->markClean(name);
     RefreshPreview(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 
 namespace vermilion {
@@ -83,7 +84,19 @@ QString QtTemplateFileDialogs::chooseTemplateToOpen()
 
 QString QtTemplateFileDialogs::chooseTemplateToSave()
 {
-    return Run(saveDialog(), m_previousSave);
+    QFileDialog* dialog = saveDialog();
+    if (m_suggestedName.isEmpty())
+        return Run(dialog, m_previousSave);
+    // The design's own name, in the folder of the last save.
+    QString suggestion = m_suggestedName;
+    if (!m_previousSave.isEmpty())
+        suggestion = QFileInfo(m_previousSave).dir().filePath(m_suggestedName);
+    else
+        dialog->selectFile(m_suggestedName);
+    const QString chosen = Run(dialog, suggestion);
+    if (!chosen.isEmpty())
+        m_previousSave = chosen;
+    return chosen;
 }
 
 } // namespace vermilion

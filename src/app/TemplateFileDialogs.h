@@ -17,13 +17,18 @@ public:
     // The full path chosen, or an empty string when the user cancelled.
     virtual QString chooseTemplateToOpen() = 0;
     virtual QString chooseTemplateToSave() = 0;
+    // The name the next save suggests: the template the design came from
+    // (empty: none).
+    virtual void setSuggestedName(const QString& name) { (void)name; }
 };
 
 // The two file dialogs of the template commands. Each is created at its
 // first use and kept for the run, so that it offers the file chosen the time
 // before. Types: "模版文件(*.cst)" first, then "所有文件(*)" (every file, with or without a dot); the save dialog
-// suggests "新建图章模版", adds ".cst" to a name typed without extension and
-// asks before overwriting a file.
+// suggests the name of the template the design came from (a built-in's
+// name, or the file last opened or saved), else "新建图章模版", in the folder
+// of the last save; it adds ".cst" to a name typed without extension and asks
+// before overwriting a file.
 class QtTemplateFileDialogs final : public TemplateFileDialogs {
 public:
     explicit QtTemplateFileDialogs(QWidget* owner = nullptr);
@@ -33,6 +38,7 @@ public:
 
     QString chooseTemplateToOpen() override;
     QString chooseTemplateToSave() override;
+    void setSuggestedName(const QString& name) override { m_suggestedName = name; }
 
     // The dialogs, created now if they do not exist yet.
     QFileDialog* openDialog();
@@ -51,6 +57,7 @@ private:
     QPointer<QFileDialog> m_save;
     QString m_previousOpen;
     QString m_previousSave;
+    QString m_suggestedName;
 };
 
 } // namespace vermilion

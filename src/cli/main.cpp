@@ -17,6 +17,7 @@
 #include "PictureCache.h"
 #include "PictureExport.h"
 #include "PageSelection.h"
+#include "Millimetres.h"
 #include "PdfStamper.h"
 #include "PictureFormat.h"
 #include "ProductionJob.h"
@@ -92,14 +93,10 @@ std::optional<SealExtension> ParseSizeMm(const QString& text)
     if (parts.size() > 2)
         return std::nullopt;
     SealExtension extension;
-    const std::optional<double> width = PositiveNumber(parts[0]);
-    if (!width || (extension.physicalWidthUm = MillimetresToUm(*width)) == 0)
+    if ((extension.physicalWidthUm = ParseMillimetresToUm(parts[0].toStdString())) == 0)
         return std::nullopt;
-    if (parts.size() == 2) {
-        const std::optional<double> height = PositiveNumber(parts[1]);
-        if (!height || (extension.physicalHeightUm = MillimetresToUm(*height)) == 0)
-            return std::nullopt;
-    }
+    if (parts.size() == 2 && (extension.physicalHeightUm = ParseMillimetresToUm(parts[1].toStdString())) == 0)
+        return std::nullopt;
     return extension;
 }
 

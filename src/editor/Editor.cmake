@@ -1,12 +1,8 @@
 # The property editor: the property grid, the custom properties, the font
 # dialog and the pane that moves records in and out of the grid.
 add_library(vermilion_editor STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/DesignChangeText.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DesignChangeText.h
   ${CMAKE_CURRENT_LIST_DIR}/EditorSeams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorSeams.h
-  ${CMAKE_CURRENT_LIST_DIR}/FieldTexts.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FieldTexts.h
   ${CMAKE_CURRENT_LIST_DIR}/MillimetreProperty.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MillimetreProperty.h
   ${CMAKE_CURRENT_LIST_DIR}/PropertiesWnd.cpp
@@ -27,4 +23,4 @@ add_library(vermilion_editor STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SealIntProperty.h
 )
 target_include_directories(vermilion_editor PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(vermilion_editor PUBLIC vermilion_render Qt6::Widgets)
+target_link_libraries(vermilion_editor PUBLIC vermilion_document Qt6::Widgets)

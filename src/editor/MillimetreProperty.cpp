@@ -1,10 +1,9 @@
 #include "MillimetreProperty.h"
 
+#include "Millimetres.h"
 #include "SealExtension.h"
-#include "VectorExport.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace vermilion {
 
@@ -30,21 +29,16 @@ QString MillimetreProperty::FormatProperty() const
 {
     const int um = GetValue().toInt();
     const double mm = um > 0 ? um / 1000.0 : (m_automatic ? m_automatic() : 0.0);
-    return QString::fromLatin1(MillimetreText(mm)) + QCoreApplication::translate("MillimetreProperty", " 毫米");
+    return QString::fromStdString(MillimetreText(mm)) + QCoreApplication::translate("MillimetreProperty", " 毫米");
 }
 
 bool MillimetreProperty::TextToVar(const QString& text)
 {
-    QString typed = text.trimmed();
-    if (typed.isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         SetValue(QVariant(0));
         return true;
     }
-    static const QRegularExpression unit(QStringLiteral("\\s*(mm|毫米)$"), QRegularExpression::CaseInsensitiveOption);
-    typed.remove(unit);
-    bool ok = false;
-    const double mm = typed.toDouble(&ok);
-    const std::int32_t um = ok ? MillimetresToUm(mm) : 0;
+    const std::int32_t um = ParseMillimetresToUm(text.toStdString());
     if (um == 0)
         return false;
     SetValue(QVariant(um));

@@ -5,6 +5,7 @@
 #include "PictureCache.h"
 #include "PictureShape.h"
 #include "PropertyFieldTable.h"
+#include "DesignFields.h"
 #include "PropertyGridCtrl.h"
 #include "PropertyGridProperty.h"
 #include "SealColorProperty.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -24,16 +26,6 @@
 namespace vermilion {
 
 namespace {
-
-QString ToQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-std::u16string_view ToView(const QString& text)
-{
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
-}
 
 // Why a picture shape draws nothing: its file cannot be read.
 QString PictureFileNote(const CPropertiesWnd::ShapeProperties& shape)
@@ -60,125 +52,48 @@ CSealIntProperty* IntProperty(const QString& label, int initial, const QString& 
     return prop;
 }
 
-std::int32_t AtLeast(std::int32_t value, std::int32_t low)
-{
-    return value < low ? low : value;
-}
-
-std::int32_t Roundness(std::int32_t value)
-{
-    return std::clamp<std::int32_t>(value, 0, 100);
-}
-
-// What making a cell needs beyond its row.
-struct CellMaker {
-    SealLogFont guiFont;
-    QString pictureFilter;
-    std::function<double(std::size_t)> physicalSize; // by the side's offset in SealExtension
-};
-
 // A text of the field table, as shown.
 QString Q(const char16_t* text)
 {
     return ShownFieldText(text);
 }
 
-CPropertyGridProperty* MakeCell(const auto& row, const CellMaker& maker)
+CPropertyGridProperty* MakeCell(const DesignField& row, const CPropertiesWnd::CellMaker& maker)
 {
-    switch (row.kind) {
-    case FieldKind::Integer:
-    case FieldKind::ExtensionInteger:
+    switch (row.type) {
+    case FieldType::Integer:
         return IntProperty(Q(row.label), int(row.initial), Q(row.description), row.spinMin, row.spinMax);
-    case FieldKind::Colour:
+    case FieldType::Colour:
         return new CSealColorProperty(Q(row.label), SealColor(row.initial), Q(row.description), row.allowNone,
                                       row.noneLabel && *row.noneLabel ? Q(row.noneLabel) : QString());
-    case FieldKind::Font:
+    case FieldType::Font:
         return new CSealFontProperty(Q(row.label), maker.guiFont);
-    case FieldKind::Text: {
+    case FieldType::Text: {
         auto* cell = new CPropertyGridProperty(Q(row.label), QVariant(Q(row.initialText)), Q(row.description));
         cell->SetMaxTextLength(MaxPropertyTextUnits);
         return cell;
     }
-    case FieldKind::PictureFile: {
+    case FieldType::Path: {
         auto* cell = new CPropertyGridFileProperty(Q(row.label), true, Q(row.initialText), QStringLiteral("png"),
                                                    maker.pictureFilter, Q(row.description));
         cell->SetMaxTextLength(MaxPropertyTextUnits);
         return cell;
     }
-    case FieldKind::Option:
-    case FieldKind::Mark:
-    case FieldKind::ExtensionOption: {
+    case FieldType::Option:
+    case FieldType::Switch: {
         auto* cell = new CPropertyGridProperty(Q(row.label), QVariant(ShownOptionText(row.options[0])), Q(row.description));
         for (std::u16string_view name : row.options)
             cell->AddOption(ShownOptionText(name));
         cell->AllowEdit(true);
         return cell;
     }
-    case FieldKind::Millimetre: {
-        const std::size_t offset = row.offset;
+    case FieldType::Millimetre: {
+        const bool width = std::string_view(row.name) == "physicalWidthUm";
         const auto physical = maker.physicalSize;
-        return new MillimetreProperty(Q(row.label), Q(row.description), [physical, offset] { return physical(offset); });
+        return new MillimetreProperty(Q(row.label), Q(row.description), [physical, width] { return physical(width); });
     }
     }
     return nullptr;
-}
-
-// Makes the cells of one item in the rows' order and keeps them.
-template <class Rows>
-void AddRows(CPropertyGridProperty* group, std::span<const FieldRow<Rows>> table, Rows& rows, const CellMaker& maker)
-{
-    for (const FieldRow<Rows>& row : table) {
-        CPropertyGridProperty* cell = MakeCell(row, maker);
-        row.cell(rows, cell);
-        group->AddSubItem(cell);
-    }
-}
-
-// The cell a row made for these rows.
-template <class Rows>
-CPropertyGridProperty* CellOf(const FieldRow<Rows>& row, const Rows& rows)
-{
-    Rows copy = rows;
-    return row.cell(copy, nullptr);
-}
-
-template <class Item>
-std::int32_t& IntAt(Item& item, std::size_t offset)
-{
-    return *reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(&item) + offset);
-}
-
-template <class Item>
-const std::int32_t& IntAt(const Item& item, std::size_t offset)
-{
-    return *reinterpret_cast<const std::int32_t*>(reinterpret_cast<const char*>(&item) + offset);
-}
-
-template <class Item>
-const char16_t (&TextAt(const Item& item, std::size_t offset))[TextUnits]
-{
-    return *reinterpret_cast<const char16_t(*)[TextUnits]>(reinterpret_cast<const char*>(&item) + offset);
-}
-
-template <class Item>
-char16_t (&TextAt(Item& item, std::size_t offset))[TextUnits]
-{
-    return *reinterpret_cast<char16_t(*)[TextUnits]>(reinterpret_cast<char*>(&item) + offset);
-}
-
-std::int32_t Limited(std::int32_t value, FieldLimit limit)
-{
-    switch (limit) {
-    case FieldLimit::NotNegative:
-        return AtLeast(value, 0);
-    case FieldLimit::AtLeastOne:
-        return AtLeast(value, 1);
-    case FieldLimit::Percent:
-        return Roundness(value);
-    case FieldLimit::None:
-        break;
-    }
-    return value;
 }
 
 std::int32_t OptionIndexIn(std::span<const std::u16string_view> names, const QString& text)
@@ -194,109 +109,62 @@ QString OptionTextIn(std::span<const std::u16string_view> names, std::int32_t va
     return ShownOptionText(names[std::size_t(value)]);
 }
 
-// Shows the record's values of one item in its cells (rows kept in the extension are left).
-template <class Rows, class Item>
-void ShowRecord(std::span<const FieldRow<Rows>> table, const Rows& rows, const Item& item)
+// Shows one field's value in its cell.
+void ShowValue(const DesignField& field, CPropertyGridProperty* cell, const SealDesign& design, std::size_t item)
 {
-    for (const FieldRow<Rows>& row : table) {
-        CPropertyGridProperty* cell = CellOf(row, rows);
-        switch (row.kind) {
-        case FieldKind::Integer:
-            static_cast<CSealIntProperty*>(cell)->SetIntValue(IntAt(item, row.offset));
-            break;
-        case FieldKind::Colour:
-            static_cast<CSealColorProperty*>(cell)->SetColor(SealColor(IntAt(item, row.offset)));
-            break;
-        case FieldKind::Font:
-            static_cast<CSealFontProperty*>(cell)->SetSealFont(
-                *reinterpret_cast<const SealFont*>(reinterpret_cast<const char*>(&item) + row.offset));
-            break;
-        case FieldKind::Text:
-        case FieldKind::PictureFile:
-            cell->SetValue(QVariant(ToQString(FieldText(TextAt(item, row.offset)))));
-            break;
-        case FieldKind::Option:
-            cell->SetValue(QVariant(OptionTextIn(row.options, IntAt(item, row.offset))));
-            break;
-        case FieldKind::Mark:
-        case FieldKind::Millimetre:
-        case FieldKind::ExtensionOption:
-        case FieldKind::ExtensionInteger:
-            break;
-        }
+    switch (field.type) {
+    case FieldType::Integer:
+        static_cast<CSealIntProperty*>(cell)->SetIntValue(field.intValue(design, item));
+        break;
+    case FieldType::Colour:
+        static_cast<CSealColorProperty*>(cell)->SetColor(SealColor(field.intValue(design, item)));
+        break;
+    case FieldType::Font:
+        static_cast<CSealFontProperty*>(cell)->SetSealFont(field.fontValue(design, item));
+        break;
+    case FieldType::Text:
+    case FieldType::Path:
+        cell->SetValue(QVariant(QString::fromStdU16String(field.textValue(design, item))));
+        break;
+    case FieldType::Option:
+    case FieldType::Switch:
+        cell->SetValue(QVariant(OptionTextIn(field.options, field.intValue(design, item))));
+        break;
+    case FieldType::Millimetre:
+        static_cast<MillimetreProperty*>(cell)->setMicrometres(field.intValue(design, item));
+        break;
     }
 }
 
-// Fills one item of a record from its cells, each value under its row's limit.
-template <class Rows, class Item>
-void ReadRecord(std::span<const FieldRow<Rows>> table, const Rows& rows, Item& item)
-{
-    for (const FieldRow<Rows>& row : table) {
-        const CPropertyGridProperty* cell = CellOf(row, rows);
-        switch (row.kind) {
-        case FieldKind::Integer:
-            IntAt(item, row.offset) = Limited(PropertyValueInt(cell), row.limit);
-            break;
-        case FieldKind::Colour:
-            IntAt(item, row.offset) = std::int32_t(static_cast<const CSealColorProperty*>(cell)->GetColor());
-            break;
-        case FieldKind::Font:
-            *reinterpret_cast<SealFont*>(reinterpret_cast<char*>(&item) + row.offset)
-                = static_cast<const CSealFontProperty*>(cell)->GetSealFont();
-            break;
-        case FieldKind::Text:
-        case FieldKind::PictureFile:
-            SetFieldText(TextAt(item, row.offset), ToView(PropertyValueText(cell)));
-            break;
-        case FieldKind::Option:
-            IntAt(item, row.offset) = OptionIndexIn(row.options, PropertyValueText(cell));
-            break;
-        case FieldKind::Mark:
-        case FieldKind::Millimetre:
-        case FieldKind::ExtensionOption:
-        case FieldKind::ExtensionInteger:
-            break;
-        }
-    }
-}
-
-// Shows the extension's values of one item: its oval mark, physical sides
-// and the other values kept in the extension.
+// Keeps each cell made in its named slot of the rows.
 template <class Rows>
-void ShowExtension(std::span<const FieldRow<Rows>> table, const Rows& rows, const SealExtension& extension,
-                   std::uint8_t mark)
+auto Keeping(std::span<const CellSlot<Rows>> cellSlots, Rows& rows)
 {
-    for (const FieldRow<Rows>& row : table) {
-        CPropertyGridProperty* cell = CellOf(row, rows);
-        if (row.kind == FieldKind::Mark)
-            cell->SetValue(QVariant(OptionTextIn(row.options, mark)));
-        else if (row.kind == FieldKind::Millimetre)
-            static_cast<MillimetreProperty*>(cell)->setMicrometres(IntAt(extension, row.offset));
-        else if (row.kind == FieldKind::ExtensionOption)
-            cell->SetValue(QVariant(OptionTextIn(row.options, IntAt(extension, row.offset))));
-        else if (row.kind == FieldKind::ExtensionInteger)
-            static_cast<CSealIntProperty*>(cell)->SetIntValue(IntAt(extension, row.offset));
-    }
-}
-
-template <class Rows>
-void ReadExtension(std::span<const FieldRow<Rows>> table, const Rows& rows, SealExtension& extension,
-                   std::uint8_t* mark)
-{
-    for (const FieldRow<Rows>& row : table) {
-        const CPropertyGridProperty* cell = CellOf(row, rows);
-        if (row.kind == FieldKind::Mark && mark)
-            *mark = std::uint8_t(OptionIndexIn(row.options, PropertyValueText(cell)));
-        else if (row.kind == FieldKind::Millimetre)
-            IntAt(extension, row.offset) = static_cast<const MillimetreProperty*>(cell)->micrometres();
-        else if (row.kind == FieldKind::ExtensionOption)
-            IntAt(extension, row.offset) = OptionIndexIn(row.options, PropertyValueText(cell));
-        else if (row.kind == FieldKind::ExtensionInteger)
-            IntAt(extension, row.offset) = Limited(PropertyValueInt(cell), row.limit);
-    }
+    return [cellSlots, &rows](const char* field, CPropertyGridProperty* cell) { KeepCell(cellSlots, rows, field, cell); };
 }
 
 } // namespace
+
+FieldValue CPropertiesWnd::CellValue(const DesignField& field, const CPropertyGridProperty* cell)
+{
+    switch (field.type) {
+    case FieldType::Integer:
+        return PropertyValueInt(cell);
+    case FieldType::Colour:
+        return std::int32_t(static_cast<const CSealColorProperty*>(cell)->GetColor());
+    case FieldType::Font:
+        return static_cast<const CSealFontProperty*>(cell)->GetSealFont();
+    case FieldType::Text:
+    case FieldType::Path:
+        return PropertyValueText(cell).toStdU16String();
+    case FieldType::Option:
+    case FieldType::Switch:
+        return OptionIndexIn(field.options, PropertyValueText(cell));
+    case FieldType::Millimetre:
+        return static_cast<const MillimetreProperty*>(cell)->micrometres();
+    }
+    return std::int32_t(0);
+}
 
 CPropertiesWnd::CPropertiesWnd(QWidget* parent)
     : QWidget(parent)
@@ -385,67 +253,120 @@ void CPropertiesWnd::UpdateGridFont()
     m_bUpdatingFont = false;
 }
 
-void CPropertiesWnd::OnPropertyChanged()
+void CPropertiesWnd::setAspectLocked(bool locked)
 {
+    m_aspectLocked = locked;
+    m_aspectLock->SetValue(QVariant(OptionTextIn(YesNoNames, locked ? 1 : 0)));
+}
+
+void CPropertiesWnd::FollowAspect(std::vector<FieldEdit>& edits)
+{
+    const FieldEdit& side = edits.front();
+    const bool width = side.ref.field().name == std::string_view("physicalWidthUm");
+    const SealExtension& before = m_shown.extension;
+    const std::int32_t was = width ? before.physicalWidthUm : before.physicalHeightUm;
+    const std::int32_t other = width ? before.physicalHeightUm : before.physicalWidthUm;
+    const std::int32_t now = std::get<std::int32_t>(side.value);
+    // Only a design with both sides set has an aspect to keep; unsetting a
+    // side lets it follow the pixel size again.
+    if (was <= 0 || other <= 0 || now <= 0)
+        return;
+    const auto follows = std::int32_t(std::clamp<double>(std::round(double(now) * other / was),
+                                                         MinPhysicalUm, MaxPhysicalUm));
+    MillimetreProperty* follower = width ? m_pPhysicalHeight : m_pPhysicalWidth;
+    FieldEdit& follow = edits.emplace_back();
+    follow.ref = *fieldOf(follower);
+    follow.value.emplace<std::int32_t>(follows);
+    follower->setMicrometres(follows);
+}
+
+void CPropertiesWnd::OnPropertyChanged(CPropertyGridProperty* prop)
+{
+    if (prop == m_aspectLock) {
+        // An editor setting: the design does not change.
+        m_aspectLocked = OptionIndexIn(YesNoNames, PropertyValueText(prop)) == 1;
+        return;
+    }
+    const FieldRef* ref = fieldOf(prop);
+    if (!ref)
+        return;
+    std::vector<FieldEdit> edits{FieldEdit{*ref, CellValue(ref->field(), prop)}};
+    if (ref->field().type == FieldType::Millimetre && m_aspectLocked)
+        FollowAspect(edits);
+    for (const FieldEdit& edit : edits)
+        edit.ref.field().set(m_shown, edit.ref.item, edit.value);
     // Unset physical sides follow the pixel size.
     m_pPhysicalWidth->Redraw();
     m_pPhysicalHeight->Redraw();
+    emit fieldsEdited(edits);
     emit templateEdited();
+}
+
+const FieldRef* CPropertiesWnd::fieldOf(const CPropertyGridProperty* cell) const
+{
+    for (const FieldCell& entry : m_cells)
+        if (entry.cell == cell)
+            return &entry.ref;
+    return nullptr;
+}
+
+CPropertyGridProperty* CPropertiesWnd::cell(const FieldRef& ref) const
+{
+    for (const FieldCell& entry : m_cells)
+        if (entry.ref == ref)
+            return entry.cell;
+    return nullptr;
 }
 
 PhysicalSize CPropertiesWnd::CurrentPhysicalSize() const
 {
-    SealTemplate record{};
-    record.width = PropertyValueInt(m_pSealWidth);
-    record.height = PropertyValueInt(m_pSealHeight);
-    SealExtension extension;
-    if (m_pPhysicalWidth && m_pPhysicalHeight) {
-        extension.physicalWidthUm = m_pPhysicalWidth->micrometres();
-        extension.physicalHeightUm = m_pPhysicalHeight->micrometres();
-    }
-    return DesignPhysicalSize(record, extension);
+    return DesignPhysicalSize(m_shown.record, m_shown.extension);
 }
 
-void CPropertiesWnd::SetSealExtension(const SealExtension& extension)
+void CPropertiesWnd::ShowDesign(const SealDesign& design)
 {
-    // What the grid has no rows for is kept as it came.
-    m_unknownEntries = extension.unknownEntries;
-    m_foreignBlock = extension.foreignBlock;
-    for (std::size_t i = 0; i < BorderCount; ++i)
-        ShowExtension(BorderFields(), m_borders[i], extension, extension.ellipseBorders[i]);
-    for (std::size_t i = 0; i < TextCount; ++i)
-        ShowExtension(TextFields(), m_texts[i], extension, extension.ellipseTexts[i]);
-    SealRows seal = sealRows();
-    ShowExtension(SealFields(), seal, extension, 0);
-    ShowExtension(AgedFields(), m_aged, extension, 0);
+    m_shown = design;
+    for (const FieldCell& entry : m_cells)
+        ShowValue(entry.ref.field(), entry.cell, m_shown, entry.ref.item);
     m_pPhysicalWidth->Redraw();
     m_pPhysicalHeight->Redraw();
 }
 
-void CPropertiesWnd::GetSealExtension(SealExtension& extension) const
+void CPropertiesWnd::ShowField(const FieldRef& ref, const SealDesign& design)
 {
-    extension = SealExtension{};
-    SealRows seal = sealRows();
-    ReadExtension(SealFields(), seal, extension, nullptr);
-    ReadExtension(AgedFields(), m_aged, extension, nullptr);
-    for (std::size_t i = 0; i < BorderCount; ++i)
-        ReadExtension(BorderFields(), m_borders[i], extension, &extension.ellipseBorders[i]);
-    for (std::size_t i = 0; i < TextCount; ++i)
-        ReadExtension(TextFields(), m_texts[i], extension, &extension.ellipseTexts[i]);
-    extension.unknownEntries = m_unknownEntries;
-    extension.foreignBlock = m_foreignBlock;
+    m_shown = design;
+    if (CPropertyGridProperty* shown = cell(ref))
+        ShowValue(ref.field(), shown, m_shown, ref.item);
+    m_pPhysicalWidth->Redraw();
+    m_pPhysicalHeight->Redraw();
 }
 
-SealRows CPropertiesWnd::sealRows() const
+void CPropertiesWnd::SetSealExtension(const SealExtension& extension)
 {
-    SealRows rows;
-    rows.width = m_pSealWidth;
-    rows.height = m_pSealHeight;
-    rows.background = m_pSealBackground;
-    rows.physicalWidth = m_pPhysicalWidth;
-    rows.physicalHeight = m_pPhysicalHeight;
-    rows.clip = m_clip;
-    return rows;
+    SealDesign design = m_shown;
+    design.extension = extension;
+    ShowDesign(design);
+}
+
+void CPropertiesWnd::GetSealExtension(SealExtension& extension) const
+{
+    extension = m_shown.extension;
+}
+
+void CPropertiesWnd::AddRows(CPropertyGridProperty* group, FieldGroup fields, std::size_t item,
+                             const std::function<void(const char* field, CPropertyGridProperty* cell)>& keep,
+                             const CellMaker& maker)
+{
+    const std::span<const DesignField> table = DesignFields(fields);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const DesignField& row = table[i];
+        if (!row.isShown())
+            continue;
+        CPropertyGridProperty* made = MakeCell(row, maker);
+        keep(row.name, made);
+        m_cells.push_back({FieldRef{fields, item, i}, made});
+        group->AddSubItem(made);
+    }
 }
 
 void CPropertiesWnd::BuildPropertyGrid()
@@ -462,28 +383,35 @@ void CPropertiesWnd::BuildPropertyGrid()
     const SealLogFont guiFont = DefaultGuiLogFont();
     const QString filter = tr("图片文件|*.jpg;*.gif;*.png;*.ico|JPG图片(*.jpg)|*.jpg|PNG图片(*.png)|*.png|"
                                           "GIF图片(*.gif)|*.gif|图标文件(*.ico)|*.ico||");
-    const CellMaker maker{guiFont, filter, [this](std::size_t offset) {
+    const CellMaker maker{guiFont, filter, [this](bool width) {
                               const PhysicalSize size = CurrentPhysicalSize();
-                              return offset == offsetof(SealExtension, physicalWidthUm) ? size.widthMm
-                                                                                        : size.heightMm;
+                              return width ? size.widthMm : size.heightMm;
                           }};
 
     // Seal size and background.
     auto* seal = new CPropertyGridProperty(tr("图章规格"), tr("整个图章的规格"));
     SealRows sealCells;
-    AddRows(seal, SealFields(), sealCells, maker);
+    AddRows(seal, FieldGroup::Seal, 0, Keeping(SealCellSlots(), sealCells), maker);
     m_pSealWidth = sealCells.width;
     m_pSealHeight = sealCells.height;
     m_pSealBackground = sealCells.background;
     m_pPhysicalWidth = sealCells.physicalWidth;
     m_pPhysicalHeight = sealCells.physicalHeight;
+    // Not a field of the design: how the two physical sides are edited.
+    m_aspectLock = new CPropertyGridProperty(
+        tr("锁定宽高比"), QVariant(OptionTextIn(YesNoNames, 1)),
+        tr("是：两边都已设置时，改实际宽度或实际高度，另一边按原来的宽高比跟随（此设置不存入图章）"));
+    for (std::u16string_view name : YesNoNames)
+        m_aspectLock->AddOption(ShownOptionText(name));
+    m_aspectLock->AllowEdit(true);
+    seal->AddSubItem(m_aspectLock);
     grid->AddProperty(seal);
 
     // The four texts.
     auto* texts = new CPropertyGridProperty(tr("图章文字"), tr("指定图章的文字"));
     for (std::size_t i = 0; i < TextCount; ++i) {
         auto* group = new CPropertyGridProperty(tr("文字%1").arg(i + 1), QString());
-        AddRows(group, TextFields(), m_texts[i], maker);
+        AddRows(group, FieldGroup::Text, i, Keeping(TextCellSlots(), m_texts[i]), maker);
         texts->AddSubItem(group);
     }
     grid->AddProperty(texts);
@@ -493,11 +421,11 @@ void CPropertiesWnd::BuildPropertyGrid()
     for (std::size_t i = 0; i < BorderCount; ++i) {
         auto* group
             = new CPropertyGridProperty(tr("边框%1").arg(i + 1), tr("指定图章的圆形边框"));
-        AddRows(group, BorderFields(), m_borders[i], maker);
+        AddRows(group, FieldGroup::Border, i, Keeping(BorderCellSlots(), m_borders[i]), maker);
         borders->AddSubItem(group);
     }
     auto* clip = new CPropertyGridProperty(tr("剪辑区域"), tr("剪辑区域不画出边框"));
-    AddRows(clip, ClipFields(), sealCells, maker);
+    AddRows(clip, FieldGroup::Clip, 0, Keeping(SealCellSlots(), sealCells), maker);
     borders->AddSubItem(clip);
     grid->AddProperty(borders);
     m_clip = sealCells.clip;
@@ -506,7 +434,7 @@ void CPropertiesWnd::BuildPropertyGrid()
     auto* shapes = new CPropertyGridProperty(tr("附加图形"), QString());
     for (std::size_t i = 0; i < ShapeCount; ++i) {
         auto* group = new CPropertyGridProperty(tr("图形%1").arg(i + 1), QString());
-        AddRows(group, ShapeFields(), m_shapes[i], maker);
+        AddRows(group, FieldGroup::Shape, i, Keeping(ShapeCellSlots(), m_shapes[i]), maker);
         ShapeProperties& s = m_shapes[i];
         s.imagePath->SetDescriptionNote([&s] { return PictureFileNote(s); });
         shapes->AddSubItem(group);
@@ -515,7 +443,7 @@ void CPropertiesWnd::BuildPropertyGrid()
 
     // The aged look.
     auto* aged = new CPropertyGridProperty(tr("做旧"), tr("像真实盖出的印章一样磨损印迹"));
-    AddRows(aged, AgedFields(), m_aged, maker);
+    AddRows(aged, FieldGroup::Aged, 0, Keeping(AgedCellSlots(), m_aged), maker);
     grid->AddProperty(aged);
 
     // Expansion: groups open; of the numbered sub-groups the first two open;
@@ -526,6 +454,10 @@ void CPropertiesWnd::BuildPropertyGrid()
             sub->setExpanded(i < 2 && sub != clip);
         }
     }
+
+    // What the cells show before any design is shown: their initial values.
+    for (const FieldCell& entry : m_cells)
+        entry.ref.field().set(m_shown, entry.ref.item, CellValue(entry.ref.field(), entry.cell));
 }
 
 void CPropertiesWnd::SetSealTemplate(const SealTemplate* record)
@@ -536,17 +468,9 @@ void CPropertiesWnd::SetSealTemplate(const SealTemplate* record)
 
 void CPropertiesWnd::SetSealTemplate(const SealTemplate& record)
 {
-    SealRows seal = sealRows();
-    ShowRecord(SealFields(), seal, record);
-    ShowRecord(ClipFields(), seal, record);
-    for (std::size_t i = 0; i < BorderCount; ++i)
-        ShowRecord(BorderFields(), m_borders[i], record.borders[i]);
-    for (std::size_t i = 0; i < TextCount; ++i)
-        ShowRecord(TextFields(), m_texts[i], record.texts[i]);
-    for (std::size_t i = 0; i < ShapeCount; ++i)
-        ShowRecord(ShapeFields(), m_shapes[i], record.shapes[i]);
-    m_pPhysicalWidth->Redraw();
-    m_pPhysicalHeight->Redraw();
+    SealDesign design = m_shown;
+    design.record = record;
+    ShowDesign(design);
 }
 
 void CPropertiesWnd::GetSealTemplate(SealTemplate* record) const
@@ -557,16 +481,7 @@ void CPropertiesWnd::GetSealTemplate(SealTemplate* record) const
 
 void CPropertiesWnd::GetSealTemplate(SealTemplate& record) const
 {
-    record = SealTemplate{};
-    SealRows seal = sealRows();
-    ReadRecord(SealFields(), seal, record);
-    ReadRecord(ClipFields(), seal, record);
-    for (std::size_t i = 0; i < BorderCount; ++i)
-        ReadRecord(BorderFields(), m_borders[i], record.borders[i]);
-    for (std::size_t i = 0; i < TextCount; ++i)
-        ReadRecord(TextFields(), m_texts[i], record.texts[i]);
-    for (std::size_t i = 0; i < ShapeCount; ++i)
-        ReadRecord(ShapeFields(), m_shapes[i], record.shapes[i]);
+    record = m_shown.record;
 }
 
 } // namespace vermilion

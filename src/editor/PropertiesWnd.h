@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignFields.h"
 #include "EditorSeams.h"
 #include "MillimetreProperty.h"
 #include "PropertyGridProperty.h"
@@ -12,6 +13,9 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <span>
+#include <vector>
 
 namespace vermilion {
 
@@ -21,12 +25,12 @@ struct SealRows;
 // The property pane "图章样式": one property grid that shows every field of
 // the seal record in four groups (seal size and background, the four texts,
 // the five borders with the clip region, the five shapes), and a fifth for
-// the aged look (做旧). The grid holds
-// the live design: SetSealTemplate shows a record, GetSealTemplate makes one.
-// The rows, their transfer and their limits follow the field tables
-// (PropertyFieldTable.h): a new field is one row there.
-// Each value the user commits and changes emits templateEdited once;
-// showing a record emits nothing.
+// the aged look (做旧). The grid is a view of a design: ShowDesign shows one,
+// and each value the user commits and changes is sent as one typed edit
+// (fieldEdited, then templateEdited); showing a design emits nothing. Fields
+// the grid has no row for (the reserved words of the texts) and values the
+// user did not touch stay as they were shown. The rows follow the design's
+// field table (DesignFields.h): a new field is one row there.
 class CPropertiesWnd : public QWidget {
     Q_OBJECT
 public:
@@ -74,25 +78,44 @@ public:
     // Width of the name column after every layout.
     static constexpr int NameColumnWidth = 100;
     // Upper end of the spin arrows of the line widths.
-    static constexpr int MaxSpinLineWidth = 100;
+    static constexpr int MaxSpinLineWidth = vermilion::MaxSpinLineWidth;
+
+    // What making a cell needs beyond its field.
+    struct CellMaker {
+        SealLogFont guiFont;
+        QString pictureFilter;
+        std::function<double(bool width)> physicalSize; // the side that applies now
+    };
 
     explicit CPropertiesWnd(QWidget* parent = nullptr);
     ~CPropertiesWnd() override;
 
-    // Shows every value of the record (nothing for a null pointer). Option
-    // values outside their range show as "无". Sends no change notification.
+    // Shows every value of the design. Option values outside their range
+    // show as "无". Sends no change notification.
+    void ShowDesign(const SealDesign& design);
+    // Shows the design after a change of one field (only that cell changes).
+    void ShowField(const FieldRef& ref, const SealDesign& design);
+    // The design on show: as last shown, with the edits since applied, each
+    // under its field's rule (seal sizes below 0 become 0, line widths below
+    // 1 become 1, roundness is held to 0..100, texts to 259 units, option
+    // texts that match no option give 0).
+    const SealDesign& shownDesign() const { return m_shown; }
+
+    // The record and the extension of the design on show, shown or taken
+    // apart (nothing for a null pointer).
     void SetSealTemplate(const SealTemplate& record);
     void SetSealTemplate(const SealTemplate* record);
-    // Fills the record from the grid, starting from all zeros: seal sizes
-    // below 0 become 0, line widths below 1 become 1, roundness is held to
-    // 0..100, texts to 259 units, option texts that match no option give 0.
     void GetSealTemplate(SealTemplate& record) const;
     void GetSealTemplate(SealTemplate* record) const;
-
-    // The values kept beyond the record (the physical size, the ovals, the aged look). Showing them
-    // sends no notification; a design shown with SetSealTemplate keeps them.
     void SetSealExtension(const SealExtension& extension);
     void GetSealExtension(SealExtension& extension) const;
+
+    // The cell of a field, or null when the grid has no row for it.
+    CPropertyGridProperty* cell(const FieldRef& ref) const;
+    // The field a cell shows, or null.
+    const FieldRef* fieldOf(const CPropertyGridProperty* cell) const;
+    // A cell's value as the field takes it.
+    static FieldValue CellValue(const DesignField& field, const CPropertyGridProperty* cell);
 
     CPropertyGridCtrl* grid() const { return m_wndPropList; }
     // True while templateEdited is sent for a live change (a spin arrow, the
@@ -103,6 +126,13 @@ public:
     bool CommitOpenEditor();
     // Replaces the modal steps (colour dialog, font dialog, file dialog).
     void SetDialogs(EditorDialogs dialogs);
+
+    // The aspect lock of the physical size (锁定宽高比, on at first): with
+    // both sides set, setting one sets the other so that the aspect stays,
+    // in the same edit. An editor setting, not a field of the design.
+    bool isAspectLocked() const { return m_aspectLocked; }
+    void setAspectLocked(bool locked);
+    CPropertyGridProperty* aspectLockProperty() const { return m_aspectLock; }
 
     CSealIntProperty* sealWidth() const { return m_pSealWidth; }
     CSealIntProperty* sealHeight() const { return m_pSealHeight; }
@@ -122,7 +152,11 @@ public:
     void UpdateGridFont();
 
 signals:
-    // The user committed a changed value (once per value).
+    // The user committed a changed value (once per value): the field and
+    // the value as typed (its rule not yet applied), and any field that
+    // follows it (see setAspectLocked).
+    void fieldsEdited(const std::vector<vermilion::FieldEdit>& edits);
+    // The same change, after fieldsEdited.
     void templateEdited();
 
 protected:
@@ -131,9 +165,13 @@ protected:
 
 private:
     void BuildPropertyGrid();
-    // The seal block's and the clip region's cells, as the field tables see them.
-    SealRows sealRows() const;
-    void OnPropertyChanged();
+    // Makes the cells of one item's shown fields under `group`; `keep` names each.
+    void AddRows(CPropertyGridProperty* group, FieldGroup fields, std::size_t item,
+                 const std::function<void(const char* field, CPropertyGridProperty* cell)>& keep,
+                 const CellMaker& maker);
+    void OnPropertyChanged(CPropertyGridProperty* prop);
+    // Adds the other physical side to an edit of one, when the aspect is locked.
+    void FollowAspect(std::vector<FieldEdit>& edits);
     // The physical size as it applies now, for the cells left unset.
     PhysicalSize CurrentPhysicalSize() const;
 
@@ -147,9 +185,14 @@ private:
     std::array<TextProperties, TextCount> m_texts{};
     std::array<ShapeProperties, ShapeCount> m_shapes{};
     AgedProperties m_aged{};
-    // The parts of the extension block that have no rows (a later version's).
-    std::vector<std::uint8_t> m_unknownEntries;
-    std::vector<std::uint8_t> m_foreignBlock;
+    struct FieldCell {
+        FieldRef ref;
+        CPropertyGridProperty* cell;
+    };
+    std::vector<FieldCell> m_cells;
+    SealDesign m_shown;
+    CPropertyGridProperty* m_aspectLock = nullptr;
+    bool m_aspectLocked = true;
     CPropertyGridCtrl* m_wndPropList = nullptr;
     bool m_bUpdatingFont = false;
 };

@@ -1,10 +1,5 @@
 #include "PropertyFieldTable.h"
 
-#include "SealColor.h"
-#include "SealEnums.h"
-#include "SealExtension.h"
-#include "SealTemplate.h"
-#include "UiText.h"
 #include "MillimetreProperty.h"
 #include "SealColorProperty.h"
 #include "SealFontProperty.h"
@@ -16,148 +11,69 @@ namespace vermilion {
 
 namespace {
 
-constexpr SealColor White = MakeSealColor(255, 255, 255);
-
-// The choice of the oval rows: its position is the mark kept in the extension.
-constexpr std::array<std::u16string_view, 2> MarkNames = {UI_TEXT("Option", "否"), UI_TEXT("Option", "是")};
-
-// The choice of the aged look: its position is the value kept in the extension.
-constexpr std::array<std::u16string_view, 2> AgedLookNames = {UI_TEXT("Option", "关闭"), UI_TEXT("Option", "开启")};
-
-// A member of the rows as the row's cell, as the member's type.
+// A member of the rows as the slot's cell, as the member's type.
 template <auto Member>
-CPropertyGridProperty* Keep(auto& rows, CPropertyGridProperty* made)
+void Keep(auto& rows, CPropertyGridProperty* made)
 {
     using Pointer = std::remove_reference_t<decltype(rows.*Member)>;
-    if (made)
-        rows.*Member = static_cast<Pointer>(made);
-    return rows.*Member;
+    rows.*Member = static_cast<Pointer>(made);
 }
 
 template <int Index>
-CPropertyGridProperty* KeepClip(SealRows& rows, CPropertyGridProperty* made)
+void KeepClip(SealRows& rows, CPropertyGridProperty* made)
 {
-    if (made)
-        rows.clip[Index] = static_cast<CSealIntProperty*>(made);
-    return rows.clip[Index];
+    rows.clip[Index] = static_cast<CSealIntProperty*>(made);
 }
 
-using K = FieldKind;
-using L = FieldLimit;
 using TP = CPropertiesWnd::TextProperties;
 using BP = CPropertiesWnd::BorderProperties;
 using SP = CPropertiesWnd::ShapeProperties;
 using AP = CPropertiesWnd::AgedProperties;
-constexpr std::span<const std::u16string_view> NoOptions{};
 
-const SealFieldRow SealTable[] = {
-    {UI_TEXT("Field", "宽度"), UI_TEXT("Field", "指定图章宽度"), K::Integer, 300, 50, 1000, L::NotNegative, offsetof(SealTemplate, width), NoOptions,
-     false, Keep<&SealRows::width>},
-    {UI_TEXT("Field", "高度"), UI_TEXT("Field", "指定图章高度"), K::Integer, 300, 50, 1000, L::NotNegative, offsetof(SealTemplate, height), NoOptions,
-     false, Keep<&SealRows::height>},
-    {UI_TEXT("Field", "背景"), UI_TEXT("Field", "指定图章的背景颜色"), K::Colour, White, 0, 0, L::None, offsetof(SealTemplate, backgroundColor),
-     NoOptions, true, Keep<&SealRows::background>},
-    {UI_TEXT("Field", "实际宽度"), UI_TEXT("Field", "印章实物的宽度，即整张图章图片的宽度（毫米）；留空则每像素0.16毫米"), K::Millimetre, 0, 0, 0,
-     L::None, offsetof(SealExtension, physicalWidthUm), NoOptions, false, Keep<&SealRows::physicalWidth>},
-    {UI_TEXT("Field", "实际高度"), UI_TEXT("Field", "印章实物的高度（毫米）；留空则按图章宽高比随实际宽度变化"), K::Millimetre, 0, 0, 0, L::None,
-     offsetof(SealExtension, physicalHeightUm), NoOptions, false, Keep<&SealRows::physicalHeight>},
+const CellSlot<SealRows> SealSlots[] = {
+    {"width", Keep<&SealRows::width>},
+    {"height", Keep<&SealRows::height>},
+    {"backgroundColor", Keep<&SealRows::background>},
+    {"physicalWidthUm", Keep<&SealRows::physicalWidth>},
+    {"physicalHeightUm", Keep<&SealRows::physicalHeight>},
+    {"clipLeft", KeepClip<0>},
+    {"clipTop", KeepClip<1>},
+    {"clipWidth", KeepClip<2>},
+    {"clipHeight", KeepClip<3>},
+    {"clipCorner", KeepClip<4>},
 };
 
-const SealFieldRow ClipTable[] = {
-    {UI_TEXT("Field", "左边"), UI_TEXT("Field", "指定剪辑区左边位置"), K::Integer, 0, 50, 1000, L::None, offsetof(SealTemplate, clipLeft), NoOptions,
-     false, KeepClip<0>},
-    {UI_TEXT("Field", "顶边"), UI_TEXT("Field", "指定剪辑区顶边位置"), K::Integer, 0, 50, 1000, L::None, offsetof(SealTemplate, clipTop), NoOptions,
-     false, KeepClip<1>},
-    {UI_TEXT("Field", "宽度"), UI_TEXT("Field", "指定剪辑区宽度"), K::Integer, 0, 50, 1000, L::None, offsetof(SealTemplate, clipWidth), NoOptions, false,
-     KeepClip<2>},
-    {UI_TEXT("Field", "高度"), UI_TEXT("Field", "指定剪辑区高度"), K::Integer, 0, 50, 1000, L::None, offsetof(SealTemplate, clipHeight), NoOptions,
-     false, KeepClip<3>},
-    {UI_TEXT("Field", "圆角"), UI_TEXT("Field", "指定剪辑区圆角角度"), K::Integer, 0, 0, 100, L::None, offsetof(SealTemplate, clipCorner), NoOptions,
-     false, KeepClip<4>},
+const CellSlot<TP> TextSlots[] = {
+    {"content", Keep<&TP::content>}, {"areaWidth", Keep<&TP::areaWidth>}, {"areaHeight", Keep<&TP::areaHeight>},
+    {"font", Keep<&TP::font>},       {"size", Keep<&TP::size>},           {"color", Keep<&TP::color>},
+    {"spacing", Keep<&TP::spacing>}, {"offsetX", Keep<&TP::offsetX>},     {"offsetY", Keep<&TP::offsetY>},
+    {"layout", Keep<&TP::layout>},   {"ellipse", Keep<&TP::ellipse>},
 };
 
-const TextFieldRow TextTable[] = {
-    {UI_TEXT("Field", "文本"), UI_TEXT("Field", "指定文字内容"), K::Text, 0, 0, 0, L::None, offsetof(SealText, content), NoOptions, false,
-     Keep<&TP::content>, u"文字内容"},
-    {UI_TEXT("Field", "宽度"), UI_TEXT("Field", "指定文字区域宽度"), K::Integer, 100, 50, 500, L::None, offsetof(SealText, areaWidth), NoOptions, false,
-     Keep<&TP::areaWidth>},
-    {UI_TEXT("Field", "高度"), UI_TEXT("Field", "指定文字区域高度"), K::Integer, 100, 50, 500, L::None, offsetof(SealText, areaHeight), NoOptions, false,
-     Keep<&TP::areaHeight>},
-    {UI_TEXT("Field", "字体"), u"", K::Font, 0, 0, 0, L::None, offsetof(SealText, font), NoOptions, false, Keep<&TP::font>},
-    {UI_TEXT("Field", "大小"), UI_TEXT("Field", "指定文字大小"), K::Integer, 20, 6, 100, L::None, offsetof(SealText, size), NoOptions, false,
-     Keep<&TP::size>},
-    {UI_TEXT("Field", "颜色"), UI_TEXT("Field", "指定文字颜色"), K::Colour, SealRed, 0, 0, L::None, offsetof(SealText, color), NoOptions, false,
-     Keep<&TP::color>},
-    {UI_TEXT("Field", "间距"), UI_TEXT("Field", "文字间距"), K::Integer, 0, -50, 50, L::None, offsetof(SealText, spacing), NoOptions, false,
-     Keep<&TP::spacing>},
-    {UI_TEXT("Field", "横向偏移"), UI_TEXT("Field", "指定横向偏移位置"), K::Integer, 0, 0, 100, L::None, offsetof(SealText, offsetX), NoOptions, false,
-     Keep<&TP::offsetX>},
-    {UI_TEXT("Field", "纵向偏移"), UI_TEXT("Field", "指定纵向偏移位置"), K::Integer, 0, 0, 100, L::None, offsetof(SealText, offsetY), NoOptions, false,
-     Keep<&TP::offsetY>},
-    {UI_TEXT("Field", "排版"), UI_TEXT("Field", "指定文字排版风格"), K::Option, 0, 0, 0, L::None, offsetof(SealText, layout), TextLayoutNames, false,
-     Keep<&TP::layout>},
-    {UI_TEXT("Field", "沿椭圆"), UI_TEXT("Field", "是：顶部或底部环排沿宽度×高度的椭圆排列，而不是圆"), K::Mark, 0, 0, 0, L::None, 0, MarkNames, false,
-     Keep<&TP::ellipse>},
+const CellSlot<BP> BorderSlots[] = {
+    {"type", Keep<&BP::type>},           {"width", Keep<&BP::width>},         {"height", Keep<&BP::height>},
+    {"roundness", Keep<&BP::roundness>}, {"lineWidth", Keep<&BP::lineWidth>}, {"lineColor", Keep<&BP::lineColor>},
+    {"fillColor", Keep<&BP::fillColor>}, {"ellipse", Keep<&BP::ellipse>},
 };
 
-const BorderFieldRow BorderTable[] = {
-    {UI_TEXT("Field", "类型"), UI_TEXT("Field", "指定边框的类型"), K::Option, 0, 0, 0, L::None, offsetof(SealBorder, type), BorderTypeNames, false,
-     Keep<&BP::type>},
-    {UI_TEXT("Field", "直径"), UI_TEXT("Field", "指定边框大小"), K::Integer, 256, 50, 1000, L::None, offsetof(SealBorder, width), NoOptions, false,
-     Keep<&BP::width>},
-    {UI_TEXT("Field", "直径"), UI_TEXT("Field", "指定边框大小"), K::Integer, 256, 50, 1000, L::None, offsetof(SealBorder, height), NoOptions, false,
-     Keep<&BP::height>},
-    {UI_TEXT("Field", "圆度"), UI_TEXT("Field", "指定圆角大小"), K::Integer, 0, 0, 100, L::Percent, offsetof(SealBorder, roundness), NoOptions, false,
-     Keep<&BP::roundness>},
-    {UI_TEXT("Field", "线宽"), UI_TEXT("Field", "边框线条粗细"), K::Integer, 4, 1, CPropertiesWnd::MaxSpinLineWidth, L::AtLeastOne,
-     offsetof(SealBorder, lineWidth), NoOptions, false, Keep<&BP::lineWidth>},
-    // No colour here means no outline at all, so white stays white.
-    {UI_TEXT("Field", "颜色"), UI_TEXT("Field", "指定边框的线条颜色"), K::Colour, SealRed, 0, 0, L::None, offsetof(SealBorder, lineColor), NoOptions,
-     true, Keep<&BP::lineColor>, u"", UI_TEXT("Field", "无边线")},
-    {UI_TEXT("Field", "背景"), UI_TEXT("Field", "指定边框的背景颜色"), K::Colour, White, 0, 0, L::None, offsetof(SealBorder, fillColor), NoOptions, true,
-     Keep<&BP::fillColor>},
-    {UI_TEXT("Field", "椭圆"), UI_TEXT("Field", "是：圆形边框画成宽度×高度的椭圆（不认椭圆的程序画成其内切圆）"), K::Mark, 0, 0, 0, L::None, 0, MarkNames,
-     false, Keep<&BP::ellipse>},
+const CellSlot<SP> ShapeSlots[] = {
+    {"type", Keep<&SP::type>},           {"width", Keep<&SP::width>},         {"height", Keep<&SP::height>},
+    {"lineWidth", Keep<&SP::lineWidth>}, {"roundness", Keep<&SP::roundness>}, {"color", Keep<&SP::color>},
+    {"offsetX", Keep<&SP::offsetX>},     {"offsetY", Keep<&SP::offsetY>},     {"imagePath", Keep<&SP::imagePath>},
 };
 
-const ShapeFieldRow ShapeTable[] = {
-    {UI_TEXT("Field", "类型"), UI_TEXT("Field", "指定图形的类型"), K::Option, 0, 0, 0, L::None, offsetof(SealShape, type), ShapeTypeNames, false,
-     Keep<&SP::type>},
-    {UI_TEXT("Field", "宽度"), UI_TEXT("Field", "指定图形宽度"), K::Integer, 100, 50, 1000, L::None, offsetof(SealShape, width), NoOptions, false,
-     Keep<&SP::width>},
-    {UI_TEXT("Field", "高度"), UI_TEXT("Field", "指定图形高度"), K::Integer, 100, 50, 1000, L::None, offsetof(SealShape, height), NoOptions, false,
-     Keep<&SP::height>},
-    {UI_TEXT("Field", "线宽"), UI_TEXT("Field", "指定线条宽度"), K::Integer, 1, 1, CPropertiesWnd::MaxSpinLineWidth, L::AtLeastOne,
-     offsetof(SealShape, lineWidth), NoOptions, false, Keep<&SP::lineWidth>},
-    {UI_TEXT("Field", "圆度"), UI_TEXT("Field", "指定圆角大小"), K::Integer, 0, 0, 100, L::Percent, offsetof(SealShape, roundness), NoOptions, false,
-     Keep<&SP::roundness>},
-    {UI_TEXT("Field", "颜色"), UI_TEXT("Field", "指定图形颜色"), K::Colour, SealRed, 0, 0, L::None, offsetof(SealShape, color), NoOptions, false,
-     Keep<&SP::color>},
-    {UI_TEXT("Field", "横向偏移"), UI_TEXT("Field", "指定横向偏移位置"), K::Integer, 0, 0, 100, L::None, offsetof(SealShape, offsetX), NoOptions, false,
-     Keep<&SP::offsetX>},
-    {UI_TEXT("Field", "纵向偏移"), UI_TEXT("Field", "指定纵向偏移位置"), K::Integer, 0, 0, 100, L::None, offsetof(SealShape, offsetY), NoOptions, false,
-     Keep<&SP::offsetY>},
-    {UI_TEXT("Field", "图片文件"), UI_TEXT("Field", "自定义图形文件路径"), K::PictureFile, 0, 0, 0, L::None, offsetof(SealShape, imagePath), NoOptions,
-     false, Keep<&SP::imagePath>},
-};
-
-const AgedFieldRow AgedTable[] = {
-    {UI_TEXT("Field", "效果"), UI_TEXT("Field", "开启：印迹像真实盖出的印章一样有细小断笔、浓淡不匀和毛边；同一种子每次都得到同样的印迹"),
-     K::ExtensionOption, 0, 0, 0, L::None, offsetof(SealExtension, agedLook), AgedLookNames, false,
-     Keep<&AP::look>},
-    {UI_TEXT("Field", "强度"), UI_TEXT("Field", "做旧的程度（0～100）；0与关闭相同"), K::ExtensionInteger, DefaultAgedStrength, 0, MaxAgedStrength,
-     L::Percent, offsetof(SealExtension, agedStrength), NoOptions, false, Keep<&AP::strength>},
-    {UI_TEXT("Field", "种子"), UI_TEXT("Field", "磨损花样的编号；换一个数得到另一种印迹"), K::ExtensionInteger, 0, 0, MaxAgedSeed, L::NotNegative,
-     offsetof(SealExtension, agedSeed), NoOptions, false, Keep<&AP::seed>},
+const CellSlot<AP> AgedSlots[] = {
+    {"on", Keep<&AP::look>},
+    {"strength", Keep<&AP::strength>},
+    {"seed", Keep<&AP::seed>},
 };
 
 } // namespace
 
-std::span<const SealFieldRow> SealFields() { return SealTable; }
-std::span<const SealFieldRow> ClipFields() { return ClipTable; }
-std::span<const TextFieldRow> TextFields() { return TextTable; }
-std::span<const BorderFieldRow> BorderFields() { return BorderTable; }
-std::span<const ShapeFieldRow> ShapeFields() { return ShapeTable; }
-std::span<const AgedFieldRow> AgedFields() { return AgedTable; }
+std::span<const CellSlot<SealRows>> SealCellSlots() { return SealSlots; }
+std::span<const CellSlot<TP>> TextCellSlots() { return TextSlots; }
+std::span<const CellSlot<BP>> BorderCellSlots() { return BorderSlots; }
+std::span<const CellSlot<SP>> ShapeCellSlots() { return ShapeSlots; }
+std::span<const CellSlot<AP>> AgedCellSlots() { return AgedSlots; }
 
 } // namespace vermilion

@@ -1,5 +1,6 @@
 #include "SealColorProperty.h"
 
+#include "FieldTexts.h"
 #include "PropertyGridCtrl.h"
 
 #include <QApplication>
@@ -96,12 +97,6 @@ private:
 };
 
 } // namespace
-
-QString HexText(SealColor color)
-{
-    return QString::asprintf("%02x%02x%02x", unsigned(SealColorRed(color)), unsigned(SealColorGreen(color)),
-                             unsigned(SealColorBlue(color)));
-}
 
 QList<SealColor> SealColorPalette()
 {

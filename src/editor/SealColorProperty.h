@@ -118,7 +118,4 @@ private:
     bool m_bAllowNone;
 };
 
-// A colour as the grid shows it: six hexadecimal digits, red first ("c80000").
-QString HexText(SealColor color);
-
 } // namespace vermilion

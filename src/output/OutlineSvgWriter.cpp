@@ -1,7 +1,7 @@
 #include "OutlineSvgWriter.h"
 
 #include "InkOutlines.h"
-#include "VectorExport.h"
+#include "Millimetres.h"
 
 namespace vermilion {
 
@@ -9,7 +9,7 @@ namespace {
 
 QByteArray Number(double value)
 {
-    return MillimetreText(value);
+    return QByteArray::fromStdString(MillimetreText(value));
 }
 
 } // namespace

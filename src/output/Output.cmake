@@ -1,6 +1,7 @@
-# Sources of src/output, part of vermilion_render (no widgets here): picture
-# export with its encoders, production output (1-bit pictures, cut outlines
-# through Clipper), and the clipboard copy.
+# src/output, the library vermilion_output (no widgets here): picture export
+# with its encoders, the vector documents, production output (1-bit
+# pictures, cut outlines through Clipper) and the clipboard copy, over the
+# renderer.
 find_package(JPEG REQUIRED)
 find_package(GIF 5 REQUIRED)
 find_package(PNG REQUIRED)
@@ -9,7 +10,7 @@ pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
 
-target_sources(vermilion_render PRIVATE
+add_library(vermilion_output STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ClipboardCopy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GifEncoder.cpp
@@ -26,16 +27,16 @@ target_sources(vermilion_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/OpaqueRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureEncoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureExport.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PdfPageBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VectorExport.cpp
 )
-target_link_libraries(vermilion_render PUBLIC Qt6::Svg)
-target_link_libraries(vermilion_render PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT PkgConfig::QPDF PkgConfig::POLYCLIPPING PNG::PNG)
+target_include_directories(vermilion_output PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(vermilion_output PUBLIC vermilion_render Qt6::Svg)
+target_link_libraries(vermilion_output PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT PkgConfig::QPDF PkgConfig::POLYCLIPPING PNG::PNG)
 # qpdf 11: its smart pointers are std::shared_ptr throughout.
-target_compile_definitions(vermilion_render PRIVATE POINTERHOLDER_TRANSITION=4)
+target_compile_definitions(vermilion_output PRIVATE POINTERHOLDER_TRANSITION=4)
 
 # qpdf 11.3's JSON.hh keeps a std::vector of a class that is still being
 # defined, which clang rejects in C++20 mode (g++ takes it): under clang the

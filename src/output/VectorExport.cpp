@@ -1,5 +1,7 @@
 #include "VectorExport.h"
 
+#include "Millimetres.h"
+
 #include "PdfPageBox.h"
 #include "SealRenderer.h"
 
@@ -24,16 +26,6 @@ constexpr int PdfResolution = 7200;
 constexpr double PointsPerMm = 72.0 / 25.4;
 
 } // namespace
-
-QByteArray MillimetreText(double millimetres)
-{
-    QByteArray text = QByteArray::number(millimetres, 'f', 3);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text;
-}
 
 QByteArray SealSvgDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size,
                            const SealExtension& extension)
@@ -67,8 +59,8 @@ QByteArray SealSvgDocument(SealRenderer& renderer, const SealTemplate& record, c
     const QString aspect = std::abs(stretch - 1) > 1e-9 ? QStringLiteral(" preserveAspectRatio=\"none\"") : QString();
     text.replace(match.capturedStart(), match.capturedLength(),
                  QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"%3")
-                     .arg(QString::fromLatin1(MillimetreText(size.widthMm)),
-                          QString::fromLatin1(MillimetreText(size.heightMm)), aspect));
+                     .arg(QString::fromStdString(MillimetreText(size.widthMm)),
+                          QString::fromStdString(MillimetreText(size.heightMm)), aspect));
     return text.toUtf8();
 }
 

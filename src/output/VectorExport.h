@@ -22,8 +22,4 @@ QByteArray SealSvgDocument(SealRenderer& renderer, const SealTemplate& record, c
 QByteArray SealPdfDocument(SealRenderer& renderer, const SealTemplate& record, const PhysicalSize& size,
                            const SealExtension& extension = {});
 
-// A physical length for a document's attribute: millimetres with at most
-// three decimals and no trailing zeros ("48", "41.5").
-QByteArray MillimetreText(double millimetres);
-
 } // namespace vermilion

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SealExtension.h"
-#include "SealTemplate.h"
+#include "DesignFields.h"
+#include "SealDesign.h"
 
 #include <QString>
 
@@ -19,7 +19,15 @@ struct DesignChange {
     QString fieldKey;
 };
 
+DesignChange DescribeDesignChange(const SealDesign& before, const SealDesign& after);
 DesignChange DescribeDesignChange(const SealTemplate& before, const SealExtension& beforeExtension,
                                   const SealTemplate& after, const SealExtension& afterExtension);
+
+// A field's value as the grid shows it ("20", "“文字内容”", "48 毫米").
+QString FieldValueText(const DesignField& field, const SealDesign& design, std::size_t item);
+// The item's group as the grid names it ("文字1", "边框2"; empty for the seal's own rows).
+QString FieldGroupText(FieldGroup group, std::size_t item);
+// The same key for every change of one field of one item.
+QString FieldKey(const FieldRef& ref);
 
 } // namespace vermilion

@@ -26,6 +26,12 @@ QString ShownOptionText(std::u16string_view source)
     return Translated("Option", source);
 }
 
+QString HexText(SealColor color)
+{
+    return QString::asprintf("%02x%02x%02x", unsigned(SealColorRed(color)), unsigned(SealColorGreen(color)),
+                             unsigned(SealColorBlue(color)));
+}
+
 std::int32_t FindOption(std::span<const std::u16string_view> options, const QString& typed)
 {
     const QString text = typed.trimmed();

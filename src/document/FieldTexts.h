@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SealColor.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,5 +20,8 @@ QString ShownOptionText(std::u16string_view source);
 // The position of a typed option among the options: the text shown in the
 // interface's language or the source text, either one; -1 when neither.
 std::int32_t FindOption(std::span<const std::u16string_view> options, const QString& typed);
+
+// A colour as the grid shows it: six hexadecimal digits, red first ("c80000").
+QString HexText(SealColor color);
 
 } // namespace vermilion
