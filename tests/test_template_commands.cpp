@@ -254,6 +254,8 @@ private slots:
         SealExtension extension;
         extension.physicalWidthUm = 42000;
         extension.physicalHeightUm = 42000;
+        // An entry of a later version's tag, kept byte for byte.
+        extension.unknownEntries = {9, 0, 0, 0, 3, 0, 0, 0, 'n', 'e', 'w'};
         const QString source = m_dir.filePath(QStringLiteral("odd.cst"));
         QVERIFY(WriteTemplateFile(QFile::encodeName(source).toStdString(), odd, extension).status
                 == TemplateFileStatus::Ok);
