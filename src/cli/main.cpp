@@ -3,6 +3,8 @@
 //   vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
 //                    [--aged STRENGTH[,SEED]] [--save-template FILE.cst] [--json]
 //   vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf
+//                    [--sign CERT.p12 [--password-file F] [--reason T] [--location T] [--tsa URL]]
+//   vermilion-render --verify IN.pdf [--ca FILE]
 //   vermilion-render --list-builtins
 
 #include "BuiltinTemplates.h"
@@ -13,6 +15,7 @@
 #include "RecordJson.h"
 #include "SealDefaults.h"
 #include "SealRenderer.h"
+#include "SignCommand.h"
 #include "TemplateFile.h"
 #include "TemporaryFileCleanup.h"
 #include "VectorExport.h"
@@ -45,7 +48,14 @@ const char Usage[] = "usage: vermilion-render [--builtin ID | TEMPLATE.cst] [-o 
                      "   or: vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf\n"
                      "  --at X,Y: the seal's centre in mm from the top-left corner of the page as shown\n"
                      "  --pages: \"2\", \"1,3-5\" or \"all\" (default 1; with --straddle, all)\n"
-                     "  --straddle: the cross-page seal, one slice at the right edge of each page\n";
+                     "  --straddle: the cross-page seal, one slice at the right edge of each page\n"
+                     "  --sign CERT.p12: also sign the document with the certificate (the seal on the first page is\n"
+                     "   the signature's appearance); the password is the first line of --password-file F or the\n"
+                     "   environment variable VERMILION_P12_PASSWORD\n"
+                     "  --reason T, --location T: written into the signature; --tsa URL: an RFC 3161 time stamp\n"
+                     "   or: vermilion-render --verify IN.pdf [--ca FILE]\n"
+                     "  --verify: lists the signatures; exit 0 when all are intact and trusted, 1 when not, 2 when\n"
+                     "   IN.pdf is not a PDF; --ca FILE: trusted roots (PEM) instead of the system's\n";
 
 struct Options {
     std::optional<int> builtin;
@@ -63,6 +73,9 @@ struct Options {
     std::optional<QPointF> at;
     QString pages;
     bool straddle = false;
+    SignOptions sign;
+    QString verifyPath;
+    QString caFile;
 };
 
 // A positive finite number, or nothing.
@@ -198,6 +211,27 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
         } else if (arg == QLatin1String("--pages")) {
             if (!value(options.pages) || options.pages.trimmed().isEmpty())
                 return QStringLiteral("--pages needs a list such as 2, 1,3-5 or all");
+        } else if (arg == QLatin1String("--sign")) {
+            if (!value(options.sign.p12Path) || options.sign.p12Path.isEmpty())
+                return QStringLiteral("--sign needs a PKCS#12 file (.p12 or .pfx)");
+        } else if (arg == QLatin1String("--password-file")) {
+            if (!value(options.sign.passwordFile) || options.sign.passwordFile.isEmpty())
+                return QStringLiteral("--password-file needs a file");
+        } else if (arg == QLatin1String("--reason")) {
+            if (!value(options.sign.reason))
+                return QStringLiteral("--reason needs a text");
+        } else if (arg == QLatin1String("--location")) {
+            if (!value(options.sign.location))
+                return QStringLiteral("--location needs a text");
+        } else if (arg == QLatin1String("--tsa")) {
+            if (!value(options.sign.tsaUrl) || options.sign.tsaUrl.isEmpty())
+                return QStringLiteral("--tsa needs the time-stamp authority's URL");
+        } else if (arg == QLatin1String("--verify")) {
+            if (!value(options.verifyPath) || options.verifyPath.isEmpty())
+                return QStringLiteral("--verify needs a PDF file");
+        } else if (arg == QLatin1String("--ca")) {
+            if (!value(options.caFile) || options.caFile.isEmpty())
+                return QStringLiteral("--ca needs a file of trusted certificates (PEM)");
         } else if (arg == QLatin1String("--straddle")) {
             options.straddle = true;
         } else if (arg == QLatin1String("--list-builtins")) {
@@ -222,6 +256,16 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
     } else if (options.at || !options.pages.isEmpty() || options.straddle) {
         return QStringLiteral("--at, --pages and --straddle go with --stamp");
     }
+    const SignOptions& sign = options.sign;
+    if (sign.p12Path.isEmpty() && (!sign.passwordFile.isEmpty() || !sign.reason.isEmpty() || !sign.location.isEmpty()
+                                   || !sign.tsaUrl.isEmpty()))
+        return QStringLiteral("--password-file, --reason, --location and --tsa go with --sign");
+    if (!sign.p12Path.isEmpty() && options.stampPath.isEmpty())
+        return QStringLiteral("--sign goes with --stamp");
+    if (!options.caFile.isEmpty() && options.verifyPath.isEmpty())
+        return QStringLiteral("--ca goes with --verify");
+    if (!options.verifyPath.isEmpty() && (!options.stampPath.isEmpty() || !options.picturePath.isEmpty()))
+        return QStringLiteral("--verify is used on its own (with --ca)");
     return std::nullopt;
 }
 
@@ -250,9 +294,13 @@ int Stamp(const Options& options, const SealTemplate& record, const SealExtensio
     request.centreMm = *options.at;
     request.pages = *pages;
     request.straddle = options.straddle;
+    if (!options.sign.p12Path.isEmpty())
+        return RunSignedStamp(request, options.sign);
     const StampResult result = StampPdf(request);
     if (!result.ok)
         return Fail(result.message);
+    if (!result.message.isEmpty())
+        std::fprintf(stderr, "%s\n", result.message.toLocal8Bit().constData());
     return 0;
 }
 
@@ -285,6 +333,10 @@ int main(int argc, char** argv)
     if (options.help) {
         std::fputs(Usage, stdout);
         return 0;
+    }
+    if (!options.verifyPath.isEmpty()) {
+        const int code = RunVerify(options.verifyPath, options.caFile);
+        return code;
     }
     if (options.listBuiltins) {
         for (int id : BuiltinTemplateIds) {

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FileErrors.h"
+#include "RevisionStamp.h"
 #include "StampPlacement.h"
 
 #include <QCoreApplication>
@@ -142,6 +143,10 @@ StampResult StampPdf(const StampRequest& request)
     try {
         QPDF pdf;
         OpenPdf(pdf, request.sourcePath);
+        // A signed document is only ever appended to.
+        const SignatureState signatures = ReadSignatureState(pdf);
+        if (signatures.signatures > 0 || signatures.docMdp > 0)
+            return StampSignedPdf(request);
         std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
         const int total = int(request.pages.size());
         for (int index : request.pages) {
