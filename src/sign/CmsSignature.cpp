@@ -18,11 +18,6 @@ namespace vermilion {
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("PdfSigner", text);
-}
-
 // The DER of a SET OF: the members' encodings sorted, as DER asks.
 std::string DerSet(std::vector<std::string> members)
 {
@@ -57,27 +52,27 @@ std::optional<QByteArray> BuildCmsSignature(const SigningIdentity& identity, con
     };
     LoadOpenSslProviders();
     if (digest.size() != 32)
-        return fail(Tr("签名失败：摘要无效"));
+        return fail(QCoreApplication::translate("PdfSigner", "签名失败：摘要无效"));
     CmsPtr cms(CMS_sign(nullptr, nullptr, nullptr, nullptr, CMS_PARTIAL | CMS_DETACHED | CMS_BINARY));
     if (!cms)
-        return fail(Tr("签名失败：无法创建签名结构"));
+        return fail(QCoreApplication::translate("PdfSigner", "签名失败：无法创建签名结构"));
     // CMS_CADES adds ESS signing-certificate-v2; CMS_PARTIAL leaves the
     // signing to us, so no signing time is added.
     CMS_SignerInfo* signer = CMS_add1_signer(cms.get(), identity.certificate(), identity.key(), EVP_sha256(),
                                              CMS_PARTIAL | CMS_CADES | CMS_NOSMIMECAP | CMS_BINARY);
     if (!signer)
-        return fail(Tr("签名失败：证书或私钥不能用于 CMS 签名"));
+        return fail(QCoreApplication::translate("PdfSigner", "签名失败：证书或私钥不能用于 CMS 签名"));
     auto* chain = identity.chain();
     for (int i = 0; chain && i < sk_X509_num(chain); ++i) {
         if (CMS_add1_cert(cms.get(), sk_X509_value(chain, i)) != 1)
-            return fail(Tr("签名失败：无法加入证书链"));
+            return fail(QCoreApplication::translate("PdfSigner", "签名失败：无法加入证书链"));
     }
     if (CMS_signed_add1_attr_by_NID(signer, NID_pkcs9_contentType, V_ASN1_OBJECT, OBJ_nid2obj(NID_pkcs7_data), -1)
             != 1
         || CMS_signed_add1_attr_by_NID(signer, NID_pkcs9_messageDigest, V_ASN1_OCTET_STRING, digest.constData(),
                                        int(digest.size()))
             != 1)
-        return fail(Tr("签名失败：无法加入签名属性"));
+        return fail(QCoreApplication::translate("PdfSigner", "签名失败：无法加入签名属性"));
 
     // Sign the DER of the signed attributes ourselves (CMS_final would add a
     // signing time, which this kind of signature must not carry).
@@ -87,7 +82,7 @@ std::optional<QByteArray> BuildCmsSignature(const SigningIdentity& identity, con
         unsigned char* der = nullptr;
         const int length = i2d_X509_ATTRIBUTE(attribute, &der);
         if (length <= 0)
-            return fail(Tr("签名失败：无法编码签名属性"));
+            return fail(QCoreApplication::translate("PdfSigner", "签名失败：无法编码签名属性"));
         members.emplace_back(reinterpret_cast<const char*>(der), std::size_t(length));
         OPENSSL_free(der);
     }
@@ -97,11 +92,11 @@ std::optional<QByteArray> BuildCmsSignature(const SigningIdentity& identity, con
     const auto* data = reinterpret_cast<const unsigned char*>(signedAttributes.data());
     if (!context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, identity.key()) != 1
         || EVP_DigestSign(context.get(), nullptr, &length, data, signedAttributes.size()) != 1)
-        return fail(Tr("证书的私钥不能用于签名"));
+        return fail(QCoreApplication::translate("PdfSigner", "证书的私钥不能用于签名"));
     auto* value = static_cast<unsigned char*>(OPENSSL_malloc(length));
     if (!value || EVP_DigestSign(context.get(), value, &length, data, signedAttributes.size()) != 1) {
         OPENSSL_free(value);
-        return fail(Tr("证书的私钥不能用于签名"));
+        return fail(QCoreApplication::translate("PdfSigner", "证书的私钥不能用于签名"));
     }
     ASN1_STRING_set0(CMS_SignerInfo_get0_signature(signer), value, int(length));
 
@@ -115,13 +110,13 @@ std::optional<QByteArray> BuildCmsSignature(const SigningIdentity& identity, con
         if (CMS_unsigned_add1_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, V_ASN1_SEQUENCE,
                                           token->constData(), int(token->size()))
             != 1)
-            return fail(Tr("签名失败：无法加入时间戳"));
+            return fail(QCoreApplication::translate("PdfSigner", "签名失败：无法加入时间戳"));
     }
 
     unsigned char* der = nullptr;
     const int size = i2d_CMS_ContentInfo(cms.get(), &der);
     if (size <= 0)
-        return fail(Tr("签名失败：无法编码签名"));
+        return fail(QCoreApplication::translate("PdfSigner", "签名失败：无法编码签名"));
     QByteArray out(reinterpret_cast<const char*>(der), size);
     OPENSSL_free(der);
     ERR_clear_error();

@@ -19,11 +19,6 @@ namespace vermilion {
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("PdfSigner", text);
-}
-
 StampResult Failure(const QString& message)
 {
     return {false, false, message};
@@ -97,7 +92,7 @@ StampResult SignPdf(const SignRequest& request)
     try {
         QPDF& pdf = revision->pdf();
         if (revision->repaired())
-            return Failure(Tr("无法签名：%1 已损坏，只能修复后读取；对修复后的文件签名，签下的就不是打开的文档")
+            return Failure(QCoreApplication::translate("PdfSigner", "无法签名：%1 已损坏，只能修复后读取；对修复后的文件签名，签下的就不是打开的文档")
                                .arg(stamp.sourcePath));
         const SignatureState state = ReadSignatureState(pdf);
         if (state.docMdp == 1)
@@ -196,7 +191,7 @@ StampResult SignPdf(const SignRequest& request)
             sigBody += " /ContactInfo " + PdfText(request.contactInfo);
         sigBody += " >>";
     } catch (const std::exception& e) {
-        return Failure(Tr("无法签名：%1").arg(QString::fromLocal8Bit(e.what())));
+        return Failure(QCoreApplication::translate("PdfSigner", "无法签名：%1").arg(QString::fromLocal8Bit(e.what())));
     }
 
     std::optional<AppendedUpdate> update = revision->write({{sigNumber, sigBody}}, &error);
@@ -205,14 +200,14 @@ StampResult SignPdf(const SignRequest& request)
     QByteArray& bytes = update->bytes;
     const qint64 object = OffsetOf(*update, sigNumber);
     if (object < 0)
-        return Failure(Tr("无法签名：签名字典未写出"));
+        return Failure(QCoreApplication::translate("PdfSigner", "无法签名：签名字典未写出"));
     const qint64 body = object + QByteArray(QByteArray::number(sigNumber) + " 0 obj\n").size();
     const qint64 contentsStart = body + contentsAt;
     const qint64 contentsEnd = contentsStart + reserved + 2;
     const qint64 total = bytes.size();
     const QByteArray range = Padded(contentsStart) + ' ' + Padded(contentsEnd) + ' ' + Padded(total - contentsEnd);
     if (range.size() != 3 * ByteRangeDigits + 2)
-        return Failure(Tr("无法签名：文件过大"));
+        return Failure(QCoreApplication::translate("PdfSigner", "无法签名：文件过大"));
     bytes.replace(qsizetype(body + byteRangeAt), range.size(), range);
 
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -223,7 +218,7 @@ StampResult SignPdf(const SignRequest& request)
         return Failure(error);
     const QByteArray hex = cms->toHex().toUpper();
     if (hex.size() > reserved)
-        return Failure(Tr("无法签名：签名（%1 字节）超出预留的空间（%2 字节）").arg(cms->size()).arg(reserved / 2));
+        return Failure(QCoreApplication::translate("PdfSigner", "无法签名：签名（%1 字节）超出预留的空间（%2 字节）").arg(cms->size()).arg(reserved / 2));
     bytes.replace(qsizetype(contentsStart + 1), hex.size(), hex);
 
     AtomicFile file(QFile::encodeName(stamp.outputPath).toStdString());

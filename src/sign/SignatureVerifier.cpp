@@ -27,11 +27,6 @@ namespace {
 constexpr int MaxFieldDepth = 32;
 constexpr int MaxSignatures = 1000;
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("SignatureVerifier", text);
-}
-
 void CollectSignatures(QPDFObjectHandle fields, const std::string& prefix, const std::string& inheritedType,
                        int depth, std::set<QPDFObjGen>& seen,
                        std::vector<std::pair<std::string, QPDFObjectHandle>>& out)
@@ -93,7 +88,7 @@ void CheckSignature(const QByteArray& file, QPDFObjectHandle dict, const QString
     QPDFObjectHandle range = dict.getKey("/ByteRange");
     QPDFObjectHandle contents = dict.getKey("/Contents");
     if (!contents.isString()) {
-        check.problem = Tr("签名字典没有 /Contents");
+        check.problem = QCoreApplication::translate("SignatureVerifier", "签名字典没有 /Contents");
         return;
     }
     qint64 r[4] = {};
@@ -106,7 +101,7 @@ void CheckSignature(const QByteArray& file, QPDFObjectHandle dict, const QString
     }
     rangeOk = rangeOk && r[0] == 0 && r[1] <= r[2] && r[2] + r[3] <= file.size();
     if (!rangeOk) {
-        check.problem = Tr("/ByteRange 无效或超出文件");
+        check.problem = QCoreApplication::translate("SignatureVerifier", "/ByteRange 无效或超出文件");
         return;
     }
     const qint64 end = r[2] + r[3];
@@ -118,13 +113,13 @@ void CheckSignature(const QByteArray& file, QPDFObjectHandle dict, const QString
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
     CmsPtr cms(d2i_CMS_ContentInfo(nullptr, &p, long(der.size())));
     if (!cms) {
-        check.problem = Tr("签名内容不是 CMS 签名");
+        check.problem = QCoreApplication::translate("SignatureVerifier", "签名内容不是 CMS 签名");
         ERR_clear_error();
         return;
     }
     STACK_OF(CMS_SignerInfo)* signers = CMS_get0_SignerInfos(cms.get());
     if (!signers || sk_CMS_SignerInfo_num(signers) != 1) {
-        check.problem = Tr("签名内容应恰有一个签名者");
+        check.problem = QCoreApplication::translate("SignatureVerifier", "签名内容应恰有一个签名者");
         return;
     }
     QByteArray data = file.left(qsizetype(r[1]));
@@ -144,14 +139,14 @@ void CheckSignature(const QByteArray& file, QPDFObjectHandle dict, const QString
     check.signer = CertificateSubjectName(signerCert);
     ReadTimeStamp(signer, check);
     if (!signerCert) {
-        check.trustProblem = Tr("签名中没有签名者的证书");
+        check.trustProblem = QCoreApplication::translate("SignatureVerifier", "签名中没有签名者的证书");
     } else {
         X509StorePtr store(X509_STORE_new());
         const bool loaded = caFile.isEmpty()
             ? X509_STORE_set_default_paths(store.get()) == 1
             : X509_STORE_load_file(store.get(), QFile::encodeName(caFile).constData()) == 1;
         if (!loaded) {
-            check.trustProblem = Tr("无法读取受信任的根证书 %1").arg(caFile);
+            check.trustProblem = QCoreApplication::translate("SignatureVerifier", "无法读取受信任的根证书 %1").arg(caFile);
         } else {
             X509_STORE_CTX* context = X509_STORE_CTX_new();
             if (context && X509_STORE_CTX_init(context, store.get(), signerCert, certificates) == 1) {
@@ -174,7 +169,7 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
     VerifyResult result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = Tr("打开失败 %1：无法读取").arg(path);
+        result.error = QCoreApplication::translate("SignatureVerifier", "打开失败 %1：无法读取").arg(path);
         return result;
     }
     const QByteArray bytes = file.readAll();
@@ -194,13 +189,13 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
             try {
                 CheckSignature(bytes, dict, caFile, check);
             } catch (const std::exception&) {
-                check.problem = Tr("签名无法读取");
+                check.problem = QCoreApplication::translate("SignatureVerifier", "签名无法读取");
             }
             result.signatures.push_back(check);
         }
     } catch (const std::exception&) {
         result.isPdf = false;
-        result.error = Tr("打开失败 %1：不是可读的 PDF 文件").arg(path);
+        result.error = QCoreApplication::translate("SignatureVerifier", "打开失败 %1：不是可读的 PDF 文件").arg(path);
     }
     return result;
 }
@@ -213,23 +208,23 @@ bool SignatureCheckPasses(const SignatureCheck& check)
 QStringList DescribeSignatureCheck(const SignatureCheck& check)
 {
     QStringList lines;
-    lines << Tr("签名域：%1").arg(check.field);
+    lines << QCoreApplication::translate("SignatureVerifier", "签名域：%1").arg(check.field);
     if (!check.problem.isEmpty()) {
-        lines << Tr("签名无效：%1").arg(check.problem);
+        lines << QCoreApplication::translate("SignatureVerifier", "签名无效：%1").arg(check.problem);
         return lines;
     }
-    lines << Tr("签名者：%1").arg(check.signer.isEmpty() ? Tr("（未知）") : check.signer);
-    lines << Tr("签名时间：%1").arg(check.signingTime.isEmpty() ? Tr("（未写明）") : check.signingTime);
+    lines << QCoreApplication::translate("SignatureVerifier", "签名者：%1").arg(check.signer.isEmpty() ? QCoreApplication::translate("SignatureVerifier", "（未知）") : check.signer);
+    lines << QCoreApplication::translate("SignatureVerifier", "签名时间：%1").arg(check.signingTime.isEmpty() ? QCoreApplication::translate("SignatureVerifier", "（未写明）") : check.signingTime);
     if (!check.timeStampTime.isEmpty())
-        lines << (check.timeStampMatches ? Tr("时间戳：%1").arg(check.timeStampTime)
-                                         : Tr("时间戳无效：不是对这个签名的时间戳"));
-    lines << (check.digestMatches ? Tr("摘要：一致，签名后所签内容未被改动") : Tr("摘要：不一致，所签内容已被改动或签名无效"));
+        lines << (check.timeStampMatches ? QCoreApplication::translate("SignatureVerifier", "时间戳：%1").arg(check.timeStampTime)
+                                         : QCoreApplication::translate("SignatureVerifier", "时间戳无效：不是对这个签名的时间戳"));
+    lines << (check.digestMatches ? QCoreApplication::translate("SignatureVerifier", "摘要：一致，签名后所签内容未被改动") : QCoreApplication::translate("SignatureVerifier", "摘要：不一致，所签内容已被改动或签名无效"));
     if (check.coversWholeFile)
-        lines << Tr("范围：签名覆盖整个文件");
+        lines << QCoreApplication::translate("SignatureVerifier", "范围：签名覆盖整个文件");
     else
-        lines << Tr("范围：签名之后又追加了 %1 字节的更改").arg(check.appendedBytes);
-    lines << (check.trusted ? Tr("证书：可信，证书链通向受信任的根证书")
-                            : Tr("证书：不可信（%1）").arg(check.trustProblem));
+        lines << QCoreApplication::translate("SignatureVerifier", "范围：签名之后又追加了 %1 字节的更改").arg(check.appendedBytes);
+    lines << (check.trusted ? QCoreApplication::translate("SignatureVerifier", "证书：可信，证书链通向受信任的根证书")
+                            : QCoreApplication::translate("SignatureVerifier", "证书：不可信（%1）").arg(check.trustProblem));
     return lines;
 }
 

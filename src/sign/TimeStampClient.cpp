@@ -20,11 +20,6 @@ namespace {
 
 constexpr qint64 MaxAnswerBytes = 1 << 20;
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("PdfSigner", text);
-}
-
 struct TsReqFree {
     void operator()(TS_REQ* r) const { TS_REQ_free(r); }
 };
@@ -69,26 +64,26 @@ std::optional<QByteArray> ReadAnswer(const QByteArray& answer, const QByteArray&
     const unsigned char* p = reinterpret_cast<const unsigned char*>(answer.constData());
     std::unique_ptr<TS_RESP, TsRespFree> response(d2i_TS_RESP(nullptr, &p, long(answer.size())));
     if (!response)
-        return fail(Tr("时间戳服务器的回答不是时间戳响应"));
+        return fail(QCoreApplication::translate("PdfSigner", "时间戳服务器的回答不是时间戳响应"));
     const long status = ASN1_INTEGER_get(TS_STATUS_INFO_get0_status(TS_RESP_get_status_info(response.get())));
     if (status != 0 && status != 1)
-        return fail(Tr("时间戳服务器拒绝了请求（状态 %1）").arg(status));
+        return fail(QCoreApplication::translate("PdfSigner", "时间戳服务器拒绝了请求（状态 %1）").arg(status));
     TS_TST_INFO* info = TS_RESP_get_tst_info(response.get());
     PKCS7* token = TS_RESP_get_token(response.get());
     if (!info || !token)
-        return fail(Tr("时间戳服务器的回答中没有时间戳"));
+        return fail(QCoreApplication::translate("PdfSigner", "时间戳服务器的回答中没有时间戳"));
     ASN1_OCTET_STRING* imprint = TS_MSG_IMPRINT_get_msg(TS_TST_INFO_get_msg_imprint(info));
     const QByteArray stamped(reinterpret_cast<const char*>(ASN1_STRING_get0_data(imprint)), ASN1_STRING_length(imprint));
     if (stamped != digest)
-        return fail(Tr("时间戳服务器返回的时间戳不是对本签名的摘要"));
+        return fail(QCoreApplication::translate("PdfSigner", "时间戳服务器返回的时间戳不是对本签名的摘要"));
     uint64_t nonce = 0;
     const ASN1_INTEGER* answered = TS_TST_INFO_get_nonce(info);
     if (!answered || ASN1_INTEGER_get_uint64(&nonce, answered) != 1 || nonce != nonceValue)
-        return fail(Tr("时间戳服务器返回的时间戳不是对本次请求的回答"));
+        return fail(QCoreApplication::translate("PdfSigner", "时间戳服务器返回的时间戳不是对本次请求的回答"));
     unsigned char* der = nullptr;
     const int length = i2d_PKCS7(token, &der);
     if (length <= 0)
-        return fail(Tr("时间戳服务器的回答中没有时间戳"));
+        return fail(QCoreApplication::translate("PdfSigner", "时间戳服务器的回答中没有时间戳"));
     QByteArray out(reinterpret_cast<const char*>(der), length);
     OPENSSL_free(der);
     return out;
@@ -102,13 +97,13 @@ TimeStampSource HttpTimeStampSource(const QString& url, int timeoutMs)
         LoadOpenSslProviders();
         const QUrl address(url);
         if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))) {
-            *error = Tr("时间戳服务器地址无效：%1").arg(url);
+            *error = QCoreApplication::translate("PdfSigner", "时间戳服务器地址无效：%1").arg(url);
             return std::nullopt;
         }
         const quint64 nonce = QRandomGenerator::system()->generate64() >> 1;
         const QByteArray body = BuildRequest(digest, nonce);
         if (body.isEmpty()) {
-            *error = Tr("无法生成时间戳请求");
+            *error = QCoreApplication::translate("PdfSigner", "无法生成时间戳请求");
             return std::nullopt;
         }
         QNetworkAccessManager network;
@@ -129,20 +124,20 @@ TimeStampSource HttpTimeStampSource(const QString& url, int timeoutMs)
         if (!reply->isFinished())
             loop.exec();
         const bool timedOut = !timer.isActive();
-        const QByteArray answer = reply->read(MaxAnswerBytes + 1);
+        const QByteArray answer = reply->isOpen() ? reply->read(MaxAnswerBytes + 1) : QByteArray();
         const QNetworkReply::NetworkError failure = reply->error();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         reply->deleteLater();
         if (timedOut) {
-            *error = Tr("时间戳服务器 %1 在 %2 秒内没有回答").arg(url).arg(timeoutMs / 1000);
+            *error = QCoreApplication::translate("PdfSigner", "时间戳服务器 %1 在 %2 秒内没有回答").arg(url).arg(timeoutMs / 1000);
             return std::nullopt;
         }
         if (failure != QNetworkReply::NoError || status != 200) {
-            *error = Tr("时间戳服务器 %1 出错（HTTP %2）").arg(url).arg(status);
+            *error = QCoreApplication::translate("PdfSigner", "时间戳服务器 %1 出错（HTTP %2）").arg(url).arg(status);
             return std::nullopt;
         }
         if (answer.size() > MaxAnswerBytes) {
-            *error = Tr("时间戳服务器的回答过大");
+            *error = QCoreApplication::translate("PdfSigner", "时间戳服务器的回答过大");
             return std::nullopt;
         }
         return ReadAnswer(answer, digest, nonce, error);

@@ -27,11 +27,6 @@ std::string Fixed(double value)
     return text;
 }
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("PdfStamper", text);
-}
-
 } // namespace
 
 std::string PlacedFormText(const std::string& name, const RevisionStampPlace& place)
@@ -57,14 +52,14 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
         return std::nullopt;
     };
     if (request.pages.empty())
-        return fail(Tr("没有要盖章的页面"));
+        return fail(QCoreApplication::translate("PdfStamper", "没有要盖章的页面"));
     if (!(request.sealSizeMm.width() > 0) || !(request.sealSizeMm.height() > 0))
-        return fail(Tr("图章的实际尺寸无效"));
+        return fail(QCoreApplication::translate("PdfStamper", "图章的实际尺寸无效"));
     QPDF& pdf = revision.pdf();
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
     for (int index : request.pages) {
         if (index < 0 || index >= int(pages.size()))
-            return fail(Tr("第 %1 页不存在（文档共 %2 页）").arg(index + 1).arg(pages.size()));
+            return fail(QCoreApplication::translate("PdfStamper", "第 %1 页不存在（文档共 %2 页）").arg(index + 1).arg(pages.size()));
     }
 
     auto seal = std::make_shared<QPDF>();
@@ -74,7 +69,7 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
     seal->processMemoryFile("seal", sealBytes->constData(), std::size_t(sealBytes->size()));
     std::vector<QPDFPageObjectHelper> sealPages = QPDFPageDocumentHelper(*seal).getAllPages();
     if (sealPages.size() != 1)
-        return fail(Tr("图章 PDF 无效"));
+        return fail(QCoreApplication::translate("PdfStamper", "图章 PDF 无效"));
     const QRectF formBox = PdfBox(sealPages.front().getMediaBox());
     // New numbers come after the source's own, free ones included.
     revision.add(QPDFObjectHandle::newNull());
@@ -107,7 +102,7 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
             shownRect = QRectF(shown.width() - slice, centrePt.y() - sealPt.height() / 2, slice, sealPt.height());
             place.clip = ShownRectToUserSpace(geometry, shownRect);
         } else if (!IsOnShownPage(geometry, centre)) {
-            return fail(Tr("图章中心 (%1, %2) 毫米不在第 %3 页上")
+            return fail(QCoreApplication::translate("PdfStamper", "图章中心 (%1, %2) 毫米不在第 %3 页上")
                             .arg(request.centreMm.x())
                             .arg(request.centreMm.y())
                             .arg(index + 1));
@@ -160,18 +155,18 @@ StampResult StampSignedPdf(const StampRequest& request)
     try {
         const SignatureState state = ReadSignatureState(revision->pdf());
         if (state.docMdp == 1)
-            return {false, false, Tr("无法盖章：%1 已被认证签名锁定，不允许任何更改").arg(request.sourcePath)};
+            return {false, false, QCoreApplication::translate("PdfStamper", "无法盖章：%1 已被认证签名锁定，不允许任何更改").arg(request.sourcePath)};
         if (state.docMdp == 2 || state.docMdp == 3)
             return {false, false,
-                    Tr("无法盖章：%1 的认证签名只允许签名，不允许其他更改；请改用数字签名盖章").arg(request.sourcePath)};
+                    QCoreApplication::translate("PdfStamper", "无法盖章：%1 的认证签名只允许签名，不允许其他更改；请改用数字签名盖章").arg(request.sourcePath)};
         if (revision->repaired())
-            return {false, false, Tr("无法盖章：%1 已损坏，只能修复后读取；在修复后的文件上盖章会使原有签名失效")
+            return {false, false, QCoreApplication::translate("PdfStamper", "无法盖章：%1 已损坏，只能修复后读取；在修复后的文件上盖章会使原有签名失效")
                                       .arg(request.sourcePath)};
         QPDFObjectHandle form;
         if (!StampRevision(*revision, request, form, true, &error))
             return {false, error.isEmpty(), error};
     } catch (const std::exception& e) {
-        return {false, false, Tr("无法盖章：%1").arg(QString::fromLocal8Bit(e.what()))};
+        return {false, false, QCoreApplication::translate("PdfStamper", "无法盖章：%1").arg(QString::fromLocal8Bit(e.what()))};
     }
     const std::optional<AppendedUpdate> update = revision->write({}, &error);
     if (!update)
@@ -179,9 +174,9 @@ StampResult StampSignedPdf(const StampRequest& request)
     AtomicFile file(QFile::encodeName(request.outputPath).toStdString());
     if (!file.open() || !file.write(update->bytes.constData(), std::size_t(update->bytes.size())) || !file.commit())
         return {false, false,
-                Tr("保存失败 ")
+                QCoreApplication::translate("PdfStamper", "保存失败 ")
                     + QString::fromStdString(DescribeFileFailure(request.outputPath.toStdString(), file.error()))};
-    return {true, false, Tr("注意：%1 带有数字签名；新盖的章是签名之后未经签名的更改，原有签名仍然有效").arg(request.sourcePath)};
+    return {true, false, QCoreApplication::translate("PdfStamper", "注意：%1 带有数字签名；新盖的章是签名之后未经签名的更改，原有签名仍然有效").arg(request.sourcePath)};
 }
 
 } // namespace vermilion
