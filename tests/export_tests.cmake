@@ -13,6 +13,7 @@ vermilion_add_test(test_true_size SOURCES test_true_size.cpp RenderFixtures.h LI
 # Stamping PDF documents; results are read back through Qt PDF.
 find_package(Qt6 COMPONENTS Pdf REQUIRED)
 vermilion_add_test(test_stamp SOURCES test_stamp.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_render vermilion_stamp Qt6::Pdf)
+vermilion_add_test(test_stamp_hostile SOURCES test_stamp_hostile.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_render vermilion_stamp Qt6::Pdf)
 
 # Exports without whole-picture copies; reads tall PNG files back with libpng.
 find_package(PNG REQUIRED)

@@ -318,13 +318,87 @@ private slots:
         QCOMPARE(Leftovers(folder, {name}), QStringList());
     }
 
+    // While the bytes are written nothing shows in the folder; a temporary
+    // name, where there is one, is hidden and beside the target.
     void temporaryIsHidden()
     {
         const QString folder = Folder(QStringLiteral("hidden"));
         AtomicFile file(Native(folder + QStringLiteral("/name.cst")));
         QVERIFY(file.open());
+        QVERIFY(file.write("bytes", 5));
         const QString temporary = QFileInfo(QFile::decodeName(file.temporaryPath().c_str())).fileName();
-        QVERIFY2(temporary.startsWith(QStringLiteral(".name.cst-")), qPrintable(temporary));
+        QVERIFY2(temporary.isEmpty() || temporary.startsWith(QStringLiteral(".name.cst-")), qPrintable(temporary));
+        QCOMPARE(Leftovers(folder, {}), temporary.isEmpty() ? QStringList() : QStringList{temporary});
+        QVERIFY(file.commit());
+        QCOMPARE(ReadAll(folder + QStringLiteral("/name.cst")), QByteArray("bytes"));
+        QCOMPARE(Leftovers(folder, {QStringLiteral("name.cst")}), QStringList());
+    }
+
+    // A save killed half way (SIGKILL: no handler runs) leaves the old file
+    // and nothing beside it.
+    void killedSaveLeavesNothing()
+    {
+        const QString folder = Folder(QStringLiteral("killed"));
+        const QString path = folder + QStringLiteral("/t.cst");
+        WriteBytes(path, "old");
+        const std::string target = Native(path);
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            AtomicFile file(target);
+            const std::string chunk(1 << 20, 'x');
+            if (!file.open() || !file.write(chunk.data(), chunk.size()))
+                ::_exit(2);
+            (void)::write(ready[1], "w", 1);
+            ::pause();
+            ::_exit(3);
+        }
+        ::close(ready[1]);
+        char signal = 0;
+        QCOMPARE(::read(ready[0], &signal, 1), ssize_t(1));
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(ReadAll(path), QByteArray("old"));
+        QCOMPARE(Leftovers(folder, {QStringLiteral("t.cst")}), QStringList());
+    }
+
+    // Two saves at once into a file written in place (it has a second hard
+    // link): writers take turns, and the file is one of them whole, never
+    // a mix.
+    void inPlaceWritersTakeTurns()
+    {
+        const QString folder = Folder(QStringLiteral("turns"));
+        const QString path = folder + QStringLiteral("/t.bin");
+        WriteBytes(path, "old");
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + QStringLiteral("/u.bin")).constData()), 0);
+        const std::string target = Native(path);
+        const std::size_t size = 48u << 20;
+        QList<pid_t> children;
+        for (const char fill : {'a', 'b'}) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                AtomicFile file(target);
+                const std::string bytes(size, fill);
+                ::_exit(file.open() && file.writesInPlace() && file.write(bytes.data(), bytes.size()) && file.commit()
+                            ? 0
+                            : 2);
+            }
+            children << child;
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        const QByteArray result = ReadAll(path);
+        QCOMPARE(result.size(), qsizetype(size));
+        QVERIFY(result == QByteArray(qsizetype(size), 'a') || result == QByteArray(qsizetype(size), 'b'));
     }
 
     // A save cut off by a signal leaves nothing beside the target.
@@ -351,7 +425,8 @@ private slots:
                 ::signal(each, SIG_DFL);
             RemoveTemporaryFilesOnSignals();
             AtomicFile file(target);
-            if (!file.open() || !file.write("partial", 7) || ::access(file.temporaryPath().c_str(), F_OK) != 0)
+            if (!file.open() || !file.write("partial", 7)
+                || (!file.temporaryPath().empty() && ::access(file.temporaryPath().c_str(), F_OK) != 0))
                 ::_exit(2);
             ::raise(signalNumber);
             ::_exit(3);

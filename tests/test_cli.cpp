@@ -1,10 +1,14 @@
 // The headless renderer as a user runs it.
 
+#include "FieldText.h"
 #include "SealDefaults.h"
+#include "SealEnums.h"
+#include "TemplateFile.h"
 #include "TemplateBytes.h"
 #include "TemplateFixtures.h"
 #include "TemplateHeader.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,6 +22,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <cstring>
 #include <QThread>
 
@@ -365,6 +370,50 @@ private slots:
     }
 
     // Stamping a PDF from the command line; failures leave OUT.pdf as it was.
+    // A picture shape whose picture is not drawn is named on standard
+    // error with the reason; the seal is still written.
+    void leftOutPicturesAreNamed_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QStringLiteral("none.png") << QStringLiteral("找不到");
+        QTest::newRow("folder") << QStringLiteral("folder.png") << QStringLiteral("文件夹");
+        QTest::newRow("fifo") << QStringLiteral("fifo.png") << QStringLiteral("不是普通文件");
+        QTest::newRow("truncated") << QStringLiteral("cut.png") << QStringLiteral("解码");
+    }
+
+    void leftOutPicturesAreNamed()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, reason);
+        QDir(m_dir.path()).mkpath(QStringLiteral("folder.png"));
+        ::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("fifo.png"))).constData(), 0600);
+        {
+            QImage image(64, 64, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            WriteFile(m_dir.filePath(QStringLiteral("cut.png")), png.left(png.size() / 2));
+        }
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        const QString path = m_dir.filePath(picture);
+        record.shapes[4].type = ShapeImage;
+        record.shapes[4].width = 50;
+        record.shapes[4].height = 50;
+        SetFieldText(record.shapes[4].imagePath, path.toStdU16String());
+        const QString cst = m_dir.filePath(QStringLiteral("picture.cst"));
+        QCOMPARE(WriteTemplateFile(QFile::encodeName(cst).toStdString(), record).status, TemplateFileStatus::Ok);
+        const QString out = m_dir.filePath(QStringLiteral("picture.png"));
+        const Run run = RunRender({cst, QStringLiteral("-o"), out});
+        QCOMPARE(run.exitCode, 0);
+        const QString err = QString::fromLocal8Bit(run.err);
+        QVERIFY2(err.contains(path) && err.contains(reason), qPrintable(err));
+        QVERIFY(QFile::exists(out));
+    }
+
     void stampPdf()
     {
         const QString source = m_dir.filePath(QStringLiteral("doc.pdf"));

@@ -340,6 +340,79 @@ private slots:
         QCOMPARE(read.extension.physicalWidthUm, widthUm);
     }
 
+    // A later version stores new fields as new tags, or a block of a new
+    // format version; opening and saving such a file here loses none of it.
+    void laterVersionsDataSurvivesAResave_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("sameBytes");
+
+        SealExtension ext;
+        ext.physicalWidthUm = 38000;
+        ext.agedLook = 1;
+        ext.agedSeed = 7;
+        const QByteArray good = Block(ext);
+        const QByteArray later = QByteArray("\x09\x00\x00\x00\x05\x00\x00\x00", 8) + QByteArray("later");
+
+        QByteArray after = good + later;
+        PutU32(after, 8, std::uint32_t(after.size() - int(ExtensionHeaderSize)));
+        Reseal(after);
+        QTest::newRow("unknown tag after the known ones") << after << true;
+
+        QByteArray before = good;
+        before.insert(int(ExtensionHeaderSize), later);
+        PutU32(before, 8, std::uint32_t(before.size() - int(ExtensionHeaderSize)));
+        Reseal(before);
+        QTest::newRow("unknown tag first") << before << false;
+
+        QByteArray version = good + later;
+        version[4] = 2;
+        QTest::newRow("block of version 2") << version << true;
+        QByteArray header = good;
+        header[6] = 24;
+        QTest::newRow("longer header") << header + QByteArray(8, 'h') << true;
+    }
+
+    void laterVersionsDataSurvivesAResave()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, sameBytes);
+        SealTemplate stamped = DefaultRecord();
+        StampTemplateHeader(stamped);
+        const QByteArray original = TemplateFileBytes(stamped) + tail;
+        const QString path = m_dir.filePath(QStringLiteral("later.cst"));
+        const QString again = m_dir.filePath(QStringLiteral("again.cst"));
+        WriteFile(path, original);
+        const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(path).toStdString());
+        QCOMPARE(read.status, TemplateFileStatus::Ok);
+        QVERIFY(!read.extension.foreignBlockWouldBeLost());
+        QCOMPARE(WriteTemplateFile(QFile::encodeName(again).toStdString(), *read.record, read.extension).status,
+                 TemplateFileStatus::Ok);
+        const QByteArray saved = ReadAll(again);
+        QCOMPARE(saved.size(), original.size());
+        if (sameBytes)
+            QCOMPARE(saved, original);
+        const TemplateFileResult reread = ReadTemplateFile(QFile::encodeName(again).toStdString());
+        QVERIFY(reread.extension == read.extension);
+    }
+
+    // A block of another version cannot take a field of ours: the design
+    // that sets one says so before it is saved.
+    void foreignBlockLostOnlyWhenTheDesignSetsFieldsOfItsOwn()
+    {
+        SealExtension extension;
+        extension.foreignBlock = {'V', 'm', 'E', 'x', 2, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        QVERIFY(!extension.foreignBlockWouldBeLost());
+        QVERIFY(!extension.isEmpty());
+        extension.physicalWidthUm = 40000;
+        QVERIFY(extension.foreignBlockWouldBeLost());
+        const std::vector<std::uint8_t> block = WriteExtensionBlock(extension);
+        const std::optional<SealExtension> read = ReadExtensionBlock(block.data(), block.size());
+        QVERIFY(read);
+        QCOMPARE(read->physicalWidthUm, 40000);
+        QVERIFY(read->foreignBlock.empty());
+    }
+
     void physicalSizeOfADesign_data()
     {
         QTest::addColumn<int>("widthPx");

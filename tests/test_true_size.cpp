@@ -254,6 +254,26 @@ private slots:
         QVERIFY2(d.mean < 3 && d.farShare < 0.01, qPrintable(QStringLiteral("%1 %2").arg(d.mean).arg(d.farShare)));
     }
 
+    // A physical size of another aspect than the design stretches the SVG
+    // as it stretches the picture and the PDF (a 2:1 seal, not a round one
+    // in the middle of a wide page).
+    void stretchedSvgDrawsLikeThePicture()
+    {
+        RequireTool("rsvg-convert");
+        const SealTemplate record = DefaultRecord();
+        const QString svg = Export(record, QStringLiteral("wide.svg"), 0, PhysicalSize{40, 20});
+        const QString png = Export(record, QStringLiteral("wide.png"), 300, PhysicalSize{40, 20});
+        QVERIFY(ReadAll(svg).contains("preserveAspectRatio=\"none\""));
+        QVERIFY(!ReadAll(Export(record, QStringLiteral("round.svg"))).contains("preserveAspectRatio"));
+        const QImage picture(png);
+        const QString drawn = m_dir.filePath(QStringLiteral("wide-rsvg.png"));
+        QVERIFY(RunTool(QStringLiteral("rsvg-convert"),
+                        {QStringLiteral("-w"), QString::number(picture.width()), QStringLiteral("-h"),
+                         QString::number(picture.height()), svg, QStringLiteral("-o"), drawn}));
+        const Difference d = Compare(QImage(drawn), picture);
+        QVERIFY2(d.mean < 3 && d.farShare < 0.01, qPrintable(QStringLiteral("%1 %2").arg(d.mean).arg(d.farShare)));
+    }
+
     void pdfDocument()
     {
         RequireTool("pdfinfo");

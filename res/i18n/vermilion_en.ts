@@ -721,6 +721,46 @@
         <source>注意：%1 带有数字签名；新盖的章是签名之后未经签名的更改，原有签名仍然有效</source>
         <translation>Note: %1 carries digital signatures; the new seal is an unsigned change made after them, and they stay valid</translation>
     </message>
+    <message>
+        <source>打开失败 %1：%2</source>
+        <translation>Could not open %1: %2</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：文件太大（最多 %2 GB）</source>
+        <translation>Could not open %1: the file is too large (at most %2 GB)</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：文件声明了 %2 个对象，比文件本身能容纳的多得多，可能是损坏或恶意的文件</source>
+        <translation>Could not open %1: the file declares %2 objects, far more than a file of its size can hold; it may be damaged or hostile</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：第 %2 页无法读取</source>
+        <translation>Could not open %1: page %2 cannot be read</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：页面树中有循环</source>
+        <translation>Could not open %1: its page tree contains a loop</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：页面树超过 %2 层，无法处理</source>
+        <translation>Could not open %1: its page tree is more than %2 levels deep</translation>
+    </message>
+    <message>
+        <source>图章中心的位置无效</source>
+        <translation>The seal&apos;s centre is not a valid position</translation>
+    </message>
+    <message>
+        <source>保存失败 %1：盖章后的文档只能保存为 .pdf 文件</source>
+        <translation>Could not save %1: a stamped document can only be saved as a .pdf file</translation>
+    </message>
+    <message>
+        <source>第 %1 页的页面尺寸无效，无法盖章</source>
+        <translation>Page %1 has no usable size and cannot be stamped</translation>
+    </message>
+    <message>
+        <source>骑缝章的高度 %1 毫米不在第 %2 页上</source>
+        <translation>The cross-page seal&apos;s height %1 mm is not on page %2</translation>
+    </message>
 </context>
 <context>
     <name>PictureCache</name>
@@ -898,6 +938,21 @@
     <message>
         <source>指定文字使用的字体</source>
         <translation>The font of the text</translation>
+    </message>
+</context>
+<context>
+    <name>SealPrinting</name>
+    <message>
+        <source>无法创建临时文件：%1</source>
+        <translation>Could not create a temporary file: %1</translation>
+    </message>
+    <message>
+        <source>保存失败 %1：临时文件没有写完整（磁盘可能已满）</source>
+        <translation>Could not save %1: the temporary file was not written completely (the disk may be full)</translation>
+    </message>
+    <message>
+        <source>保存失败 </source>
+        <translation>Could not save </translation>
     </message>
 </context>
 <context>
@@ -1462,6 +1517,18 @@ Redo</translation>
     <message>
         <source>载入模版 </source>
         <translation>Load template </translation>
+    </message>
+    <message>
+        <source>打印失败：%1</source>
+        <translation>Printing failed: %1</translation>
+    </message>
+    <message>
+        <source>这个模版含有较新版本的程序保存的扩展数据，本版本读不懂它们。模版现在用到了实际尺寸、椭圆或做旧，只能以本版本的格式保存，那些扩展数据将会丢失。
+
+仍要保存吗？</source>
+        <translation>This template holds extension data saved by a newer version of the program, which this version cannot read. The template now uses the physical size, ovals or the aged look, which can only be saved in this version&apos;s format, so that data will be lost.
+
+Save anyway?</translation>
     </message>
 </context>
 <context>

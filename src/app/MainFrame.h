@@ -141,6 +141,9 @@ public:
     bool OpenTemplateFile(const QString& path);
     // True when the template was written.
     bool OnSaveTemplate();
+    // Asks whether to save although a later version's extension block will
+    // be lost (see SealExtension::foreignBlockWouldBeLost).
+    bool AskToDropForeignBlock();
     // Replaces the two template file dialogs and their error box (tests);
     // null pointers bring back the real ones.
     void setTemplateFileSeams(std::unique_ptr<TemplateFileDialogs> dialogs, std::unique_ptr<ErrorReporter> errors);
@@ -185,6 +188,9 @@ public:
     // Asks about unsaved changes and saves them when told to; false when
     // the user cancels (or the save fails): then nothing may close.
     bool MaySaveChanges();
+    // Replaces the question asked before saving a template whose extension
+    // block of a later version cannot be kept (tests); true: save anyway.
+    void setForeignBlockQuestion(std::function<bool()> question) { m_foreignBlockQuestion = std::move(question); }
 
     void OnRestoreColors();
     void OnRestoreSettings();
@@ -269,6 +275,7 @@ private:
     QPointer<CToolbarCustomizeDlg> m_customizeDlg;
     std::unique_ptr<DesignHistory> m_history;
     std::function<SaveChoice()> m_saveChangesPrompt;
+    std::function<bool()> m_foreignBlockQuestion;
     // A refresh after a grid edit is queued and not yet run.
     bool m_editRefreshQueued = false;
 };

@@ -42,8 +42,11 @@ void CMainFrame::OnPrint()
     if (!accepted)
         return;
     SealRenderer painter;
-    if (!PrintSeal(printer, painter, m_renderer.renderRecord(), m_renderer.renderExtension(), renderedPhysicalSize()))
-        QMessageBox(QMessageBox::Critical, tr("错误"), tr("打印失败"), QMessageBox::Ok, this)
+    QString error;
+    if (!PrintSeal(printer, painter, m_renderer.renderRecord(), m_renderer.renderExtension(), renderedPhysicalSize(),
+                   std::nullopt, &error))
+        QMessageBox(QMessageBox::Critical, tr("错误"), error.isEmpty() ? tr("打印失败") : tr("打印失败：%1").arg(error),
+                    QMessageBox::Ok, this)
             .exec();
 }
 

@@ -7,6 +7,7 @@
 #include "CommandIds.h"
 #include "DesignHistory.h"
 #include "OutputSeams.h"
+#include <QMessageBox>
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
 #include "SavePictureDialog.h"
 #include "TemplateFile.h"
@@ -89,14 +90,29 @@ bool CMainFrame::OnSaveTemplate()
     // only once it is completely written.
     SealTemplate record;
     GetSealTemplate(record);
+    const SealExtension extension = sealExtension();
+    if (extension.foreignBlockWouldBeLost() && !AskToDropForeignBlock())
+        return false;
     const TemplateFileResult saved
-        = WriteTemplateFile(QFile::encodeName(path).toStdString(), record, sealExtension());
+        = WriteTemplateFile(QFile::encodeName(path).toStdString(), record, extension);
     if (saved.status != TemplateFileStatus::Ok) {
         templateErrors().showError(QString::fromStdString(saved.message));
         return false;
     }
     history().markClean(QFileInfo(path).fileName());
     return true;
+}
+
+bool CMainFrame::AskToDropForeignBlock()
+{
+    if (m_foreignBlockQuestion)
+        return m_foreignBlockQuestion();
+    return QMessageBox::question(this, tr("保存模版"),
+                                 tr("这个模版含有较新版本的程序保存的扩展数据，本版本读不懂它们。"
+                                    "模版现在用到了实际尺寸、椭圆或做旧，只能以本版本的格式保存，"
+                                    "那些扩展数据将会丢失。\n\n仍要保存吗？"),
+                                 QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Save;
 }
 
 void CMainFrame::ApplyBuiltinTemplate(int id)

@@ -1,6 +1,12 @@
 #include "SealPrinting.h"
 
+#include "AtomicFile.h"
+#include "FileErrors.h"
 #include "SealRenderer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QPageLayout>
 #include <QPainter>
@@ -8,8 +14,57 @@
 
 namespace vermilion {
 
+namespace {
+
+// A PDF file is whole when its last bytes hold the end-of-file mark.
+bool EndsLikeAPdf(const QByteArray& bytes)
+{
+    return bytes.startsWith("%PDF-") && bytes.right(64).contains("%%EOF");
+}
+
+} // namespace
+
 bool PrintSeal(QPrinter& printer, SealRenderer& renderer, const SealTemplate& record, const SealExtension& extension,
-               const PhysicalSize& size, std::optional<QPointF> centreMm)
+               const PhysicalSize& size, std::optional<QPointF> centreMm, QString* error)
+{
+    const QString target = printer.outputFileName();
+    if (printer.outputFormat() != QPrinter::PdfFormat || target.isEmpty())
+        return PaintOnPrinter(printer, renderer, record, extension, size, centreMm);
+
+    // Printing to a PDF file: into a temporary file first, which replaces
+    // the target only once it is whole, so that a full disk never leaves a
+    // cut-off file in place of the one that was there.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        if (error)
+            *error = QCoreApplication::translate("SealPrinting", "无法创建临时文件：%1").arg(folder.errorString());
+        return false;
+    }
+    const QString temporary = folder.filePath(QStringLiteral("print.pdf"));
+    printer.setOutputFileName(temporary);
+    const bool painted = PaintOnPrinter(printer, renderer, record, extension, size, centreMm);
+    printer.setOutputFileName(target);
+    if (!painted)
+        return false;
+    QFile file(temporary);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!EndsLikeAPdf(bytes)) {
+        if (error)
+            *error = QCoreApplication::translate("SealPrinting", "保存失败 %1：临时文件没有写完整（磁盘可能已满）").arg(target);
+        return false;
+    }
+    AtomicFile out(QFile::encodeName(target).toStdString());
+    if (!out.open() || !out.write(bytes.constData(), std::size_t(bytes.size())) || !out.commit()) {
+        if (error)
+            *error = QCoreApplication::translate("SealPrinting", "保存失败 ")
+                + QString::fromStdString(DescribeFileFailure(target.toStdString(), out.error()));
+        return false;
+    }
+    return true;
+}
+
+bool PaintOnPrinter(QPrinter& printer, SealRenderer& renderer, const SealTemplate& record,
+                    const SealExtension& extension, const PhysicalSize& size, std::optional<QPointF> centreMm)
 {
     if (record.width < 1 || record.height < 1 || !(size.widthMm > 0) || !(size.heightMm > 0))
         return false;

@@ -39,6 +39,20 @@ void StampPageView::setSlice(int index, int count)
     update();
 }
 
+void StampPageView::setInkSpan(double leftMm, double rightMm)
+{
+    m_inkSpan = {leftMm, rightMm};
+    update();
+}
+
+std::pair<double, double> StampPageView::inkSpanPixels() const
+{
+    const double w = m_sealMm.width() * m_pixelsPerMm;
+    if (m_inkSpan.second > m_inkSpan.first && m_inkSpan.first >= 0 && m_inkSpan.second <= m_sealMm.width())
+        return {m_inkSpan.first * m_pixelsPerMm, (m_inkSpan.second - m_inkSpan.first) * m_pixelsPerMm};
+    return {0, w};
+}
+
 void StampPageView::setCentreMm(const QPointF& centre)
 {
     const QPointF bounded(std::clamp(centre.x(), 0.0, std::max(0.0, m_pageMm.width())),
@@ -55,8 +69,10 @@ QRectF StampPageView::sealRect() const
     const double w = m_sealMm.width() * m_pixelsPerMm;
     const double h = m_sealMm.height() * m_pixelsPerMm;
     if (m_slices > 0) {
-        const double slice = w / m_slices;
-        const double left = m_pageMm.width() * m_pixelsPerMm - (m_slice + 1) * slice;
+        // As the file has it: the ink's span cut into equal slices.
+        const auto [inkLeft, inkWidth] = inkSpanPixels();
+        const double slice = inkWidth / m_slices;
+        const double left = m_pageMm.width() * m_pixelsPerMm - inkLeft - (m_slice + 1) * slice;
         return QRectF(left, m_centre.y() * m_pixelsPerMm - h / 2, w, h);
     }
     return QRectF(m_centre.x() * m_pixelsPerMm - w / 2, m_centre.y() * m_pixelsPerMm - h / 2, w, h);
@@ -77,8 +93,9 @@ void StampPageView::paintEvent(QPaintEvent*)
     const QRectF at = sealRect();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (m_slices > 0) {
-        const double slice = at.width() / m_slices;
-        painter.setClipRect(QRectF(at.left() + m_slice * slice, at.top(), slice, at.height()));
+        const auto [inkLeft, inkWidth] = inkSpanPixels();
+        const double slice = inkWidth / m_slices;
+        painter.setClipRect(QRectF(at.left() + inkLeft + m_slice * slice, at.top(), slice, at.height()));
     }
     painter.drawImage(at, m_seal);
     if (hasFocus()) {

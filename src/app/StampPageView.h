@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <utility>
+
 namespace vermilion {
 
 // One page of a PDF with the seal laid over it at its true size. The seal
@@ -23,6 +25,9 @@ public:
     void setSeal(const QImage& seal, const QSizeF& sealMm);
     // Slice `index` of `count` at the right edge; a count of 0 shows the whole seal.
     void setSlice(int index, int count);
+    // Where the ink lies across the seal (SealInkSpan), which the slices
+    // of the cross-page seal divide; {0, 0}: the whole width.
+    void setInkSpan(double leftMm, double rightMm);
 
     QPointF centreMm() const { return m_centre; }
     void setCentreMm(const QPointF& centre);
@@ -50,8 +55,11 @@ private:
     QImage m_seal;
     QSizeF m_sealMm;
     QPointF m_centre;
+    // The ink span in view pixels: its left end and its width.
+    std::pair<double, double> inkSpanPixels() const;
     int m_slice = 0;
     int m_slices = 0;
+    std::pair<double, double> m_inkSpan{0, 0};
     bool m_dragging = false;
     QPointF m_grab; // the pointer's offset from the centre, in mm
 };

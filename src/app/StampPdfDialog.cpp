@@ -2,6 +2,7 @@
 
 #include "FileMessageText.h"
 #include "PageSelection.h"
+#include "SealInkSpan.h"
 #include "SealRenderer.h"
 #include "StampPageView.h"
 #include "VectorExport.h"
@@ -162,6 +163,8 @@ void StampPdfDialog::ShowPage()
     m_view->setPage(image, pageMm, ppm);
     const QImage seal = m_renderer->RenderSealImage(m_record, m_extension, qRound(m_size.widthMm * ppm), qRound(m_size.heightMm * ppm));
     m_view->setSeal(seal, QSizeF(m_size.widthMm, m_size.heightMm));
+    const std::pair<double, double> ink = SealInkSpan(*m_renderer, m_record, m_extension, m_size);
+    m_view->setInkSpan(ink.first, ink.second);
     m_x->setMaximum(pageMm.width());
     m_y->setMaximum(pageMm.height());
     m_view->setCentreMm(centre);
@@ -230,6 +233,8 @@ StampResult StampPdfDialog::Save()
     request.centreMm = m_view->centreMm();
     request.pages = *pages;
     request.straddle = m_mode->currentIndex() == CrossPage;
+    if (request.straddle)
+        request.inkSpanMm = SealInkSpan(*m_renderer, m_record, m_extension, m_size);
     QProgressDialog progress(tr("正在盖章..."), tr("取消"), 0, int(pages->size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);

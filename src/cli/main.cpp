@@ -8,12 +8,16 @@
 //   vermilion-render --list-builtins
 
 #include "BuiltinTemplates.h"
+#include "FieldText.h"
+#include "PictureCache.h"
 #include "PictureExport.h"
 #include "PageSelection.h"
 #include "PdfStamper.h"
 #include "PictureFormat.h"
 #include "RecordJson.h"
 #include "SealDefaults.h"
+#include "SealEnums.h"
+#include "SealInkSpan.h"
 #include "SealRenderer.h"
 #include "SignCommand.h"
 #include "TemplateFile.h"
@@ -123,6 +127,27 @@ std::optional<int> WholeNumber(const QString& text, int low, int high)
     if (!ok || value < low || value > high)
         return std::nullopt;
     return int(value);
+}
+
+// Says on standard error which picture shapes the last render left out, and
+// why, as the desktop program's note does.
+void ReportLeftOutPictures(const SealTemplate& record)
+{
+    for (const SealShape& shape : record.shapes) {
+        if (shape.type != ShapeImage)
+            continue;
+        const std::u16string_view text = FieldText(shape.imagePath);
+        if (text.empty())
+            continue;
+        const QString path = QString::fromUtf16(text.data(), qsizetype(text.size()));
+        const QString reason = PictureRefusal(path);
+        if (!reason.isEmpty())
+            std::fprintf(stderr, "%s\n",
+                         QCoreApplication::translate("vermilion-render", "图片未画出 %1：%2")
+                             .arg(path, reason)
+                             .toLocal8Bit()
+                             .constData());
+    }
 }
 
 int Fail(const QString& message)
@@ -294,6 +319,9 @@ int Stamp(const Options& options, const SealTemplate& record, const SealExtensio
     request.centreMm = *options.at;
     request.pages = *pages;
     request.straddle = options.straddle;
+    if (request.straddle)
+        request.inkSpanMm = SealInkSpan(renderer, record, extension, physical);
+    ReportLeftOutPictures(record);
     if (!options.sign.p12Path.isEmpty())
         return RunSignedStamp(request, options.sign);
     const StampResult result = StampPdf(request);
@@ -386,6 +414,14 @@ int main(int argc, char** argv)
         std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
     }
     if (!options.saveTemplatePath.isEmpty()) {
+        if (extension.foreignBlockWouldBeLost())
+            std::fprintf(stderr, "%s\n",
+                         QCoreApplication::translate("vermilion-render",
+                                                     "注意：模版中较新版本的扩展数据本版本读不懂；"
+                                                     "设计用到了本版本的扩展字段，这些数据不会写入 %1")
+                             .arg(options.saveTemplatePath)
+                             .toLocal8Bit()
+                             .constData());
         const TemplateFileResult saved
             = WriteTemplateFile(QFile::encodeName(options.saveTemplatePath).toStdString(), record, extension);
         if (saved.status != TemplateFileStatus::Ok)
@@ -398,6 +434,7 @@ int main(int argc, char** argv)
         renderer.setExtensionSource([&extension](SealExtension& target) { target = extension; });
         const PictureExportResult result
             = ExportSealPicture(renderer, options.picturePath, PictureDensity{options.dpi, physical});
+        ReportLeftOutPictures(record);
         if (!result.ok)
             return Fail(result.message.isEmpty() ? QStringLiteral("no seal picture: the seal's width and height must be at least 1 and at most 2^28 pixels in all")
                                                  : result.message);

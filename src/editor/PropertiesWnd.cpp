@@ -408,6 +408,9 @@ PhysicalSize CPropertiesWnd::CurrentPhysicalSize() const
 
 void CPropertiesWnd::SetSealExtension(const SealExtension& extension)
 {
+    // What the grid has no rows for is kept as it came.
+    m_unknownEntries = extension.unknownEntries;
+    m_foreignBlock = extension.foreignBlock;
     for (std::size_t i = 0; i < BorderCount; ++i)
         ShowExtension(BorderFields(), m_borders[i], extension, extension.ellipseBorders[i]);
     for (std::size_t i = 0; i < TextCount; ++i)
@@ -429,6 +432,8 @@ void CPropertiesWnd::GetSealExtension(SealExtension& extension) const
         ReadExtension(BorderFields(), m_borders[i], extension, &extension.ellipseBorders[i]);
     for (std::size_t i = 0; i < TextCount; ++i)
         ReadExtension(TextFields(), m_texts[i], extension, &extension.ellipseTexts[i]);
+    extension.unknownEntries = m_unknownEntries;
+    extension.foreignBlock = m_foreignBlock;
 }
 
 SealRows CPropertiesWnd::sealRows() const

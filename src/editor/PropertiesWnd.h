@@ -147,6 +147,9 @@ private:
     std::array<TextProperties, TextCount> m_texts{};
     std::array<ShapeProperties, ShapeCount> m_shapes{};
     AgedProperties m_aged{};
+    // The parts of the extension block that have no rows (a later version's).
+    std::vector<std::uint8_t> m_unknownEntries;
+    std::vector<std::uint8_t> m_foreignBlock;
     CPropertyGridCtrl* m_wndPropList = nullptr;
     bool m_bUpdatingFont = false;
 };

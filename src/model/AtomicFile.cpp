@@ -8,9 +8,11 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
 namespace vermilion {
@@ -215,13 +217,18 @@ bool AtomicFile::open()
     }
 
     const std::string folder = FolderOf(m_resolved);
-    long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (nameMax <= 0)
-        nameMax = NAME_MAX;
-    std::size_t budget = std::size_t(nameMax) > TemporaryAffixLength ? std::size_t(nameMax) - TemporaryAffixLength : 0;
-    const std::size_t pathRoom = PATH_MAX - 1 - folder.size() - 1;
-    budget = std::min(budget, pathRoom > TemporaryAffixLength ? pathRoom - TemporaryAffixLength : 0);
-    const std::string pattern = folder + "/." + ShortenName(NameOf(m_resolved), budget) + "-XXXXXX";
+    // The new bytes go to an unnamed file in the target's folder, which a
+    // kill cannot leave behind; it gets a name only when it is whole.
+    m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_fd >= 0) {
+        m_unnamed = true;
+        takeOwnerAndMode(targetExists ? &existing : nullptr);
+        return true;
+    }
+    if (targetExists && (errno == EACCES || errno == EPERM))
+        return openInPlace();
+    // No unnamed files on this file system: a hidden named one.
+    const std::string pattern = temporaryPattern();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     int fd = -1;
@@ -245,15 +252,32 @@ bool AtomicFile::open()
         m_error = error;
         return false;
     }
-    if (targetExists) {
-        if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
-            && ::fchown(m_fd, existing.st_uid, existing.st_gid) != 0)
-            (void)::fchown(m_fd, uid_t(-1), existing.st_gid); // may fail: the save goes on as the user's file
-        ::fchmod(m_fd, existing.st_mode & 07777);
+    takeOwnerAndMode(targetExists ? &existing : nullptr);
+    return true;
+}
+
+std::string AtomicFile::temporaryPattern() const
+{
+    const std::string folder = FolderOf(m_resolved);
+    long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (nameMax <= 0)
+        nameMax = NAME_MAX;
+    std::size_t budget = std::size_t(nameMax) > TemporaryAffixLength ? std::size_t(nameMax) - TemporaryAffixLength : 0;
+    const std::size_t pathRoom = PATH_MAX - 1 - folder.size() - 1;
+    budget = std::min(budget, pathRoom > TemporaryAffixLength ? pathRoom - TemporaryAffixLength : 0);
+    return folder + "/." + ShortenName(NameOf(m_resolved), budget) + "-XXXXXX";
+}
+
+void AtomicFile::takeOwnerAndMode(const struct stat* existing)
+{
+    if (existing) {
+        if ((existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())
+            && ::fchown(m_fd, existing->st_uid, existing->st_gid) != 0)
+            (void)::fchown(m_fd, uid_t(-1), existing->st_gid); // may fail: the save goes on as the user's file
+        ::fchmod(m_fd, existing->st_mode & 07777);
     } else {
         ::fchmod(m_fd, NewFileMode());
     }
-    return true;
 }
 
 bool AtomicFile::openInPlace()
@@ -308,7 +332,7 @@ void AtomicFile::releaseDescriptor()
 {
     if (m_fd < 0)
         return;
-    if (m_inPlace) {
+    if (m_inPlace || m_unnamed) {
         // The descriptor of the new contents is the only way to them.
         const int kept = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
         m_fd = -1;
@@ -324,12 +348,14 @@ void AtomicFile::releaseDescriptor()
 
 bool AtomicFile::commit()
 {
-    if (m_committed || (m_temporary.empty() && !m_inPlace)) {
+    if (m_committed || (m_temporary.empty() && !m_inPlace && !m_unnamed)) {
         m_error = EBADF;
         return false;
     }
     if (m_inPlace)
         return commitInPlace();
+    if (m_unnamed && !nameUnnamedFile())
+        return false;
     int fd = m_fd;
     if (fd < 0)
         fd = ::open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);
@@ -360,9 +386,76 @@ bool AtomicFile::commit()
     return true;
 }
 
+bool AtomicFile::nameUnnamedFile()
+{
+    if (m_fd < 0) {
+        m_error = EBADF;
+        return false;
+    }
+    // Whole on disk before it has a name.
+    if (::fsync(m_fd) != 0) {
+        m_error = errno;
+        return false;
+    }
+    const std::string pattern = temporaryPattern();
+    const std::string procPath = "/proc/self/fd/" + std::to_string(m_fd);
+    const SignalsHeld held;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // A fresh name from mkostemp's pattern, used only for the link.
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        const int probe = ::mkostemp(buffer.data(), O_CLOEXEC);
+        if (probe < 0)
+            break;
+        ::close(probe);
+        ::unlink(buffer.data());
+        const std::string name(buffer.data());
+        if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+            || ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+            m_temporary = name;
+            m_cleanupSlot = RememberTemporaryFile(m_temporary.c_str());
+            m_unnamed = false;
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    // No way to name it (no /proc): copy it into a named file.
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int named = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (named < 0) {
+        m_error = errno;
+        return false;
+    }
+    m_temporary.assign(buffer.data());
+    m_cleanupSlot = RememberTemporaryFile(m_temporary.c_str());
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0 || !CopyContents(m_fd, named, info.st_size)) {
+        m_error = errno;
+        ::close(named);
+        return false;
+    }
+    ::fchmod(named, info.st_mode & 07777);
+    if (info.st_uid != ::geteuid() || info.st_gid != ::getegid())
+        (void)::fchown(named, info.st_uid, info.st_gid);
+    CloseIfOpen(m_fd);
+    m_fd = named;
+    m_unnamed = false;
+    return true;
+}
+
 bool AtomicFile::commitInPlace()
 {
     const SignalsHeld held;
+    // Writers of one file take turns: two saves at once leave one whole
+    // result, never a mix of both.
+    while (::flock(m_ownFd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            m_error = errno;
+            return false;
+        }
+    }
     struct stat newInfo {};
     struct stat oldInfo {};
     if (m_fd < 0 || m_ownFd < 0 || ::fstat(m_fd, &newInfo) != 0 || ::fstat(m_ownFd, &oldInfo) != 0) {

@@ -2,13 +2,19 @@
 
 #include <string>
 
+struct stat;
+
 namespace vermilion {
 
 // Writes a file so that it appears whole or not at all, in the manner of a
-// safe save: the bytes go to a hidden temporary file beside the target, which
-// replaces the target on commit(). Until then, and after any failure, an
-// existing target is untouched; a temporary left uncommitted is removed (also
-// on SIGINT/SIGTERM once RemoveTemporaryFilesOnSignals() is installed).
+// safe save: the bytes go to an unnamed file in the target's folder
+// (O_TMPFILE), which gets a hidden name beside the target only once it is
+// whole and then replaces the target on commit(). A process killed while
+// writing leaves nothing behind. Where the file system has no unnamed files
+// the bytes go to a hidden named file instead. Until commit, and after any
+// failure, an existing target is untouched; a named temporary left
+// uncommitted is removed (also on SIGINT/SIGTERM once
+// RemoveTemporaryFilesOnSignals() is installed).
 //
 // The file replaced keeps what makes it that file:
 // - a symbolic link is followed and the file it names is written (a dangling
@@ -18,7 +24,10 @@ namespace vermilion {
 //   user may give them;
 // - a file with more than one hard link, or one whose folder the user may not
 //   write, is written in place (see commit()) so that its links and identity
-//   stay.
+//   stay. Writers in place take turns through an exclusive lock (flock) on
+//   the file, so two saves at once leave one of them whole. A process killed
+//   during the copy in place leaves the file cut off: the price of keeping
+//   its identity.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string targetPath);
@@ -47,13 +56,17 @@ public:
     const std::string& targetPath() const { return m_target; }
     // The file that is written: the target with its symbolic links followed.
     const std::string& resolvedPath() const { return m_resolved; }
-    // The hidden temporary file beside the target; empty when writing in
-    // place (the new contents then wait in an unnamed file elsewhere).
+    // The hidden temporary file beside the target while it has a name; empty
+    // while the new bytes are in an unnamed file, and when writing in place
+    // (the new contents then wait in an unnamed file elsewhere).
     const std::string& temporaryPath() const { return m_temporary; }
     bool writesInPlace() const { return m_inPlace; }
 
 private:
     bool openInPlace();
+    bool nameUnnamedFile();
+    std::string temporaryPattern() const;
+    void takeOwnerAndMode(const struct stat* existing);
     bool commitInPlace();
     void discard();
 
@@ -65,6 +78,7 @@ private:
     int m_error = 0;
     int m_cleanupSlot = -1;
     bool m_inPlace = false;
+    bool m_unnamed = false; // the new bytes are in an O_TMPFILE file
     bool m_committed = false;
 };
 

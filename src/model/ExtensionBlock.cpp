@@ -1,5 +1,6 @@
 #include "ExtensionBlock.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -101,6 +102,8 @@ std::vector<std::uint8_t> WriteExtensionBlock(const SealExtension& extension)
 {
     if (extension.isEmpty())
         return {};
+    if (!extension.foreignBlock.empty() && !extension.foreignBlockWouldBeLost())
+        return extension.foreignBlock;
     std::vector<std::uint8_t> payload;
     if (extension.physicalWidthUm != 0 || extension.physicalHeightUm != 0) {
         std::vector<std::uint8_t> data;
@@ -116,6 +119,7 @@ std::vector<std::uint8_t> WriteExtensionBlock(const SealExtension& extension)
         PutU32(data, std::uint32_t(extension.agedSeed) & std::uint32_t(MaxAgedSeed));
         PutEntry(payload, TagAgedLook, data);
     }
+    payload.insert(payload.end(), extension.unknownEntries.begin(), extension.unknownEntries.end());
     std::vector<std::uint8_t> block(ExtensionMagic, ExtensionMagic + 4);
     PutU16(block, ExtensionVersion);
     PutU16(block, std::uint16_t(ExtensionHeaderSize));
@@ -129,8 +133,14 @@ std::optional<SealExtension> ReadExtensionBlock(const std::uint8_t* data, std::s
 {
     if (data == nullptr || size < ExtensionHeaderSize || std::memcmp(data, ExtensionMagic, 4) != 0)
         return std::nullopt;
-    if (GetU16(data + 4) != ExtensionVersion || GetU16(data + 6) != ExtensionHeaderSize)
-        return std::nullopt;
+    if (GetU16(data + 4) != ExtensionVersion || GetU16(data + 6) != ExtensionHeaderSize) {
+        // A block of another version: nothing in it is understood, so it is
+        // kept whole (up to the size a block of ours may have).
+        SealExtension foreign;
+        const std::size_t kept = std::min(size, ExtensionHeaderSize + MaxExtensionPayload);
+        foreign.foreignBlock.assign(data, data + kept);
+        return foreign;
+    }
     const std::uint32_t length = GetU32(data + 8);
     if (length > MaxExtensionPayload || length > size - ExtensionHeaderSize)
         return std::nullopt;
@@ -158,6 +168,8 @@ std::optional<SealExtension> ReadExtensionBlock(const std::uint8_t* data, std::s
             extension.agedLook = 1;
             extension.agedStrength = AgedStrength(std::int32_t(GetU32(entry)));
             extension.agedSeed = std::int32_t(GetU32(entry + 4) & std::uint32_t(MaxAgedSeed));
+        } else if (tag != TagPhysicalSize && tag != TagAgedLook) {
+            extension.unknownEntries.insert(extension.unknownEntries.end(), entry - 8, entry + entryLength);
         }
         at += entryLength;
     }

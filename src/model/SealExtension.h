@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace vermilion {
 
@@ -39,6 +40,26 @@ struct SealExtension {
 
     bool isAged() const { return agedLook == 1; }
 
+    // What a later version of the program stored and this one does not
+    // know, kept so that saving the design again loses none of it:
+    // - entries of the block whose tags are unknown, byte for byte (tag,
+    //   reserved word, length, data), in their order; written after the
+    //   known entries;
+    // - a whole block of another format version, as it was read. It is
+    //   written back unchanged as long as the design sets nothing of its
+    //   own in the block; see foreignBlockWouldBeLost().
+    std::vector<std::uint8_t> unknownEntries{};
+    std::vector<std::uint8_t> foreignBlock{};
+
+    // Whether a field this version knows is set.
+    bool hasKnownFields() const
+    {
+        return physicalWidthUm != 0 || physicalHeightUm != 0 || hasEllipses() || isAged();
+    }
+    // Saving would drop a block of another version: the design now sets
+    // fields of its own, which only this version's block can hold.
+    bool foreignBlockWouldBeLost() const { return !foreignBlock.empty() && (hasKnownFields() || !unknownEntries.empty()); }
+
     bool hasEllipses() const
     {
         for (std::uint8_t mark : ellipseBorders)
@@ -49,10 +70,7 @@ struct SealExtension {
                 return true;
         return false;
     }
-    bool isEmpty() const
-    {
-        return physicalWidthUm == 0 && physicalHeightUm == 0 && !hasEllipses() && !isAged();
-    }
+    bool isEmpty() const { return !hasKnownFields() && unknownEntries.empty() && foreignBlock.empty(); }
     bool operator==(const SealExtension&) const = default;
 };
 

@@ -60,10 +60,15 @@ QByteArray SealSvgDocument(SealRenderer& renderer, const SealTemplate& record, c
     const QRegularExpressionMatch match = header.match(text);
     if (!match.hasMatch())
         return {};
+    // A physical size of another aspect than the pixels stretches the
+    // drawing, as the pictures and the PDF do; by default a reader would
+    // keep the view box's aspect and centre it instead.
+    const double stretch = (size.widthMm / size.heightMm) / (double(record.width) / record.height);
+    const QString aspect = std::abs(stretch - 1) > 1e-9 ? QStringLiteral(" preserveAspectRatio=\"none\"") : QString();
     text.replace(match.capturedStart(), match.capturedLength(),
-                 QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"")
+                 QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"%3")
                      .arg(QString::fromLatin1(MillimetreText(size.widthMm)),
-                          QString::fromLatin1(MillimetreText(size.heightMm))));
+                          QString::fromLatin1(MillimetreText(size.heightMm)), aspect));
     return text.toUtf8();
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace vermilion {
 
@@ -38,7 +39,9 @@ std::optional<std::vector<int>> ParsePageList(const QString& text, int pageCount
     }
     if (list.isEmpty())
         return fail(QCoreApplication::translate("PageSelection", "没有指定页码"));
-    std::vector<int> pages;
+    // Ranges first, merged, so that a list repeating a long range many
+    // times costs no more than the document's pages.
+    std::vector<std::pair<int, int>> ranges;
     for (const QString& part : list.split(QLatin1Char(','))) {
         const QStringList ends = part.split(QLatin1Char('-'));
         if (ends.size() > 2)
@@ -49,11 +52,16 @@ std::optional<std::vector<int>> ParsePageList(const QString& text, int pageCount
             return fail(QCoreApplication::translate("PageSelection", "页码“%1”无效").arg(part.trimmed()));
         if (*last > pageCount)
             return fail(QCoreApplication::translate("PageSelection", "第 %1 页不存在（文档共 %2 页）").arg(*last).arg(pageCount));
-        for (int page = *first; page <= *last; ++page)
-            pages.push_back(page - 1);
+        ranges.emplace_back(*first - 1, *last - 1);
     }
-    std::sort(pages.begin(), pages.end());
-    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<int> pages;
+    int next = 0; // the first page not yet taken
+    for (const auto& [first, last] : ranges) {
+        for (int page = std::max(first, next); page <= last; ++page)
+            pages.push_back(page);
+        next = std::max(next, last + 1);
+    }
     return pages;
 }
 

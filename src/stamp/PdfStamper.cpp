@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FileErrors.h"
+#include "PdfInput.h"
 #include "RevisionStamp.h"
 #include "StampPlacement.h"
 
@@ -17,9 +18,12 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace vermilion {
@@ -27,32 +31,6 @@ namespace vermilion {
 namespace {
 
 constexpr double PointsPerMm = 72.0 / 25.4;
-
-// Opens a PDF for reading; throws with the user's message.
-struct PdfProblem {
-    QString message;
-};
-
-void OpenPdf(QPDF& pdf, const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：文件不存在").arg(path)};
-    if (!info.isFile())
-        throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：不是普通文件").arg(path)};
-    pdf.setSuppressWarnings(true);
-    try {
-        pdf.processFile(QFile::encodeName(path).constData());
-    } catch (const QPDFExc& e) {
-        if (e.getErrorCode() == qpdf_e_password)
-            throw PdfProblem{QCoreApplication::translate("PdfStamper", "无法盖章：%1 已加密").arg(path)};
-        throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：不是可读的 PDF 文件").arg(path)};
-    } catch (const std::exception&) {
-        throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：不是可读的 PDF 文件").arg(path)};
-    }
-    if (pdf.isEncrypted())
-        throw PdfProblem{QCoreApplication::translate("PdfStamper", "无法盖章：%1 已加密").arg(path)};
-}
 
 double Number(QPDFObjectHandle value, double fallback)
 {
@@ -69,33 +47,86 @@ QRectF BoxOf(QPDFObjectHandle box)
                   QPointF(std::max(r.llx, r.urx), std::max(r.lly, r.ury)));
 }
 
-PageGeometry GeometryOf(QPDFPageObjectHelper& page)
+// Points a page may measure at most, and the largest coordinate a box may
+// have: far beyond any real page (PDF readers stop at a few metres), and
+// small enough that every number written stays exact.
+constexpr double MaxPagePoints = 1e6;
+constexpr double MaxBoxCoordinate = 1e7;
+
+bool SaneBox(const QRectF& box)
+{
+    return !box.isEmpty() && std::isfinite(box.left()) && std::isfinite(box.right()) && std::isfinite(box.top())
+        && std::isfinite(box.bottom()) && std::abs(box.left()) <= MaxBoxCoordinate
+        && std::abs(box.right()) <= MaxBoxCoordinate && std::abs(box.top()) <= MaxBoxCoordinate
+        && std::abs(box.bottom()) <= MaxBoxCoordinate;
+}
+
+// The page as a viewer shows it: the crop box clipped to the media box (a
+// crop box reaching past the media box shows only the media box's part),
+// /Rotate normalised as viewers do (a value that is not a multiple of 90
+// counts as 0), /UserUnit when it is a usable number. Nothing for a page
+// whose size cannot be drawn on.
+std::optional<PageGeometry> GeometryOf(QPDFPageObjectHelper& page)
 {
     PageGeometry geometry;
-    geometry.box = BoxOf(page.getCropBox());
-    if (geometry.box.isEmpty())
-        geometry.box = BoxOf(page.getMediaBox());
-    if (geometry.box.isEmpty())
-        geometry.box = QRectF(0, 0, 612, 792);
+    const QRectF media = BoxOf(page.getMediaBox());
+    const QRectF crop = BoxOf(page.getCropBox());
+    // A page without a media box is a US Letter page, as readers take it;
+    // one whose box no reader can show is not stamped.
+    if (!media.isEmpty() && !SaneBox(media))
+        return std::nullopt;
+    geometry.box = media.isEmpty() ? QRectF(0, 0, 612, 792) : media;
+    if (SaneBox(crop)) {
+        const QRectF visible = crop.intersected(geometry.box);
+        if (!visible.isEmpty())
+            geometry.box = visible;
+    }
     QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
-    geometry.rotate = rotate.isInteger() ? int(rotate.getIntValue() % 360) : 0;
+    if (rotate.isInteger()) {
+        const long long r = rotate.getIntValue() % 360;
+        geometry.rotate = r % 90 == 0 ? int(r) : 0;
+    }
     QPDFObjectHandle unit = page.getObjectHandle().getKey("/UserUnit");
     geometry.userUnit = unit.isNumber() ? Number(unit, 1.0) : 1.0;
+    if (!std::isfinite(geometry.userUnit) || geometry.userUnit <= 0)
+        geometry.userUnit = 1.0;
+    const QSizeF shown = ShownPageSize(geometry);
+    if (!(shown.width() >= 1 && shown.height() >= 1 && shown.width() <= MaxPagePoints
+          && shown.height() <= MaxPagePoints))
+        return std::nullopt;
     return geometry;
 }
 
-std::string Fixed(double value)
+// A matrix that draws the seal at a usable size at a place that can be
+// written exactly.
+bool UsableMatrix(const PdfMatrix& m)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.5f", value);
-    return text;
+    for (double v : {m.a, m.b, m.c, m.d, m.e, m.f})
+        if (!std::isfinite(v) || std::abs(v) > 1e9)
+            return false;
+    return std::abs(m.a * m.d - m.b * m.c) > 1e-12;
 }
 
-// Draws the form with the matrix, clipped to `clip` (user space) when given.
-std::string PlaceText(const std::string& name, const PdfMatrix& m, const QRectF* clip)
+// A number as PDF writes it: no exponent, enough digits for small scales
+// (a large /UserUnit) and no trailing zeros.
+std::string Fixed(double value)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.12f", value);
+    std::string out(text);
+    while (!out.empty() && out.back() == '0')
+        out.pop_back();
+    if (!out.empty() && out.back() == '.')
+        out.pop_back();
+    return out == "-0" ? "0" : out;
+}
+
+// Draws the form with the matrix, clipped to `clip` (user space) when given,
+// in the graphics state `state` (the ink's blending).
+std::string PlaceText(const std::string& name, const std::string& state, const PdfMatrix& m, const QRectF* clip)
 {
     std::ostringstream out;
-    out << "q\n";
+    out << "q\n" << state << " gs\n";
     if (clip)
         out << Fixed(clip->left()) << ' ' << Fixed(clip->top()) << ' ' << Fixed(clip->width()) << ' '
             << Fixed(clip->height()) << " re W n\n";
@@ -115,9 +146,8 @@ StampResult Failure(const QString& message)
 int PdfPageCount(const QString& path, QString* error)
 {
     try {
-        QPDF pdf;
-        OpenPdf(pdf, path);
-        return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+        PdfInput input(path);
+        return int(input.pages().size());
     } catch (const PdfProblem& problem) {
         if (error)
             *error = problem.message;
@@ -128,26 +158,40 @@ int PdfPageCount(const QString& path, QString* error)
     return -1;
 }
 
+bool IsSameFile(const QString& first, const QString& second)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(QFile::encodeName(first).constData(), &a) == 0
+        && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 StampResult StampPdf(const StampRequest& request)
 {
     if (request.pages.empty())
         return Failure(QCoreApplication::translate("PdfStamper", "没有要盖章的页面"));
-    if (!(request.sealSizeMm.width() > 0) || !(request.sealSizeMm.height() > 0))
+    if (!(request.sealSizeMm.width() > 0) || !(request.sealSizeMm.height() > 0)
+        || !std::isfinite(request.sealSizeMm.width()) || !std::isfinite(request.sealSizeMm.height()))
         return Failure(QCoreApplication::translate("PdfStamper", "图章的实际尺寸无效"));
-    const QFileInfo source(request.sourcePath);
-    const QFileInfo target(request.outputPath);
-    if (target.exists() && source.exists() && target.canonicalFilePath() == source.canonicalFilePath())
+    if (!std::isfinite(request.centreMm.x()) || !std::isfinite(request.centreMm.y()))
+        return Failure(QCoreApplication::translate("PdfStamper", "图章中心的位置无效"));
+    if (QFileInfo(request.outputPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+        return Failure(QCoreApplication::translate("PdfStamper", "保存失败 %1：盖章后的文档只能保存为 .pdf 文件")
+                           .arg(request.outputPath));
+    // The same file under another name (a hard link, a bind mount, a
+    // symbolic link) is the source too.
+    if (IsSameFile(request.sourcePath, request.outputPath))
         return Failure(QCoreApplication::translate("PdfStamper", "保存失败 %1：不能覆盖原文件").arg(request.outputPath));
 
     QByteArray written;
     try {
-        QPDF pdf;
-        OpenPdf(pdf, request.sourcePath);
+        PdfInput input(request.sourcePath);
+        QPDF& pdf = input.pdf();
         // A signed document is only ever appended to.
         const SignatureState signatures = ReadSignatureState(pdf);
         if (signatures.signatures > 0 || signatures.docMdp > 0)
             return StampSignedPdf(request);
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        std::vector<QPDFPageObjectHelper>& pages = input.pages();
         const int total = int(request.pages.size());
         for (int index : request.pages) {
             if (index < 0 || index >= int(pages.size()))
@@ -162,28 +206,50 @@ StampResult StampPdf(const StampRequest& request)
             return Failure(QCoreApplication::translate("PdfStamper", "图章 PDF 无效"));
         const QRectF formBox = BoxOf(sealPages.front().getMediaBox());
         QPDFObjectHandle form = pdf.copyForeignObject(sealPages.front().getFormXObjectForPage(false));
+        // Ink is laid on, not painted over: black text stays black under it.
+        QPDFObjectHandle ink = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /ExtGState /BM /Multiply >>"));
 
         const QSizeF sealPt(request.sealSizeMm.width() * PointsPerMm, request.sealSizeMm.height() * PointsPerMm);
         const QPointF centrePt(request.centreMm.x() * PointsPerMm, request.centreMm.y() * PointsPerMm);
+        // The cross-page seal is cut from the ink's extent, so that every
+        // page's slice reaches its edge and all slices are equal.
+        double inkLeftPt = 0;
+        double inkWidthPt = sealPt.width();
+        if (request.inkSpanMm.second > request.inkSpanMm.first && request.inkSpanMm.first >= 0
+            && request.inkSpanMm.second <= request.sealSizeMm.width()) {
+            inkLeftPt = request.inkSpanMm.first * PointsPerMm;
+            inkWidthPt = (request.inkSpanMm.second - request.inkSpanMm.first) * PointsPerMm;
+        }
         int done = 0;
         for (int index : request.pages) {
             QPDFPageObjectHelper& page = pages[std::size_t(index)];
-            const PageGeometry geometry = GeometryOf(page);
+            const std::optional<PageGeometry> known = GeometryOf(page);
+            if (!known)
+                return Failure(QCoreApplication::translate("PdfStamper", "第 %1 页的页面尺寸无效，无法盖章").arg(index + 1));
+            const PageGeometry& geometry = *known;
             const QSizeF shown = ShownPageSize(geometry);
             QPointF centre = centrePt;
             QRectF clipShown;
             if (request.straddle) {
                 // Slice `done` of `total`: its right side on the page's right edge.
-                const double slice = sealPt.width() / total;
-                const double left = shown.width() - double(done + 1) * slice;
+                const double slice = inkWidthPt / total;
+                const double left = shown.width() - inkLeftPt - double(done + 1) * slice;
                 centre = QPointF(left + sealPt.width() / 2, centrePt.y());
                 clipShown = QRectF(shown.width() - slice, centrePt.y() - sealPt.height() / 2, slice, sealPt.height());
+                if (!IsOnShownPage(geometry, QPointF(shown.width(), centrePt.y())))
+                    return Failure(QCoreApplication::translate("PdfStamper", "骑缝章的高度 %1 毫米不在第 %2 页上")
+                                       .arg(request.centreMm.y())
+                                       .arg(index + 1));
             } else if (!IsOnShownPage(geometry, centre)) {
                 return Failure(QCoreApplication::translate("PdfStamper", "图章中心 (%1, %2) 毫米不在第 %3 页上")
                                    .arg(request.centreMm.x())
                                    .arg(request.centreMm.y())
                                    .arg(index + 1));
             }
+            const PdfMatrix matrix = PlaceOnShownPage(geometry, formBox, centre, sealPt);
+            const QRectF clip = ShownRectToUserSpace(geometry, clipShown);
+            if (!UsableMatrix(matrix))
+                return Failure(QCoreApplication::translate("PdfStamper", "第 %1 页的页面尺寸无效，无法盖章").arg(index + 1));
 
             QPDFObjectHandle resources = page.getAttribute("/Resources", true);
             if (!resources.isDictionary()) {
@@ -192,18 +258,21 @@ StampResult StampPdf(const StampRequest& request)
             }
             if (!resources.getKey("/XObject").isDictionary())
                 resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+            if (!resources.getKey("/ExtGState").isDictionary())
+                resources.replaceKey("/ExtGState", QPDFObjectHandle::newDictionary());
             int suffix = 1;
             const std::string name = resources.getUniqueResourceName("/VmSeal", suffix);
             resources.getKey("/XObject").replaceKey(name, form);
+            suffix = 1;
+            const std::string state = resources.getUniqueResourceName("/VmInk", suffix);
+            resources.getKey("/ExtGState").replaceKey(state, ink);
 
-            const PdfMatrix matrix = PlaceOnShownPage(geometry, formBox, centre, sealPt);
-            const QRectF clip = ShownRectToUserSpace(geometry, clipShown);
             // The page's own drawing is closed in q ... Q so that whatever
             // state it leaves cannot move the seal.
             page.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), true);
-            page.addPageContents(
-                QPDFObjectHandle::newStream(&pdf, "Q\n" + PlaceText(name, matrix, request.straddle ? &clip : nullptr)),
-                false);
+            page.addPageContents(QPDFObjectHandle::newStream(
+                                     &pdf, "Q\n" + PlaceText(name, state, matrix, request.straddle ? &clip : nullptr)),
+                                 false);
             ++done;
             if (request.progress && !request.progress(done, total))
                 return {false, true, QString()};
@@ -212,6 +281,8 @@ StampResult StampPdf(const StampRequest& request)
         QPDFWriter writer(pdf);
         writer.setOutputMemory();
         writer.setPreserveEncryption(false);
+        // Soft masks, constant alpha and blending need PDF 1.4.
+        writer.setMinimumPDFVersion("1.4");
         writer.write();
         std::unique_ptr<Buffer> buffer(writer.getBuffer());
         written = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace vermilion {
@@ -26,6 +27,10 @@ struct StampRequest {
     // as pages, slice k at the right edge of page k at the centre's height
     // (the centre's x is not used).
     bool straddle = false;
+    // Where the ink lies across the seal, in millimetres from its left
+    // edge (SealInkSpan): the cross-page seal cuts this span into its
+    // slices. Left unset (or not within the seal), the whole width.
+    std::pair<double, double> inkSpanMm{0, 0};
     // Told after each page (done, total); returning false cancels.
     std::function<bool(int, int)> progress;
 };
@@ -43,10 +48,16 @@ struct StampResult {
 // read (not a PDF, damaged beyond repair, encrypted).
 int PdfPageCount(const QString& path, QString* error = nullptr);
 
+// Whether the two paths name one file (the same device and inode), however
+// they reach it.
+bool IsSameFile(const QString& first, const QString& second);
+
 // Writes the source PDF with the seal added on the chosen pages to the
 // output path: the seal is one form XObject placed with its matrix on each
-// page, so the document's text, links, forms and structure stay. The source
-// is never changed; the output appears whole or not at all.
+// page, so the document's text, links, forms and structure stay; the ink is
+// laid on with multiply blending. The source is read whole before anything
+// else and is never changed (an output naming the same file is refused);
+// the output must be a .pdf file and appears whole or not at all.
 StampResult StampPdf(const StampRequest& request);
 
 } // namespace vermilion

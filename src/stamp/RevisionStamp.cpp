@@ -85,6 +85,14 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
     const QSizeF sealPt(request.sealSizeMm.width() * PointsPerMm, request.sealSizeMm.height() * PointsPerMm);
     const QPointF centrePt(request.centreMm.x() * PointsPerMm, request.centreMm.y() * PointsPerMm);
     const int total = int(request.pages.size());
+    // The cross-page seal is cut from the ink's extent, as plain stamping does.
+    double inkLeftPt = 0;
+    double inkWidthPt = sealPt.width();
+    if (request.inkSpanMm.second > request.inkSpanMm.first && request.inkSpanMm.first >= 0
+        && request.inkSpanMm.second <= request.sealSizeMm.width()) {
+        inkLeftPt = request.inkSpanMm.first * PointsPerMm;
+        inkWidthPt = (request.inkSpanMm.second - request.inkSpanMm.first) * PointsPerMm;
+    }
     std::vector<RevisionStampPlace> places;
     for (int done = 0; done < total; ++done) {
         const int index = request.pages[std::size_t(done)];
@@ -96,11 +104,15 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
                          sealPt.height());
         RevisionStampPlace place;
         if (request.straddle) {
-            const double slice = sealPt.width() / total;
-            const double left = shown.width() - double(done + 1) * slice;
+            const double slice = inkWidthPt / total;
+            const double left = shown.width() - inkLeftPt - double(done + 1) * slice;
             centre = QPointF(left + sealPt.width() / 2, centrePt.y());
             shownRect = QRectF(shown.width() - slice, centrePt.y() - sealPt.height() / 2, slice, sealPt.height());
             place.clip = ShownRectToUserSpace(geometry, shownRect);
+            if (!IsOnShownPage(geometry, QPointF(shown.width(), centrePt.y())))
+                return fail(QCoreApplication::translate("PdfStamper", "骑缝章的高度 %1 毫米不在第 %2 页上")
+                                .arg(request.centreMm.y())
+                                .arg(index + 1));
         } else if (!IsOnShownPage(geometry, centre)) {
             return fail(QCoreApplication::translate("PdfStamper", "图章中心 (%1, %2) 毫米不在第 %3 页上")
                             .arg(request.centreMm.x())
