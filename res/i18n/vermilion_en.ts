@@ -1101,6 +1101,17 @@
     </message>
 </context>
 <context>
+    <name>vermilion-render</name>
+    <message>
+        <source>图片未画出 %1：%2</source>
+        <translation>Picture not drawn %1: %2</translation>
+    </message>
+    <message>
+        <source>注意：模版中较新版本的扩展数据本版本读不懂；设计用到了本版本的扩展字段，这些数据不会写入 %1</source>
+        <translation>Note: the template holds extension data of a later version that this version cannot read; the design uses this version&apos;s extension fields, and that data will not be written to %1</translation>
+    </message>
+</context>
+<context>
     <name>vermilion::CAboutDlg</name>
     <message>
         <source>印艺工坊(Vermilion)，1.0 版</source>
