@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPdfDocumentRenderOptions>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -92,24 +91,27 @@ void AddSignatureField(QPDF& pdf, const std::string& sig, const std::string& nam
 }
 
 // The blue ink of a page with its annotations drawn (the signature's
-// widget shows the seal), in millimetres from the top-left corner.
+// widget shows the seal), in millimetres from the top-left corner; drawn by
+// poppler, which draws signature widgets.
 QRectF BlueInkWithAnnotations(const QString& path, int page, QSizeF* pageMm = nullptr)
 {
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None)
+    QTemporaryDir dir;
+    const QString n = QString::number(page + 1);
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-f"), n,
+                                              QStringLiteral("-l"), n, QStringLiteral("-singlefile"),
+                                              QStringLiteral("-png"), path, dir.filePath(QStringLiteral("page"))});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
-    const QSizeF mm = document.pagePointSize(page) * (25.4 / 72);
-    if (pageMm)
-        *pageMm = mm;
-    QPdfDocumentRenderOptions options;
-    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    const QImage image(dir.filePath(QStringLiteral("page.png")));
     const double perMm = 10;
-    const QImage image = document.render(page, QSize(qRound(mm.width() * perMm), qRound(mm.height() * perMm)), options);
+    if (pageMm)
+        *pageMm = QSizeF(image.width() / perMm, image.height() / perMm);
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            if (qAlpha(p) > 128 && qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) {
+            if (qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
