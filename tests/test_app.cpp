@@ -50,6 +50,7 @@ CAppSeams Seams(Qt::KeyboardModifiers held = Qt::NoModifier, QList<QUrl>* opened
     seams.openUrl = [opened](const QUrl& url) {
         if (opened)
             opened->append(url);
+        return true;
     };
     seams.runAboutBox = [](CAboutDlg&) {};
     return seams;

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <utility>
 
 using namespace vermilion;
 
@@ -209,7 +210,9 @@ private slots:
     }
 
     // Each kind at its physical size, its outer ring filling the canvas
-    // (the stroke inside it), with a valid header.
+    // (the stroke inside it), with a valid header. A curved ring keeps a
+    // pixel of margin, so that its smoothed edge is never cut by the
+    // canvas, and has an even size, so that it is centred on whole pixels.
     void standardKinds()
     {
         QFETCH(int, id);
@@ -229,8 +232,17 @@ private slots:
         QCOMPARE(design->extension.physicalHeightUm, millimetres.height() * 1000);
         const SealBorder& ring = t.borders[0];
         QCOMPARE(ring.type, ringType);
-        QCOMPARE(ring.width + ring.lineWidth, t.width);
-        QCOMPARE(ring.height + ring.lineWidth, t.height);
+        if (ringType == 1) {
+            for (const auto& [size, canvas] : {std::pair(ring.width, t.width), std::pair(ring.height, t.height)}) {
+                QVERIFY2(size + ring.lineWidth + 2 <= canvas && size + ring.lineWidth + 4 > canvas,
+                         qPrintable(QStringLiteral("ring %1 of line %2 on %3").arg(size).arg(ring.lineWidth).arg(canvas)));
+                QCOMPARE(size % 2, 0);
+                QCOMPARE((canvas - size) % 2, 0);
+            }
+        } else {
+            QCOMPARE(ring.width + ring.lineWidth, t.width);
+            QCOMPARE(ring.height + ring.lineWidth, t.height);
+        }
         QCOMPARE(design->extension.ellipseBorders[0] == 1, oval);
         QCOMPARE(design->extension.ellipseTexts[0] == 1, oval);
         QCOMPARE(t.shapes[0].type, star);

@@ -7,6 +7,7 @@
 #include "PictureExport.h"
 #include "PictureFormat.h"
 #include "SealDefaults.h"
+#include "SealEnums.h"
 #include "SealRenderer.h"
 
 #include <QClipboard>
@@ -134,7 +135,9 @@ JpegFacts ReadJpegFacts(const QByteArray& jpeg)
 class ScriptedDialog final : public PictureSaveDialog {
 public:
     QString answer;
+    ProductionOptions production;
     int asked = 0;
+    ProductionOptions chosenProduction() const override { return production; }
     QString choosePicturePath() override
     {
         ++asked;
@@ -145,7 +148,9 @@ public:
 class RecordingReporter final : public ErrorReporter {
 public:
     QStringList messages;
+    QStringList warnings;
     void showError(const QString& message) override { messages << message; }
+    void showWarning(const QString& message) override { warnings << message; }
 };
 
 // Limits the size of files this process writes, so that a write fails
@@ -445,6 +450,48 @@ private slots:
         } else {
             QVERIFY(reporter.messages.isEmpty());
         }
+    }
+
+    // With a production option, or to .dxf and .plt, the save writes
+    // production output; what outlines leave out is shown as a warning once
+    // the file is written.
+    void saveWritesProduction_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("mirror");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::newRow("dxf without options") << "face.dxf" << false << QByteArray("0\nSECTION");
+        QTest::newRow("plt mirrored") << "face.plt" << true << QByteArray("IN;");
+        QTest::newRow("svg mirrored: outlines") << "face.svg" << true << QByteArray("<?xml");
+        QTest::newRow("png mirrored") << "face.png" << true << QByteArray("\x89PNG");
+    }
+
+    void saveWritesProduction()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, mirror);
+        QFETCH(QByteArray, starts);
+        QTemporaryDir dir;
+        SealTemplate record;
+        FillDefaultTemplate(record);
+        record.shapes[4] = SealShape{ShapeImage, 20, 20, 0, 0, SealRed, 0, 0, {}};
+        SealRenderer renderer([&record](SealTemplate& t) { t = record; });
+        ScriptedDialog dialog;
+        dialog.answer = dir.filePath(answer);
+        dialog.production.mirror = mirror;
+        RecordingReporter reporter;
+        const PictureExportResult result = SaveSealPicture(renderer, dialog, reporter);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.path, dir.filePath(answer));
+        QFile file(result.path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith(starts));
+        if (answer.endsWith(QLatin1String(".svg")))
+            QVERIFY(!bytes.contains("<image") && bytes.contains("fill-rule=\"evenodd\""));
+        QVERIFY(reporter.messages.isEmpty());
+        QCOMPARE(reporter.warnings.size(), 1);
+        QVERIFY2(reporter.warnings.first().contains(QStringLiteral("图形5")), qPrintable(reporter.warnings.first()));
     }
 
     void headlessExport_data()

@@ -7,11 +7,14 @@
 #include "SavePictureDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -62,7 +65,8 @@ private slots:
         QCOMPARE(files->nameFilters(),
                  (QStringList{QStringLiteral("PNG图片(*.png)"), QStringLiteral("JPG图片(*.jpg)"),
                               QStringLiteral("GIF图片(*.gif)"), QStringLiteral("BMP位图(*.bmp)"),
-                              QStringLiteral("SVG矢量图(*.svg)"), QStringLiteral("PDF文档(*.pdf)")}));
+                              QStringLiteral("SVG矢量图(*.svg)"), QStringLiteral("PDF文档(*.pdf)"),
+                              QStringLiteral("DXF切割轮廓(*.dxf)"), QStringLiteral("PLT切割轮廓(*.plt)")}));
         QCOMPARE(files->selectedNameFilter(), QStringLiteral("PNG图片(*.png)"));
         QCOMPARE(files->defaultSuffix(), QStringLiteral("png"));
         QVERIFY(!files->testOption(QFileDialog::DontConfirmOverwrite));
@@ -146,6 +150,49 @@ private slots:
         QCOMPARE(dialog.choosePicturePath(), dir.filePath(QStringLiteral("dense.png")));
         QCOMPARE(dialog.chosenDpi(), dpi);
         QCOMPARE(SavePictureDialog::DensityFromText(QStringLiteral("abc")), -1.0);
+    }
+
+    // The 制作 group: the options ticked when the file is chosen are the
+    // export's; the margin counts only with the negative.
+    void productionChoice()
+    {
+        QTemporaryDir dir;
+        SavePictureDialog dialog;
+        QCOMPARE(dialog.chosenProduction().any(), false);
+        QFileDialog* files = dialog.fileDialog();
+        QGroupBox* group = files->findChild<QGroupBox*>(QStringLiteral("production"));
+        QVERIFY(group != nullptr);
+        QCOMPARE(group->title(), QStringLiteral("制作"));
+        auto* mirror = group->findChild<QCheckBox*>(QStringLiteral("mirror"));
+        auto* negative = group->findChild<QCheckBox*>(QStringLiteral("negative"));
+        auto* margin = group->findChild<QDoubleSpinBox*>(QStringLiteral("margin"));
+        auto* mono = group->findChild<QCheckBox*>(QStringLiteral("mono"));
+        auto* offset = group->findChild<QDoubleSpinBox*>(QStringLiteral("offset"));
+        QVERIFY(mirror && negative && margin && mono && offset);
+        QVERIFY(!margin->isEnabled());
+        margin->setValue(3);
+        QCOMPARE(dialog.productionShown().negativeMarginMm, 0.0);
+        offset->setValue(5); // beyond the largest offset
+        QCOMPARE(offset->value(), 1.0);
+        WhenModal([&](QWidget* modal) {
+            auto* shown = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(shown != nullptr);
+            mirror->setChecked(true);
+            negative->setChecked(true);
+            QVERIFY(margin->isEnabled());
+            mono->setChecked(true);
+            offset->setValue(0.2);
+            TypeFileName(shown, dir.filePath(QStringLiteral("face.dxf")));
+            static_cast<QDialog*>(shown)->accept();
+        });
+        QCOMPARE(dialog.choosePicturePath(), dir.filePath(QStringLiteral("face.dxf")));
+        const ProductionOptions chosen = dialog.chosenProduction();
+        QVERIFY(chosen.mirror && chosen.negative && chosen.mono);
+        QCOMPARE(chosen.negativeMarginMm, 3.0);
+        QCOMPARE(chosen.offsetMm, 0.2);
+        // Changing the boxes afterwards does not change what was chosen.
+        mirror->setChecked(false);
+        QVERIFY(dialog.chosenProduction().mirror);
     }
 
     // A name typed with another spelling of JPEG, the JPEG type chosen, is

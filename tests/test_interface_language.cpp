@@ -10,10 +10,17 @@
 #include "SavePictureDialog.h"
 #include "SealIntProperty.h"
 #include "SealTemplate.h"
+#include "StampPdfDialog.h"
 
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QComboBox>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
@@ -40,6 +47,8 @@ private slots:
     void fileMessages();
     void stepTexts_data();
     void stepTexts();
+    void mnemonicsFitTheLanguage_data();
+    void mnemonicsFitTheLanguage();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -246,6 +255,88 @@ void TestInterfaceLanguage::stepTexts()
     after = before;
     after.texts[0].layout = 2;
     QCOMPARE(DescribeDesignChange(before, extension, after, extension).text, layoutStep);
+}
+
+
+void TestInterfaceLanguage::mnemonicsFitTheLanguage_data()
+{
+    QTest::addColumn<InterfaceLanguage>("language");
+    QTest::newRow("Chinese") << InterfaceLanguage::Chinese;
+    QTest::newRow("English") << InterfaceLanguage::English;
+}
+
+namespace {
+
+// The key of a text's mnemonic ("&F" gives F; "&&" is a plain ampersand).
+QChar Mnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+} // namespace
+
+// Within each menu no two items share a mnemonic; in English the mnemonic
+// is a letter of the word ("&Resolution:"), never the Chinese "(&D)" after
+// it; the stamping window's choices are told apart.
+void TestInterfaceLanguage::mnemonicsFitTheLanguage()
+{
+    QFETCH(InterfaceLanguage, language);
+    QVERIFY(UseInterfaceLanguage(language) || language == InterfaceLanguage::Chinese);
+    const bool english = language == InterfaceLanguage::English;
+    const QRegularExpression chineseStyle(QStringLiteral("\\(&[^&]\\)"));
+
+    CMainFrame frame;
+    frame.InitDefaultRecord();
+    QList<QMenu*> menus;
+    for (QAction* top : frame.menuBar()->actions())
+        if (top->menu())
+            menus << top->menu();
+    for (int i = 0; i < menus.size(); ++i) {
+        QHash<QChar, QString> keys;
+        for (QAction* item : menus[i]->actions()) {
+            if (item->isSeparator() || !item->isVisible())
+                continue;
+            if (item->menu())
+                menus << item->menu();
+            const QString text = item->text();
+            const QChar key = Mnemonic(text);
+            if (!key.isNull()) {
+                QVERIFY2(!keys.contains(key), qPrintable(QStringLiteral("%1: %2 and %3").arg(menus[i]->title(), keys.value(key), text)));
+                keys.insert(key, text);
+            }
+            if (english)
+                QVERIFY2(!chineseStyle.match(text).hasMatch(), qPrintable(text));
+        }
+    }
+    const QString resolution = QCoreApplication::translate("SavePictureDialog", "分辨率(&D):");
+    QVERIFY(!Mnemonic(resolution).isNull());
+    if (english)
+        QVERIFY2(!chineseStyle.match(resolution).hasMatch(), qPrintable(resolution));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("one.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), QStringLiteral("1"));
+    }
+    SealTemplate record {};
+    record.width = record.height = 100;
+    StampPdfDialog stamp(pdf, record, SealExtension{}, PhysicalSize{20, 20});
+    QVERIFY(stamp.isLoaded());
+    QComboBox* modes = stamp.modeSelector();
+    for (int a = 0; a < modes->count(); ++a)
+        for (int b = 0; b < modes->count(); ++b)
+            QVERIFY2(a == b || !modes->itemText(b).contains(modes->itemText(a), Qt::CaseInsensitive),
+                     qPrintable(modes->itemText(a) + QStringLiteral(" / ") + modes->itemText(b)));
 }
 
 QTEST_MAIN(TestInterfaceLanguage)

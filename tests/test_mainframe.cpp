@@ -3,9 +3,11 @@
 
 #include "CommandIds.h"
 #include "MainFrame.h"
+#include "AboutDlg.h"
 #include "HomePage.h"
 #include "OutputSeams.h"
 #include "SealDefaults.h"
+#include "TemplateFileDialogs.h"
 #include "ToolbarCustomizeDlg.h"
 #include "VermilionView.h"
 
@@ -14,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +31,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QDialog>
+#include <QPdfDocument>
 #include <QPrinter>
 #include <QWidgetAction>
 
@@ -48,6 +52,7 @@ struct Frame {
     CMainFrame frame;
     int renders = 0;
     QList<QUrl> opened;
+    bool openWorks = true;
 
     Frame()
     {
@@ -55,7 +60,10 @@ struct Frame {
             ++renders;
             frame.GetSealTemplate(r);
         });
-        frame.setUrlOpener([this](const QUrl& url) { opened.append(url); });
+        frame.setUrlOpener([this](const QUrl& url) {
+            opened.append(url);
+            return openWorks;
+        });
         frame.InitDefaultRecord();
         frame.RefreshPreview(true);
     }
@@ -106,6 +114,8 @@ private slots:
     void restoreColors();
     void refreshIsQueuedWhenPosted();
     void printAndWebsite();
+    void websiteThatCannotOpen();
+    void printToFileRemembered();
     void savePictureAndCopy();
     void sealWithoutSizeSaysWhy_data();
     void sealWithoutSizeSaysWhy();
@@ -186,9 +196,9 @@ void TestMainFrame::menuItems_data()
     row(view, 0, QStringLiteral("工具栏和停靠窗口(&T)"), 0, QKeySequence(), 1);
     row(view, 1, QStringLiteral("状态栏(&S)"), ID_VIEW_STATUS_BAR, QKeySequence(), 1);
     row(tools, 0, QStringLiteral("还原默认颜色(&C)"), ID_RESTORE_COLORS, QKeySequence(), 1);
-    row(tools, 1, QStringLiteral("还原默认设置(&C)"), ID_RESTORE_SETTINGS, QKeySequence(), 1);
+    row(tools, 1, QStringLiteral("还原默认设置(&S)"), ID_RESTORE_SETTINGS, QKeySequence(), 1);
     row(help, 0, QStringLiteral("关于本程序(&A)..."), ID_APP_ABOUT, QKeySequence(), 1);
-    row(help, 1, QStringLiteral("访问作者网站(&A)..."), ID_VISIT_WEBSITE, QKeySequence(), 1);
+    row(help, 1, QStringLiteral("访问作者网站(&W)..."), ID_VISIT_WEBSITE, QKeySequence(), 1);
 }
 
 void TestMainFrame::menuItems()
@@ -557,6 +567,56 @@ struct RecordedErrors : ErrorReporter {
 };
 
 } // namespace
+
+// The home page names nothing that is missing, even from the build folder;
+// when it cannot be opened, the user is told.
+void TestMainFrame::websiteThatCannotOpen()
+{
+    const QUrl home = ProjectHomePage();
+    QVERIFY(home.isValid());
+    if (home.isLocalFile())
+        QVERIFY2(QFileInfo::exists(home.toLocalFile()), qPrintable(home.toString()));
+    Frame f;
+    QStringList errors;
+    f.frame.setTemplateFileSeams(nullptr, std::make_unique<RecordedErrors>(&errors));
+    f.openWorks = false;
+    QVERIFY(f.frame.RunCommand(ID_VISIT_WEBSITE));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(home.toDisplayString(QUrl::PreferLocalFile)), qPrintable(errors.first()));
+    // The about box's link says so too.
+    CAboutDlg about([](const QUrl&) { return false; });
+    QStringList aboutErrors;
+    about.setErrorReporter([&aboutErrors](const QString& message) { aboutErrors << message; });
+    QVERIFY(about.linkLabel()->text().contains(home.toDisplayString(QUrl::PreferLocalFile).toHtmlEscaped()));
+    about.OnClickLink(QString::fromUtf8(home.toEncoded()));
+    QCOMPARE(aboutErrors.size(), 1);
+}
+
+// The print dialog offers the file printed to last time, and the printed
+// PDF names the program that made it.
+void TestMainFrame::printToFileRemembered()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    Frame f;
+    QStringList offered;
+    f.frame.setPrintSeams(
+        [&](QPrinter& printer) {
+            offered << printer.outputFileName();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            return true;
+        },
+        [] { return QString(); }, [](QDialog&) {});
+    QVERIFY(f.frame.RunCommand(ID_FILE_PRINT));
+    QVERIFY(f.frame.RunCommand(ID_FILE_PRINT));
+    QCOMPARE(offered, (QStringList{QString(), path}));
+    QPdfDocument document;
+    QCOMPARE(document.load(path), QPdfDocument::Error::None);
+    const QString creator = document.metaData(QPdfDocument::MetaDataField::Creator).toString();
+    QVERIFY2(creator.startsWith(QStringLiteral("印艺工坊 ")) && creator.size() > 5, qPrintable(creator));
+}
 
 void TestMainFrame::savePictureAndCopy()
 {

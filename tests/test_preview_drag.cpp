@@ -335,14 +335,16 @@ void TestPreviewDrag::ctrlWheelStepsTheZoom()
     QCOMPARE(zoom->currentIndex(), int(Zoom400));
 
     // From fitting the window, the first step goes to the next fixed zoom
-    // beyond what is on show (the seal fits at 100% here).
+    // beyond what is on show (fitting enlarges the seal here, to between
+    // 100% and 400%).
     f.zoom(ZoomFitIndex);
-    QCOMPARE(shown(), 300);
+    const int fitted = shown();
+    QVERIFY2(fitted > 300 && fitted < 1200, qPrintable(QString::number(fitted)));
     f.wheel(120, Qt::ControlModifier);
-    QCOMPARE(zoom->currentIndex(), int(Zoom200));
+    QCOMPARE(zoom->currentIndex(), int(fitted < 600 ? Zoom200 : Zoom400));
     f.zoom(ZoomFitIndex);
     f.wheel(-120, Qt::ControlModifier);
-    QCOMPARE(zoom->currentIndex(), int(Zoom50));
+    QCOMPARE(zoom->currentIndex(), int(fitted < 600 ? Zoom100 : Zoom200));
 }
 
 // The program renders on a thread of its own: the seal on show, and what

@@ -13,6 +13,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <memory>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfDocument>
@@ -22,7 +29,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace vermilion;
 using namespace vermilion::test;
@@ -32,6 +49,35 @@ namespace {
 bool Near(double a, double b, double tolerance = 0.2)
 {
     return Within(a, b, tolerance);
+}
+
+// Waits on a working thread, at most a few seconds, until `flag` is set.
+void WaitFor(const std::atomic<bool>& flag)
+{
+    for (int i = 0; i < 500 && !flag; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// Presses 取消 of a progress dialog once one shows; the timer only runs
+// while the window's thread handles events.
+QTimer* CancelWhenShown(std::atomic<bool>& cancelled)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &cancelled] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (progress && progress->isVisible()) {
+                if (auto* button = progress->findChild<QPushButton*>())
+                    button->click();
+                cancelled = true;
+                timer->stop();
+                return;
+            }
+        }
+    });
+    timer->start();
+    return timer;
 }
 
 QString Describe(const QRectF& r)
@@ -196,6 +242,215 @@ private slots:
         }
     }
 
+    // Opening and stamping run off the window's thread: while they are held
+    // on their thread, the window's timers run and 取消 in their progress
+    // dialog stops them. A cancelled opening says nothing; a cancelled
+    // stamp writes nothing.
+    void stampingWindowWorksOffTheWindowThread()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("long.pdf"));
+        MakeDocument(source, 6);
+        std::atomic<bool> cancelled {false};
+        std::unique_ptr<QTimer> canceller(CancelWhenShown(cancelled));
+        StampPdfDialog::setWorkerHook([&cancelled] { WaitFor(cancelled); });
+        {
+            StampPdfDialog dialog(source, BlueSquare(), SealExtension{}, PhysicalSize{48, 48});
+            QVERIFY(cancelled);
+            QVERIFY(!dialog.isLoaded());
+            QVERIFY(dialog.loadError().isEmpty());
+        }
+        StampPdfDialog::setWorkerHook({});
+        StampPdfDialog dialog(source, BlueSquare(), SealExtension{}, PhysicalSize{48, 48});
+        QVERIFY(dialog.isLoaded());
+        const QString output = m_dir.filePath(QStringLiteral("long-stamped.pdf"));
+        dialog.setOutputChooser([&output](const QString&) { return output; });
+        QStringList errors;
+        dialog.setErrorReporter([&errors](const QString& message) { errors << message; });
+        dialog.modeSelector()->setCurrentIndex(StampPdfDialog::AllPages);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        cancelled = false;
+        canceller.reset(CancelWhenShown(cancelled));
+        std::atomic<int> pagesDone {0};
+        StampPdfDialog::setWorkerHook([&] {
+            ++pagesDone;
+            WaitFor(cancelled);
+        });
+        const StampResult result = dialog.Save();
+        StampPdfDialog::setWorkerHook({});
+        QVERIFY(cancelled);
+        QVERIFY(result.cancelled);
+        QVERIFY(!result.ok);
+        QVERIFY(pagesDone < 6);
+        QVERIFY(errors.isEmpty());
+        QVERIFY(!QFile::exists(output));
+    }
+
+    // What is typed into a position field stays as typed, and Return takes
+    // the value without pressing 保存.
+    void positionFieldsTakeWhatIsTyped_data()
+    {
+        QTest::addColumn<bool>("x");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::newRow("Y 150.5") << false << QStringLiteral("150.5") << 150.5;
+        QTest::newRow("Y 99") << false << QStringLiteral("99") << 99.0;
+        QTest::newRow("X 20.5") << true << QStringLiteral("20.5") << 20.5;
+    }
+
+    void positionFieldsTakeWhatIsTyped()
+    {
+        QFETCH(bool, x);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        const QString source = m_dir.filePath(QStringLiteral("typed.pdf"));
+        MakeDocument(source, 1);
+        StampPdfDialog dialog(source, BlueSquare(), SealExtension{}, PhysicalSize{48, 48});
+        QVERIFY(dialog.isLoaded());
+        int chooserCalls = 0;
+        dialog.setOutputChooser([&chooserCalls](const QString&) {
+            ++chooserCalls;
+            return QString();
+        });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QDoubleSpinBox* box = x ? dialog.xEdit() : dialog.yEdit();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->cleanText(), typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        const QPointF centre = dialog.pageView()->centreMm();
+        QCOMPARE(x ? centre.x() : centre.y(), value);
+        QCOMPARE(chooserCalls, 0);
+        QVERIFY(dialog.isVisible());
+    }
+
+    // The preview lays the seal on like ink: black text under it stays
+    // black, white paper takes the seal's colour.
+    void previewLaysSealOnLikeInk()
+    {
+        StampPageView view;
+        QImage page(200, 200, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            painter.fillRect(QRect(90, 0, 20, 200), Qt::black);
+        }
+        view.setPage(page, QSizeF(200, 200), 1);
+        QImage seal(100, 100, QImage::Format_ARGB32_Premultiplied);
+        seal.fill(QColor(255, 0, 0));
+        view.setSeal(seal, QSizeF(100, 100));
+        view.setCentreMm(QPointF(100, 100));
+        const QImage shown = view.grab().toImage();
+        QCOMPARE(QColor(shown.pixel(100, 100)), QColor(Qt::black));
+        QCOMPARE(QColor(shown.pixel(70, 100)), QColor(255, 0, 0));
+        QCOMPARE(QColor(shown.pixel(100, 20)), QColor(Qt::black));
+        QCOMPARE(QColor(shown.pixel(20, 20)), QColor(Qt::white));
+    }
+
+    // The window opens with the whole page, and so the seal, in view; at
+    // any zoom the seal stays in view; Shift with the wheel scrolls sideways.
+    void stampingWindowKeepsTheSealInView_data()
+    {
+        QTest::addColumn<QString>("zoom");
+        QTest::newRow("100%") << QStringLiteral("100%");
+        QTest::newRow("200%") << QStringLiteral("200%");
+        QTest::newRow("400%") << QStringLiteral("400%");
+    }
+
+    void stampingWindowKeepsTheSealInView()
+    {
+        QFETCH(QString, zoom);
+        const QString source = m_dir.filePath(QStringLiteral("view.pdf"));
+        MakeDocument(source, 1);
+        StampPdfDialog dialog(source, BlueSquare(), SealExtension{}, PhysicalSize{48, 48});
+        dialog.resize(900, 700);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.zoomSelector()->currentIndex(), int(StampPdfDialog::FitPage));
+        QWidget* viewport = dialog.scrollArea()->viewport();
+        auto visible = [&] {
+            const QRect seal = dialog.pageView()->sealRect().toAlignedRect();
+            return QRect(dialog.pageView()->mapTo(viewport, seal.topLeft()), seal.size());
+        };
+        QTRY_VERIFY2(viewport->rect().contains(QRect(dialog.pageView()->mapTo(viewport, QPoint(0, 0)),
+                                                     dialog.pageView()->size())),
+                     "the page is not fitted");
+        QVERIFY(viewport->rect().contains(visible()));
+        QTRY_VERIFY(!dialog.isDrawingPage());
+
+        dialog.zoomSelector()->setCurrentIndex(dialog.zoomSelector()->findText(zoom));
+        QVERIFY(dialog.PixelsPerMm() > 3.7 * zoom.chopped(1).toInt() / 100 - 0.1);
+        QVERIFY2(viewport->rect().contains(visible().center()), qPrintable(Describe(visible())));
+
+        QScrollBar* across = dialog.scrollArea()->horizontalScrollBar();
+        QScrollBar* down = dialog.scrollArea()->verticalScrollBar();
+        if (across->maximum() > 0) {
+            across->setValue(across->maximum() / 2);
+            const int before = across->value();
+            const int vertical = down->value();
+            const QPoint at = viewport->rect().center();
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::ShiftModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+            QVERIFY2(across->value() > before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(across->value())));
+            QCOMPARE(down->value(), vertical);
+        }
+    }
+
+    // Saving over the source is refused at once, in one message, whether
+    // the name is the source's or another link to it; another existing file
+    // is replaced only when the user says so.
+    void stampingOverTheSourceRefusedAtOnce()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("original.pdf"));
+        MakeDocument(source, 1);
+        const QString link = m_dir.filePath(QStringLiteral("original-link.pdf"));
+        QFile::remove(link);
+        QCOMPARE(::link(QFile::encodeName(source).constData(), QFile::encodeName(link).constData()), 0);
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        StampPdfDialog dialog(source, BlueSquare(), SealExtension{}, PhysicalSize{48, 48});
+        QVERIFY(dialog.isLoaded());
+        QStringList errors;
+        QStringList asked;
+        QString target;
+        bool replace = false;
+        dialog.setErrorReporter([&errors](const QString& message) { errors << message; });
+        dialog.setReplaceQuestion([&](const QString& path) {
+            asked << path;
+            return replace;
+        });
+        dialog.setOutputChooser([&target](const QString&) { return target; });
+        for (const QString& name : {source, link}) {
+            target = name;
+            errors.clear();
+            QVERIFY(!dialog.Save().ok);
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().contains(QStringLiteral("不能覆盖原文件")), qPrintable(errors.first()));
+            QVERIFY(asked.isEmpty());
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+
+        // Another file: asked first; kept when the answer is no.
+        target = m_dir.filePath(QStringLiteral("other.pdf"));
+        MakeDocument(target, 1);
+        const qint64 otherSize = QFileInfo(target).size();
+        QVERIFY(!dialog.Save().ok);
+        QCOMPARE(asked, QStringList{target});
+        QCOMPARE(QFileInfo(target).size(), otherSize);
+        replace = true;
+        QVERIFY(dialog.Save().ok);
+        QVERIFY(BlueInk(target, 0).isValid());
+    }
+
     void stampingWindowRefusesWhatItCannotShow()
     {
         const QString text = m_dir.filePath(QStringLiteral("notes.pdf"));
@@ -207,6 +462,43 @@ private slots:
         QVERIFY(!dialog.isLoaded());
         QVERIFY(dialog.loadError().contains(QStringLiteral("打开失败")));
         QVERIFY(!dialog.saveButton()->isEnabled());
+    }
+
+    // Printing to a PDF file on a full disk: the file that was there stays
+    // as it was and the failure is reported (needs a small tmpfs: root).
+    void printToAFullDiskKeepsTheOldFile()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("full"));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray native = QFile::encodeName(folder);
+        if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a small tmpfs here (needs root)");
+        const auto unmount = qScopeGuard([&native] { ::umount2(native.constData(), MNT_DETACH); });
+        const QString path = folder + QStringLiteral("/seal.pdf");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write("old"), qint64(3));
+            QVERIFY(old.flush());
+            old.close();
+            QFile filler(folder + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFileName(path);
+        SealRenderer renderer;
+        QString error;
+        QVERIFY(!PrintSeal(printer, renderer, BlueSquare(), SealExtension{}, PhysicalSize{48, 48}, std::nullopt, &error));
+        QVERIFY2(error.contains(QStringLiteral("保存失败")), qPrintable(error));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        QCOMPARE(printer.outputFileName(), path);
     }
 };
 

@@ -15,6 +15,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
+#include <QLabel>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -275,6 +277,39 @@ private slots:
         grid->SetCurSel(grid->FindProperty({"图章边框", "剪辑区域"}));
         QCOMPARE(grid->DescriptionName(), QStringLiteral("剪辑区域"));
         QCOMPARE(grid->DescriptionText(), QStringLiteral("剪辑区域不画出边框"));
+    }
+
+    // A long description is shown whole, in a narrow pane too: the area
+    // grows to the wrapped text and goes back to its rows for a short one.
+    void descriptionAreaShowsLongTextsWhole_data()
+    {
+        QTest::addColumn<int>("paneWidth");
+        QTest::addColumn<bool>("wraps"); // the long text needs more than the area's rows
+        QTest::newRow("wide") << 420 << false;
+        QTest::newRow("narrow") << 220 << true;
+    }
+
+    void descriptionAreaShowsLongTextsWhole()
+    {
+        QFETCH(int, paneWidth);
+        QFETCH(bool, wraps);
+        auto wnd = ShownPane();
+        wnd->resize(paneWidth, 700);
+        CPropertyGridCtrl* grid = wnd->grid();
+        auto* text = grid->findChild<QLabel*>(QStringLiteral("descriptionText"));
+        auto* area = grid->findChild<QFrame*>(QStringLiteral("descriptionArea"));
+        QVERIFY(text && area);
+        grid->SetCurSel(wnd->textProperties(0).spacing);
+        QTRY_VERIFY(text->height() >= text->heightForWidth(text->width()));
+        const int shortHeight = area->height();
+        grid->SetCurSel(grid->FindProperty({"做旧", "效果"}));
+        QVERIFY(grid->DescriptionText().endsWith(QStringLiteral("同样的印迹")));
+        QTRY_VERIFY2(text->height() >= text->heightForWidth(text->width()),
+                     qPrintable(QStringLiteral("%1 < %2 at %3").arg(text->height()).arg(text->heightForWidth(text->width())).arg(text->width())));
+        if (wraps)
+            QVERIFY2(area->height() > shortHeight, qPrintable(QStringLiteral("%1, %2").arg(area->height()).arg(shortHeight)));
+        grid->SetCurSel(wnd->textProperties(0).spacing);
+        QTRY_COMPARE(area->height(), shortHeight);
     }
 
     // A picture shape whose file cannot be read says so under the picture

@@ -6,6 +6,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace vermilion;
 
 namespace {
@@ -90,6 +93,52 @@ private slots:
                 QVERIFY2(qAbs(step - expected) < 1e-3, qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(i)));
             }
         }
+    }
+
+    // Small condensed digits (7.52 pixels, spacing 2, on the circle of 238
+    // of the 公章's registration number) step by 4.58 degrees. At whole
+    // degrees their centres stand 8.2 to 10.8 pixels apart ("32 010 5 ...");
+    // placed exactly, every neighbour is as far from the next.
+    void exactPlacementKeepsEqualSteps_data()
+    {
+        QTest::addColumn<bool>("bottom");
+        QTest::addColumn<float>("width");
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("circle");
+        QTest::newRow("digits along the bottom") << true << 7.52f << 2 << 238;
+        QTest::newRow("digits along the top") << false << 7.52f << 2 << 238;
+        QTest::newRow("letters along the bottom") << true << 15.3f << 3 << 200;
+        QTest::newRow("characters along the top") << false << 26.25f << 5 << 180;
+    }
+
+    void exactPlacementKeepsEqualSteps()
+    {
+        QFETCH(bool, bottom);
+        QFETCH(float, width);
+        QFETCH(int, spacing);
+        QFETCH(int, circle);
+        const std::vector<float> widths(13, width);
+        const float total = TotalTextLength(widths, float(spacing));
+        auto distances = [&](bool exact) {
+            const ArcLayoutResult layout
+                = LayoutArcText(widths, total, spacing, 31, 31, circle, bottom, 90, exact);
+            std::vector<double> d;
+            for (std::size_t i = 0; i + 1 < layout.glyphs.size(); ++i)
+                d.push_back(std::hypot(double(layout.glyphs[i + 1].x - layout.glyphs[i].x),
+                                       double(layout.glyphs[i + 1].y - layout.glyphs[i].y)));
+            return d;
+        };
+        const std::vector<double> exact = distances(true);
+        const auto [low, high] = std::minmax_element(exact.begin(), exact.end());
+        QVERIFY2(*high - *low < 0.01, qPrintable(QStringLiteral("%1 to %2").arg(*low).arg(*high)));
+        // The step is the chord of width plus spacing.
+        const double radius = circle / 2;
+        const double chord = 2 * radius * std::sin((width + spacing) / double(circle));
+        QVERIFY2(std::abs(*low - chord) < 0.05, qPrintable(QString::number(*low)));
+        // Whole degrees, as a picture at its own pixels has always had them.
+        const std::vector<double> whole = distances(false);
+        const auto [wholeLow, wholeHigh] = std::minmax_element(whole.begin(), whole.end());
+        QVERIFY(*wholeHigh - *wholeLow > 0.5);
     }
 
     void frames_data()

@@ -12,6 +12,8 @@
 #include <QWheelEvent>
 #include <QTest>
 
+#include <cmath>
+
 using namespace vermilion;
 
 namespace {
@@ -69,6 +71,8 @@ private slots:
     void zoomChangesNeedNoRender_data();
     void zoomChangesNeedNoRender();
     void fitFollowsWindowSize();
+    void ctrlWheelKeepsThePointUnderThePointer_data();
+    void ctrlWheelKeepsThePointUnderThePointer();
     void solidBackgroundAndNoSeal();
     void contextMenuHasThreeDisabledCommands();
     void zoomedSealIsDrawnSharp();
@@ -169,13 +173,15 @@ void TestView::scrollBarsMoveOverTheSeal()
                                  == f.view.viewport()->size(),
                              2000);
     shot = shot.convertToFormat(QImage::Format_RGB32);
-    const QImage seal = f.renderer.sealBitmap();
+    // At 400% the design itself is drawn at the shown size.
+    SealRenderer scaled;
+    const QImage seal = scaled.RenderSealImage(f.record, SealExtension{}, 1200, 1200);
     // Sample points whose seal pixel and its neighbours agree, so that
     // smoothing cannot blur them.
     int checked = 0;
     for (int y = 4; y < shot.height(); y += 13) {
         for (int x = 4; x < shot.width(); x += 13) {
-            const QPoint at = (QPoint(x, y) + scroll) / 4;
+            const QPoint at = QPoint(x, y) + scroll;
             if (at.x() < 1 || at.y() < 1 || at.x() >= seal.width() - 1 || at.y() >= seal.height() - 1)
                 continue;
             auto red = [&seal](int sx, int sy) { return qAlpha(seal.pixel(sx, sy)) == 255; };
@@ -216,7 +222,7 @@ void TestView::zoomChangesNeedNoRender_data()
     QTest::newRow("50%") << 0.5f << QSize(150, 150) << true;
     QTest::newRow("100%") << 1.0f << QSize(300, 300) << false;
     QTest::newRow("400%") << 4.0f << QSize(1200, 1200) << true;
-    QTest::newRow("fit, larger window") << ZoomFit << QSize(300, 300) << false;
+    QTest::newRow("fit, larger window: enlarged") << ZoomFit << QSize(400, 400) << true;
 }
 
 void TestView::zoomChangesNeedNoRender()
@@ -253,6 +259,54 @@ void TestView::fitFollowsWindowSize()
     f.view.resize(0, 250);
     QTRY_COMPARE(QSize(f.view.displayWidth(), f.view.displayHeight()), QSize(0, 0));
     QCOMPARE(f.renders, 1);
+}
+
+void TestView::ctrlWheelKeepsThePointUnderThePointer_data()
+{
+    QTest::addColumn<float>("from");
+    QTest::addColumn<float>("to");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<int>("notches");
+    QTest::newRow("100% to 200%, lower right") << 1.0f << 2.0f << QPoint(300, 200) << 1;
+    QTest::newRow("100% to 400%, upper left") << 1.0f << 4.0f << QPoint(150, 100) << 1;
+    QTest::newRow("200% to 400%, scrolled") << 2.0f << 4.0f << QPoint(350, 250) << 1;
+    QTest::newRow("400% to 200%, scrolled") << 4.0f << 2.0f << QPoint(200, 150) << -1;
+}
+
+// The wheel with Ctrl zooms about the pointer: the point of the seal under
+// it before the step is under it after.
+void TestView::ctrlWheelKeepsThePointUnderThePointer()
+{
+    QFETCH(float, from);
+    QFETCH(float, to);
+    QFETCH(QPoint, pointer);
+    QFETCH(int, notches);
+    Fixture f(QSize(400, 300));
+    f.zoom(from);
+    f.settle();
+    QScrollBar* h = f.view.horizontalScrollBar();
+    QScrollBar* v = f.view.verticalScrollBar();
+    h->setValue(h->maximum() / 3);
+    v->setValue(v->maximum() / 3);
+    QObject::connect(&f.view, &CVermilionView::zoomStepRequested, &f.view, [&f, to] {
+        f.view.setZoomFactor(to);
+        f.view.UpdateLayout();
+    });
+    // The point of the seal under the pointer, in design pixels.
+    auto underPointer = [&f, h, v, pointer] {
+        const PreviewLayout& l = f.view.layout();
+        return QPointF(double(pointer.x() + h->value() - l.sealX) * 300 / l.displayWidth,
+                       double(pointer.y() + v->value() - l.sealY) * 300 / l.displayHeight);
+    };
+    const QPointF before = underPointer();
+    QWheelEvent wheel(pointer, f.view.viewport()->mapToGlobal(pointer), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(f.view.viewport(), &wheel);
+    f.settle();
+    QCOMPARE(f.view.zoomFactor(), to);
+    const QPointF after = underPointer();
+    QVERIFY2(std::abs(after.x() - before.x()) <= 1 && std::abs(after.y() - before.y()) <= 1,
+             qPrintable(QStringLiteral("(%1, %2) then (%3, %4)").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
 }
 
 void TestView::solidBackgroundAndNoSeal()

@@ -48,8 +48,10 @@ void TestViewLayout::layout_data()
                                               << QSize(641, 401) << QPoint(170, 50);
     QTest::newRow("fit: width, then height") << QSize(200, 150) << QSize(300, 300) << ZoomFit << QSize(150, 150)
                                              << QSize(200, 150) << QPoint(25, 0);
-    QTest::newRow("fit never enlarges") << QSize(1000, 800) << QSize(300, 200) << ZoomFit << QSize(300, 200)
-                                        << QSize(1000, 800) << QPoint(350, 300);
+    QTest::newRow("fit enlarges a small seal") << QSize(1000, 800) << QSize(300, 200) << ZoomFit
+                                               << QSize(1000, 666) << QSize(1000, 800) << QPoint(0, 67);
+    QTest::newRow("fit enlarges to the height") << QSize(1000, 400) << QSize(300, 300) << ZoomFit
+                                                << QSize(400, 400) << QSize(1000, 400) << QPoint(300, 0);
     QTest::newRow("fit: only too tall") << QSize(800, 100) << QSize(100, 1000) << ZoomFit << QSize(10, 100)
                                         << QSize(800, 100) << QPoint(395, 0);
     QTest::newRow("fit in a window of width 0") << QSize(0, 400) << QSize(300, 300) << ZoomFit << QSize(0, 0)

@@ -140,6 +140,16 @@ SealTemplate Template330()
 // stores its physical size; the pixel sizes give 7 to 10 pixels per
 // millimetre, the rings and lettering in the usual proportions.
 
+// The largest even size of a curved ring of `lineWidth` on a canvas side
+// that leaves a pixel of margin outside the ring's stroke: the stroke is
+// centred on the ring, so it reaches half the line width beyond it; an even
+// size on an even canvas centres the ring on whole pixels.
+int RingSize(int canvas, int lineWidth)
+{
+    const int size = canvas - 2 - lineWidth;
+    return size - size % 2;
+}
+
 // Physical size in whole millimetres.
 SealExtension Physical(int widthMm, int heightMm)
 {
@@ -159,7 +169,7 @@ struct Design {
 Design OfficialSeal()
 {
     SealTemplate t = BaseTemplate(300, 300);
-    SetBorder(t.borders[0], BorderCircle, 291, 9);
+    SetBorder(t.borders[0], BorderCircle, RingSize(300, 9), 9);
     SetText(t.texts[0], u"岚舟文化传播有限公司", 220, 220, 40, LayoutTopArc, 4);
     SetText(t.texts[1], u"3201050012345", 238, 238, 18, LayoutBottomArc, 2);
     t.texts[1].font.bold = 0;
@@ -172,7 +182,7 @@ Design OfficialSeal()
 Design ContractSeal()
 {
     SealTemplate t = BaseTemplate(300, 300);
-    SetBorder(t.borders[0], BorderCircle, 291, 9);
+    SetBorder(t.borders[0], BorderCircle, RingSize(300, 9), 9);
     SetText(t.texts[0], u"岚舟文化传播有限公司", 220, 220, 40, LayoutTopArc, 4);
     SetText(t.texts[1], u"合同专用章", 200, 44, 36, LayoutHorizontal, 2, 0, 196);
     SetShape(t.shapes[0], ShapeSolidStar, 86, 86, 1, 0);
@@ -185,7 +195,7 @@ Design ContractSeal()
 Design FinanceSeal()
 {
     SealTemplate t = BaseTemplate(300, 300);
-    SetBorder(t.borders[0], BorderCircle, 291, 9);
+    SetBorder(t.borders[0], BorderCircle, RingSize(300, 9), 9);
     SetText(t.texts[0], u"岚舟文化传播有限公司", 220, 220, 40, LayoutTopArc, 4);
     SetText(t.texts[1], u"财务专用章", 200, 44, 36, LayoutHorizontal, 2, 0, 196);
     SetShape(t.shapes[0], ShapeSolidStar, 86, 86, 1, 0);
@@ -194,14 +204,15 @@ Design FinanceSeal()
 }
 
 // Oval invoice seal, 40 x 30 mm at 10 pixels per millimetre: the outer ring
-// (1 mm) fills the canvas, the name runs along the top of an inner ellipse,
+// (1 mm) fills the canvas but for a pixel of margin, the name runs along the
+// top of an inner ellipse,
 // the taxpayer number goes across the middle and the kind below it.
 Design InvoiceSeal()
 {
     SealTemplate t = BaseTemplate(400, 300);
     SetBorder(t.borders[0], BorderCircle, 0, 10);
-    t.borders[0].width = 390;
-    t.borders[0].height = 290;
+    t.borders[0].width = RingSize(400, 10);
+    t.borders[0].height = RingSize(300, 10);
     SetText(t.texts[0], u"岚舟文化传播有限公司", 312, 212, 38, LayoutTopArc, 7);
     SetText(t.texts[1], u"91320105MA1W8K3P2Q", 300, 44, 30, LayoutHorizontal, 0, 0, 128);
     SetText(t.texts[2], u"发票专用章", 240, 50, 42, LayoutHorizontal, 4, 0, 198);

@@ -412,6 +412,28 @@
     </message>
 </context>
 <context>
+    <name>HomePage</name>
+    <message>
+        <source>无法打开 %1：没有能打开它的程序，或它已不存在。</source>
+        <translation>Cannot open %1: no program opens it, or it is gone.</translation>
+    </message>
+</context>
+<context>
+    <name>InkOutlines</name>
+    <message>
+        <source>轮廓太复杂：超过 %1 个点，无法输出</source>
+        <translation>The outlines are too complex: more than %1 points, nothing written</translation>
+    </message>
+    <message>
+        <source>印章没有尺寸：宽和高至少为 1</source>
+        <translation>The seal has no size: its width and height must be at least 1</translation>
+    </message>
+    <message>
+        <source>%1 是图片，没有轮廓，已略去</source>
+        <translation>%1 is a picture and has no outline: left out</translation>
+    </message>
+</context>
+<context>
     <name>MillimetreProperty</name>
     <message>
         <source> 毫米</source>
@@ -874,6 +896,21 @@
         <source>没有 %1 格式的编码器</source>
         <translation>No encoder for the %1 format</translation>
     </message>
+    <message>
+        <source>制作输出只能保存为 PNG、BMP、JPG、GIF、SVG、DXF 或 PLT</source>
+        <translation>Production output is saved as PNG, BMP, JPG, GIF, SVG, DXF or PLT only</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWork</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>正在取消…</source>
+        <translation>Cancelling…</translation>
+    </message>
 </context>
 <context>
     <name>SavePictureDialog</name>
@@ -915,11 +952,59 @@
     </message>
     <message>
         <source>分辨率(&amp;D):</source>
-        <translation>Resolution(&amp;D):</translation>
+        <translation>&amp;Resolution:</translation>
     </message>
     <message>
         <source>错误</source>
         <translation>Error</translation>
+    </message>
+    <message>
+        <source>DXF切割轮廓(*.dxf)</source>
+        <translation>DXF cut outlines(*.dxf)</translation>
+    </message>
+    <message>
+        <source>PLT切割轮廓(*.plt)</source>
+        <translation>PLT cut outlines(*.plt)</translation>
+    </message>
+    <message>
+        <source>制作</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>为刻章输出：黑色印迹、白色底，不用印章颜色和做旧；未选分辨率时为 1200 dpi</source>
+        <translation>For the seal maker: black ink on white, without the seal colour and the aged look; 1200 dpi unless a density is chosen</translation>
+    </message>
+    <message>
+        <source>镜像</source>
+        <translation>Mirror</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>Negative</translation>
+    </message>
+    <message>
+        <source>反相时印章外轮廓外留的边框宽度</source>
+        <translation>The frame left around the seal&apos;s outer outline in a negative</translation>
+    </message>
+    <message>
+        <source>单色</source>
+        <translation>1-bit</translation>
+    </message>
+    <message>
+        <source>1 位黑白图片（PNG、BMP）</source>
+        <translation>A 1-bit black-and-white picture (PNG, BMP)</translation>
+    </message>
+    <message>
+        <source>外扩</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>印迹向外加粗，细线刻后不断</source>
+        <translation>Grows the ink outward so that thin strokes survive the engraving</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
     </message>
 </context>
 <context>
@@ -1338,16 +1423,12 @@ Toggle status bar</translation>
         <translation>Restore Default &amp;Colors</translation>
     </message>
     <message>
-        <source>还原默认设置(&amp;C)</source>
+        <source>还原默认设置(&amp;S)</source>
         <translation>Restore Default &amp;Settings</translation>
     </message>
     <message>
         <source>关于本程序(&amp;A)...</source>
         <translation>&amp;About Vermilion...</translation>
-    </message>
-    <message>
-        <source>访问作者网站(&amp;A)...</source>
-        <translation>Visit the &amp;Author&apos;s Website...</translation>
     </message>
     <message>
         <source>自定义...</source>
@@ -1528,6 +1609,10 @@ Redo</translation>
     <message>
         <source>载入模版 </source>
         <translation>Load template </translation>
+    </message>
+    <message>
+        <source>访问作者网站(&amp;W)...</source>
+        <translation>Visit the Author&apos;s &amp;Website...</translation>
     </message>
     <message>
         <source>打印失败：%1</source>
@@ -1734,7 +1819,7 @@ Save anyway?</translation>
     </message>
     <message>
         <source>指定页面</source>
-        <translation>Pages</translation>
+        <translation>Chosen pages</translation>
     </message>
     <message>
         <source>全部页面</source>
@@ -1791,16 +1876,30 @@ positions are measured from the top left corner of the page.</translation>
         <translation>Stamping...</translation>
     </message>
     <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>已保存：%1</source>
         <translation>Saved: %1</translation>
     </message>
     <message>
         <source>已取消，未保存</source>
         <translation>Cancelled, nothing saved</translation>
+    </message>
+    <message>
+        <source>%1 已存在。
+要替换它吗？</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>适合页面</source>
+        <translation>Fit page</translation>
+    </message>
+    <message>
+        <source>盖章到PDF</source>
+        <translation>Stamp PDF</translation>
+    </message>
+    <message>
+        <source>正在打开 %1…</source>
+        <translation>Opening %1…</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,7 +16,7 @@ namespace vermilion {
 
 UrlOpener DefaultUrlOpener()
 {
-    return [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 namespace {
@@ -100,8 +101,13 @@ CAboutDlg::CAboutDlg(UrlOpener openUrl, QWidget* parent)
 
 void CAboutDlg::OnClickLink(const QString& link)
 {
-    if (m_openUrl)
-        m_openUrl(QUrl(link));
+    if (!m_openUrl || m_openUrl(QUrl(link)))
+        return;
+    const QString message = UrlNotOpenedMessage(QUrl(link));
+    if (m_reportError)
+        m_reportError(message);
+    else
+        QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this).exec();
 }
 
 } // namespace vermilion

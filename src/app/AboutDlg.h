@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -26,11 +28,15 @@ public:
     QPlainTextEdit* licenceText() const { return m_licenceText; }
     QPushButton* okButton() const { return m_ok; }
 
-    // The link's handler: opens the maker's web site and leaves the box open.
+    // The link's handler: opens the maker's web site and leaves the box
+    // open; says so when the site could not be opened.
     void OnClickLink(const QString& link);
+    // How that is said (by default a message box).
+    void setErrorReporter(std::function<void(const QString&)> report) { m_reportError = std::move(report); }
 
 private:
     UrlOpener m_openUrl;
+    std::function<void(const QString&)> m_reportError;
     QLabel* m_banner;
     QLabel* m_version;
     QLabel* m_maker;

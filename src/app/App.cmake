@@ -16,6 +16,7 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameTemplates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewPicking.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressWork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollBarLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPageView.cpp
@@ -41,8 +42,14 @@ if(VERMILION_HOMEPAGE_URL)
 else()
   set(_vermilion_homepage "file://${CMAKE_INSTALL_FULL_DOCDIR}/README.md")
 endif()
+# A program run from its build folder, where the installed guide is missing,
+# falls back to the guide in the source tree, then to the web site.
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/HomePage.cpp APPEND PROPERTY
-  COMPILE_DEFINITIONS "VERMILION_HOMEPAGE_URL=\"${_vermilion_homepage}\"")
+  COMPILE_DEFINITIONS "VERMILION_HOMEPAGE_URL=\"${_vermilion_homepage}\""
+  "VERMILION_SOURCE_GUIDE=\"${PROJECT_SOURCE_DIR}/README.md\""
+  "VERMILION_WEB_URL=\"${VERMILION_WEB_URL}\"")
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS "VERMILION_VERSION=\"${PROJECT_VERSION}\"")
 # vermilion_export_ui (app/ExportUi.cmake): the save-picture dialog and error box.
 # vermilion_editor (editor/Editor.cmake): the property pane.
 find_package(Qt6 COMPONENTS PrintSupport Pdf REQUIRED)

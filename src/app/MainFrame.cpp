@@ -235,9 +235,9 @@ void CMainFrame::BuildCommands()
         ->setIcon(QIcon(QStringLiteral(":/vermilion/app/vermilion-16.png")));
     AddCommand(ID_APP_EXIT, tr("退出(&X)"));
     AddCommand(ID_RESTORE_COLORS, tr("还原默认颜色(&C)"));
-    AddCommand(ID_RESTORE_SETTINGS, tr("还原默认设置(&C)"));
+    AddCommand(ID_RESTORE_SETTINGS, tr("还原默认设置(&S)"));
     AddCommand(ID_APP_ABOUT, tr("关于本程序(&A)..."))->setIcon(AppIcon("about"));
-    AddCommand(ID_VISIT_WEBSITE, tr("访问作者网站(&A)..."))->setIcon(AppIcon("website"));
+    AddCommand(ID_VISIT_WEBSITE, tr("访问作者网站(&W)..."))->setIcon(AppIcon("website"));
     AddCommand(ID_VIEW_CUSTOMIZE, tr("自定义..."));
     // Commands without a menu item.
     AddCommand(ID_FILE_SAVE, tr("保存"));
@@ -696,8 +696,9 @@ void CMainFrame::OnRestoreSettings()
 
 void CMainFrame::OnVisitWebsite()
 {
-    if (m_openUrl)
-        m_openUrl(ProjectHomePage());
+    const QUrl home = ProjectHomePage();
+    if (m_openUrl && !m_openUrl(home))
+        templateErrors().showError(UrlNotOpenedMessage(home));
 }
 
 void CMainFrame::OnViewCustomize()

@@ -247,6 +247,7 @@ private:
     QLabel* m_sizeLabel = nullptr;
     std::function<bool(QPrinter&)> m_printDialog;
     std::function<QString()> m_choosePdf;
+    QString m_lastPrintFile; // offered by the next print dialog
     std::function<void(QDialog&)> m_runStampDialog;
     UrlOpener m_openUrl;
     // Created at first use and kept, so that it remembers the last file.

@@ -35,12 +35,17 @@ void CMainFrame::OnPrint()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(tr("印章"));
+    // The dialog offers the file printed to last time.
+    if (!m_lastPrintFile.isEmpty())
+        printer.setOutputFileName(m_lastPrintFile);
     const bool accepted = m_printDialog ? m_printDialog(printer) : [&] {
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
     }();
     if (!accepted)
         return;
+    if (!printer.outputFileName().isEmpty())
+        m_lastPrintFile = printer.outputFileName();
     SealRenderer painter;
     QString error;
     if (!PrintSeal(printer, painter, m_renderer.renderRecord(), m_renderer.renderExtension(), renderedPhysicalSize(),
@@ -81,7 +86,8 @@ void CMainFrame::OnStampPdf()
         return;
     StampPdfDialog dialog(path, m_renderer.renderRecord(), m_renderer.renderExtension(), renderedPhysicalSize(), this);
     if (!dialog.isLoaded()) {
-        templateErrors().showError(dialog.loadError());
+        if (!dialog.loadError().isEmpty()) // else the opening was cancelled
+            templateErrors().showError(dialog.loadError());
         return;
     }
     if (m_runStampDialog)

@@ -33,16 +33,17 @@ PreviewLayout ComputePreviewLayout(int clientWidth, int clientHeight, int bitmap
     layout.displayHeight = ToSize(double(float(bh) * zoom));
 
     if (int(zoom) == int(ZoomFit)) {
-        // 64-bit products: a tall seal in a wide window must not overflow.
-        std::int64_t w = bw;
-        std::int64_t h = bh;
-        if (bw > cw) {
+        // As large as fits, smaller or larger than the bitmap; 64-bit
+        // products: a tall seal in a wide window must not overflow.
+        std::int64_t w = 0;
+        std::int64_t h = 0;
+        if (bw > 0 && bh > 0) {
             w = cw;
             h = std::int64_t(bh) * cw / bw;
-        }
-        if (h > ch) {
-            w = w * ch / h;
-            h = ch;
+            if (h > ch) {
+                w = std::int64_t(bw) * ch / bh;
+                h = ch;
+            }
         }
         layout.displayWidth = int(w);
         layout.displayHeight = int(h);

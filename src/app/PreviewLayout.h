@@ -18,8 +18,9 @@ struct PreviewLayout {
 };
 
 // The preview's layout rule. A positive zoom scales the bitmap (each side
-// computed in float and truncated). ZoomFit shrinks the bitmap, keeping its
-// proportions, until it fits the client area, and never enlarges it. The
+// computed in float and truncated). ZoomFit scales the bitmap, keeping its
+// proportions, to the largest size that fits the client area, shrinking a
+// large seal and enlarging a small one. The
 // seal is centred in the content; where it is larger than the client area the
 // content grows to its size and the seal starts at 0.
 PreviewLayout ComputePreviewLayout(int clientWidth, int clientHeight, int bitmapWidth, int bitmapHeight,

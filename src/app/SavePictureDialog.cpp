@@ -3,7 +3,11 @@
 #include "DialogPopups.h"
 #include "FileMessageText.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGridLayout>
@@ -50,6 +54,8 @@ const QStringList& SavePictureDialog::nameFilters()
         QCoreApplication::translate("SavePictureDialog", "BMP位图(*.bmp)"),
         QCoreApplication::translate("SavePictureDialog", "SVG矢量图(*.svg)"),
         QCoreApplication::translate("SavePictureDialog", "PDF文档(*.pdf)"),
+        QCoreApplication::translate("SavePictureDialog", "DXF切割轮廓(*.dxf)"),
+        QCoreApplication::translate("SavePictureDialog", "PLT切割轮廓(*.plt)"),
     };
     return filters;
 }
@@ -90,6 +96,47 @@ QFileDialog* SavePictureDialog::fileDialog()
         grid->addWidget(label, row, 0);
         grid->addWidget(m_density, row, 1);
     }
+
+    // Production output for the seal maker: black ink on white, 1200 dpi
+    // unless a density is chosen.
+    m_productionGroup = new QGroupBox(QCoreApplication::translate("SavePictureDialog", "制作"), dialog);
+    m_productionGroup->setObjectName(QStringLiteral("production"));
+    m_productionGroup->setToolTip(QCoreApplication::translate(
+        "SavePictureDialog", "为刻章输出：黑色印迹、白色底，不用印章颜色和做旧；未选分辨率时为 1200 dpi"));
+    auto* row = new QHBoxLayout(m_productionGroup);
+    m_mirror = new QCheckBox(QCoreApplication::translate("SavePictureDialog", "镜像"), m_productionGroup);
+    m_mirror->setObjectName(QStringLiteral("mirror"));
+    m_negative = new QCheckBox(QCoreApplication::translate("SavePictureDialog", "反相"), m_productionGroup);
+    m_negative->setObjectName(QStringLiteral("negative"));
+    m_margin = new QDoubleSpinBox(m_productionGroup);
+    m_margin->setObjectName(QStringLiteral("margin"));
+    m_margin->setRange(0, MaxNegativeMarginMm);
+    m_margin->setDecimals(1);
+    m_margin->setSuffix(QStringLiteral(" mm"));
+    m_margin->setToolTip(QCoreApplication::translate("SavePictureDialog", "反相时印章外轮廓外留的边框宽度"));
+    m_margin->setEnabled(false);
+    QObject::connect(m_negative, &QCheckBox::toggled, m_margin, &QWidget::setEnabled);
+    m_mono = new QCheckBox(QCoreApplication::translate("SavePictureDialog", "单色"), m_productionGroup);
+    m_mono->setObjectName(QStringLiteral("mono"));
+    m_mono->setToolTip(QCoreApplication::translate("SavePictureDialog", "1 位黑白图片（PNG、BMP）"));
+    auto* offsetLabel = new QLabel(QCoreApplication::translate("SavePictureDialog", "外扩"), m_productionGroup);
+    m_offset = new QDoubleSpinBox(m_productionGroup);
+    m_offset->setObjectName(QStringLiteral("offset"));
+    m_offset->setRange(0, MaxProductionOffsetMm);
+    m_offset->setDecimals(2);
+    m_offset->setSingleStep(0.05);
+    m_offset->setSuffix(QStringLiteral(" mm"));
+    m_offset->setToolTip(QCoreApplication::translate("SavePictureDialog", "印迹向外加粗，细线刻后不断"));
+    offsetLabel->setBuddy(m_offset);
+    row->addWidget(m_mirror);
+    row->addWidget(m_negative);
+    row->addWidget(m_margin);
+    row->addWidget(m_mono);
+    row->addWidget(offsetLabel);
+    row->addWidget(m_offset);
+    row->addStretch(1);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+        grid->addWidget(m_productionGroup, grid->rowCount(), 0, 1, grid->columnCount());
     CloseDialogPopupsWhenDone(dialog);
     m_dialog = dialog;
     return dialog;
@@ -107,8 +154,22 @@ QString SavePictureDialog::choosePicturePath()
     if (files.isEmpty() || files.first().isEmpty())
         return {};
     m_dpi = m_density ? std::max(0.0, DensityFromText(m_density->currentText())) : 0.0;
+    m_production = productionShown();
     m_previous = QDir::toNativeSeparators(files.first());
     return m_previous;
+}
+
+ProductionOptions SavePictureDialog::productionShown() const
+{
+    ProductionOptions options;
+    if (m_productionGroup == nullptr)
+        return options;
+    options.mirror = m_mirror->isChecked();
+    options.negative = m_negative->isChecked();
+    options.negativeMarginMm = options.negative ? m_margin->value() : 0;
+    options.mono = m_mono->isChecked();
+    options.offsetMm = m_offset->value();
+    return options;
 }
 
 double SavePictureDialog::DensityFromText(const QString& text)
@@ -127,6 +188,13 @@ double SavePictureDialog::DensityFromText(const QString& text)
 void MessageBoxErrorReporter::showError(const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("SavePictureDialog", "错误"), ShownFileMessage(message), QMessageBox::Ok, m_owner);
+    box.exec();
+}
+
+void MessageBoxErrorReporter::showWarning(const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("SavePictureDialog", "提示"), message, QMessageBox::Ok,
+                    m_owner);
     box.exec();
 }
 

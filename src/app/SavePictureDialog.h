@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QFileDialog;
+class QGroupBox;
 class QWidget;
 
 namespace vermilion {
@@ -20,8 +23,12 @@ namespace vermilion {
 // another type); the dialog asks before overwriting a file. Under the file
 // name it offers the density: "实际像素" (the design's own pixels, the
 // default), 300, 600 or 1200 dpi, or a typed number. Types: PNG (first and
-// selected), JPG, GIF, BMP, SVG and PDF; SVG and PDF are always of the
-// design's physical size.
+// selected), JPG, GIF, BMP, SVG, PDF, DXF and PLT; SVG and PDF are always of
+// the design's physical size, DXF and PLT are cut outlines. Under the density
+// the 制作 group offers the production options for the seal maker: 镜像
+// (mirror), 反相 (negative, with a frame in mm), 单色 (1-bit) and 外扩 (an
+// outward offset in mm). They are taken for the one export and are never
+// stored in the design.
 class SavePictureDialog final : public PictureSaveDialog {
 public:
     explicit SavePictureDialog(QWidget* owner = nullptr);
@@ -31,9 +38,14 @@ public:
 
     QString choosePicturePath() override;
     double chosenDpi() const override { return m_dpi; }
+    ProductionOptions chosenProduction() const override { return m_production; }
 
     // The density choice under the file name.
     QComboBox* densitySelector() const { return m_density; }
+    // The 制作 group and its options (created with the dialog).
+    QGroupBox* productionGroup() const { return m_productionGroup; }
+    // The options the group shows now.
+    ProductionOptions productionShown() const;
     // Dots per inch of a density text: "实际像素" and empty give 0, "600" and
     // "600 dpi" give 600; -1 for text that is no density.
     static double DensityFromText(const QString& text);
@@ -51,8 +63,15 @@ private:
     QWidget* m_owner;
     QPointer<QFileDialog> m_dialog;
     QComboBox* m_density = nullptr;
+    QGroupBox* m_productionGroup = nullptr;
+    QCheckBox* m_mirror = nullptr;
+    QCheckBox* m_negative = nullptr;
+    QDoubleSpinBox* m_margin = nullptr;
+    QCheckBox* m_mono = nullptr;
+    QDoubleSpinBox* m_offset = nullptr;
     QString m_previous;
     double m_dpi = 0;
+    ProductionOptions m_production;
 };
 
 // Shows failures in a modal message box captioned "错误" with the error icon
@@ -64,6 +83,7 @@ public:
     {
     }
     void showError(const QString& message) override;
+    void showWarning(const QString& message) override;
 
 private:
     QWidget* m_owner;

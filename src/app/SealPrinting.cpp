@@ -12,7 +12,16 @@
 #include <QPainter>
 #include <QPrinter>
 
+#ifndef VERMILION_VERSION
+#error "VERMILION_VERSION is set by the build"
+#endif
+
 namespace vermilion {
+
+QString ProgramCreator()
+{
+    return QStringLiteral("印艺工坊 ") + QString::fromLatin1(VERMILION_VERSION);
+}
 
 namespace {
 
@@ -70,6 +79,8 @@ bool PaintOnPrinter(QPrinter& printer, SealRenderer& renderer, const SealTemplat
         return false;
     // Coordinates from the paper's corner, not from the printable area.
     printer.setFullPage(true);
+    // A PDF written by printing names the program that made it.
+    printer.setCreator(ProgramCreator());
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

@@ -14,6 +14,9 @@ namespace vermilion {
 
 class SealRenderer;
 
+// The program's name and version, as printed documents carry it (Creator).
+QString ProgramCreator();
+
 // Prints the design (record and extension) on one page at its physical size, in vector form: its
 // centre at `centreMm` (millimetres from the paper's top-left corner), or
 // in the middle of the paper. False when there is nothing to print or the

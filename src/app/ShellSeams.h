@@ -6,11 +6,11 @@
 
 namespace vermilion {
 
-// Opens a web address in the desktop's browser. Tests replace it so that no
-// browser starts.
-using UrlOpener = std::function<void(const QUrl&)>;
+// Opens a web address in the desktop's browser; false when it could not be
+// opened. Tests replace it so that no browser starts.
+using UrlOpener = std::function<bool(const QUrl&)>;
 
-// QDesktopServices::openUrl; a failure is not reported.
+// QDesktopServices::openUrl.
 UrlOpener DefaultUrlOpener();
 
 } // namespace vermilion

@@ -16,13 +16,27 @@ StampPageView::StampPageView(QWidget* parent)
     setAccessibleName(tr("页面与图章"));
 }
 
-void StampPageView::setPage(const QImage& page, const QSizeF& pageMm, double pixelsPerMm)
+void StampPageView::setPage(const QSizeF& pageMm, double pixelsPerMm, bool dropPicture)
 {
-    m_page = page;
     m_pageMm = pageMm;
     m_pixelsPerMm = pixelsPerMm > 0 ? pixelsPerMm : 1;
-    setFixedSize(m_page.size());
+    if (dropPicture)
+        m_page = QImage();
+    setFixedSize(std::max(1, qRound(m_pageMm.width() * m_pixelsPerMm)),
+                 std::max(1, qRound(m_pageMm.height() * m_pixelsPerMm)));
     update();
+}
+
+void StampPageView::setPageImage(const QImage& page)
+{
+    m_page = page;
+    update();
+}
+
+void StampPageView::setPage(const QImage& page, const QSizeF& pageMm, double pixelsPerMm)
+{
+    setPage(pageMm, pixelsPerMm);
+    setPageImage(page);
 }
 
 void StampPageView::setSeal(const QImage& seal, const QSizeF& sealMm)
@@ -80,26 +94,30 @@ QRectF StampPageView::sealRect() const
 
 QSize StampPageView::sizeHint() const
 {
-    return m_page.isNull() ? QSize(400, 560) : m_page.size();
+    return m_pageMm.isEmpty() ? QSize(400, 560) : size();
 }
 
 void StampPageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawImage(0, 0, m_page);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_page.isNull())
+        painter.drawImage(QRectF(rect()), m_page);
     if (m_seal.isNull())
         return;
     const QRectF at = sealRect();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.save();
     if (m_slices > 0) {
         const auto [inkLeft, inkWidth] = inkSpanPixels();
         const double slice = inkWidth / m_slices;
         painter.setClipRect(QRectF(at.left() + inkLeft + m_slice * slice, at.top(), slice, at.height()));
     }
+    // Ink, not paint: the page shows through the seal's colour.
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
     painter.drawImage(at, m_seal);
+    painter.restore();
     if (hasFocus()) {
-        painter.setClipping(false);
         QPen pen(palette().highlight().color(), 1, Qt::DashLine);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);

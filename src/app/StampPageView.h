@@ -9,7 +9,9 @@
 
 namespace vermilion {
 
-// One page of a PDF with the seal laid over it at its true size. The seal
+// One page of a PDF with the seal laid over it at its true size, like ink:
+// the seal's colour multiplies the page's, so the page's black stays black
+// under it, as in the stamped file. The seal
 // is dragged with the mouse and moved by the arrow keys (0.5 mm a press);
 // its centre is kept in millimetres from the page's top-left corner. For
 // the cross-page seal only one vertical slice of it shows, at the page's
@@ -19,7 +21,12 @@ class StampPageView : public QWidget {
 public:
     explicit StampPageView(QWidget* parent = nullptr);
 
-    // The page drawn at `pixelsPerMm`, and the page's size in millimetres.
+    // The page's size in millimetres and the scale it is shown at; the
+    // picture already given is stretched to it (or dropped, with
+    // `dropPicture`) until setPageImage() brings the new one.
+    void setPage(const QSizeF& pageMm, double pixelsPerMm, bool dropPicture = false);
+    void setPageImage(const QImage& page);
+    // Both at once: the page drawn at `pixelsPerMm`.
     void setPage(const QImage& page, const QSizeF& pageMm, double pixelsPerMm);
     // The seal drawn at the same scale, and its size in millimetres.
     void setSeal(const QImage& seal, const QSizeF& sealMm);

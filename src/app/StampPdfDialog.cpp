@@ -2,11 +2,13 @@
 
 #include "FileMessageText.h"
 #include "PageSelection.h"
+#include "ProgressWork.h"
 #include "SealInkSpan.h"
 #include "SealRenderer.h"
 #include "StampPageView.h"
 #include "VectorExport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -17,21 +19,71 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProgressDialog>
+#include <QPdfPageRenderer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace vermilion {
 
 namespace {
 
 constexpr double ScreenPixelsPerMm = 96.0 / 25.4;
+// Room left around a fitted page, in pixels.
+constexpr int FitMargin = 16;
+
+std::mutex g_hookMutex;
+std::function<void()> g_workerHook;
+
+void CallWorkerHook()
+{
+    std::function<void()> hook;
+    {
+        const std::lock_guard lock(g_hookMutex);
+        hook = g_workerHook;
+    }
+    if (hook)
+        hook();
+}
+
+// True when both names reach one file (the same device and inode), through
+// links, hard links or bind mounts alike.
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+// What opening yields; shared with the opening thread, which may outlive
+// the window when the opening is cancelled.
+struct OpenedPdf {
+    QString error;
+    // Deleted on the window's thread, where it is moved when loaded.
+    std::unique_ptr<QPdfDocument, void (*)(QPdfDocument*)> document {nullptr, [](QPdfDocument* d) {
+                                                                           if (d)
+                                                                               d->deleteLater();
+                                                                       }};
+};
 
 } // namespace
+
+void StampPdfDialog::setWorkerHook(std::function<void()> hook)
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_workerHook = std::move(hook);
+}
 
 StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& record, const SealExtension& extension,
                                const PhysicalSize& size, QWidget* parent)
@@ -43,17 +95,17 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     , m_renderer(std::make_unique<SealRenderer>())
 {
     setWindowTitle(tr("盖章到PDF - %1").arg(QFileInfo(pdfPath).fileName()));
-    QString error;
-    if (PdfPageCount(pdfPath, &error) < 0) {
-        m_loadError = error;
-    } else if (m_document.load(pdfPath) != QPdfDocument::Error::None || m_document.pageCount() < 1) {
-        m_loadError = tr("打开失败 %1：无法显示该 PDF").arg(pdfPath);
-    } else {
-        m_loaded = true;
-    }
+    Load();
+    // The question whether to replace a file is asked by Save(), after the
+    // source itself has been refused.
     m_chooseOutput = [this](const QString& suggested) {
-        return QFileDialog::getSaveFileName(this, tr("保存盖章后的PDF"), suggested,
-                                            tr("PDF文档(*.pdf)"));
+        return QFileDialog::getSaveFileName(this, tr("保存盖章后的PDF"), suggested, tr("PDF文档(*.pdf)"),
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
+    };
+    m_confirmReplace = [this](const QString& path) {
+        return QMessageBox::question(this, tr("保存盖章后的PDF"),
+                                     tr("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName()))
+            == QMessageBox::Yes;
     };
     m_reportError = [this](const QString& message) {
         QMessageBox box(QMessageBox::Critical, tr("错误"), ShownFileMessage(message), QMessageBox::Ok, this);
@@ -61,12 +113,13 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     };
 
     m_page = new QSpinBox(this);
-    m_page->setRange(1, std::max(1, m_document.pageCount()));
-    m_page->setSuffix(QStringLiteral(" / %1").arg(m_document.pageCount()));
+    m_page->setRange(1, std::max(1, PageCount()));
+    m_page->setSuffix(QStringLiteral(" / %1").arg(PageCount()));
     m_zoom = new QComboBox(this);
-    for (int percent : {50, 75, 100, 150, 200})
+    m_zoom->addItem(tr("适合页面"), 0);
+    for (int percent : {50, 75, 100, 150, 200, 300, 400})
         m_zoom->addItem(QStringLiteral("%1%").arg(percent), percent);
-    m_zoom->setCurrentIndex(2);
+    m_zoom->setCurrentIndex(FitPage);
     m_x = new QDoubleSpinBox(this);
     m_y = new QDoubleSpinBox(this);
     for (QDoubleSpinBox* box : {m_x, m_y}) {
@@ -74,6 +127,9 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
         box->setSingleStep(StampPageView::KeyStepMm);
         box->setSuffix(tr(" 毫米"));
         box->setRange(0, 10000);
+        // The value is taken when typed in full (Return or leaving the
+        // field), so that what is being typed is never rewritten.
+        box->setKeyboardTracking(false);
     }
     m_mode = new QComboBox(this);
     m_mode->addItems({tr("本页"), tr("指定页面"), tr("全部页面"),
@@ -99,12 +155,18 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->addButton(m_save, QDialogButtonBox::ActionRole);
     side->addWidget(buttons);
+    // Return in a field applies the value; no button is pressed by it.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 
     m_view = new StampPageView;
     m_scroll = new QScrollArea(this);
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->viewport()->installEventFilter(this);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_scroll, 1);
     layout->addLayout(side);
@@ -113,7 +175,10 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { Save(); });
     connect(m_page, &QSpinBox::valueChanged, this, [this] { ShowPage(); });
-    connect(m_zoom, &QComboBox::currentIndexChanged, this, [this] { ShowPage(); });
+    connect(m_zoom, &QComboBox::currentIndexChanged, this, [this] {
+        ShowPage();
+        KeepSealInView();
+    });
     connect(m_mode, &QComboBox::currentIndexChanged, this, [this](int mode) {
         m_pages->setEnabled(mode == ChosenPages || mode == CrossPage);
         m_x->setEnabled(mode != CrossPage);
@@ -127,15 +192,67 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
             [this](double y) { m_view->setCentreMm(QPointF(m_view->centreMm().x(), y)); });
 
     if (m_loaded) {
+        m_pageRenderer = std::make_unique<QPdfPageRenderer>();
+        m_pageRenderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
+        m_pageRenderer->setDocument(m_document.get());
+        connect(m_pageRenderer.get(), &QPdfPageRenderer::pageRendered, this,
+                [this](int, QSize, const QImage& image, QPdfDocumentRenderOptions, quint64 request) {
+                    if (request != m_pendingRender)
+                        return;
+                    m_pendingRender = 0;
+                    m_view->setPageImage(image);
+                });
         ShowPage();
         // Near the lower right, where a seal usually goes.
-        const QSizeF page = m_document.pagePointSize(0) * (25.4 / 72);
+        const QSizeF page = m_document->pagePointSize(0) * (25.4 / 72);
         m_view->setCentreMm(QPointF(page.width() * 0.7, page.height() * 0.8));
     }
     m_save->setEnabled(m_loaded);
 }
 
-StampPdfDialog::~StampPdfDialog() = default;
+StampPdfDialog::~StampPdfDialog()
+{
+    // The page renderer's thread ends before the document goes.
+    m_pageRenderer.reset();
+}
+
+void StampPdfDialog::Load()
+{
+    auto opened = std::make_shared<OpenedPdf>();
+    QThread* const windowThread = QThread::currentThread();
+    const QString path = m_source;
+    ProgressWork::Options options;
+    options.title = tr("盖章到PDF");
+    options.label = tr("正在打开 %1…").arg(QFileInfo(path).fileName());
+    options.onCancel = ProgressWork::OnCancel::Abandon;
+    const bool finished = ProgressWork::Run(parentWidget(), options, [opened, path, windowThread](const auto&) {
+        CallWorkerHook();
+        QString error;
+        if (PdfPageCount(path, &error) < 0) {
+            opened->error = error;
+            return;
+        }
+        auto* document = new QPdfDocument;
+        opened->document.reset(document);
+        if (document->load(path) != QPdfDocument::Error::None || document->pageCount() < 1)
+            opened->error = QCoreApplication::translate("vermilion::StampPdfDialog", "打开失败 %1：无法显示该 PDF")
+                                .arg(path);
+        document->moveToThread(windowThread);
+    });
+    if (!finished)
+        return; // cancelled: nothing to say
+    if (!opened->error.isEmpty()) {
+        m_loadError = opened->error;
+        return;
+    }
+    m_document.reset(opened->document.release());
+    m_loaded = true;
+}
+
+int StampPdfDialog::PageCount() const
+{
+    return m_document ? m_document->pageCount() : 0;
+}
 
 QString StampPdfDialog::SuggestedOutput(const QString& source)
 {
@@ -148,19 +265,30 @@ QString StampPdfDialog::SuggestedOutput(const QString& source)
 
 double StampPdfDialog::PixelsPerMm() const
 {
-    return ScreenPixelsPerMm * m_zoom->currentData().toInt() / 100.0;
+    const int percent = m_zoom->currentData().toInt();
+    if (percent > 0 || !m_loaded)
+        return ScreenPixelsPerMm * std::max(percent, 1) / 100.0;
+    // The whole page in the window.
+    const QSizeF pageMm = m_document->pagePointSize(m_page->value() - 1) * (25.4 / 72);
+    const QSize room = m_scroll->viewport()->size() - QSize(FitMargin, FitMargin);
+    if (!(pageMm.width() > 0) || !(pageMm.height() > 0) || room.width() < 1 || room.height() < 1)
+        return ScreenPixelsPerMm;
+    return std::min(room.width() / pageMm.width(), room.height() / pageMm.height());
 }
 
 void StampPdfDialog::ShowPage()
 {
-    if (!m_loaded)
+    if (!m_loaded || !m_pageRenderer)
         return;
     const int page = m_page->value() - 1;
-    const QSizeF pageMm = m_document.pagePointSize(page) * (25.4 / 72);
+    const QSizeF pageMm = m_document->pagePointSize(page) * (25.4 / 72);
     const double ppm = PixelsPerMm();
-    const QImage image = m_document.render(page, QSize(qRound(pageMm.width() * ppm), qRound(pageMm.height() * ppm)));
+    const QSize pixels(std::max(1, qRound(pageMm.width() * ppm)), std::max(1, qRound(pageMm.height() * ppm)));
     const QPointF centre = m_view->centreMm();
-    m_view->setPage(image, pageMm, ppm);
+    // The page shows stretched from its last picture until the new one is drawn.
+    m_view->setPage(pageMm, ppm, page != m_shownPage);
+    m_shownPage = page;
+    m_pendingRender = m_pageRenderer->requestPage(page, pixels);
     const QImage seal = m_renderer->RenderSealImage(m_record, m_extension, qRound(m_size.widthMm * ppm), qRound(m_size.heightMm * ppm));
     m_view->setSeal(seal, QSizeF(m_size.widthMm, m_size.heightMm));
     const std::pair<double, double> ink = SealInkSpan(*m_renderer, m_record, m_extension, m_size);
@@ -169,6 +297,34 @@ void StampPdfDialog::ShowPage()
     m_y->setMaximum(pageMm.height());
     m_view->setCentreMm(centre);
     UpdateSlice();
+}
+
+void StampPdfDialog::KeepSealInView()
+{
+    const QPointF centre = m_view->sealRect().center();
+    m_scroll->ensureVisible(qRound(centre.x()), qRound(centre.y()), m_scroll->viewport()->width() / 2,
+                            m_scroll->viewport()->height() / 2);
+}
+
+bool StampPdfDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_scroll && watched == m_scroll->viewport()) {
+        if (event->type() == QEvent::Resize && m_zoom->currentIndex() == FitPage) {
+            ShowPage();
+        } else if (event->type() == QEvent::Wheel) {
+            // Shift turns the wheel sideways.
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            if (wheel->modifiers() & Qt::ShiftModifier) {
+                const QPoint angle = wheel->angleDelta();
+                const int delta = angle.y() != 0 ? angle.y() : angle.x();
+                QScrollBar* bar = m_scroll->horizontalScrollBar();
+                const int step = QApplication::wheelScrollLines() * bar->singleStep();
+                bar->setValue(bar->value() - delta * step / QWheelEvent::DefaultDeltasPerStep);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void StampPdfDialog::SyncPosition(const QPointF& centre)
@@ -181,7 +337,7 @@ void StampPdfDialog::SyncPosition(const QPointF& centre)
 
 std::optional<std::vector<int>> StampPdfDialog::SelectedPages(QString* error) const
 {
-    const int count = m_document.pageCount();
+    const int count = PageCount();
     switch (m_mode->currentIndex()) {
     case ThisPage:
         return std::vector<int>{m_page->value() - 1};
@@ -224,6 +380,13 @@ StampResult StampPdfDialog::Save()
     const QString output = m_chooseOutput(SuggestedOutput(m_source));
     if (output.isEmpty())
         return result;
+    if (SameFile(output, m_source)) {
+        result.message = QCoreApplication::translate("PdfStamper", "保存失败 %1：不能覆盖原文件").arg(output);
+        m_reportError(result.message);
+        return result;
+    }
+    if (QFileInfo::exists(output) && m_confirmReplace && !m_confirmReplace(output))
+        return result;
 
     StampRequest request;
     request.sourcePath = m_source;
@@ -235,16 +398,16 @@ StampResult StampPdfDialog::Save()
     request.straddle = m_mode->currentIndex() == CrossPage;
     if (request.straddle)
         request.inkSpanMm = SealInkSpan(*m_renderer, m_record, m_extension, m_size);
-    QProgressDialog progress(tr("正在盖章..."), tr("取消"), 0, int(pages->size()), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    request.progress = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    };
-    result = StampPdf(request);
-    progress.reset();
+    ProgressWork::Options options;
+    options.title = tr("盖章到PDF");
+    options.label = tr("正在盖章...");
+    ProgressWork::Run(this, options, [&request, &result](const ProgressWork::Reporter& report) {
+        request.progress = [&report](int done, int total) {
+            CallWorkerHook();
+            return report(done, total);
+        };
+        result = StampPdf(request);
+    });
     if (result.ok)
         m_status->setText(tr("已保存：%1").arg(QFileInfo(output).fileName()));
     else if (result.cancelled)

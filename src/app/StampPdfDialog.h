@@ -13,6 +13,7 @@
 #include <vector>
 
 class QComboBox;
+class QPdfPageRenderer;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,10 @@ class StampPageView;
 // true size, a page selector, zoom, the seal's position in millimetres,
 // which pages to stamp (this page, chosen pages, every page, or the
 // cross-page seal) and 保存, which writes a new PDF beside the source.
+// Opening the PDF, drawing its pages and stamping run on threads of their
+// own: the windows keep answering, and opening and stamping show their
+// progress with 取消. It opens with the whole page in view (适合页面); a
+// change of zoom keeps the seal in view.
 class StampPdfDialog : public QDialog {
     Q_OBJECT
 public:
@@ -38,7 +43,11 @@ public:
                    const PhysicalSize& size, QWidget* parent = nullptr);
     ~StampPdfDialog() override;
 
-    // False when the PDF could not be opened (see loadError()).
+    // The zoom selector's entries: fitting the page, then percentages.
+    static constexpr int FitPage = 0;
+
+    // False when the PDF could not be opened (see loadError(); empty when
+    // the opening was cancelled).
     bool isLoaded() const { return m_loaded; }
     QString loadError() const { return m_loadError; }
 
@@ -46,11 +55,17 @@ public:
     // nothing out) and how an error is shown.
     void setOutputChooser(std::function<QString(const QString&)> chooser) { m_chooseOutput = std::move(chooser); }
     void setErrorReporter(std::function<void(const QString&)> reporter) { m_reportError = std::move(reporter); }
+    // Asked before an existing file (not the source) is replaced.
+    void setReplaceQuestion(std::function<bool(const QString&)> ask) { m_confirmReplace = std::move(ask); }
+    // For tests: called on the working thread when the opening starts and
+    // after each stamped page, so that a test can hold the work there.
+    static void setWorkerHook(std::function<void()> hook);
 
     // The suggested name: the source's with "-盖章" added before ".pdf".
     static QString SuggestedOutput(const QString& source);
 
-    // Writes the stamped PDF; the result of the last save.
+    // Writes the stamped PDF; the result of the last save. The source itself
+    // is refused at once, before anything else is asked.
     StampResult Save();
 
     StampPageView* pageView() const { return m_view; }
@@ -61,24 +76,39 @@ public:
     QDoubleSpinBox* xEdit() const { return m_x; }
     QDoubleSpinBox* yEdit() const { return m_y; }
     QPushButton* saveButton() const { return m_save; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+    // The scale the page is shown at.
+    double PixelsPerMm() const;
+    // True while the page on show is still being drawn.
+    bool isDrawingPage() const { return m_pendingRender != 0; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Load();
     void ShowPage();
+    void KeepSealInView();
     void SyncPosition(const QPointF& centre);
     void UpdateSlice();
     std::optional<std::vector<int>> SelectedPages(QString* error) const;
-    double PixelsPerMm() const;
+    int PageCount() const;
 
     QString m_source;
     SealTemplate m_record;
     SealExtension m_extension;
     PhysicalSize m_size;
-    QPdfDocument m_document;
+    std::unique_ptr<QPdfDocument> m_document;
+    // Draws pages on a thread of its own; destroyed before the document.
+    std::unique_ptr<QPdfPageRenderer> m_pageRenderer;
+    quint64 m_pendingRender = 0;
+    int m_shownPage = -1;
     bool m_loaded = false;
     QString m_loadError;
     std::unique_ptr<SealRenderer> m_renderer;
     std::function<QString(const QString&)> m_chooseOutput;
     std::function<void(const QString&)> m_reportError;
+    std::function<bool(const QString&)> m_confirmReplace;
 
     StampPageView* m_view = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -139,7 +139,20 @@ void CVermilionView::UpdateLayout()
             break;
     }
     m_inLayout = false;
+    ApplyZoomAnchor();
     viewport()->update();
+}
+
+void CVermilionView::ApplyZoomAnchor()
+{
+    if (!m_zoomAnchor || m_layout.displayWidth <= 0 || m_layout.displayHeight <= 0)
+        return;
+    const double x = m_layout.sealX + m_zoomAnchor->fraction.x() * m_layout.displayWidth;
+    const double y = m_layout.sealY + m_zoomAnchor->fraction.y() * m_layout.displayHeight;
+    m_applyingAnchor = true;
+    horizontalScrollBar()->setValue(qRound(x - m_zoomAnchor->pointer.x()));
+    verticalScrollBar()->setValue(qRound(y - m_zoomAnchor->pointer.y()));
+    m_applyingAnchor = false;
 }
 
 void CVermilionView::OnInitialUpdate()
@@ -222,6 +235,8 @@ void CVermilionView::contextMenuEvent(QContextMenuEvent* event)
 
 void CVermilionView::scrollContentsBy(int, int)
 {
+    if (!m_applyingAnchor && !m_inLayout)
+        m_zoomAnchor.reset();
     viewport()->update();
 }
 
@@ -247,6 +262,7 @@ void CVermilionView::setPickedItem(SealItemRef item)
 
 void CVermilionView::mousePressEvent(QMouseEvent* event)
 {
+    m_zoomAnchor.reset();
     if (event->button() != Qt::LeftButton || !m_renderer) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
@@ -329,8 +345,16 @@ void CVermilionView::wheelEvent(QWheelEvent* event)
     const int steps = m_zoomWheel / Notch;
     m_zoomWheel -= steps * Notch;
     event->accept();
-    if (steps != 0)
-        emit zoomStepRequested(steps);
+    if (steps == 0)
+        return;
+    if (m_layout.displayWidth > 0 && m_layout.displayHeight > 0) {
+        const QPointF pointer = event->position();
+        const QPointF content = pointer + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        m_zoomAnchor = ZoomAnchor{pointer, QPointF((content.x() - m_layout.sealX) / m_layout.displayWidth,
+                                                   (content.y() - m_layout.sealY) / m_layout.displayHeight)};
+    }
+    emit zoomStepRequested(steps);
+    ApplyZoomAnchor();
 }
 
 } // namespace vermilion

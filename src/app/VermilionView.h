@@ -9,6 +9,7 @@
 #include <QPixmap>
 
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -62,8 +63,10 @@ public:
     // under the pointer (a click beside every item drops the pick), a drag
     // moves its outline and on release asks for the move; arrow keys ask to
     // move the picked item by one design pixel (with Shift ten); Esc cancels
-    // a drag. Ctrl with the wheel asks for zoom steps. The view only asks:
-    // whoever owns the design makes the change and refreshes the view.
+    // a drag. Ctrl with the wheel asks for zoom steps, and the point of the
+    // seal under the pointer stays under it as the new zoom lays out. The
+    // view only asks: whoever owns the design makes the change and
+    // refreshes the view.
     SealItemRef pickedItem() const { return m_picking.picked(); }
     void setPickedItem(SealItemRef item);
     bool isDragging() const { return m_picking.isDragging(); }
@@ -114,6 +117,16 @@ private:
     PreviewPicking m_picking;
     // Wheel travel with Ctrl not yet turned into a whole zoom step.
     int m_zoomWheel = 0;
+    // The point kept under the pointer while a wheel zoom lays out: where
+    // the pointer is and which point of the seal (fractions of its size)
+    // was under it. Dropped when the view is scrolled or clicked.
+    struct ZoomAnchor {
+        QPointF pointer;
+        QPointF fraction;
+    };
+    std::optional<ZoomAnchor> m_zoomAnchor;
+    bool m_applyingAnchor = false;
+    void ApplyZoomAnchor();
 
     bool m_inLayout = false;
     bool m_layoutAgain = false;

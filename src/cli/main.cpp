@@ -2,6 +2,7 @@
 //
 //   vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
 //                    [--aged STRENGTH[,SEED]] [--save-template FILE.cst] [--json]
+//                    [--mirror] [--negative[=MARGIN_MM]] [--mono] [--offset MM]
 //   vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf
 //                    [--sign CERT.p12 [--password-file F] [--reason T] [--location T] [--tsa URL]]
 //   vermilion-render --verify IN.pdf [--ca FILE]
@@ -14,6 +15,7 @@
 #include "PageSelection.h"
 #include "PdfStamper.h"
 #include "PictureFormat.h"
+#include "ProductionJob.h"
 #include "RecordJson.h"
 #include "SealDefaults.h"
 #include "SealEnums.h"
@@ -49,6 +51,14 @@ const char Usage[] = "usage: vermilion-render [--builtin ID | TEMPLATE.cst] [-o 
                      "  --size-mm W[xH]: the physical size in millimetres (H follows the aspect when left out)\n"
                      "  --aged STRENGTH[,SEED]: the aged look (worn ink), strength 0 to 100, seed 0 to 2147483647\n"
                      "   (without SEED, the template's seed)\n"
+                     "  production output for seal makers (black ink on white, 1200 dpi unless --dpi):\n"
+                     "  [--mirror] [--negative[=MARGIN_MM]] [--mono] [--offset MM] -o FACE.png|.bmp|.svg|.dxf|.plt\n"
+                     "  --mirror: left and right exchanged, as on the stamp's face\n"
+                     "  --negative[=MARGIN_MM]: the ink left empty and the seal's face black, with a frame of\n"
+                     "   MARGIN_MM (0 to 100) around its outer outline\n"
+                     "  --mono: a 1-bit picture\n"
+                     "  --offset MM: the ink grown outward by 0 to 1 mm\n"
+                     "  .dxf and .plt always hold cut outlines; .svg holds them with any production option\n"
                      "   or: vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf\n"
                      "  --at X,Y: the seal's centre in mm from the top-left corner of the page as shown\n"
                      "  --pages: \"2\", \"1,3-5\" or \"all\" (default 1; with --straddle, all)\n"
@@ -80,6 +90,7 @@ struct Options {
     SignOptions sign;
     QString verifyPath;
     QString caFile;
+    ProductionOptions production;
 };
 
 // A positive finite number, or nothing.
@@ -259,6 +270,27 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
                 return QStringLiteral("--ca needs a file of trusted certificates (PEM)");
         } else if (arg == QLatin1String("--straddle")) {
             options.straddle = true;
+        } else if (arg == QLatin1String("--mirror")) {
+            options.production.mirror = true;
+        } else if (arg == QLatin1String("--mono")) {
+            options.production.mono = true;
+        } else if (arg == QLatin1String("--negative") || arg.startsWith(QLatin1String("--negative="))) {
+            options.production.negative = true;
+            if (arg.size() > int(sizeof "--negative") - 1) {
+                const QString text = arg.mid(int(sizeof "--negative"));
+                const std::optional<double> margin = NonNegativeNumber(text);
+                if (!margin || *margin > MaxNegativeMarginMm)
+                    return QStringLiteral("bad --negative margin: %1 (0 to 100 mm)").arg(text);
+                options.production.negativeMarginMm = *margin;
+            }
+        } else if (arg == QLatin1String("--offset")) {
+            QString text;
+            if (!value(text))
+                return QStringLiteral("--offset needs a width in millimetres");
+            const std::optional<double> offset = NonNegativeNumber(text);
+            if (!offset || *offset > MaxProductionOffsetMm)
+                return QStringLiteral("bad --offset value: %1 (0 to 1 mm)").arg(text);
+            options.production.offsetMm = *offset;
         } else if (arg == QLatin1String("--list-builtins")) {
             options.listBuiltins = true;
         } else if (arg == QLatin1String("--json")) {
@@ -429,6 +461,8 @@ int main(int argc, char** argv)
     }
     if (!options.stampPath.isEmpty())
         return Stamp(options, record, extension, physical);
+    if (!options.picturePath.isEmpty() && IsProductionRun(options.production, options.picturePath))
+        return RunProductionJob(record, extension, physical, options.picturePath, options.production, options.dpi);
     if (!options.picturePath.isEmpty()) {
         SealRenderer renderer([&record](SealTemplate& target) { target = record; });
         renderer.setExtensionSource([&extension](SealExtension& target) { target = extension; });

@@ -605,6 +605,7 @@ void CPropertyGridCtrl::OnCurrentChanged()
     if (!note.isEmpty())
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + note;
     m_descrText->setText(text);
+    UpdateDescriptionHeight();
     m_tree->viewport()->update();
 }
 
@@ -622,10 +623,28 @@ void CPropertyGridCtrl::UpdateDescriptionFonts()
     QFont bold = font();
     bold.setBold(true);
     m_descrName->setFont(bold);
+    UpdateDescriptionHeight();
+}
+
+void CPropertyGridCtrl::UpdateDescriptionHeight()
+{
+    // At least the rows asked for; more when the text needs them, so that
+    // a long description is never cut.
     const QFontMetrics metrics(font());
     const QMargins margins = m_description->layout()->contentsMargins();
-    m_description->setFixedHeight(metrics.lineSpacing() * m_nDescrRows + margins.top() + margins.bottom()
-                                  + 2 * m_description->frameWidth() + 2);
+    const int frame = 2 * m_description->frameWidth();
+    int lines = metrics.lineSpacing() * m_nDescrRows;
+    const int textWidth = width() - margins.left() - margins.right() - frame;
+    if (textWidth > 0 && !m_descrText->text().isEmpty())
+        lines = std::max(lines, QFontMetrics(m_descrName->font()).lineSpacing()
+                                    + m_descrText->heightForWidth(textWidth));
+    m_description->setFixedHeight(lines + margins.top() + margins.bottom() + frame + 2);
+}
+
+void CPropertyGridCtrl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    UpdateDescriptionHeight();
 }
 
 void CPropertyGridCtrl::changeEvent(QEvent* event)

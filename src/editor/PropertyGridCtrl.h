@@ -127,11 +127,13 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnCurrentChanged();
     void OnFocusChanged(QWidget* old, QWidget* now);
     void UpdateDescriptionFonts();
+    void UpdateDescriptionHeight();
 
     CPropertyGridTree* m_tree = nullptr;
     CPropertyGridDelegate* m_delegate = nullptr;

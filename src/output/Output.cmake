@@ -1,11 +1,13 @@
 # Sources of src/output, part of vermilion_render (no widgets here): picture
-# export with its encoders, and the clipboard copy.
+# export with its encoders, production output (1-bit pictures, cut outlines
+# through Clipper), and the clipboard copy.
 find_package(JPEG REQUIRED)
 find_package(GIF 5 REQUIRED)
 find_package(PNG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
+pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
 
 target_sources(vermilion_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ClipboardCopy.cpp
@@ -13,6 +15,13 @@ target_sources(vermilion_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GifEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GifPalette.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BmpEncoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DxfWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HpglWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InkOutlines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InkRecorder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MonoPicture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutlineSvgWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProductionExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OpaqueRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureEncoders.cpp
@@ -24,7 +33,7 @@ target_sources(vermilion_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/VectorExport.cpp
 )
 target_link_libraries(vermilion_render PUBLIC Qt6::Svg)
-target_link_libraries(vermilion_render PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT PkgConfig::QPDF PNG::PNG)
+target_link_libraries(vermilion_render PRIVATE JPEG::JPEG GIF::GIF PkgConfig::IMAGEQUANT PkgConfig::QPDF PkgConfig::POLYCLIPPING PNG::PNG)
 # qpdf 11: its smart pointers are std::shared_ptr throughout.
 target_compile_definitions(vermilion_render PRIVATE POINTERHOLDER_TRANSITION=4)
 

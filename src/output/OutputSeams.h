@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProductionOptions.h"
+
 #include <QString>
 
 namespace vermilion {
@@ -16,6 +18,9 @@ public:
     // The density chosen with the last path, in dots per inch; 0 for the
     // design's own pixels.
     virtual double chosenDpi() const { return 0; }
+    // The production options chosen with the last path (制作); none by
+    // default. They belong to this export only, never to the design.
+    virtual ProductionOptions chosenProduction() const { return {}; }
 };
 
 // Tells the user that something failed (a modal box captioned "错误").
@@ -23,6 +28,9 @@ class ErrorReporter {
 public:
     virtual ~ErrorReporter() = default;
     virtual void showError(const QString& message) = 0;
+    // Tells the user what an export that succeeded left out; nothing by
+    // default.
+    virtual void showWarning(const QString& message) { (void)message; }
 };
 
 } // namespace vermilion

@@ -5,6 +5,7 @@
 #include "OutputSeams.h"
 #include "PictureEncoders.h"
 #include "PictureFormat.h"
+#include "ProductionExport.h"
 #include "SealRenderer.h"
 #include "VectorExport.h"
 #include "SealSizeCheck.h"
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <memory>
 
 namespace vermilion {
 
@@ -152,7 +154,10 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
     // background colour is opaque, so the colour needs no case of its own.
     (void)backgroundColor;
     QImage picture = seal;
-    if (seal.format() != QImage::Format_ARGB32 && seal.format() != QImage::Format_RGB32)
+    // A 1-bit picture stays 1-bit in PNG and BMP.
+    const bool keepsMono = seal.format() == QImage::Format_Mono
+        && (target.extension == QLatin1String("png") || target.extension == QLatin1String("bmp"));
+    if (seal.format() != QImage::Format_ARGB32 && seal.format() != QImage::Format_RGB32 && !keepsMono)
         picture = seal.convertToFormat(QImage::Format_ARGB32);
     if (picture.isNull())
         return Failure(target.path, OutOfMemoryProblem());
@@ -215,6 +220,28 @@ PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& d
     const QString chosen = dialog.choosePicturePath();
     if (chosen.isEmpty())
         return {};
+    const ProductionOptions production = dialog.chosenProduction();
+    if (production.any() || IsOutlineExtension(ResolveProductionPath(chosen).extension)) {
+        // Black ink on white for the seal maker: drawn from the design, with
+        // what outlines cannot hold listed once the file is written.
+        ProductionExportJob job;
+        job.record = renderer.renderRecord();
+        job.extension = renderer.renderExtension();
+        job.size = physical.widthMm > 0 && physical.heightMm > 0
+            ? physical
+            : DesignPhysicalSize(job.record, job.extension);
+        job.chosenPath = chosen;
+        job.options = production;
+        job.dpi = dialog.chosenDpi();
+        auto warnings = std::make_shared<QStringList>();
+        PictureExportResult result = run ? run([job, warnings](const ExportProgress&) { return job.write(warnings.get()); })
+                                         : job.write(warnings.get(), &renderer);
+        if (!result.ok && !result.cancelled)
+            errors.showError(result.message);
+        else if (result.ok && !warnings->isEmpty())
+            errors.showWarning(warnings->join(QLatin1Char('\n')));
+        return result;
+    }
     const PictureExportJob job = PictureExportJob::FromRenderer(renderer, chosen, {dialog.chosenDpi(), physical});
     PictureExportResult result = run ? run([job](const ExportProgress& progress) { return job.write(progress); })
                                      : job.write({}, &renderer);

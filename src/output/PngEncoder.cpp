@@ -27,6 +27,7 @@ namespace {
 struct PngSink {
     AtomicFile* file = nullptr;
     std::vector<char> buffer;
+    std::vector<png_byte> monoRow;
     int error = 0;
     QString problem;
     bool cancelled = false;
@@ -71,6 +72,40 @@ void OnError(png_structp png, png_const_charp message)
 
 void OnWarning(png_structp, png_const_charp) {}
 
+void SetDensity(png_structp png, png_infop info, const QImage& picture)
+{
+    if (picture.dotsPerMeterX() > 0 && picture.dotsPerMeterY() > 0)
+        png_set_pHYs(png, info, png_uint_32(picture.dotsPerMeterX()), png_uint_32(picture.dotsPerMeterY()),
+                     PNG_RESOLUTION_METER);
+}
+
+// A 1-bit picture (index 1 ink) as greyscale of bit depth 1, where 0 is
+// black: each row's bits inverted.
+bool EncodeMono(png_structp png, png_infop info, const QImage& picture, PngSink& sink, ProgressMeter* progress)
+{
+    png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 1, PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    SetDensity(png, info, picture);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 6);
+    png_set_compression_strategy(png, Z_RLE);
+    png_write_info(png, info);
+    const bool inkIsOne = picture.colorCount() < 2 || qGray(picture.color(1)) < qGray(picture.color(0));
+    std::vector<png_byte>& row = sink.monoRow; // sized by the caller: nothing to destroy here
+    for (int y = 0; y < picture.height(); ++y) {
+        if (!progress->advance(y, picture.height())) {
+            sink.cancelled = true;
+            return false;
+        }
+        const uchar* bits = picture.constScanLine(y);
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = inkIsOne ? png_byte(~bits[i]) : png_byte(bits[i]);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    return true;
+}
+
 // Everything that may long-jump lives here, with no objects that need
 // destroying on the way out.
 bool Encode(png_structp png, png_infop info, const QImage& picture, PngSink& sink, ProgressMeter* progress)
@@ -80,13 +115,13 @@ bool Encode(png_structp png, png_infop info, const QImage& picture, PngSink& sin
     png_set_write_fn(png, &sink, &WriteBytes, &FlushBytes);
     // The format allows sides of 2^31 - 1; libpng stops at 1,000,000 unless told.
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    if (picture.format() == QImage::Format_Mono)
+        return EncodeMono(png, info, picture, sink, progress);
     const bool alpha = picture.format() != QImage::Format_RGB32;
     png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (picture.dotsPerMeterX() > 0 && picture.dotsPerMeterY() > 0)
-        png_set_pHYs(png, info, png_uint_32(picture.dotsPerMeterX()), png_uint_32(picture.dotsPerMeterY()),
-                     PNG_RESOLUTION_METER);
+    SetDensity(png, info, picture);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_compression_level(png, 6);
     png_set_compression_strategy(png, Z_RLE);
@@ -117,7 +152,8 @@ bool Encode(png_structp png, png_infop info, const QImage& picture, PngSink& sin
 
 EncodeResult EncodePng(const QImage& picture, AtomicFile& file, ProgressMeter& progress)
 {
-    if (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_RGB32) {
+    if (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_RGB32
+        && picture.format() != QImage::Format_Mono) {
         const QImage converted = picture.convertToFormat(QImage::Format_ARGB32);
         if (converted.isNull())
             return {0, OutOfMemoryProblem()};
@@ -126,6 +162,8 @@ EncodeResult EncodePng(const QImage& picture, AtomicFile& file, ProgressMeter& p
     PngSink sink;
     sink.file = &file;
     sink.buffer.reserve(PngBufferSize);
+    if (picture.format() == QImage::Format_Mono)
+        sink.monoRow.resize(std::size_t(picture.bytesPerLine()));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, &OnError, &OnWarning);
     if (!png)
         return {0, OutOfMemoryProblem()};

@@ -16,7 +16,7 @@ constexpr double DegreesToRadians = 0.017453292519943295;
 
 ArcLayoutResult LayoutArcText(const std::vector<float>& widths, float total, std::int32_t spacing,
                               std::int32_t circleX, std::int32_t circleY, std::int32_t circleWidth, bool bottom,
-                              std::int32_t baseRotation)
+                              std::int32_t baseRotation, bool exact)
 {
     ArcLayoutResult result;
     if (widths.empty() || circleWidth <= 0)
@@ -42,7 +42,8 @@ ArcLayoutResult LayoutArcText(const std::vector<float>& widths, float total, std
         const double half = double(w * 360.0f) / diameterLength * 0.5;
         place.centreAngle = bottom ? x - half : half + x;
         place.offsetDegrees = TruncToInt(place.centreAngle - pivot);
-        const double theta = double(place.offsetDegrees) * DegreesToRadians;
+        const double theta
+            = (exact ? place.centreAngle - pivot : double(place.offsetDegrees)) * DegreesToRadians;
         place.x = centreX + float(double(r) * std::sin(theta));
         place.y = centreY - float(double(r) * std::cos(theta));
         place.rotation = float(double(baseRotation) + place.centreAngle);

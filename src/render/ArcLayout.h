@@ -23,9 +23,17 @@ struct ArcLayoutResult {
 // Lays characters of the given widths out along the top (pivot 270) or the
 // bottom (pivot 90) of the circle bounded by the square (circleX, circleY,
 // circleWidth); total is the measured length with spacing.
+//
+// A seal picture at its own pixels places each character at a whole number
+// of degrees from the pivot (offsetDegrees), as such pictures have always
+// been drawn. Where a step between characters (width plus spacing) is not a
+// whole number of degrees — small condensed digits: 7.5 + 2 pixels on a
+// circle of 238 make 4.6 degrees — that rounding makes the gaps uneven by
+// up to a degree, which a drawing at scale magnifies. With `exact` the
+// position follows the unrounded angle, so equal steps give equal gaps.
 ArcLayoutResult LayoutArcText(const std::vector<float>& widths, float total, std::int32_t spacing,
                               std::int32_t circleX, std::int32_t circleY, std::int32_t circleWidth, bool bottom,
-                              std::int32_t baseRotation = 90);
+                              std::int32_t baseRotation = 90, bool exact = false);
 
 // Lays characters of the given widths out along the top or the bottom of the
 // ellipse bounded by `ellipse` (x, y, width, height): the character centres

@@ -29,7 +29,7 @@ ArcLayoutResult CSealArcText::LayoutArc(const std::vector<float>& widths, float 
         return LayoutEllipseText(widths, m_spacing, m_ellipse->x(), m_ellipse->y(), m_ellipse->width(),
                                  m_ellipse->height(), m_bottom != 0);
     return LayoutArcText(widths, total, m_spacing, m_circle.x(), m_circle.y(), m_circle.width(), m_bottom != 0,
-                         m_baseRotation);
+                         m_baseRotation, m_exact);
 }
 
 QImage CSealArcText::Render(GlyphOutlineCache& cache)
@@ -77,7 +77,10 @@ void CSealArcText::Prepare(GlyphOutlineCache& cache)
 QTransform CSealArcText::GlyphTransform(const ArcGlyphPlace& place) const
 {
     QTransform transform;
-    transform.translate(TruncToInt(double(place.x)), TruncToInt(double(place.y)));
+    if (m_exact)
+        transform.translate(double(place.x), double(place.y));
+    else
+        transform.translate(TruncToInt(double(place.x)), TruncToInt(double(place.y)));
     transform.rotate(double(place.rotation));
     return transform;
 }
@@ -128,14 +131,15 @@ void CSealArcText::Paint(QPainter& surface, GlyphOutlineCache& cache)
 void CSealArcText::DrawGlyph(QPainter& surface, GlyphOutlineCache& cache, const QFont& font, char32_t character,
                              float x, float y, float rotation)
 {
-    const int ix = TruncToInt(double(x));
-    const int iy = TruncToInt(double(y));
     const QPainterPath& outline = cache.outline(font, character);
     if (outline.isEmpty())
         return;
     const QTransform saved = surface.transform();
     QTransform transform = saved;
-    transform.translate(ix, iy);
+    if (m_exact)
+        transform.translate(double(x), double(y));
+    else
+        transform.translate(TruncToInt(double(x)), TruncToInt(double(y)));
     transform.rotate(double(rotation));
     surface.setTransform(transform);
     surface.fillPath(outline, m_colour);

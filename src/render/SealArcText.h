@@ -43,6 +43,9 @@ public:
     // When set, the text runs along this ellipse (surface pixels) instead of
     // the circle.
     std::optional<QRectF> m_ellipse;
+    // Glyphs placed where the layout puts them, not at whole pixels and
+    // whole degrees: for drawings at scale (see LayoutArcText).
+    bool m_exact = false;
 
     // Draws the text on a new transparent surface of the surface's size.
     QImage Render(GlyphOutlineCache& cache);

@@ -161,7 +161,10 @@ void SealTextDrawing::DrawArcText(QPainter& canvas, const SealText& text, const 
     const int surfaceHeight = placed.surfaceHeight;
 
     if (mode == SealPaintMode::Outlines) {
-        // Outlines only: the device scales them, and no layer of pixels is kept.
+        // Outlines only: the device scales them, and no layer of pixels is
+        // kept. At scale the glyphs stand where the layout puts them, so
+        // that equal steps show as equal gaps.
+        arc.m_exact = true;
         arc.Prepare(m_outlines);
         canvas.save();
         canvas.translate(double(frame.surfaceX), double(frame.surfaceY));

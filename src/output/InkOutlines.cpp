@@ -1,0 +1,172 @@
+#include "InkOutlines.h"
+
+#include "InkRecorder.h"
+#include "SealEnums.h"
+#include "SealItem.h"
+#include "SealRenderer.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vermilion {
+
+using ClipperLib::cInt;
+using ClipperLib::Clipper;
+using ClipperLib::ClipperOffset;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+namespace {
+
+// Round joins of an offset follow the arc within 0.01 mm.
+constexpr double ArcToleranceUnits = 0.01 * InkUnitsPerMm;
+
+Paths Grown(const Paths& paths, double mm, ClipperLib::JoinType join)
+{
+    if (!(mm > 0))
+        return paths;
+    ClipperOffset offset(2.0, ArcToleranceUnits);
+    offset.AddPaths(paths, join, ClipperLib::etClosedPolygon);
+    Paths result;
+    offset.Execute(result, mm * InkUnitsPerMm);
+    return result;
+}
+
+Paths Combined(const Paths& subject, const Paths& clip, ClipperLib::ClipType type)
+{
+    Clipper clipper;
+    clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+    clipper.AddPaths(clip, ClipperLib::ptClip, true);
+    Paths result;
+    clipper.Execute(type, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return result;
+}
+
+Path Rectangle(cInt left, cInt top, cInt right, cInt bottom)
+{
+    return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+}
+
+bool HasBorder(const SealTemplate& record)
+{
+    for (const SealBorder& border : record.borders) {
+        if (border.width < 1 || border.height < 1
+            || (border.type != BorderCircle && border.type != BorderRectangle))
+            continue;
+        if (border.fillColor != ColorTransparent || (border.lineColor != ColorTransparent && border.lineWidth > 0))
+            return true;
+    }
+    return false;
+}
+
+// The ink's outer outlines, filled: what lies inside the seal's edge.
+Paths OuterArea(const Paths& ink)
+{
+    Paths outers;
+    for (const Path& path : ink) {
+        if (ClipperLib::Orientation(path))
+            outers.push_back(path);
+    }
+    Clipper clipper;
+    clipper.AddPaths(outers, ClipperLib::ptSubject, true);
+    Paths result;
+    clipper.Execute(ClipperLib::ctUnion, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return result;
+}
+
+std::size_t CountVertices(const Paths& paths)
+{
+    std::size_t count = 0;
+    for (const Path& path : paths)
+        count += path.size();
+    return count;
+}
+
+QString OverBudget(std::size_t budget)
+{
+    return QCoreApplication::translate("InkOutlines", "轮廓太复杂：超过 %1 个点，无法输出").arg(qulonglong(budget));
+}
+
+} // namespace
+
+std::size_t InkOutlines::vertexCount() const
+{
+    std::size_t count = 0;
+    for (const QPolygonF& polygon : polygons)
+        count += std::size_t(polygon.size());
+    return count;
+}
+
+InkOutlines TraceInkOutlines(SealRenderer& renderer, const SealTemplate& record, const SealExtension& extension,
+                             const PhysicalSize& size, const ProductionOptions& options, std::size_t vertexBudget)
+{
+    InkOutlines result;
+    if (record.width < 1 || record.height < 1 || !(size.widthMm > 0) || !(size.heightMm > 0)
+        || !std::isfinite(size.widthMm) || !std::isfinite(size.heightMm)) {
+        result.error = QCoreApplication::translate("InkOutlines", "印章没有尺寸：宽和高至少为 1");
+        return result;
+    }
+    for (std::size_t i = 0; i < ShapeCount; ++i) {
+        const SealShape& shape = record.shapes[i];
+        if (shape.type == ShapeImage && shape.width >= 1 && shape.height >= 1)
+            result.warnings << QCoreApplication::translate("InkOutlines", "%1 是图片，没有轮廓，已略去")
+                                   .arg(SealItemName(SealItemRef::shape(int(i))));
+    }
+
+    // Production output has no aged look.
+    SealExtension plain = extension;
+    plain.agedLook = 0;
+    InkRecorder recorder(QSizeF(size.widthMm, size.heightMm), record.backgroundColor, vertexBudget);
+    {
+        QPainter painter(&recorder);
+        painter.scale(size.widthMm * InkDeviceUnitsPerMm / record.width,
+                      size.heightMm * InkDeviceUnitsPerMm / record.height);
+        renderer.PaintSeal(painter, record, plain, SealPaintMode::Outlines);
+    }
+    if (recorder.overBudget()) {
+        result.error = OverBudget(vertexBudget);
+        return result;
+    }
+
+    const cInt width = cInt(std::llround(size.widthMm * InkUnitsPerMm));
+    const cInt height = cInt(std::llround(size.heightMm * InkUnitsPerMm));
+    const Paths canvas{Rectangle(0, 0, width, height)};
+    Paths shapes = recorder.ink();
+    if (options.offsetMm > 0)
+        shapes = Combined(Grown(shapes, std::min(options.offsetMm, MaxProductionOffsetMm), ClipperLib::jtRound), canvas,
+                          ClipperLib::ctIntersection);
+
+    double margin = 0;
+    if (options.negative) {
+        margin = std::clamp(options.negativeMarginMm, 0.0, MaxNegativeMarginMm);
+        const Paths face = HasBorder(record) ? Grown(OuterArea(shapes), margin, ClipperLib::jtRound)
+                                             : Grown(canvas, margin, ClipperLib::jtMiter);
+        shapes = Combined(face, shapes, ClipperLib::ctDifference);
+    }
+    if (CountVertices(shapes) > vertexBudget) {
+        result.error = OverBudget(vertexBudget);
+        return result;
+    }
+
+    result.widthMm = size.widthMm + 2 * margin;
+    result.heightMm = size.heightMm + 2 * margin;
+    result.polygons.reserve(qsizetype(shapes.size()));
+    for (const Path& path : shapes) {
+        QPolygonF polygon;
+        polygon.reserve(qsizetype(path.size()));
+        for (const ClipperLib::IntPoint& point : path) {
+            double x = double(point.X) / InkUnitsPerMm + margin;
+            const double y = double(point.Y) / InkUnitsPerMm + margin;
+            if (options.mirror)
+                x = result.widthMm - x;
+            polygon.append(QPointF(x, y));
+        }
+        result.polygons.append(std::move(polygon));
+    }
+    return result;
+}
+
+} // namespace vermilion

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ProductionOptions.h"
+#include "SealExtension.h"
+#include "SealTemplate.h"
+
+#include <QList>
+#include <QPolygonF>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+
+namespace vermilion {
+
+class SealRenderer;
+
+// Points the outlines of one design may have, before and after combining.
+inline constexpr std::size_t DefaultOutlineVertexBudget = 4'000'000;
+
+// The ink of a design as closed, non-overlapping outlines at true size.
+struct InkOutlines {
+    // Closed polygons (the first point is not repeated) in millimetres, y
+    // downward from the frame's top-left corner. Filled even-odd they are
+    // the ink: holes are polygons of their own.
+    QList<QPolygonF> polygons;
+    // The frame: the design's physical size, grown on every side by the
+    // margin of a negative.
+    double widthMm = 0;
+    double heightMm = 0;
+    // Parts left out (picture shapes), one line each.
+    QStringList warnings;
+    // Why there are no outlines; empty when there are.
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+    std::size_t vertexCount() const;
+};
+
+// Paints the design through an InkRecorder (in outline form, without the
+// aged look, every colour but white and the background colour counting as
+// ink) and applies the options: the outward offset, then the negative
+// (inside the seal's outer outline, or the canvas for a design without a
+// border, grown by the margin), then the mirror. Curves are flattened to
+// 0.01 mm. Past `vertexBudget` points the result is an error.
+InkOutlines TraceInkOutlines(SealRenderer& renderer, const SealTemplate& record, const SealExtension& extension,
+                             const PhysicalSize& size, const ProductionOptions& options,
+                             std::size_t vertexBudget = DefaultOutlineVertexBudget);
+
+} // namespace vermilion

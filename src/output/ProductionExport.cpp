@@ -1,0 +1,100 @@
+#include "ProductionExport.h"
+
+#include "AtomicFile.h"
+#include "DxfWriter.h"
+#include "FileErrors.h"
+#include "HpglWriter.h"
+#include "InkOutlines.h"
+#include "MonoPicture.h"
+#include "OutlineSvgWriter.h"
+#include "PictureEncoders.h"
+#include "PictureFormat.h"
+#include "SealRenderer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace vermilion {
+
+namespace {
+
+PictureExportResult Failure(const QString& path, const QString& problem)
+{
+    return {false, path, QCoreApplication::translate("PictureExport", "保存失败 %1：%2").arg(path, problem)};
+}
+
+PictureExportResult WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    AtomicFile file(QFile::encodeName(path).toStdString());
+    if (file.open() && file.write(bytes.constData(), std::size_t(bytes.size())) && file.commit())
+        return {true, path, QString()};
+    return {false, path,
+            QCoreApplication::translate("PictureExport", "保存失败 ")
+                + QString::fromStdString(DescribeFileFailure(path.toStdString(), file.error()))};
+}
+
+QString AbsolutePath(const QString& path)
+{
+    if (path.isEmpty() || !QDir::isRelativePath(path))
+        return path;
+    return QDir::currentPath() + QLatin1Char('/') + path;
+}
+
+PictureExportResult Write(const ProductionExportJob& job, QStringList* warnings, SealRenderer& renderer)
+{
+    const ResolvedPicturePath target = ResolveProductionPath(AbsolutePath(job.chosenPath));
+    if (target.extension == QLatin1String("pdf"))
+        return Failure(target.path, QCoreApplication::translate(
+                                        "PictureExport", "制作输出只能保存为 PNG、BMP、JPG、GIF、SVG、DXF 或 PLT"));
+    const InkOutlines outlines = TraceInkOutlines(renderer, job.record, job.extension, job.size, job.options);
+    if (!outlines.ok())
+        return Failure(target.path, outlines.error);
+    if (warnings != nullptr)
+        *warnings << outlines.warnings;
+    if (target.extension == QLatin1String("dxf"))
+        return WriteBytes(target.path, DxfDocument(outlines));
+    if (target.extension == QLatin1String("plt"))
+        return WriteBytes(target.path, HpglDocument(outlines));
+    if (target.extension == QLatin1String("svg"))
+        return WriteBytes(target.path, OutlineSvgDocument(outlines));
+
+    const double dpi = job.dpi > 0 ? job.dpi : DefaultProductionDpi;
+    if (PixelsAtDensity(PhysicalSize{outlines.widthMm, outlines.heightMm}, dpi).isEmpty())
+        return Failure(target.path, QCoreApplication::translate("PictureExport", "图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
+                                        .arg(dpi));
+    const QImage picture = job.options.mono ? MonoPicture(outlines, dpi) : GreyPicture(outlines, dpi);
+    if (picture.isNull())
+        return Failure(target.path, OutOfMemoryProblem());
+    return WriteSealPicture(picture, ColorTransparent, target.path);
+}
+
+} // namespace
+
+bool IsOutlineExtension(QStringView extension)
+{
+    return extension == QLatin1String("dxf") || extension == QLatin1String("plt");
+}
+
+ResolvedPicturePath ResolveProductionPath(const QString& chosenPath)
+{
+    const qsizetype dot = chosenPath.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 4) {
+        const QString extension = chosenPath.mid(dot + 1).toLower();
+        if (IsOutlineExtension(extension))
+            return {chosenPath, extension};
+    }
+    return ResolvePictureFormat(chosenPath);
+}
+
+PictureExportResult ProductionExportJob::write(QStringList* warnings, SealRenderer* renderer) const
+{
+    if (renderer != nullptr)
+        return Write(*this, warnings, *renderer);
+    SealRenderer own;
+    PictureExportResult result = Write(*this, warnings, own);
+    own.ReleaseRenderResources();
+    return result;
+}
+
+} // namespace vermilion

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "PictureExport.h"
+#include "PictureFormat.h"
+#include "ProductionOptions.h"
+
+#include <QStringList>
+
+namespace vermilion {
+
+// Whether a file extension (lower case) names a cut-outline format: "dxf",
+// "plt". Such files always hold outlines.
+bool IsOutlineExtension(QStringView extension);
+
+// The file and the form of a production export: names ending in .dxf or .plt
+// (any case, after at least four characters) are kept as they are; anything
+// else follows ResolvePictureFormat.
+ResolvedPicturePath ResolveProductionPath(const QString& chosenPath);
+
+// What a production export needs, copied so that it can run on any thread.
+struct ProductionExportJob {
+    SealTemplate record {};
+    SealExtension extension;
+    PhysicalSize size;          // the design's physical size
+    QString chosenPath;
+    ProductionOptions options;
+    double dpi = 0;             // 0: DefaultProductionDpi
+
+    // Writes the file: DXF and PLT outlines; SVG as outlines only; PNG, BMP,
+    // JPEG and GIF as a black-on-white picture at the density (1-bit in PNG
+    // and BMP when `mono`). PDF is refused. Parts left out of outlines are
+    // listed in `warnings` when given. Drawn by `renderer`, or a renderer
+    // of its own when that is null.
+    PictureExportResult write(QStringList* warnings = nullptr, SealRenderer* renderer = nullptr) const;
+};
+
+} // namespace vermilion
