@@ -22,6 +22,12 @@ vermilion_add_test(test_export_bounds SOURCES test_export_bounds.cpp LIBS vermil
 # Progress reports of the exports, and exports stopped half way.
 vermilion_add_test(test_export_progress SOURCES test_export_progress.cpp LIBS vermilion_output)
 
+# Signed seals, checked with pdfsig and openssl; the test makes its own
+# certificates and time-stamp authority.
+vermilion_add_test(test_sign SOURCES test_sign.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_render vermilion_sign Qt6::Pdf)
+target_compile_definitions(test_sign PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>" POINTERHOLDER_TRANSITION=4)
+add_dependencies(test_sign vermilion-render)
+
 # Production output: 1-bit pictures and cut outlines, read back by ezdxf
 # (tests/read_outlines.py under Debian's /usr/bin/python3) and rsvg-convert.
 vermilion_add_test(test_production SOURCES test_production.cpp RenderFixtures.h LIBS vermilion_output)

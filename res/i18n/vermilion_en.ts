@@ -270,6 +270,78 @@
         <source>制作选项：墨迹向外扩展 0 到 1 毫米</source>
         <translation>production: the ink grown outward by 0 to 1 mm</translation>
     </message>
+    <message>
+        <source>--sign 需要 PKCS#12 文件（.p12 或 .pfx）</source>
+        <translation>--sign needs a PKCS#12 file (.p12 or .pfx)</translation>
+    </message>
+    <message>
+        <source>--password-file 需要一个文件</source>
+        <translation>--password-file needs a file</translation>
+    </message>
+    <message>
+        <source>--reason 需要一段文字</source>
+        <translation>--reason needs a text</translation>
+    </message>
+    <message>
+        <source>--location 需要一段文字</source>
+        <translation>--location needs a text</translation>
+    </message>
+    <message>
+        <source>--tsa 需要时间戳服务器的网址</source>
+        <translation>--tsa needs the time-stamp authority&apos;s URL</translation>
+    </message>
+    <message>
+        <source>--verify 需要一个 PDF 文件</source>
+        <translation>--verify needs a PDF file</translation>
+    </message>
+    <message>
+        <source>--ca 需要受信任证书的文件（PEM）</source>
+        <translation>--ca needs a file of trusted certificates (PEM)</translation>
+    </message>
+    <message>
+        <source>--password-file、--reason、--location 和 --tsa 要与 --sign 一起使用</source>
+        <translation>--password-file, --reason, --location and --tsa go with --sign</translation>
+    </message>
+    <message>
+        <source>--sign 要与 --stamp 一起使用</source>
+        <translation>--sign goes with --stamp</translation>
+    </message>
+    <message>
+        <source>--ca 要与 --verify 一起使用</source>
+        <translation>--ca goes with --verify</translation>
+    </message>
+    <message>
+        <source>--verify 单独使用（可加 --ca）</source>
+        <translation>--verify is used on its own (with --ca)</translation>
+    </message>
+    <message>
+        <source>盖章的同时用证书数字签名（第一页上的图章就是签名的外观）；密码是 --password-file 文件的第一行，或环境变量 VERMILION_P12_PASSWORD</source>
+        <translation>also sign the document with the certificate (the seal on the first page is the signature&apos;s appearance); the password is the first line of --password-file, or the environment variable VERMILION_P12_PASSWORD</translation>
+    </message>
+    <message>
+        <source>证书密码所在的文件（只读第一行）</source>
+        <translation>the file holding the certificate&apos;s password (its first line only)</translation>
+    </message>
+    <message>
+        <source>写入签名的签名原因</source>
+        <translation>the reason written into the signature</translation>
+    </message>
+    <message>
+        <source>写入签名的签名地点</source>
+        <translation>the location written into the signature</translation>
+    </message>
+    <message>
+        <source>向 RFC 3161 时间戳服务器申请时间戳</source>
+        <translation>ask an RFC 3161 time-stamp authority for a time stamp</translation>
+    </message>
+    <message>
+        <source>列出文档的签名；全部完好且可信时退出码为 0，否则为 1，不是 PDF 时为 2</source>
+        <translation>list the document&apos;s signatures; exit 0 when all are intact and trusted, 1 when not, 2 when it is not a PDF</translation>
+    </message>
+    <message>
+        <source>与 --verify 一起：受信任的根证书（PEM），代替系统的证书库</source>
+        <translation>with --verify: trusted root certificates (PEM) instead of the system&apos;s store</translation>
+    </message>
 </context>
 <context>
     <name>DesignChangeText</name>
@@ -774,6 +846,153 @@
     </message>
 </context>
 <context>
+    <name>PdfSigner</name>
+    <message>
+        <source>无法读取证书文件 %1</source>
+        <translation>Cannot read the certificate file %1</translation>
+    </message>
+    <message>
+        <source>签名失败：摘要无效</source>
+        <translation>Signing failed: invalid digest</translation>
+    </message>
+    <message>
+        <source>签名失败：无法创建签名结构</source>
+        <translation>Signing failed: cannot create the signature structure</translation>
+    </message>
+    <message>
+        <source>签名失败：证书或私钥不能用于 CMS 签名</source>
+        <translation>Signing failed: the certificate or key cannot make a CMS signature</translation>
+    </message>
+    <message>
+        <source>签名失败：无法加入证书链</source>
+        <translation>Signing failed: cannot add the certificate chain</translation>
+    </message>
+    <message>
+        <source>签名失败：无法加入签名属性</source>
+        <translation>Signing failed: cannot add the signed attributes</translation>
+    </message>
+    <message>
+        <source>签名失败：无法编码签名属性</source>
+        <translation>Signing failed: cannot encode the signed attributes</translation>
+    </message>
+    <message>
+        <source>证书的私钥不能用于签名</source>
+        <translation>The certificate&apos;s private key cannot sign</translation>
+    </message>
+    <message>
+        <source>签名失败：无法加入时间戳</source>
+        <translation>Signing failed: cannot add the time stamp</translation>
+    </message>
+    <message>
+        <source>签名失败：无法编码签名</source>
+        <translation>Signing failed: cannot encode the signature</translation>
+    </message>
+    <message>
+        <source>无法签名：%1 已损坏，只能修复后读取；对修复后的文件签名，签下的就不是打开的文档</source>
+        <translation>Cannot sign: %1 is damaged and can only be read by repairing it; a signature over the repaired file would not sign the document that was opened</translation>
+    </message>
+    <message>
+        <source>无法签名：%1</source>
+        <translation>Cannot sign: %1</translation>
+    </message>
+    <message>
+        <source>无法签名：签名字典未写出</source>
+        <translation>Cannot sign: the signature dictionary was not written</translation>
+    </message>
+    <message>
+        <source>无法签名：文件过大</source>
+        <translation>Cannot sign: the file is too large</translation>
+    </message>
+    <message>
+        <source>无法签名：签名（%1 字节）超出预留的空间（%2 字节）</source>
+        <translation>Cannot sign: the signature (%1 bytes) does not fit the space reserved for it (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>证书文件过大（超过 %1 KB）</source>
+        <translation>The certificate file is too large (over %1 KB)</translation>
+    </message>
+    <message>
+        <source>证书文件不是 PKCS#12 文件（.p12 或 .pfx）</source>
+        <translation>The certificate file is not a PKCS#12 file (.p12 or .pfx)</translation>
+    </message>
+    <message>
+        <source>证书密码错误</source>
+        <translation>Wrong password for the certificate</translation>
+    </message>
+    <message>
+        <source>无法读取证书文件：密码错误或使用了不支持的加密方式</source>
+        <translation>Cannot read the certificate file: wrong password or an unsupported cipher</translation>
+    </message>
+    <message>
+        <source>证书文件中没有私钥，无法签名</source>
+        <translation>The certificate file holds no private key; it cannot sign</translation>
+    </message>
+    <message>
+        <source>证书文件中没有与私钥对应的证书</source>
+        <translation>The certificate file holds no certificate for its private key</translation>
+    </message>
+    <message>
+        <source>证书文件中的证书链过大（超过 %1 KB）</source>
+        <translation>The certificate chain in the file is too large (over %1 KB)</translation>
+    </message>
+    <message>
+        <source>证书尚未生效（%1 起有效）</source>
+        <translation>The certificate is not valid yet (valid from %1)</translation>
+    </message>
+    <message>
+        <source>证书已过期（有效期至 %1）</source>
+        <translation>The certificate has expired (valid until %1)</translation>
+    </message>
+    <message>
+        <source>证书的密钥用法不包括数字签名（digitalSignature 或 nonRepudiation）</source>
+        <translation>The certificate&apos;s key usage does not allow digital signatures (digitalSignature or nonRepudiation)</translation>
+    </message>
+    <message>
+        <source>证书文件中的私钥与证书不符</source>
+        <translation>The private key in the file does not match the certificate</translation>
+    </message>
+    <message>
+        <source>时间戳服务器的回答不是时间戳响应</source>
+        <translation>The time-stamp server&apos;s answer is not a time-stamp response</translation>
+    </message>
+    <message>
+        <source>时间戳服务器拒绝了请求（状态 %1）</source>
+        <translation>The time-stamp server refused the request (status %1)</translation>
+    </message>
+    <message>
+        <source>时间戳服务器的回答中没有时间戳</source>
+        <translation>The time-stamp server&apos;s answer holds no time stamp</translation>
+    </message>
+    <message>
+        <source>时间戳服务器返回的时间戳不是对本签名的摘要</source>
+        <translation>The time stamp from the server is not over this signature&apos;s digest</translation>
+    </message>
+    <message>
+        <source>时间戳服务器返回的时间戳不是对本次请求的回答</source>
+        <translation>The time stamp from the server does not answer this request</translation>
+    </message>
+    <message>
+        <source>时间戳服务器地址无效：%1</source>
+        <translation>Invalid time-stamp server address: %1</translation>
+    </message>
+    <message>
+        <source>无法生成时间戳请求</source>
+        <translation>Cannot make the time-stamp request</translation>
+    </message>
+    <message>
+        <source>时间戳服务器 %1 在 %2 秒内没有回答</source>
+        <translation>The time-stamp server %1 did not answer within %2 seconds</translation>
+    </message>
+    <message>
+        <source>时间戳服务器 %1 出错（HTTP %2）</source>
+        <translation>The time-stamp server %1 failed (HTTP %2)</translation>
+    </message>
+    <message>
+        <source>时间戳服务器的回答过大</source>
+        <translation>The time-stamp server&apos;s answer is too large</translation>
+    </message>
+</context>
+<context>
     <name>PdfStamper</name>
     <message>
         <source>打开失败 %1：文件不存在</source>
@@ -862,6 +1081,22 @@
     <message>
         <source>骑缝章的高度 %1 毫米不在第 %2 页上</source>
         <translation>The cross-page seal&apos;s height %1 mm is not on page %2</translation>
+    </message>
+    <message>
+        <source>无法盖章：%1 已被认证签名锁定，不允许任何更改</source>
+        <translation>Cannot stamp: %1 is locked by a certifying signature that allows no changes</translation>
+    </message>
+    <message>
+        <source>无法盖章：%1 的认证签名只允许签名，不允许其他更改；请改用数字签名盖章</source>
+        <translation>Cannot stamp: %1&apos;s certifying signature allows signing but no other changes; stamp with a digital signature instead</translation>
+    </message>
+    <message>
+        <source>无法盖章：%1 已损坏，只能修复后读取；在修复后的文件上盖章会使原有签名失效</source>
+        <translation>Cannot stamp: %1 is damaged and can only be read by repairing it; stamping the repaired file would break its signatures</translation>
+    </message>
+    <message>
+        <source>注意：%1 带有数字签名；新盖的章是签名之后未经签名的更改，原有签名仍然有效</source>
+        <translation>Note: %1 carries digital signatures; the new seal is an unsigned change made after them, and they stay valid</translation>
     </message>
 </context>
 <context>
@@ -1137,6 +1372,117 @@
     <message>
         <source>无法画出图章：内存不足</source>
         <translation>Cannot draw the seal: out of memory</translation>
+    </message>
+</context>
+<context>
+    <name>SignatureVerifier</name>
+    <message>
+        <source>%1 没有数字签名</source>
+        <translation>%1 has no digital signatures</translation>
+    </message>
+    <message>
+        <source>签名 %1：%2</source>
+        <translation>Signature %1: %2</translation>
+    </message>
+    <message>
+        <source>有效</source>
+        <translation>valid</translation>
+    </message>
+    <message>
+        <source>无效</source>
+        <translation>not valid</translation>
+    </message>
+    <message>
+        <source>签名字典没有 /Contents</source>
+        <translation>the signature dictionary has no /Contents</translation>
+    </message>
+    <message>
+        <source>/ByteRange 无效或超出文件</source>
+        <translation>/ByteRange is invalid or beyond the file</translation>
+    </message>
+    <message>
+        <source>签名内容不是 CMS 签名</source>
+        <translation>the signature is not a CMS signature</translation>
+    </message>
+    <message>
+        <source>签名内容应恰有一个签名者</source>
+        <translation>the signature must have exactly one signer</translation>
+    </message>
+    <message>
+        <source>签名中没有签名者的证书</source>
+        <translation>the signature does not carry the signer&apos;s certificate</translation>
+    </message>
+    <message>
+        <source>无法读取受信任的根证书 %1</source>
+        <translation>cannot read the trusted roots %1</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：无法读取</source>
+        <translation>Cannot open %1: it cannot be read</translation>
+    </message>
+    <message>
+        <source>签名无法读取</source>
+        <translation>the signature cannot be read</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：不是可读的 PDF 文件</source>
+        <translation>Could not open %1: not a readable PDF file</translation>
+    </message>
+    <message>
+        <source>签名域：%1</source>
+        <translation>Field: %1</translation>
+    </message>
+    <message>
+        <source>签名无效：%1</source>
+        <translation>Not valid: %1</translation>
+    </message>
+    <message>
+        <source>签名者：%1</source>
+        <translation>Signer: %1</translation>
+    </message>
+    <message>
+        <source>（未知）</source>
+        <translation>(unknown)</translation>
+    </message>
+    <message>
+        <source>签名时间：%1</source>
+        <translation>Signing time: %1</translation>
+    </message>
+    <message>
+        <source>（未写明）</source>
+        <translation>(not given)</translation>
+    </message>
+    <message>
+        <source>时间戳：%1</source>
+        <translation>Time stamp: %1</translation>
+    </message>
+    <message>
+        <source>时间戳无效：不是对这个签名的时间戳</source>
+        <translation>Time stamp not valid: it is not over this signature</translation>
+    </message>
+    <message>
+        <source>摘要：一致，签名后所签内容未被改动</source>
+        <translation>Digest: matches; the signed bytes are unchanged</translation>
+    </message>
+    <message>
+        <source>摘要：不一致，所签内容已被改动或签名无效</source>
+        <translation>Digest: does not match; the signed bytes were changed or the signature is broken</translation>
+    </message>
+    <message>
+        <source>范围：签名覆盖整个文件</source>
+        <translation>Coverage: the signature covers the whole file</translation>
+    </message>
+    <message>
+        <source>范围：签名之后又追加了 %1 字节的更改</source>
+        <translation>Coverage: %1 bytes of changes were appended after the signature</translation>
+    </message>
+    <message>
+        <source>证书：可信，证书链通向受信任的根证书</source>
+        <translation>Certificate: trusted; the chain reaches a trusted root</translation>
+    </message>
+    <message>
+        <source>证书：不可信（%1）</source>
+        <translation>Certificate: not trusted (%1)</translation>
     </message>
 </context>
 <context>

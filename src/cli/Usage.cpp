@@ -21,6 +21,7 @@ constexpr const char* Synopses[] = {
     "[--builtin ID | TEMPLATE.cst] [-o PICTURE] [OPTION]...",
     "[SOURCE] [PRODUCTION OPTION]... -o FACE",
     "[SOURCE] --stamp IN.pdf --at X,Y [OPTION]... -o OUT.pdf",
+    "--verify IN.pdf [--ca FILE]",
     "--thumbnail SIZE TEMPLATE.cst OUT.png",
     "--list-builtins",
     "--help | --version",
@@ -52,6 +53,14 @@ constexpr OptionRow Options[] = {
     {"--at X,Y", QT_TRANSLATE_NOOP("CliText", "图章中心的位置：距页面（按显示方向）左上角的毫米数")},
     {"--pages LIST", QT_TRANSLATE_NOOP("CliText", "要盖章的页面：“2”、“1,3-5”或“all”（默认第 1 页；骑缝章默认全部）")},
     {"--straddle", QT_TRANSLATE_NOOP("CliText", "骑缝章：图章等分成竖条，每页右边缘一条")},
+    {"--sign CERT.p12", QT_TRANSLATE_NOOP("CliText", "盖章的同时用证书数字签名（第一页上的图章就是签名的外观）；"
+                                                   "密码是 --password-file 文件的第一行，或环境变量 VERMILION_P12_PASSWORD")},
+    {"--password-file F", QT_TRANSLATE_NOOP("CliText", "证书密码所在的文件（只读第一行）")},
+    {"--reason T", QT_TRANSLATE_NOOP("CliText", "写入签名的签名原因")},
+    {"--location T", QT_TRANSLATE_NOOP("CliText", "写入签名的签名地点")},
+    {"--tsa URL", QT_TRANSLATE_NOOP("CliText", "向 RFC 3161 时间戳服务器申请时间戳")},
+    {"--verify IN.pdf", QT_TRANSLATE_NOOP("CliText", "列出文档的签名；全部完好且可信时退出码为 0，否则为 1，不是 PDF 时为 2")},
+    {"--ca FILE", QT_TRANSLATE_NOOP("CliText", "与 --verify 一起：受信任的根证书（PEM），代替系统的证书库")},
     {"--thumbnail SIZE", QT_TRANSLATE_NOOP("CliText",
                                            "供文件管理器使用：把模版画成长宽不超过 SIZE 像素（1 到 2048）的 PNG 缩略图；"
                                            "读不到的图片不画，出错时什么也不写")},

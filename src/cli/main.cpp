@@ -5,6 +5,8 @@
 //                    [--mirror] [--negative[=MARGIN_MM]] [--mono] [--offset MM]
 //   vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf
 //   vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png
+//                    [--sign CERT.p12 [--password-file F] [--reason T] [--location T] [--tsa URL]]
+//   vermilion-render --verify IN.pdf [--ca FILE]
 //   vermilion-render --list-builtins
 //
 // The usage is in Usage.cpp, the thumbnail in Thumbnail.cpp; messages follow
@@ -26,6 +28,7 @@
 #include "SealEnums.h"
 #include "SealInkSpan.h"
 #include "SealRenderer.h"
+#include "SignCommand.h"
 #include "TemplateFile.h"
 #include "TemporaryFileCleanup.h"
 #include "Thumbnail.h"
@@ -64,6 +67,9 @@ struct Options {
     std::optional<QPointF> at;
     QString pages;
     bool straddle = false;
+    SignOptions sign;
+    QString verifyPath;
+    QString caFile;
     ProductionOptions production;
 };
 
@@ -219,6 +225,27 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
         } else if (arg == QLatin1String("--pages")) {
             if (!value(options.pages) || options.pages.trimmed().isEmpty())
                 return CliText::tr("--pages 需要页码列表，如 2、1,3-5 或 all");
+        } else if (arg == QLatin1String("--sign")) {
+            if (!value(options.sign.p12Path) || options.sign.p12Path.isEmpty())
+                return CliText::tr("--sign 需要 PKCS#12 文件（.p12 或 .pfx）");
+        } else if (arg == QLatin1String("--password-file")) {
+            if (!value(options.sign.passwordFile) || options.sign.passwordFile.isEmpty())
+                return CliText::tr("--password-file 需要一个文件");
+        } else if (arg == QLatin1String("--reason")) {
+            if (!value(options.sign.reason))
+                return CliText::tr("--reason 需要一段文字");
+        } else if (arg == QLatin1String("--location")) {
+            if (!value(options.sign.location))
+                return CliText::tr("--location 需要一段文字");
+        } else if (arg == QLatin1String("--tsa")) {
+            if (!value(options.sign.tsaUrl) || options.sign.tsaUrl.isEmpty())
+                return CliText::tr("--tsa 需要时间戳服务器的网址");
+        } else if (arg == QLatin1String("--verify")) {
+            if (!value(options.verifyPath) || options.verifyPath.isEmpty())
+                return CliText::tr("--verify 需要一个 PDF 文件");
+        } else if (arg == QLatin1String("--ca")) {
+            if (!value(options.caFile) || options.caFile.isEmpty())
+                return CliText::tr("--ca 需要受信任证书的文件（PEM）");
         } else if (arg == QLatin1String("--straddle")) {
             options.straddle = true;
         } else if (arg == QLatin1String("--mirror")) {
@@ -264,6 +291,16 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
     } else if (options.at || !options.pages.isEmpty() || options.straddle) {
         return CliText::tr("--at、--pages 和 --straddle 只能与 --stamp 一起使用");
     }
+    const SignOptions& sign = options.sign;
+    if (sign.p12Path.isEmpty() && (!sign.passwordFile.isEmpty() || !sign.reason.isEmpty() || !sign.location.isEmpty()
+                                   || !sign.tsaUrl.isEmpty()))
+        return CliText::tr("--password-file、--reason、--location 和 --tsa 要与 --sign 一起使用");
+    if (!sign.p12Path.isEmpty() && options.stampPath.isEmpty())
+        return CliText::tr("--sign 要与 --stamp 一起使用");
+    if (!options.caFile.isEmpty() && options.verifyPath.isEmpty())
+        return CliText::tr("--ca 要与 --verify 一起使用");
+    if (!options.verifyPath.isEmpty() && (!options.stampPath.isEmpty() || !options.picturePath.isEmpty()))
+        return CliText::tr("--verify 单独使用（可加 --ca）");
     return std::nullopt;
 }
 
@@ -295,9 +332,13 @@ int Stamp(const Options& options, const SealTemplate& record, const SealExtensio
     if (request.straddle)
         request.inkSpanMm = SealInkSpan(renderer, record, extension, physical);
     ReportLeftOutPictures(record);
+    if (!options.sign.p12Path.isEmpty())
+        return RunSignedStamp(request, options.sign);
     const StampResult result = StampPdf(request);
     if (!result.ok)
         return Fail(result.message);
+    if (!result.message.isEmpty())
+        std::fprintf(stderr, "%s\n", result.message.toLocal8Bit().constData());
     return 0;
 }
 
@@ -356,6 +397,10 @@ int main(int argc, char** argv)
     if (options.version) {
         Print(stdout, VersionText());
         return 0;
+    }
+    if (!options.verifyPath.isEmpty()) {
+        const int code = RunVerify(options.verifyPath, options.caFile);
+        return code;
     }
     if (options.listBuiltins) {
         for (int id : BuiltinTemplateIds) {

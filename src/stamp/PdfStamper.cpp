@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "FileErrors.h"
 #include "PdfInput.h"
+#include "RevisionStamp.h"
 #include "StampPlacement.h"
 
 #include <QCoreApplication>
@@ -186,6 +187,10 @@ StampResult StampPdf(const StampRequest& request)
     try {
         PdfInput input(request.sourcePath);
         QPDF& pdf = input.pdf();
+        // A signed document is only ever appended to.
+        const SignatureState signatures = ReadSignatureState(pdf);
+        if (signatures.signatures > 0 || signatures.docMdp > 0)
+            return StampSignedPdf(request);
         std::vector<QPDFPageObjectHelper>& pages = input.pages();
         const int total = int(request.pages.size());
         for (int index : request.pages) {

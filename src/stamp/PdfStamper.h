@@ -38,7 +38,10 @@ struct StampRequest {
 struct StampResult {
     bool ok = false;
     bool cancelled = false;
-    QString message; // what the user is shown on failure
+    // What the user is shown: on failure why; on success a warning or
+    // empty (the new seal is an unsigned change after a document's
+    // signatures).
+    QString message;
 };
 
 // The number of pages of a PDF, or -1 with `error` set when it cannot be

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "PdfStamper.h"
+
+#include <QString>
+
+namespace vermilion {
+
+// The signing options of vermilion-render --stamp ... --sign.
+struct SignOptions {
+    QString p12Path;
+    QString passwordFile; // else VERMILION_P12_PASSWORD
+    QString reason;
+    QString location;
+    QString tsaUrl;
+};
+
+// Stamps and signs as the request says; prints one line on stderr and
+// returns 1 on failure, 0 on success.
+int RunSignedStamp(const StampRequest& request, const SignOptions& options);
+
+// vermilion-render --verify: each signature's findings on stdout; 0 when
+// every signature passes, 1 when one does not (or there is none), 2 when the
+// file is not a readable PDF.
+int RunVerify(const QString& path, const QString& caFile);
+
+} // namespace vermilion

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <openssl/asn1.h>
+#include <openssl/bio.h>
+#include <openssl/cms.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+
+#include <memory>
+
+namespace vermilion {
+
+// Bounds on what a PKCS#12 file may bring: its size and the DER size of its
+// certificates (the signature reserves room for them in the PDF).
+constexpr qint64 MaxPkcs12Bytes = 1 << 20;
+constexpr qint64 MaxCertificateBytes = 64 * 1024;
+
+// Loads OpenSSL's default and legacy providers once (the legacy one reads
+// PKCS#12 files protected with RC2 or other older ciphers).
+void LoadOpenSslProviders();
+
+// An ASN.1 time as "yyyy-MM-dd hh:mm:ss UTC".
+QString AsnTimeText(const ASN1_TIME* time);
+
+struct BioFree {
+    void operator()(BIO* bio) const { BIO_free(bio); }
+};
+struct Pkcs12Free {
+    void operator()(PKCS12* p12) const { PKCS12_free(p12); }
+};
+struct MdCtxFree {
+    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+struct CmsFree {
+    void operator()(CMS_ContentInfo* cms) const { CMS_ContentInfo_free(cms); }
+};
+struct X509StoreFree {
+    void operator()(X509_STORE* store) const { X509_STORE_free(store); }
+};
+using BioPtr = std::unique_ptr<BIO, BioFree>;
+using Pkcs12Ptr = std::unique_ptr<PKCS12, Pkcs12Free>;
+using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
+using CmsPtr = std::unique_ptr<CMS_ContentInfo, CmsFree>;
+using X509StorePtr = std::unique_ptr<X509_STORE, X509StoreFree>;
+
+} // namespace vermilion

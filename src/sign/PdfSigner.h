@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CmsSignature.h"
+#include "PdfStamper.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace vermilion {
+
+// Stamping with a digital signature whose appearance is the seal.
+struct SignRequest {
+    StampRequest stamp;        // what goes where; the signature's widget is on the first page
+    QByteArray p12;            // the PKCS#12 file's bytes
+    QByteArray password;       // never logged or shown
+    QString reason;
+    QString location;
+    QString contactInfo;
+    TimeStampSource timeStamp; // empty: no time stamp
+    QDateTime when;            // invalid: now
+};
+
+// Writes the source followed by one appended revision holding the seal on
+// the chosen pages and a PAdES signature (ETSI.CAdES.detached, SHA-256) over
+// the whole output, its widget showing the seal on the first chosen page.
+// The output appears whole or not at all; the source is never changed.
+StampResult SignPdf(const SignRequest& request);
+
+} // namespace vermilion

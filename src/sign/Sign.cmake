@@ -1,0 +1,19 @@
+# Digital signatures: PAdES signatures written as appended revisions, their
+# verification and time stamps (OpenSSL 3, qpdf; no widgets).
+find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
+find_package(Qt6 REQUIRED COMPONENTS Network)
+add_library(vermilion_sign STATIC
+  sign/CmsSignature.cpp
+  sign/OpenSslSupport.cpp
+  sign/PdfSigner.cpp
+  sign/SignatureVerifier.cpp
+  sign/SigningIdentity.cpp
+  sign/TimeStampClient.cpp
+)
+target_include_directories(vermilion_sign PUBLIC sign)
+target_link_libraries(vermilion_sign PUBLIC vermilion_stamp Qt6::Core Qt6::Network OpenSSL::Crypto PkgConfig::QPDF)
+target_compile_definitions(vermilion_sign PRIVATE POINTERHOLDER_TRANSITION=4)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # See output/Output.cmake: qpdf's headers and clang's C++20 mode.
+  set_source_files_properties(sign/PdfSigner.cpp sign/SignatureVerifier.cpp PROPERTIES COMPILE_OPTIONS -std=c++17)
+endif()

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "PdfRevision.h"
+#include "PdfStamper.h"
+#include "StampPlacement.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vermilion {
+
+// Where the seal went on one page of a revision.
+struct RevisionStampPlace {
+    QPDFObjectHandle page;     // the page object
+    int pageIndex = 0;         // 0-based
+    PdfMatrix matrix;          // the seal's form on the page
+    std::optional<QRectF> clip; // the slice of the cross-page seal (user space)
+    QRectF rect;               // what the seal (or slice) covers, user space
+};
+
+// Copies the seal's form into the revision (set in `form`) and puts it on
+// the request's pages, changing only the page objects. With `drawFirst`
+// false the first page is left undrawn (its seal becomes a signature's
+// appearance) but its place is still returned. Nothing with `error` set when
+// a page or the seal is unusable.
+std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revision, const StampRequest& request,
+                                                             QPDFObjectHandle& form, bool drawFirst, QString* error);
+
+// The drawing of a placed seal: "q [clip] matrix cm /Name Do Q".
+std::string PlacedFormText(const std::string& name, const RevisionStampPlace& place);
+
+// Stamps a PDF that carries signatures: the stamp becomes an appended
+// revision so the signatures stay valid; refused for a certified document
+// that allows no such change. The result's warning says that the seal is an
+// unsigned change made after the signatures.
+StampResult StampSignedPdf(const StampRequest& request);
+
+} // namespace vermilion

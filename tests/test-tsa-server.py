@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""A time-stamp authority for the signing tests, on 127.0.0.1 only.
+
+Usage: test-tsa-server.py PKI_DIR MODE
+Prints the port it listens on, then answers each POST with `openssl ts
+-reply` made with the test TSA of PKI_DIR (see make-test-pki.sh). MODE:
+  good     the authority's answer
+  error    HTTP 500
+  garbage  HTTP 200 with bytes that are no time-stamp answer
+  silent   never answers
+  other    a valid token over another digest
+"""
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+PKI, MODE = sys.argv[1], sys.argv[2]
+
+
+def reply(query):
+    with tempfile.TemporaryDirectory() as tmp:
+        q = os.path.join(tmp, "q.tsq")
+        r = os.path.join(tmp, "r.tsr")
+        if MODE == "other":
+            data = os.path.join(tmp, "other")
+            with open(data, "wb") as f:
+                f.write(b"something else")
+            subprocess.run(["openssl", "ts", "-query", "-data", data, "-sha256", "-cert", "-out", q],
+                           check=True, capture_output=True)
+        else:
+            with open(q, "wb") as f:
+                f.write(query)
+        subprocess.run(["openssl", "ts", "-reply", "-config", "tsa.cnf", "-queryfile", q, "-out", r],
+                       check=True, capture_output=True, cwd=PKI)
+        with open(r, "rb") as f:
+            return f.read()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        query = self.rfile.read(min(length, 65536))
+        if MODE == "silent":
+            time.sleep(60)
+            return
+        if MODE == "error":
+            self.send_response(500)
+            self.end_headers()
+            return
+        body = b"not a time-stamp answer" if MODE == "garbage" else reply(query)
+        self.send_response(200)
+        self.send_header("Content-Type", "application/timestamp-reply")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()

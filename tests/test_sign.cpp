@@ -1,0 +1,529 @@
+// Signed seals: signatures whose appearance is the seal, written as appended
+// revisions. Each signed file is checked by two outside checkers (poppler's
+// pdfsig against an NSS database trusting the test root, and openssl cms
+// -verify over the /ByteRange bytes) and by our own --verify. The root, the
+// signers and the time-stamp authority are made at test time by
+// make-test-pki.sh; nothing secret is kept.
+
+#include "PdfFixtures.h"
+#include "PdfSigner.h"
+#include "PdfStamper.h"
+#include "SignatureVerifier.h"
+#include "TimeStampClient.h"
+#include "VectorExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+using namespace vermilion;
+using namespace vermilion::test;
+
+namespace {
+
+const QString TestsDir = QStringLiteral(VERMILION_TEST_DATA "/..");
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Ran {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Ran RunProgram(const QString& program, const QStringList& args, const QString& dir = QString(),
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    if (!dir.isEmpty())
+        process.setWorkingDirectory(dir);
+    process.start(program, args);
+    Ran ran;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return ran;
+    ran.code = process.exitCode();
+    ran.out = QString::fromUtf8(process.readAllStandardOutput());
+    ran.err = QString::fromUtf8(process.readAllStandardError());
+    return ran;
+}
+
+// Adds to a PDF what a test needs through qpdf and writes it whole.
+void Rewrite(const QString& from, const QString& to, const std::function<void(QPDF&)>& change,
+             bool objectStreams = false)
+{
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(from).constData());
+    change(pdf);
+    QPDFWriter writer(pdf, QFile::encodeName(to).constData());
+    if (objectStreams)
+        writer.setObjectStreamMode(qpdf_o_generate);
+    writer.write();
+}
+
+// A signature field whose dictionary is `sig` (PDF syntax).
+void AddSignatureField(QPDF& pdf, const std::string& sig, const std::string& name = "Old")
+{
+    QPDFObjectHandle value = pdf.makeIndirectObject(QPDFObjectHandle::parse(sig));
+    QPDFObjectHandle field = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /FT /Sig /T (" + name + ") /Type /Annot /Subtype /Widget /Rect [0 0 0 0] >>"));
+    field.replaceKey("/V", value);
+    QPDFObjectHandle form = QPDFObjectHandle::parse("<< /Fields [] /SigFlags 3 >>");
+    form.getKey("/Fields").appendItem(field);
+    pdf.getRoot().replaceKey("/AcroForm", form);
+    if (sig.find("/DocMDP") != std::string::npos) {
+        QPDFObjectHandle perms = QPDFObjectHandle::newDictionary();
+        perms.replaceKey("/DocMDP", value);
+        pdf.getRoot().replaceKey("/Perms", perms);
+    }
+}
+
+// The blue ink of a page with its annotations drawn (the signature's
+// widget shows the seal), in millimetres from the top-left corner; drawn by
+// poppler, which draws signature widgets.
+QRectF BlueInkWithAnnotations(const QString& path, int page, QSizeF* pageMm = nullptr)
+{
+    QTemporaryDir dir;
+    const QString n = QString::number(page + 1);
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-f"), n,
+                                              QStringLiteral("-l"), n, QStringLiteral("-singlefile"),
+                                              QStringLiteral("-png"), path, dir.filePath(QStringLiteral("page"))});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    const QImage image(dir.filePath(QStringLiteral("page.png")));
+    const double perMm = 10;
+    if (pageMm)
+        *pageMm = QSizeF(image.width() / perMm, image.height() / perMm);
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRectF(left / perMm, top / perMm, (right - left + 1) / perMm, (bottom - top + 1) / perMm);
+}
+
+} // namespace
+
+class TestSign : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QByteArray m_password;
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    SignRequest Request(const QString& source, const QString& output, const QString& p12,
+                        std::vector<int> pages = {0}, bool straddle = false)
+    {
+        SignRequest request;
+        SealRenderer renderer;
+        request.stamp.sourcePath = source;
+        request.stamp.outputPath = output;
+        request.stamp.sealPdf = SealPdfDocument(renderer, BlueSquare(), PhysicalSize{48, 48});
+        request.stamp.sealSizeMm = QSizeF(48, 48);
+        request.stamp.centreMm = QPointF(60, 80);
+        request.stamp.pages = std::move(pages);
+        request.stamp.straddle = straddle;
+        request.p12 = ReadAll(Path(p12));
+        request.password = m_password;
+        request.reason = QStringLiteral("同意合同条款");
+        request.location = QStringLiteral("上海");
+        return request;
+    }
+
+    QString PdfSig(const QString& file)
+    {
+        return RunProgram(QStringLiteral("pdfsig"), {QStringLiteral("-nssdir"), QStringLiteral("sql:") + Path("nss"), file})
+            .out;
+    }
+
+    // openssl cms -verify over the /ByteRange bytes of the last signature.
+    bool OpensslVerifies(const QString& file)
+    {
+        const QByteArray bytes = ReadAll(file);
+        static const QRegularExpression range(QStringLiteral("/ByteRange \\[(\\d+) +(\\d+) +(\\d+) +(\\d+) *\\]"));
+        QRegularExpressionMatch match;
+        QString text = QString::fromLatin1(bytes);
+        for (auto it = range.globalMatch(text); it.hasNext();)
+            match = it.next();
+        if (!match.hasMatch())
+            return false;
+        const qint64 b = match.captured(2).toLongLong(), c = match.captured(3).toLongLong(),
+                     d = match.captured(4).toLongLong();
+        QFile data(Path("ranges.bin"));
+        if (!data.open(QIODevice::WriteOnly))
+            return false;
+        data.write(bytes.left(b) + bytes.mid(c, d));
+        data.close();
+        QByteArray hex = bytes.mid(b + 1, c - b - 2);
+        QFile der(Path("sig.der"));
+        if (!der.open(QIODevice::WriteOnly))
+            return false;
+        der.write(QByteArray::fromHex(hex));
+        der.close();
+        // Trailing zero padding after the DER is ignored by -inform DER.
+        const Ran ran = RunProgram(QStringLiteral("openssl"),
+                                   {QStringLiteral("cms"), QStringLiteral("-verify"), QStringLiteral("-binary"),
+                                    QStringLiteral("-inform"), QStringLiteral("DER"), QStringLiteral("-in"),
+                                    Path("sig.der"), QStringLiteral("-content"), Path("ranges.bin"),
+                                    QStringLiteral("-CAfile"), Path("root.pem"), QStringLiteral("-purpose"),
+                                    QStringLiteral("any"), QStringLiteral("-out"), QStringLiteral("/dev/null")});
+        return ran.code == 0;
+    }
+
+    Ran Verify(const QString& file)
+    {
+        return RunProgram(QStringLiteral(VERMILION_RENDER_EXE),
+                          {QStringLiteral("--verify"), file, QStringLiteral("--ca"), Path("root.pem")});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        for (const char* tool : {"openssl", "pdfsig", "certutil", "python3"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
+        const Ran pki = RunProgram(QStringLiteral("sh"), {TestsDir + QStringLiteral("/make-test-pki.sh"), m_dir.path()});
+        QVERIFY2(pki.code == 0, qPrintable(pki.err));
+        m_password = ReadAll(Path("password.txt")).trimmed();
+        MakeDocument(Path("doc.pdf"), 3);
+    }
+
+    // Sources of every kind of cross-reference, signed; the seal shows at its place and size.
+    void signedSources_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("p12");
+        QTest::addColumn<bool>("straddle");
+        QTest::newRow("table") << "table" << "signer.p12" << false;
+        QTest::newRow("object streams, xref stream") << "objstm" << "signer.p12" << false;
+        QTest::newRow("linearized") << "linearized" << "signer.p12" << false;
+        QTest::newRow("existing form fields") << "fields" << "signer.p12" << false;
+        QTest::newRow("RC2 (legacy) p12") << "table" << "legacy.p12" << false;
+        QTest::newRow("cross-page seal") << "table" << "signer.p12" << true;
+    }
+    void signedSources()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, p12);
+        QFETCH(bool, straddle);
+        const QString source = Path(kind + ".pdf");
+        if (kind == QLatin1String("table"))
+            QFile::copy(Path("doc.pdf"), source);
+        else if (kind == QLatin1String("objstm"))
+            Rewrite(Path("doc.pdf"), source, [](QPDF&) {}, true);
+        else if (kind == QLatin1String("linearized"))
+            QCOMPARE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--linearize"), Path("doc.pdf"), source}).code, 0);
+        else
+            Rewrite(Path("doc.pdf"), source, [](QPDF& pdf) {
+                QPDFObjectHandle field = pdf.makeIndirectObject(
+                    QPDFObjectHandle::parse("<< /FT /Tx /T (Signature1) /V (x) >>"));
+                QPDFObjectHandle form = QPDFObjectHandle::parse("<< /Fields [] >>");
+                form.getKey("/Fields").appendItem(field);
+                pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(form));
+            });
+        const QString output = Path(kind + "-" + p12 + (straddle ? "-straddle" : "") + "-signed.pdf");
+        const StampResult result = SignPdf(Request(source, output, p12, straddle ? std::vector<int>{0, 1, 2}
+                                                                                   : std::vector<int>{1},
+                                                   straddle));
+        QVERIFY2(result.ok, qPrintable(result.message));
+
+        const QByteArray before = ReadAll(source);
+        const QByteArray after = ReadAll(output);
+        QVERIFY(after.startsWith(before));
+        const QString sig = PdfSig(output);
+        QVERIFY2(sig.contains(QLatin1String("Signature is Valid.")), qPrintable(sig));
+        QVERIFY2(sig.contains(QLatin1String("Certificate is Trusted.")), qPrintable(sig));
+        QVERIFY2(sig.contains(QLatin1String("Total document signed")), qPrintable(sig));
+        QVERIFY2(sig.contains(QLatin1String("ETSI.CAdES.detached")), qPrintable(sig));
+        QVERIFY(OpensslVerifies(output));
+        const Ran verified = Verify(output);
+        QVERIFY2(verified.code == 0, qPrintable(verified.out + verified.err));
+        QVERIFY(verified.out.contains(QLatin1String("Zhang San, Vermilion Test Company")));
+        QVERIFY(verified.out.contains(QStringLiteral("签名覆盖整个文件")));
+        QCOMPARE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), output}).code, 0);
+
+        // The seal is where a plain stamp would put it, at true size.
+        if (straddle) {
+            QSizeF pageMm;
+            const QRectF ink = BlueInkWithAnnotations(output, 0, &pageMm);
+            QVERIFY(Within(ink.right(), pageMm.width(), 0.5));
+            QVERIFY(Within(ink.width(), 16, 0.6));
+        } else {
+            const QRectF ink = BlueInkWithAnnotations(output, 1);
+            QVERIFY2(Within(ink.center().x(), 60, 0.5) && Within(ink.center().y(), 80, 0.5),
+                     qPrintable(QStringLiteral("%1,%2").arg(ink.center().x()).arg(ink.center().y())));
+            QVERIFY(Within(ink.width(), 48, 0.5) && Within(ink.height(), 48, 0.5));
+            QVERIFY(BlueInkWithAnnotations(output, 0).isEmpty());
+        }
+        if (kind == QLatin1String("fields")) {
+            // The existing field stays; the new one gets a free name.
+            QVERIFY(sig.contains(QLatin1String("Signature Field Name: Signature2")));
+            QPDF pdf;
+            pdf.processFile(QFile::encodeName(output).constData());
+            QCOMPARE(pdf.getRoot().getKey("/AcroForm").getKey("/Fields").getArrayNItems(), 2);
+        }
+    }
+
+    // A second party signs after the first; a plain stamp after both keeps them.
+    void signaturesInTurn()
+    {
+        const QString first = Path("first.pdf"), second = Path("second.pdf"), stamped = Path("stamped.pdf");
+        QVERIFY(SignPdf(Request(Path("doc.pdf"), first, QStringLiteral("signer.p12"))).ok);
+        SignRequest other = Request(first, second, QStringLiteral("second.p12"), {2});
+        const StampResult signedAgain = SignPdf(other);
+        QVERIFY2(signedAgain.ok, qPrintable(signedAgain.message));
+        QString sig = PdfSig(second);
+        QCOMPARE(sig.count(QLatin1String("Signature is Valid.")), 2);
+        QCOMPARE(sig.count(QLatin1String("Certificate is Trusted.")), 2);
+        QCOMPARE(sig.count(QLatin1String("Total document signed")), 1);
+
+        StampRequest plain = Request(second, stamped, QString(), {1}).stamp;
+        const StampResult stampedResult = StampPdf(plain);
+        QVERIFY2(stampedResult.ok, qPrintable(stampedResult.message));
+        QVERIFY(stampedResult.message.contains(QStringLiteral("未经签名的更改")));
+        QVERIFY(ReadAll(stamped).startsWith(ReadAll(second)));
+        sig = PdfSig(stamped);
+        QCOMPARE(sig.count(QLatin1String("Signature is Valid.")), 2);
+        QCOMPARE(sig.count(QLatin1String("Total document signed")), 0);
+        QVERIFY(!BlueInk(stamped, 1).isEmpty());
+        const Ran verified = Verify(stamped);
+        QCOMPARE(verified.code, 0);
+        QVERIFY(verified.out.contains(QStringLiteral("签名之后又追加了")));
+        QVERIFY(verified.out.contains(QLatin1String("Li Si, Second Party")));
+
+        // One byte changed inside the signed bytes: --verify says so and fails.
+        QByteArray bytes = ReadAll(second);
+        const qsizetype at = bytes.indexOf("page 1");
+        QVERIFY(at > 0 || bytes.indexOf("/MediaBox") > 0);
+        const qsizetype change = bytes.indexOf("/MediaBox");
+        bytes[change + 1] = 'N';
+        QFile changed(Path("changed.pdf"));
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        changed.write(bytes);
+        changed.close();
+        const Ran broken = Verify(Path("changed.pdf"));
+        QCOMPARE(broken.code, 1);
+        QVERIFY(broken.out.contains(QStringLiteral("摘要：不一致")));
+        // Not a PDF at all.
+        QCOMPARE(Verify(Path("password.txt")).code, 2);
+    }
+
+    // Certificates that must not sign, and bad files: explained, nothing written.
+    void refusedIdentities_data()
+    {
+        QTest::addColumn<QString>("p12");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("expired") << "expired.p12" << QByteArray() << QStringLiteral("已过期");
+        QTest::newRow("no signing key usage") << "encipher.p12" << QByteArray() << QStringLiteral("密钥用法");
+        QTest::newRow("no key") << "nokey.p12" << QByteArray() << QStringLiteral("没有私钥");
+        QTest::newRow("not a p12") << "password.txt" << QByteArray() << QStringLiteral("不是 PKCS#12");
+        QTest::newRow("wrong password") << "signer.p12" << QByteArray("wrong") << QStringLiteral("密码错误");
+        QTest::newRow("1 MB chain") << "big.p12" << QByteArray() << QStringLiteral("过大");
+    }
+    void refusedIdentities()
+    {
+        QFETCH(QString, p12);
+        QFETCH(QByteArray, password);
+        QFETCH(QString, words);
+        if (p12 == QLatin1String("big.p12") && !QFile::exists(Path("big.p12"))) {
+            QFile chain(Path("chain.pem"));
+            QVERIFY(chain.open(QIODevice::WriteOnly));
+            const QByteArray root = ReadAll(Path("root.pem"));
+            while (chain.size() < (1 << 20))
+                chain.write(root);
+            chain.close();
+            QCOMPARE(RunProgram(QStringLiteral("openssl"),
+                                {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"),
+                                 QStringLiteral("signer.key"), QStringLiteral("-in"), QStringLiteral("signer.pem"),
+                                 QStringLiteral("-certfile"), QStringLiteral("chain.pem"), QStringLiteral("-passout"),
+                                 QStringLiteral("file:password.txt"), QStringLiteral("-out"), QStringLiteral("big.p12")},
+                                m_dir.path())
+                         .code,
+                     0);
+        }
+        SignRequest request = Request(Path("doc.pdf"), Path("refused.pdf"), p12);
+        if (!password.isEmpty())
+            request.password = password;
+        const StampResult result = SignPdf(request);
+        QVERIFY(!result.ok);
+        QVERIFY2(result.message.contains(words), qPrintable(result.message));
+        QVERIFY(!QFile::exists(Path("refused.pdf")));
+    }
+
+    // Certified documents, damaged files and hostile signature dictionaries.
+    void refusedDocuments_data()
+    {
+        QTest::addColumn<QString>("sig");
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<QString>("words"); // empty: allowed
+        const QString mdp = QStringLiteral("<< /Type /Sig /Contents <00> /ByteRange [0 1 2 3] /Reference [ << "
+                                           "/TransformMethod /DocMDP /TransformParams << /P %1 >> >> ] >>");
+        QTest::newRow("DocMDP 1, stamp") << mdp.arg(1) << false << QStringLiteral("不允许任何更改");
+        QTest::newRow("DocMDP 1, sign") << mdp.arg(1) << true << QStringLiteral("不允许任何更改");
+        QTest::newRow("DocMDP 2, stamp") << mdp.arg(2) << false << QStringLiteral("请改用数字签名");
+        QTest::newRow("DocMDP 2, sign") << mdp.arg(2) << true << QString();
+        QTest::newRow("DocMDP 3, stamp") << mdp.arg(3) << false << QStringLiteral("请改用数字签名");
+        QTest::newRow("2 GB /ByteRange, sign")
+            << "<< /Type /Sig /Contents <00> /ByteRange [0 2147483648 2147483650 2147483647] >>" << true << QString();
+        QTest::newRow("no /Contents, stamp") << "<< /Type /Sig /ByteRange [0 1 2 3] >>" << false << QString();
+        QTest::newRow("damaged, sign") << "damaged" << true << QStringLiteral("修复");
+        QTest::newRow("damaged, stamp") << "damaged" << false << QStringLiteral("修复");
+    }
+    void refusedDocuments()
+    {
+        QFETCH(QString, sig);
+        QFETCH(bool, sign);
+        QFETCH(QString, words);
+        const QString source = Path("hostile.pdf");
+        const QString output = Path("hostile-out.pdf");
+        QFile::remove(source);
+        QFile::remove(output);
+        if (sig == QLatin1String("damaged")) {
+            Rewrite(Path("doc.pdf"), source, [](QPDF& pdf) {
+                AddSignatureField(pdf, "<< /Type /Sig /Contents <00> /ByteRange [0 1 2 3] >>");
+            });
+            // The cross-reference offsets no longer fit: qpdf must repair.
+            QByteArray bytes = ReadAll(source);
+            bytes.insert(bytes.indexOf("1 0 obj"), QByteArray(40, ' '));
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        } else {
+            Rewrite(Path("doc.pdf"), source, [&](QPDF& pdf) { AddSignatureField(pdf, sig.toStdString()); });
+        }
+        const StampResult result = sign ? SignPdf(Request(source, output, QStringLiteral("signer.p12")))
+                                        : StampPdf(Request(source, output, QString()).stamp);
+        if (words.isEmpty()) {
+            QVERIFY2(result.ok, qPrintable(result.message));
+            QVERIFY(ReadAll(output).startsWith(ReadAll(source)));
+            // The old, broken signature is reported, not a crash.
+            const Ran verified = Verify(output);
+            QCOMPARE(verified.code, 1);
+            QVERIFY(verified.out.contains(QStringLiteral("无效")));
+        } else {
+            QVERIFY(!result.ok);
+            QVERIFY2(result.message.contains(words), qPrintable(result.message));
+            QVERIFY(!QFile::exists(output));
+        }
+    }
+
+    // RFC 3161 time stamps from a local authority, and authorities that fail.
+    void timeStamps_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("words"); // empty: signed with the token
+        QTest::newRow("good") << "good" << QString();
+        QTest::newRow("HTTP error") << "error" << QStringLiteral("HTTP 500");
+        QTest::newRow("not an answer") << "garbage" << QStringLiteral("不是时间戳响应");
+        QTest::newRow("another digest") << "other" << QStringLiteral("不是对本签名的摘要");
+        QTest::newRow("no answer") << "silent" << QStringLiteral("没有回答");
+    }
+    void timeStamps()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, words);
+        QProcess server;
+        server.start(QStringLiteral("python3"), {TestsDir + QStringLiteral("/test-tsa-server.py"), m_dir.path(), mode});
+        QVERIFY(server.waitForReadyRead(10000));
+        const int port = server.readLine().trimmed().toInt();
+        QVERIFY(port > 0);
+        const QString output = Path("ts-" + mode + ".pdf");
+        SignRequest request = Request(Path("doc.pdf"), output, QStringLiteral("signer.p12"));
+        request.timeStamp
+            = HttpTimeStampSource(QStringLiteral("http://127.0.0.1:%1/").arg(port), mode == QLatin1String("silent") ? 1500 : 10000);
+        const StampResult result = SignPdf(request);
+        server.kill();
+        server.waitForFinished();
+        if (words.isEmpty()) {
+            QVERIFY2(result.ok, qPrintable(result.message));
+            const QString sig = PdfSig(output);
+            QVERIFY2(sig.contains(QLatin1String("Signature is Valid.")), qPrintable(sig));
+            QVERIFY(OpensslVerifies(output));
+            const Ran verified = Verify(output);
+            QCOMPARE(verified.code, 0);
+            QVERIFY2(verified.out.contains(QStringLiteral("时间戳：")), qPrintable(verified.out));
+            QVERIFY(QFile::copy(Path("sig.der"), Path("ts-sig.der")));
+            const Ran printed = RunProgram(QStringLiteral("openssl"),
+                                           {QStringLiteral("cms"), QStringLiteral("-cmsout"), QStringLiteral("-print"),
+                                            QStringLiteral("-inform"), QStringLiteral("DER"), QStringLiteral("-in"),
+                                            Path("ts-sig.der")});
+            QVERIFY(printed.out.contains(QLatin1String("id-smime-aa-timeStampToken")));
+            QVERIFY(printed.out.contains(QLatin1String("signingCertificateV2")));
+            // No signing time among our signed attributes (the token's own may have one).
+            const QString outer = printed.out.left(printed.out.indexOf(QLatin1String("unsignedAttrs")));
+            QVERIFY(outer.contains(QLatin1String("messageDigest")));
+            QVERIFY(!outer.contains(QLatin1String("signingTime")));
+        } else {
+            QVERIFY(!result.ok);
+            QVERIFY2(result.message.contains(words), qPrintable(result.message));
+            QVERIFY(!QFile::exists(output));
+        }
+    }
+
+    // The command line: the password from a file's first line or the environment, never an argument.
+    void commandLine_data()
+    {
+        QTest::addColumn<QString>("passwordFileText"); // empty: no --password-file
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<int>("code");
+        QTest::newRow("file with CRLF") << "%1\r\nmore" << QString() << 0;
+        QTest::newRow("environment") << QString() << "%1" << 0;
+        QTest::newRow("no password") << QString() << QString() << 1;
+    }
+    void commandLine()
+    {
+        QFETCH(QString, passwordFileText);
+        QFETCH(QString, environment);
+        QFETCH(int, code);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("VERMILION_P12_PASSWORD"));
+        QStringList args{Path("doc.pdf"), QStringLiteral("--stamp"), Path("doc.pdf"), QStringLiteral("--at"),
+                         QStringLiteral("60,80"), QStringLiteral("--sign"), Path("signer.p12"),
+                         QStringLiteral("--reason"), QStringLiteral("合同"), QStringLiteral("-o"), Path("cli.pdf")};
+        args.removeFirst();
+        if (!passwordFileText.isEmpty()) {
+            QFile f(Path("pw.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(passwordFileText.arg(QString::fromLatin1(m_password)).toUtf8());
+            f.close();
+            args << QStringLiteral("--password-file") << Path("pw.txt");
+        }
+        if (!environment.isEmpty())
+            env.insert(QStringLiteral("VERMILION_P12_PASSWORD"), environment.arg(QString::fromLatin1(m_password)));
+        QFile::remove(Path("cli.pdf"));
+        const Ran ran = RunProgram(QStringLiteral(VERMILION_RENDER_EXE), args, QString(), env);
+        QVERIFY2(ran.code == code, qPrintable(ran.err));
+        QVERIFY(!ran.err.contains(QString::fromLatin1(m_password)));
+        QCOMPARE(QFile::exists(Path("cli.pdf")), code == 0);
+        if (code == 0)
+            QVERIFY(PdfSig(Path("cli.pdf")).contains(QLatin1String("Signature is Valid.")));
+    }
+};
+
+QTEST_MAIN(TestSign)
+#include "test_sign.moc"
