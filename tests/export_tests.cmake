@@ -24,7 +24,7 @@ vermilion_add_test(test_export_progress SOURCES test_export_progress.cpp LIBS ve
 
 # Signed seals, checked with pdfsig and openssl; the test makes its own
 # certificates and time-stamp authority.
-vermilion_add_test(test_sign SOURCES test_sign.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_render vermilion_sign Qt6::Pdf)
+vermilion_add_test(test_sign SOURCES test_sign.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_output vermilion_sign Qt6::Pdf)
 target_compile_definitions(test_sign PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>" POINTERHOLDER_TRANSITION=4)
 add_dependencies(test_sign vermilion-render)
 

@@ -306,6 +306,8 @@ private slots:
         QVERIFY2(stampedResult.ok, qPrintable(stampedResult.message));
         QVERIFY(stampedResult.message.contains(QStringLiteral("未经签名的更改")));
         QVERIFY(ReadAll(stamped).startsWith(ReadAll(second)));
+        // Laid on like ink in the appended revision too.
+        QVERIFY(ReadAll(stamped).mid(ReadAll(second).size()).contains("/BM /Multiply"));
         sig = PdfSig(stamped);
         QCOMPARE(sig.count(QLatin1String("Signature is Valid.")), 2);
         QCOMPARE(sig.count(QLatin1String("Total document signed")), 0);

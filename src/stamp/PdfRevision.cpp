@@ -1,5 +1,7 @@
 #include "PdfRevision.h"
 
+#include "PdfInput.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +103,12 @@ std::unique_ptr<PdfRevision> PdfRevision::open(const QString& path, QString* err
     std::unique_ptr<PdfRevision> revision(new PdfRevision);
     revision->m_source = file.readAll();
     const std::optional<PdfTail> tail = ReadPdfTail(revision->m_source);
+    try {
+        // The checks every stamped document passes, before qpdf reads it.
+        CheckDeclaredSizes(revision->m_source, path);
+    } catch (const PdfProblem& problem) {
+        return fail(problem.message);
+    }
     revision->m_pdf = std::make_unique<QPDF>();
     QPDF& pdf = *revision->m_pdf;
     pdf.setSuppressWarnings(true);
@@ -117,6 +125,9 @@ std::unique_ptr<PdfRevision> PdfRevision::open(const QString& path, QString* err
             revision->m_sourceSize = std::max(revision->m_sourceSize, objGen.getObj() + 1);
         if (!pdf.getTrailer().getKey("/Root").isIndirect() || !pdf.getRoot().isDictionary())
             return fail(Unreadable(path));
+        CheckPageTree(pdf, path);
+    } catch (const PdfProblem& problem) {
+        return fail(problem.message);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             return fail(QCoreApplication::translate("PdfStamper", "无法盖章：%1 已加密").arg(path));

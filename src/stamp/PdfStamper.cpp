@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "FileErrors.h"
 #include "PdfInput.h"
+#include "PdfPageGeometry.h"
 #include "RevisionStamp.h"
 #include "StampPlacement.h"
 
@@ -31,110 +32,6 @@ namespace vermilion {
 namespace {
 
 constexpr double PointsPerMm = 72.0 / 25.4;
-
-double Number(QPDFObjectHandle value, double fallback)
-{
-    double number = 0;
-    return value.getValueAsNumber(number) ? number : fallback;
-}
-
-QRectF BoxOf(QPDFObjectHandle box)
-{
-    if (!box.isRectangle())
-        return {};
-    const QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
-    return QRectF(QPointF(std::min(r.llx, r.urx), std::min(r.lly, r.ury)),
-                  QPointF(std::max(r.llx, r.urx), std::max(r.lly, r.ury)));
-}
-
-// Points a page may measure at most, and the largest coordinate a box may
-// have: far beyond any real page (PDF readers stop at a few metres), and
-// small enough that every number written stays exact.
-constexpr double MaxPagePoints = 1e6;
-constexpr double MaxBoxCoordinate = 1e7;
-
-bool SaneBox(const QRectF& box)
-{
-    return !box.isEmpty() && std::isfinite(box.left()) && std::isfinite(box.right()) && std::isfinite(box.top())
-        && std::isfinite(box.bottom()) && std::abs(box.left()) <= MaxBoxCoordinate
-        && std::abs(box.right()) <= MaxBoxCoordinate && std::abs(box.top()) <= MaxBoxCoordinate
-        && std::abs(box.bottom()) <= MaxBoxCoordinate;
-}
-
-// The page as a viewer shows it: the crop box clipped to the media box (a
-// crop box reaching past the media box shows only the media box's part),
-// /Rotate normalised as viewers do (a value that is not a multiple of 90
-// counts as 0), /UserUnit when it is a usable number. Nothing for a page
-// whose size cannot be drawn on.
-std::optional<PageGeometry> GeometryOf(QPDFPageObjectHelper& page)
-{
-    PageGeometry geometry;
-    const QRectF media = BoxOf(page.getMediaBox());
-    const QRectF crop = BoxOf(page.getCropBox());
-    // A page without a media box is a US Letter page, as readers take it;
-    // one whose box no reader can show is not stamped.
-    if (!media.isEmpty() && !SaneBox(media))
-        return std::nullopt;
-    geometry.box = media.isEmpty() ? QRectF(0, 0, 612, 792) : media;
-    if (SaneBox(crop)) {
-        const QRectF visible = crop.intersected(geometry.box);
-        if (!visible.isEmpty())
-            geometry.box = visible;
-    }
-    QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
-    if (rotate.isInteger()) {
-        const long long r = rotate.getIntValue() % 360;
-        geometry.rotate = r % 90 == 0 ? int(r) : 0;
-    }
-    QPDFObjectHandle unit = page.getObjectHandle().getKey("/UserUnit");
-    geometry.userUnit = unit.isNumber() ? Number(unit, 1.0) : 1.0;
-    if (!std::isfinite(geometry.userUnit) || geometry.userUnit <= 0)
-        geometry.userUnit = 1.0;
-    const QSizeF shown = ShownPageSize(geometry);
-    if (!(shown.width() >= 1 && shown.height() >= 1 && shown.width() <= MaxPagePoints
-          && shown.height() <= MaxPagePoints))
-        return std::nullopt;
-    return geometry;
-}
-
-// A matrix that draws the seal at a usable size at a place that can be
-// written exactly.
-bool UsableMatrix(const PdfMatrix& m)
-{
-    for (double v : {m.a, m.b, m.c, m.d, m.e, m.f})
-        if (!std::isfinite(v) || std::abs(v) > 1e9)
-            return false;
-    return std::abs(m.a * m.d - m.b * m.c) > 1e-12;
-}
-
-// A number as PDF writes it: no exponent, enough digits for small scales
-// (a large /UserUnit) and no trailing zeros.
-std::string Fixed(double value)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "%.12f", value);
-    std::string out(text);
-    while (!out.empty() && out.back() == '0')
-        out.pop_back();
-    if (!out.empty() && out.back() == '.')
-        out.pop_back();
-    return out == "-0" ? "0" : out;
-}
-
-// Draws the form with the matrix, clipped to `clip` (user space) when given,
-// in the graphics state `state` (the ink's blending).
-std::string PlaceText(const std::string& name, const std::string& state, const PdfMatrix& m, const QRectF* clip)
-{
-    std::ostringstream out;
-    out << "q\n" << state << " gs\n";
-    if (clip)
-        out << Fixed(clip->left()) << ' ' << Fixed(clip->top()) << ' ' << Fixed(clip->width()) << ' '
-            << Fixed(clip->height()) << " re W n\n";
-    out << Fixed(m.a) << ' ' << Fixed(m.b) << ' ' << Fixed(m.c) << ' ' << Fixed(m.d) << ' ' << Fixed(m.e) << ' '
-        << Fixed(m.f) << " cm\n"
-        << name << " Do\nQ\n";
-    return out.str();
-}
 
 StampResult Failure(const QString& message)
 {
@@ -204,7 +101,7 @@ StampResult StampPdf(const StampRequest& request)
         std::vector<QPDFPageObjectHelper> sealPages = QPDFPageDocumentHelper(seal).getAllPages();
         if (sealPages.size() != 1)
             return Failure(QCoreApplication::translate("PdfStamper", "图章 PDF 无效"));
-        const QRectF formBox = BoxOf(sealPages.front().getMediaBox());
+        const QRectF formBox = PdfBox(sealPages.front().getMediaBox());
         QPDFObjectHandle form = pdf.copyForeignObject(sealPages.front().getFormXObjectForPage(false));
         // Ink is laid on, not painted over: black text stays black under it.
         QPDFObjectHandle ink = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /ExtGState /BM /Multiply >>"));
@@ -223,7 +120,7 @@ StampResult StampPdf(const StampRequest& request)
         int done = 0;
         for (int index : request.pages) {
             QPDFPageObjectHelper& page = pages[std::size_t(index)];
-            const std::optional<PageGeometry> known = GeometryOf(page);
+            const std::optional<PageGeometry> known = ReadPageGeometry(page);
             if (!known)
                 return Failure(QCoreApplication::translate("PdfStamper", "第 %1 页的页面尺寸无效，无法盖章").arg(index + 1));
             const PageGeometry& geometry = *known;
@@ -271,7 +168,7 @@ StampResult StampPdf(const StampRequest& request)
             // state it leaves cannot move the seal.
             page.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), true);
             page.addPageContents(QPDFObjectHandle::newStream(
-                                     &pdf, "Q\n" + PlaceText(name, state, matrix, request.straddle ? &clip : nullptr)),
+                                     &pdf, "Q\n" + PlaceFormContent(name, state, matrix, request.straddle ? &clip : nullptr)),
                                  false);
             ++done;
             if (request.progress && !request.progress(done, total))

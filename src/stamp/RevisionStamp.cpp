@@ -20,27 +20,11 @@ namespace {
 
 constexpr double PointsPerMm = 72.0 / 25.4;
 
-std::string Fixed(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.5f", value);
-    return text;
-}
-
 } // namespace
 
-std::string PlacedFormText(const std::string& name, const RevisionStampPlace& place)
+std::string PlacedFormText(const std::string& name, const RevisionStampPlace& place, const std::string& state)
 {
-    std::ostringstream out;
-    out << "q\n";
-    if (place.clip)
-        out << Fixed(place.clip->left()) << ' ' << Fixed(place.clip->top()) << ' ' << Fixed(place.clip->width())
-            << ' ' << Fixed(place.clip->height()) << " re W n\n";
-    const PdfMatrix& m = place.matrix;
-    out << Fixed(m.a) << ' ' << Fixed(m.b) << ' ' << Fixed(m.c) << ' ' << Fixed(m.d) << ' ' << Fixed(m.e) << ' '
-        << Fixed(m.f) << " cm\n"
-        << name << " Do\nQ\n";
-    return out.str();
+    return PlaceFormContent(name, state, place.matrix, place.clip ? &*place.clip : nullptr);
 }
 
 std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revision, const StampRequest& request,
@@ -94,10 +78,14 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
         inkWidthPt = (request.inkSpanMm.second - request.inkSpanMm.first) * PointsPerMm;
     }
     std::vector<RevisionStampPlace> places;
+    QPDFObjectHandle ink = QPDFObjectHandle::newNull();
     for (int done = 0; done < total; ++done) {
         const int index = request.pages[std::size_t(done)];
         QPDFPageObjectHelper& page = pages[std::size_t(index)];
-        const PageGeometry geometry = ReadPageGeometry(page);
+        const std::optional<PageGeometry> known = ReadPageGeometry(page);
+        if (!known)
+            return fail(QCoreApplication::translate("PdfStamper", "第 %1 页的页面尺寸无效，无法盖章").arg(index + 1));
+        const PageGeometry& geometry = *known;
         const QSizeF shown = ShownPageSize(geometry);
         QPointF centre = centrePt;
         QRectF shownRect(centrePt.x() - sealPt.width() / 2, centrePt.y() - sealPt.height() / 2, sealPt.width(),
@@ -122,6 +110,8 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
         place.page = page.getObjectHandle();
         place.pageIndex = index;
         place.matrix = PlaceOnShownPage(geometry, formBox, centre, sealPt);
+        if (!UsableMatrix(place.matrix))
+            return fail(QCoreApplication::translate("PdfStamper", "第 %1 页的页面尺寸无效，无法盖章").arg(index + 1));
         place.rect = ShownRectToUserSpace(geometry, shownRect);
         places.push_back(place);
         if (done == 0 && !drawFirst)
@@ -138,6 +128,15 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
         int suffix = 1;
         const std::string name = resources.getUniqueResourceName("/VmSeal", suffix);
         xobjects.replaceKey(name, form);
+        // Ink is laid on, not painted over, as plain stamping does.
+        QPDFObjectHandle states = resources.getKey("/ExtGState");
+        states = states.isDictionary() ? states.unsafeShallowCopy() : QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/ExtGState", states);
+        suffix = 1;
+        const std::string state = resources.getUniqueResourceName("/VmInk", suffix);
+        if (ink.isNull())
+            ink = revision.add(QPDFObjectHandle::parse("<< /Type /ExtGState /BM /Multiply >>"));
+        states.replaceKey(state, ink);
 
         QPDFObjectHandle contents = QPDFObjectHandle::newArray();
         contents.appendItem(revision.add(QPDFObjectHandle::newStream(&pdf, "q\n")));
@@ -148,7 +147,7 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
         } else if (old.isStream()) {
             contents.appendItem(old);
         }
-        contents.appendItem(revision.add(QPDFObjectHandle::newStream(&pdf, "Q\n" + PlacedFormText(name, place))));
+        contents.appendItem(revision.add(QPDFObjectHandle::newStream(&pdf, "Q\n" + PlacedFormText(name, place, state))));
         pageObject.replaceKey("/Resources", resources);
         pageObject.replaceKey("/Contents", contents);
         revision.markChanged(pageObject);

@@ -30,7 +30,7 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
                                                              QPDFObjectHandle& form, bool drawFirst, QString* error);
 
 // The drawing of a placed seal: "q [clip] matrix cm /Name Do Q".
-std::string PlacedFormText(const std::string& name, const RevisionStampPlace& place);
+std::string PlacedFormText(const std::string& name, const RevisionStampPlace& place, const std::string& state = {});
 
 // Stamps a PDF that carries signatures: the stamp becomes an appended
 // revision so the signatures stay valid; refused for a certified document
