@@ -103,7 +103,7 @@ check_tree() { # ROOT PREFIX DOC_DIR
     test -f "$root$doc/$picture" || fail "the guide's picture $picture is not installed"
   done
   grep -q '^License: GPL-3+' "$root$doc/copyright" || fail "no copyright file in $doc"
-  gzip -dc "$root$doc/changelog.gz" | head -1 | grep -q '^vermilion (' || fail "no changelog in $doc"
+  gzip -dc "$root$doc/changelog.gz" | sed -n 1p | grep '^vermilion (' >/dev/null || fail "no changelog in $doc"
 
   # Man pages that render without complaint.
   local page
@@ -115,7 +115,7 @@ check_tree() { # ROOT PREFIX DOC_DIR
       [ -z "$warnings" ] || fail "man $page: $warnings"
     fi
   done
-  zcat "$share/man/man1/vermilion-render.1.gz" | grep -q -- '--thumbnail' \
+  zcat "$share/man/man1/vermilion-render.1.gz" | grep -- '--thumbnail' >/dev/null \
     || fail "the man page of vermilion-render does not list its options"
 
   # Bash completion that bash reads.
@@ -183,7 +183,7 @@ check_package() { # SOURCE_DIR BUILD_DIR CMAKE_OPTION...
   [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fail "the package is not for amd64"
   [ "$(dpkg-deb -f "$deb" Section)" = graphics ] || fail "the package's section is not graphics"
   for field in libqt6core6 libqt6gui6 libqt6widgets6 libqpdf; do
-    dpkg-deb -f "$deb" Depends | grep -q "$field" || fail "the package does not depend on $field"
+    dpkg-deb -f "$deb" Depends | grep "$field" >/dev/null || fail "the package does not depend on $field"
   done
   [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 5 ] || fail "the package has no long description"
   dpkg-deb -f "$deb" Depends Description | sed 's/^/  /'
@@ -209,7 +209,7 @@ check_package() { # SOURCE_DIR BUILD_DIR CMAKE_OPTION...
   tree=$(mktemp -d -p "$scratch")
   dpkg-deb -x "$deb" "$tree"
   for field in vermilion vermilion-render; do
-    if readelf -S "$tree/usr/bin/$field" | grep -qE '\.symtab|\.debug_'; then
+    if readelf -S "$tree/usr/bin/$field" | grep -E '\.symtab|\.debug_' >/dev/null; then
       fail "/usr/bin/$field is not stripped"
     fi
   done
@@ -234,7 +234,7 @@ check_system_install() { # BUILD_DIR
     skip "this installs the package into the system: it runs in CI, or with VERMILION_INSTALL_TEST=1"
   fi
   need apt-get dpkg desktop-file-validate appstreamcli
-  if dpkg-query -W -f='${Status}' vermilion 2>/dev/null | grep -q 'install ok installed'; then
+  if dpkg-query -W -f='${Status}' vermilion 2>/dev/null | grep 'install ok installed' >/dev/null; then
     skip "a vermilion package is installed already; this test does not replace or remove it"
   fi
   local build=$1 deb
@@ -253,9 +253,9 @@ check_system_install() { # BUILD_DIR
   version=$(dpkg-deb -f "$deb" Version)
   [ "$(command -v vermilion-render)" = /usr/bin/vermilion-render ] || fail "vermilion-render is not on the PATH"
   [ "$(vermilion-render --version)" = "vermilion-render $version" ] || fail "vermilion-render --version"
-  LANG=zh_CN.UTF-8 LC_ALL='' VERMILION_LANG='' vermilion-render --help | head -1 | grep -q '^用法：' \
+  LANG=zh_CN.UTF-8 LC_ALL='' VERMILION_LANG='' vermilion-render --help | sed -n 1p | grep '^用法：' >/dev/null \
     || fail "vermilion-render --help is not Chinese under a Chinese locale"
-  LANG=C.UTF-8 LC_ALL='' VERMILION_LANG='' vermilion-render --help | head -1 | grep -q '^Usage:' \
+  LANG=C.UTF-8 LC_ALL='' VERMILION_LANG='' vermilion-render --help | sed -n 1p | grep '^Usage:' >/dev/null \
     || fail "vermilion-render --help is not English under the C locale"
   (cd "$work" && vermilion-render --builtin 401 -o seal.png) || fail "vermilion-render could not draw"
   make_template /usr/bin/vermilion-render "$work/合同 章.cst"
@@ -282,7 +282,7 @@ check_system_install() { # BUILD_DIR
   if command -v gio >/dev/null; then
     local file
     for file in "$work/合同 章.cst" "$work/no-extension"; do
-      gio info -a standard::content-type "$file" | grep -q 'standard::content-type: application/x-vermilion-template' \
+      gio info -a standard::content-type "$file" | grep 'standard::content-type: application/x-vermilion-template' >/dev/null \
         || fail "gio does not see $file as a template"
     done
   fi
@@ -299,7 +299,7 @@ check_system_install() { # BUILD_DIR
   files=$(dpkg -L vermilion | while read -r path; do [ -d "$path" ] || echo "$path"; done)
   DEBIAN_FRONTEND=noninteractive apt-get purge -y -q vermilion
   installed=0
-  ! dpkg-query -W -f='${Status}' vermilion 2>/dev/null | grep -q 'install ok installed' || fail "still installed"
+  ! dpkg-query -W -f='${Status}' vermilion 2>/dev/null | grep 'install ok installed' >/dev/null || fail "still installed"
   local path left=""
   while read -r path; do
     [ ! -e "$path" ] || left="$left $path"
