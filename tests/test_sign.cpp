@@ -67,7 +67,9 @@ void Rewrite(const QString& from, const QString& to, const std::function<void(QP
     QPDF pdf;
     pdf.processFile(QFile::encodeName(from).constData());
     change(pdf);
-    QPDFWriter writer(pdf, QFile::encodeName(to).constData());
+    // qpdf keeps the name until it writes: it must outlive the writer.
+    const QByteArray target = QFile::encodeName(to);
+    QPDFWriter writer(pdf, target.constData());
     if (objectStreams)
         writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
