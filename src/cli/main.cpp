@@ -15,7 +15,7 @@
 #include "BuiltinTemplates.h"
 #include "CliLanguage.h"
 #include "FieldText.h"
-#include "FileMessageText.h"
+#include "FileFailureText.h"
 #include "PictureCache.h"
 #include "PictureExport.h"
 #include "PageSelection.h"
@@ -139,8 +139,7 @@ void ReportLeftOutPictures(const SealTemplate& record)
 
 int Fail(const QString& message)
 {
-    // Messages from below (file errors) come in Chinese: shown in the messages' language.
-    std::fprintf(stderr, "%s\n", ShownFileMessage(message).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     return 1;
 }
 
@@ -419,7 +418,7 @@ int main(int argc, char** argv)
     } else if (!options.templatePath.isEmpty()) {
         const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(options.templatePath).toStdString());
         if (read.status != TemplateFileStatus::Ok)
-            return Fail(QString::fromStdString(read.message));
+            return Fail(TemplateFileFailureText(read));
         record = *read.record;
         extension = read.extension;
     } else {
@@ -461,7 +460,7 @@ int main(int argc, char** argv)
         const TemplateFileResult saved
             = WriteTemplateFile(QFile::encodeName(options.saveTemplatePath).toStdString(), record, extension);
         if (saved.status != TemplateFileStatus::Ok)
-            return Fail(QString::fromStdString(saved.message));
+            return Fail(TemplateFileFailureText(saved));
     }
     if (!options.stampPath.isEmpty())
         return Stamp(options, record, extension, physical);

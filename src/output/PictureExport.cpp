@@ -1,7 +1,7 @@
 #include "PictureExport.h"
 
 #include "AtomicFile.h"
-#include "FileErrors.h"
+#include "FileFailureText.h"
 #include "OutputSeams.h"
 #include "PictureEncoders.h"
 #include "PictureFormat.h"
@@ -25,8 +25,7 @@ namespace {
 
 PictureExportResult Failure(const QString& path, int errorNumber)
 {
-    return {false, path,
-            QCoreApplication::translate("PictureExport", "保存失败 ") + QString::fromStdString(DescribeFileFailure(path.toStdString(), errorNumber))};
+    return {false, path, FileFailureText(FileAction::Save, path, errorNumber)};
 }
 
 PictureExportResult Failure(const QString& path, const QString& problem)
