@@ -14,8 +14,10 @@
 
 #include "BuiltinTemplates.h"
 #include "CliLanguage.h"
+#include "QuietMessages.h"
 #include "FieldText.h"
 #include "FileFailureText.h"
+#include "LeftOutPictures.h"
 #include "PictureCache.h"
 #include "PictureExport.h"
 #include "PageSelection.h"
@@ -114,27 +116,6 @@ std::optional<int> WholeNumber(const QString& text, int low, int high)
     if (!ok || value < low || value > high)
         return std::nullopt;
     return int(value);
-}
-
-// Says on standard error which picture shapes the last render left out, and
-// why, as the desktop program's note does.
-void ReportLeftOutPictures(const SealTemplate& record)
-{
-    for (const SealShape& shape : record.shapes) {
-        if (shape.type != ShapeImage)
-            continue;
-        const std::u16string_view text = FieldText(shape.imagePath);
-        if (text.empty())
-            continue;
-        const QString path = QString::fromUtf16(text.data(), qsizetype(text.size()));
-        const QString reason = PictureRefusal(path);
-        if (!reason.isEmpty())
-            std::fprintf(stderr, "%s\n",
-                         QCoreApplication::translate("vermilion-render", "图片未画出 %1：%2")
-                             .arg(path, reason)
-                             .toLocal8Bit()
-                             .constData());
-    }
 }
 
 int Fail(const QString& message)
@@ -342,17 +323,6 @@ int Stamp(const Options& options, const SealTemplate& record, const SealExtensio
 }
 
 } // namespace
-
-// Qt's own notes (missing runtime folder and the like) are not for the user of
-// a command-line tool; VERMILION_DEBUG brings them back.
-void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtFatalMsg || qEnvironmentVariableIsSet("VERMILION_DEBUG")) {
-        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
-        if (type == QtFatalMsg)
-            std::abort();
-    }
-}
 
 namespace {
 
