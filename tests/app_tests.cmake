@@ -22,3 +22,6 @@ vermilion_add_test(test_preview_drag SOURCES test_preview_drag.cpp LIBS vermilio
 add_test(NAME test_preview_drag_density COMMAND test_preview_drag)
 set_tests_properties(test_preview_drag_density PROPERTIES LABELS gui RESOURCE_LOCK x_display
                      ENVIRONMENT "QT_SCALE_FACTOR=2")
+
+# The user's template folder in the template pane.
+vermilion_add_test(test_template_folder SOURCES test_template_folder.cpp TemplateFixtures.h LIBS vermilion_app GUI)

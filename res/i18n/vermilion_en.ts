@@ -2057,6 +2057,21 @@ Save anyway?</translation>
     </message>
 </context>
 <context>
+    <name>vermilion::CTemplatePane</name>
+    <message>
+        <source>我的模版</source>
+        <translation>My templates</translation>
+    </message>
+    <message>
+        <source>打开模版文件夹</source>
+        <translation>Open the template folder</translation>
+    </message>
+    <message>
+        <source>把 .cst 或 .json 模版文件放进模版文件夹，它们就会出现在这里</source>
+        <translation>Put .cst or .json template files into the template folder and they appear here</translation>
+    </message>
+</context>
+<context>
     <name>vermilion::CToolbarCustomizeDlg</name>
     <message>
         <source>全部重置(&amp;R)</source>

@@ -20,6 +20,7 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/StampPageView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPdfDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplateFileDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplatePane.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolbarCustomizeDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VermilionApp.cpp
