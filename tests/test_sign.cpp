@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -124,6 +125,43 @@ QRectF BlueInkWithAnnotations(const QString& path, int page, QSizeF* pageMm = nu
     if (right < 0)
         return {};
     return QRectF(left / perMm, top / perMm, (right - left + 1) / perMm, (bottom - top + 1) / perMm);
+}
+
+// Whether the appearance of each signature widget lays its ink on with
+// multiply blending, as plain stamps do: a graphics state with /BM /Multiply
+// among its resources, set before the seal is drawn.
+bool AppearancesMultiply(const QString& path, int* widgets)
+{
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(path).constData());
+    *widgets = 0;
+    for (QPDFObjectHandle page : pdf.getAllPages()) {
+        QPDFObjectHandle annots = page.getKey("/Annots");
+        for (int i = 0; annots.isArray() && i < annots.getArrayNItems(); ++i) {
+            QPDFObjectHandle annot = annots.getArrayItem(i);
+            if (!annot.isDictionary() || !annot.getKey("/FT").isNameAndEquals("/Sig"))
+                continue;
+            ++*widgets;
+            QPDFObjectHandle appearance = annot.getKey("/AP").getKey("/N");
+            if (!appearance.isStream())
+                return false;
+            QPDFObjectHandle states = appearance.getDict().getKey("/Resources").getKey("/ExtGState");
+            if (!states.isDictionary())
+                return false;
+            const std::shared_ptr<Buffer> data = appearance.getStreamData(qpdf_dl_all);
+            const std::string content(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+            bool multiplied = false;
+            for (const std::string& key : states.getKeys()) {
+                if (states.getKey(key).getKey("/BM").isNameAndEquals("/Multiply")
+                    && content.find(key + " gs") != std::string::npos
+                    && content.find(key + " gs") < content.find(" Do"))
+                    multiplied = true;
+            }
+            if (!multiplied)
+                return false;
+        }
+    }
+    return *widgets > 0;
 }
 
 } // namespace
@@ -267,6 +305,10 @@ private slots:
         QVERIFY(verified.out.contains(QLatin1String("Zhang San, Vermilion Test Company")));
         QVERIFY(verified.out.contains(QStringLiteral("签名覆盖整个文件")));
         QCOMPARE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), output}).code, 0);
+        // The signature's own page lays the seal on like ink, as plain stamps do.
+        int widgets = 0;
+        QVERIFY(AppearancesMultiply(output, &widgets));
+        QCOMPARE(widgets, 1);
 
         // The seal is where a plain stamp would put it, at true size.
         if (straddle) {
