@@ -6,6 +6,7 @@
 // make-test-pki.sh; nothing secret is kept.
 
 #include "PdfFixtures.h"
+#include "SignFixtures.h"
 #include "PdfSigner.h"
 #include "PdfStamper.h"
 #include "SignatureVerifier.h"
@@ -30,36 +31,7 @@ using namespace vermilion::test;
 
 namespace {
 
-const QString TestsDir = QStringLiteral(VERMILION_TEST_DATA "/..");
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-struct Ran {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Ran RunProgram(const QString& program, const QStringList& args, const QString& dir = QString(),
-               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    if (!dir.isEmpty())
-        process.setWorkingDirectory(dir);
-    process.start(program, args);
-    Ran ran;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return ran;
-    ran.code = process.exitCode();
-    ran.out = QString::fromUtf8(process.readAllStandardOutput());
-    ran.err = QString::fromUtf8(process.readAllStandardError());
-    return ran;
-}
+const QString TestsDir = TestScriptsDir();
 
 // Adds to a PDF what a test needs through qpdf and writes it whole.
 void Rewrite(const QString& from, const QString& to, const std::function<void(QPDF&)>& change,
@@ -195,8 +167,7 @@ class TestSign : public QObject {
 
     QString PdfSig(const QString& file)
     {
-        return RunProgram(QStringLiteral("pdfsig"), {QStringLiteral("-nssdir"), QStringLiteral("sql:") + Path("nss"), file})
-            .out;
+        return PdfSigText(m_dir.path(), file);
     }
 
     // openssl cms -verify over the /ByteRange bytes of the last signature.
@@ -243,11 +214,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        for (const char* tool : {"openssl", "pdfsig", "certutil", "python3"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
-        const Ran pki = RunProgram(QStringLiteral("sh"), {TestsDir + QStringLiteral("/make-test-pki.sh"), m_dir.path()});
-        QVERIFY2(pki.code == 0, qPrintable(pki.err));
+        const QString missing = MissingSigningTool();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(missing)));
+        const QString pki = MakeTestPki(m_dir.path());
+        QVERIFY2(pki.isEmpty(), qPrintable(pki));
         m_password = ReadAll(Path("password.txt")).trimmed();
         MakeDocument(Path("doc.pdf"), 3);
     }
