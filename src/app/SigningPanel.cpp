@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -46,7 +47,10 @@ SigningPanel::SigningPanel(QWidget* parent)
     certificateRow->addWidget(m_certificate, 1);
     certificateRow->addWidget(m_browse);
     auto* form = new QFormLayout(this);
-    form->addRow(tr("证书(&C):"), certificateRow);
+    // A row holding a layout gets no buddy by itself: the label names the field.
+    auto* certificateLabel = new QLabel(tr("证书(&C):"), this);
+    certificateLabel->setBuddy(m_certificate);
+    form->addRow(certificateLabel, certificateRow);
     form->addRow(tr("原因(&R):"), m_reason);
     form->addRow(tr("地点(&L):"), m_location);
     form->addRow(tr("时间戳服务器(&T):"), m_timeStamp);
