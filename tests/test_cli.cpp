@@ -81,6 +81,9 @@ private slots:
         QTest::newRow("jpeg name") << QStringList{"-o", "b.jpeg", cst} << "b.jpeg" << 0;
         QTest::newRow("no extension") << QStringList{"-o", "plain"} << "plain.png" << 0;
         QTest::newRow("vector") << QStringList{"-o", "c.svg"} << "c.svg" << 0;
+        QTest::newRow("outlines by their name") << QStringList{"-o", "k.dxf"} << "k.dxf" << 0;
+        QTest::newRow("production picture") << QStringList{"--mono", "-o", "l.png"} << "l.png" << 0;
+        QTest::newRow("upper-case name") << QStringList{"-o", "SEAL.GIF"} << "SEAL.GIF" << 0;
         QTest::newRow("missing template") << QStringList{"none.cst", "-o", "d.png"} << QString() << 1;
         QTest::newRow("not a template") << QStringList{cst + "/x.cst", "-o", "e.png"} << QString() << 1;
         QTest::newRow("bad density") << QStringList{"--dpi", "-3", "-o", "f.png"} << QString() << 1;
@@ -251,9 +254,13 @@ private slots:
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("big.png")});
+        // The old picture, or (when the kill came just after the new one
+        // took its place) the whole new one: never a part of it.
         QFile kept(out);
         QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("old picture"));
+        const QByteArray bytes = kept.readAll();
+        if (bytes != QByteArray("old picture"))
+            QCOMPARE(QImage::fromData(bytes, "PNG").size(), QSize(6000, 6000));
     }
 
     void failures_data()

@@ -1517,6 +1517,10 @@
         <source>注意：模版中较新版本的扩展数据本版本读不懂；设计用到了本版本的扩展字段，这些数据不会写入 %1</source>
         <translation>Note: the template holds extension data of a newer version that this version cannot read; the design uses this version&apos;s extension fields, so that data is not written to %1</translation>
     </message>
+    <message>
+        <source>无法运行 %1：%2</source>
+        <translation>Cannot run %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>vermilion::CAboutDlg</name>

@@ -74,9 +74,16 @@ std::optional<PictureJob> ReadPictureJob(int argc, char** argv)
     }
     if (!hasOutput || job.picturePath.isEmpty())
         return std::nullopt;
-    if (IsVectorPictureExtension(ResolvePictureFormat(AbsolutePicturePath(job.picturePath)).extension))
+    // Named as a raster picture and taken as one (a short name or a full stop
+    // in a folder's name goes by other rules: the full program's).
+    const QString extension = ResolvePictureFormat(AbsolutePicturePath(job.picturePath)).extension;
+    if (IsVectorPictureExtension(extension))
         return std::nullopt;
-    return job;
+    for (const char* named : {".png", ".bmp", ".gif", ".jpg", ".jpeg", ".jpe"}) {
+        if (EndsWithCaseless(job.picturePath, named))
+            return job;
+    }
+    return std::nullopt;
 }
 
 // The full program: beside this one (a build tree), or in the package's
