@@ -314,17 +314,25 @@ private slots:
             std::unique_lock lock(mutex);
             released.wait(lock, [&] { return answer; });
         });
-        cache.setReadyCallback([&](const QString& ready) {
+        bool readyRedraws = false;
+        const int listener = cache.addArrivalListener([&](const QString& ready, bool redraw) {
             std::lock_guard lock(mutex);
             readyPath = ready;
+            readyRedraws = redraw;
         });
-        cache.setRenderWait(100ms);
+        // The wait is the render's own: a brief one here, the full one after.
+        const auto renderBriefly = [](const SealTemplate& record) {
+            SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+            renderer.setPictureWait(100ms);
+            renderer.RenderSeal();
+            return renderer.sealBitmap();
+        };
 
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(qAlpha(Centre(Render(PictureSeal(path)))), 0);
+        QCOMPARE(qAlpha(Centre(renderBriefly(PictureSeal(path)))), 0);
         QCOMPARE(PictureRefusal(path), QStringLiteral("正在读取图片"));
-        QCOMPARE(qAlpha(Centre(Render(PictureSeal(path)))), 0); // no second reader, no longer wait
+        QCOMPARE(qAlpha(Centre(renderBriefly(PictureSeal(path)))), 0); // no second reader, no longer wait
         QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
 
         {
@@ -336,12 +344,12 @@ private slots:
             std::lock_guard lock(mutex);
             return readyPath == path;
         }());
+        QVERIFY(readyRedraws);
         QCOMPARE(Centre(Render(PictureSeal(path))), qRgb(255, 0, 0));
         QVERIFY(PictureRefusal(path).isEmpty());
 
         cache.setBeforeOpenHook({});
-        cache.setReadyCallback({});
-        cache.setRenderWait(PictureTimeLimit);
+        cache.removeArrivalListener(listener);
     }
 };
 

@@ -1,11 +1,13 @@
 #include "PictureExport.h"
 
 #include "AtomicFile.h"
+#include "FieldText.h"
 #include "FileErrors.h"
 #include "OutputSeams.h"
 #include "PictureEncoders.h"
 #include "PictureFormat.h"
 #include "ProductionExport.h"
+#include "SealEnums.h"
 #include "SealRenderer.h"
 #include "VectorExport.h"
 #include "SealSizeCheck.h"
@@ -15,7 +17,9 @@
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cmath>
 #include <memory>
 
@@ -69,6 +73,29 @@ PictureExportResult WriteBytes(const QString& path, const QByteArray& bytes)
 // to a vector document; writing the rest.
 constexpr double DrawingShare = 0.4;
 
+bool HasPictureShape(const SealTemplate& record)
+{
+    return std::any_of(std::begin(record.shapes), std::end(record.shapes), [](const SealShape& shape) {
+        return shape.type == ShapeImage && shape.width > 0 && shape.height > 0 && !FieldText(shape.imagePath).empty();
+    });
+}
+
+// The seal to write at its own size. The bitmap handed over may come from a
+// preview, which does not wait for pictures: a design with pictures is drawn
+// again here, waiting for them as long as the job says.
+QImage SealWithPictures(const PictureExportJob& job)
+{
+    if (job.seal.isNull() || !HasPictureShape(job.record))
+        return job.seal;
+    SealRenderer renderer([&job](SealTemplate& target) { target = job.record; });
+    renderer.setExtensionSource([&job](SealExtension& target) { target = job.extension; });
+    renderer.setPictureWait(job.pictureWait);
+    renderer.RenderSeal();
+    const QImage seal = renderer.hasSealBitmap() ? renderer.sealBitmap() : job.seal;
+    renderer.ReleaseRenderResources();
+    return seal;
+}
+
 PictureExportResult WriteJob(const PictureExportJob& job, SealRenderer& renderer, ProgressMeter& progress)
 {
     if (job.chosenPath.isEmpty())
@@ -91,7 +118,7 @@ PictureExportResult WriteJob(const PictureExportJob& job, SealRenderer& renderer
     }
     const auto writeOn = [&progress](double done) { return progress.advance(done); };
     if (!(job.density.dpi > 0))
-        return WriteSealPicture(job.seal, record.backgroundColor, job.chosenPath, writeOn);
+        return WriteSealPicture(SealWithPictures(job), record.backgroundColor, job.chosenPath, writeOn);
     const QSize pixels = PixelsAtDensity(ExportSize(record, job.density), job.density.dpi);
     if (pixels.isEmpty())
         return Failure(target.path, QCoreApplication::translate("PictureExport", "图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
@@ -191,6 +218,7 @@ PictureExportResult PictureExportJob::write(const ExportProgress& progress, Seal
     if (renderer != nullptr)
         return WriteJob(*this, *renderer, meter);
     SealRenderer own;
+    own.setPictureWait(pictureWait);
     PictureExportResult result = WriteJob(*this, own, meter);
     own.ReleaseRenderResources();
     return result;
