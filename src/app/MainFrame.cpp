@@ -580,6 +580,7 @@ void CMainFrame::setBackgroundRendering(bool on)
     if (!on) {
         m_renderService.reset();
         m_renderer.setPictureWait(PictureTimeLimit);
+        m_wndProperties->setPictureWait(PictureTimeLimit);
         return;
     }
     if (m_renderService)
@@ -588,6 +589,7 @@ void CMainFrame::setBackgroundRendering(bool on)
     // little is still drawn here (a command that needs the seal at once)
     // waits for one only briefly.
     m_renderer.setPictureWait(WindowPictureWait);
+    m_wndProperties->setPictureWait(WindowPictureWait);
     m_renderService = std::make_unique<RenderService>();
     connect(m_renderService.get(), &RenderService::previewReady, this,
             [this](quint64, const SealDesign& design, const QImage& bitmap) {

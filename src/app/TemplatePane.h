@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFuture>
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +21,8 @@ public:
     using ApplyHandler = std::function<void(int id)>;
 
     explicit CTemplatePane(ApplyHandler apply, QWidget* parent = nullptr);
+    // Thumbnails not yet begun are dropped, those being drawn waited for.
+    ~CTemplatePane() override;
 
     QListWidget* templateList() const { return m_wndTemplateList; }
     // Forgets which template was picked (the design was replaced by other
@@ -29,7 +33,10 @@ public:
     static constexpr int ThumbnailSize = 120;
     // A thumbnail: the template's seal in red on white, scaled to fit inside a
     // one-pixel grey frame; a null image when the template cannot be read.
+    // Made on the render service; the list shows an empty frame until then.
     static QImage MakeThumbnail(int id);
+    // A seal bitmap (or none) made a thumbnail.
+    static QImage FramedThumbnail(const QImage& seal);
 
 private:
     void FillTemplateList();
@@ -38,6 +45,7 @@ private:
 
     ApplyHandler m_apply;
     QListWidget* m_wndTemplateList = nullptr;
+    QList<QFuture<QImage>> m_thumbnails;
 };
 
 } // namespace vermilion
