@@ -5,6 +5,7 @@
 #include "FieldText.h"
 #include "PictureCache.h"
 #include "PictureDecoder.h"
+#include "PictureShape.h"
 #include "RenderFixtures.h"
 
 #include <QBuffer>
@@ -293,6 +294,80 @@ private slots:
         QCOMPARE(PictureRefusal(path), QStringLiteral("找不到图片文件"));
     }
 
+    void briefLookUpTakesLastPictureWhileChecking_data()
+    {
+        QTest::addColumn<bool>("changeFile");
+        QTest::newRow("file unchanged") << false;
+        QTest::newRow("file replaced") << true;
+    }
+
+    // A look-up that does not wait (the preview) takes the picture read
+    // before while the file is checked again: it is never left out for
+    // that. Only a file that changed meanwhile is told of, so that it is
+    // drawn again; an unchanged one is not, or the preview would redraw
+    // for ever.
+    void briefLookUpTakesLastPictureWhileChecking()
+    {
+        QFETCH(bool, changeFile);
+        const QString path = m_dir.filePath(changeFile ? QStringLiteral("replaced.png") : QStringLiteral("kept.png"));
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(path));
+        QCOMPARE(Centre(Render(PictureSeal(path))), qRgb(255, 0, 0));
+        if (changeFile) {
+            QImage blue(5, 5, QImage::Format_RGB32);
+            blue.fill(Qt::blue);
+            QVERIFY(blue.save(path));
+        }
+
+        std::mutex mutex;
+        std::condition_variable released;
+        bool answer = false;
+        int told = 0;
+        bool toldRedraw = false;
+        PictureCache& cache = PictureCache::instance();
+        cache.setBeforeOpenHook([&](const QString& opened) {
+            if (opened != path)
+                return;
+            std::unique_lock lock(mutex);
+            released.wait(lock, [&] { return answer; });
+        });
+        const int listener = cache.addArrivalListener([&](const QString& ready, bool redraw) {
+            std::lock_guard lock(mutex);
+            if (ready != path)
+                return;
+            ++told;
+            toldRedraw = redraw;
+        });
+        const SealTemplate record = PictureSeal(path);
+        SealRenderer preview([&record](SealTemplate& target) { target = record; });
+        preview.setPictureWait(0ms);
+        preview.RenderSeal();
+        QCOMPARE(Centre(preview.sealBitmap()), qRgb(255, 0, 0));
+
+        {
+            std::lock_guard lock(mutex);
+            answer = true;
+        }
+        released.notify_all();
+        // The check has ended once a waiting look-up gets its answer; the
+        // listeners hear of it just after.
+        QVERIFY(!LoadShapePicture(path).isNull());
+        const auto toldOf = [&] {
+            std::lock_guard lock(mutex);
+            return std::pair(told, toldRedraw);
+        };
+        if (changeFile)
+            QTRY_COMPARE(toldOf(), std::pair(1, true));
+        else
+            QCOMPARE(toldOf(), std::pair(0, false));
+        preview.RenderSeal();
+        QCOMPARE(Centre(preview.sealBitmap()), changeFile ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
+
+        cache.setBeforeOpenHook({});
+        cache.removeArrivalListener(listener);
+    }
+
     // A file system that does not answer holds a render up only as long as
     // the render is willing to wait; the picture is drawn by a later render
     // once the file answers, and the program is told when.
@@ -314,17 +389,25 @@ private slots:
             std::unique_lock lock(mutex);
             released.wait(lock, [&] { return answer; });
         });
-        cache.setReadyCallback([&](const QString& ready) {
+        bool readyRedraws = false;
+        const int listener = cache.addArrivalListener([&](const QString& ready, bool redraw) {
             std::lock_guard lock(mutex);
             readyPath = ready;
+            readyRedraws = redraw;
         });
-        cache.setRenderWait(100ms);
+        // The wait is the render's own: a brief one here, the full one after.
+        const auto renderBriefly = [](const SealTemplate& record) {
+            SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+            renderer.setPictureWait(100ms);
+            renderer.RenderSeal();
+            return renderer.sealBitmap();
+        };
 
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(qAlpha(Centre(Render(PictureSeal(path)))), 0);
+        QCOMPARE(qAlpha(Centre(renderBriefly(PictureSeal(path)))), 0);
         QCOMPARE(PictureRefusal(path), QStringLiteral("正在读取图片"));
-        QCOMPARE(qAlpha(Centre(Render(PictureSeal(path)))), 0); // no second reader, no longer wait
+        QCOMPARE(qAlpha(Centre(renderBriefly(PictureSeal(path)))), 0); // no second reader, no longer wait
         QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
 
         {
@@ -336,12 +419,12 @@ private slots:
             std::lock_guard lock(mutex);
             return readyPath == path;
         }());
+        QVERIFY(readyRedraws);
         QCOMPARE(Centre(Render(PictureSeal(path))), qRgb(255, 0, 0));
         QVERIFY(PictureRefusal(path).isEmpty());
 
         cache.setBeforeOpenHook({});
-        cache.setReadyCallback({});
-        cache.setRenderWait(PictureTimeLimit);
+        cache.removeArrivalListener(listener);
     }
 };
 

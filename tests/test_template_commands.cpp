@@ -329,6 +329,11 @@ private slots:
             QListWidgetItem* item = list->item(row);
             QCOMPARE(item->text(), captions[row]);
             QCOMPARE(item->icon().availableSizes().value(0), QSize(120, 120));
+            // Drawn off the window's thread, the thumbnail replaces the
+            // empty frame.
+            const QImage thumbnail = CTemplatePane::MakeThumbnail(BuiltinTemplateIds[std::size_t(row)]);
+            QTRY_COMPARE(item->icon().pixmap(QSize(120, 120)).toImage().convertToFormat(QImage::Format_RGB32),
+                         thumbnail);
             const int rendersBefore = f.renders;
             list->setCurrentRow(row);
             QCOMPARE(f.renders, rendersBefore + 1);

@@ -1952,6 +1952,14 @@ Redo</translation>
 
 Save anyway?</translation>
     </message>
+    <message>
+        <source>打印图章</source>
+        <translation>Print Seal</translation>
+    </message>
+    <message>
+        <source>正在打印…</source>
+        <translation>Printing…</translation>
+    </message>
 </context>
 <context>
     <name>vermilion::CPropertiesWnd</name>

@@ -2,7 +2,6 @@
 # tests can link it.
 add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BackgroundRender.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstPaintProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HomePage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InterfaceLanguage.cpp

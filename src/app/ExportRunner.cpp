@@ -2,22 +2,23 @@
 
 #include <QCoreApplication>
 
+#include "RenderService.h"
+
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <QMetaObject>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
-#include <thread>
+#include <memory>
 
 namespace vermilion {
 
 namespace {
 
 constexpr int Steps = 1000;
-constexpr int PollMilliseconds = 50;
 
 } // namespace
 
@@ -30,8 +31,7 @@ ExportRunner::~ExportRunner()
 {
     // Only while run() is still on the stack, its event loop running.
     cancel();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_future.waitForFinished();
     if (m_loop)
         m_loop->quit();
 }
@@ -48,7 +48,6 @@ PictureExportResult ExportRunner::run(const ExportWrite& write)
     m_running = true;
     m_closeWhenDone = false;
     m_cancel = false;
-    m_permille = 0;
 
     QProgressDialog dialog(QCoreApplication::translate("ExportRunner", "正在保存图片…"), QCoreApplication::translate("ExportRunner", "取消"), 0, Steps, m_owner);
     dialog.setWindowTitle(QCoreApplication::translate("ExportRunner", "保存图片"));
@@ -63,42 +62,44 @@ PictureExportResult ExportRunner::run(const ExportWrite& write)
     connect(&dialog, &QDialog::rejected, this, [this] { cancel(); });
     dialog.setValue(0);
     m_dialog = &dialog;
-
-    QTimer poll;
-    poll.setInterval(PollMilliseconds);
-    connect(&poll, &QTimer::timeout, &dialog, [this, &dialog] {
-        if (!m_cancel)
-            dialog.setValue(m_permille.load());
-    });
-    poll.start();
     if (m_owner)
         m_owner->installEventFilter(this);
 
+    // The export runs on the render service's threads; its progress and its
+    // end come back as the future's signals. The result is kept apart from
+    // the future, which drops results once cancelled.
+    auto result = std::make_shared<PictureExportResult>();
+    auto cancelled = m_cancelFlag = std::make_shared<std::atomic<bool>>(false);
+    std::function<void(double)> hook = m_hook;
+    m_future = RenderService::run<void>([write, result, cancelled, hook](QPromise<void>& promise) {
+        promise.setProgressRange(0, Steps);
+        *result = write([&promise, cancelled, hook](double fraction) {
+            promise.setProgressValue(int(fraction * Steps));
+            if (hook)
+                hook(fraction);
+            return !cancelled->load() && !promise.isCanceled();
+        });
+    });
+    QFutureWatcher<void> watcher;
+    connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &dialog, [this, &dialog](int value) {
+        if (!m_cancel)
+            dialog.setValue(value);
+    });
     QEventLoop loop;
     m_loop = &loop;
+    connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(m_future);
     QPointer<ExportRunner> self(this);
-    PictureExportResult result;
-    std::atomic<bool> done {false};
-    m_thread = std::thread([this, write, &result, &done] {
-        result = write([this](double fraction) {
-            m_permille = int(fraction * Steps);
-            if (m_hook)
-                m_hook(fraction);
-            return !m_cancel.load();
-        });
-        done = true;
-        QMetaObject::invokeMethod(this, [this] { finished(); }, Qt::QueuedConnection);
-    });
-    // Ends when the export has (finished()), or early when the application
-    // quits: the export is then stopped and waited for.
-    loop.exec();
+    // Ends when the export has, or early when the application quits: the
+    // export is then stopped and waited for.
+    if (!m_future.isFinished())
+        loop.exec();
     if (!self)
-        return result; // destroyed meanwhile: its destructor waited for the thread
+        return *result; // destroyed meanwhile: its destructor waited for the export
     m_loop = nullptr;
-    if (!done)
+    if (!m_future.isFinished())
         cancel();
-    m_thread.join();
-    poll.stop();
+    m_future.waitForFinished();
     if (m_owner)
         m_owner->removeEventFilter(this);
     m_dialog = nullptr;
@@ -106,7 +107,7 @@ PictureExportResult ExportRunner::run(const ExportWrite& write)
     if (m_closeWhenDone && m_owner)
         QMetaObject::invokeMethod(m_owner, &QWidget::close, Qt::QueuedConnection);
     m_closeWhenDone = false;
-    return result;
+    return *result;
 }
 
 void ExportRunner::cancel()
@@ -114,17 +115,13 @@ void ExportRunner::cancel()
     if (!m_running || m_cancel)
         return;
     m_cancel = true;
+    if (m_cancelFlag)
+        *m_cancelFlag = true;
     if (m_dialog) {
         m_dialog->setLabelText(QCoreApplication::translate("ExportRunner", "正在取消…"));
         if (auto* button = m_dialog->findChild<QPushButton*>())
             button->setEnabled(false);
     }
-}
-
-void ExportRunner::finished()
-{
-    if (m_loop)
-        m_loop->quit();
 }
 
 void ExportRunner::showDialogNow()

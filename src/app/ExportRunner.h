@@ -2,35 +2,38 @@
 
 #include "PictureExport.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QProgressDialog>
 
 #include <atomic>
 #include <functional>
-#include <thread>
+#include <memory>
 
 class QEventLoop;
 class QWidget;
 
 namespace vermilion {
 
-// Runs picture exports on a thread of their own, so that the window keeps
-// answering (repaints, timers) while a large seal is written. An export that
+// Runs picture exports on the render service's threads (RenderService), so
+// that the window keeps answering (repaints, timers) while a large seal is
+// written; the progress dialog follows the export's QFuture. An export that
 // takes longer than a moment shows a window-modal progress dialog,
 // "正在保存图片…" with 取消; 取消 stops the encoder at its next row, and
 // then nothing is written and a file being replaced stays as it was.
 // Closing the owner window during an export waits for it: the close is held
 // back, the dialog shows at once, and the window closes when the export has
 // ended (finished or cancelled). Destroying the runner stops a running
-// export and waits for its thread.
+// export and waits for it.
 class ExportRunner : public QObject {
 public:
     explicit ExportRunner(QWidget* owner);
     ~ExportRunner() override;
 
-    // Runs `write` to its end on a thread of its own and returns its result;
-    // the calling thread handles its events meanwhile. One export at a
+    // Runs `write` to its end on the render service and returns its result;
+    // the calling thread handles its events meanwhile (the command waits in
+    // a local event loop that the export's end quits). One export at a
     // time: while one runs, another is refused (a failure with no message).
     PictureExportResult run(const ExportWrite& write);
     RunExport runner();
@@ -50,16 +53,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void finished();
     void showDialogNow();
 
     QPointer<QWidget> m_owner;
     QPointer<QProgressDialog> m_dialog;
     QEventLoop* m_loop = nullptr;
-    std::thread m_thread;
+    QFuture<void> m_future;
     std::function<void(double)> m_hook;
-    std::atomic<bool> m_cancel {false};
-    std::atomic<int> m_permille {0};
+    bool m_cancel = false;
+    std::shared_ptr<std::atomic<bool>> m_cancelFlag; // what the running export reads
     int m_minimumDuration = 500;
     bool m_running = false;
     bool m_closeWhenDone = false;

@@ -10,4 +10,4 @@ add_library(vermilion_export_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SavePictureDialog.h
 )
 target_include_directories(vermilion_export_ui PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(vermilion_export_ui PUBLIC vermilion_output Qt6::Widgets)
+target_link_libraries(vermilion_export_ui PUBLIC vermilion_output vermilion_document Qt6::Widgets)

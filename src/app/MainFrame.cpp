@@ -1,7 +1,6 @@
 #include "MainFrame.h"
 
 #include "AboutDlg.h"
-#include "BackgroundRender.h"
 #include "ClipboardCopy.h"
 #include "ExportRunner.h"
 #include "CommandIds.h"
@@ -11,6 +10,7 @@
 #include "OutputSeams.h"
 #include "PictureExport.h"
 #include "PropertiesWnd.h"
+#include "RenderService.h"
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
 #include "SavePictureDialog.h"
 #include "SealDefaults.h"
@@ -38,6 +38,9 @@
 namespace vermilion {
 
 namespace {
+
+// How long a render on the window's thread waits for a picture being read.
+constexpr std::chrono::milliseconds WindowPictureWait {150};
 
 constexpr int StateVersion = 1;
 const char KeyState[] = "MainFrame/state";
@@ -534,10 +537,10 @@ void CMainFrame::InitDefaultRecord()
 
 void CMainFrame::RefreshPreview(bool render)
 {
-    if (render && m_backgroundRender) {
+    if (render && m_renderService) {
         SealTemplate record;
         GetSealTemplate(record);
-        m_backgroundRender->request(record, sealExtension());
+        m_renderService->requestPreview(SealDesign {record, sealExtension()});
     } else if (render) {
         m_renderer.RenderSeal();
     }
@@ -575,17 +578,25 @@ void CMainFrame::RefreshPreview(bool render)
 void CMainFrame::setBackgroundRendering(bool on)
 {
     if (!on) {
-        m_backgroundRender.reset();
+        m_renderService.reset();
+        m_renderer.setPictureWait(PictureTimeLimit);
+        m_wndProperties->setPictureWait(PictureTimeLimit);
         return;
     }
-    if (m_backgroundRender)
+    if (m_renderService)
         return;
-    m_backgroundRender = std::make_unique<BackgroundRender>([this](const SealTemplate& record,
-                                                                   const SealExtension& extension, const QImage& bitmap) {
-        m_renderer.adoptRender(record, extension, bitmap);
-        RefreshPreview(false);
-    });
-    connect(m_backgroundRender.get(), &BackgroundRender::runningChanged, this, [this](bool running) {
+    // The preview renders on the service without waiting for pictures; what
+    // little is still drawn here (a command that needs the seal at once)
+    // waits for one only briefly.
+    m_renderer.setPictureWait(WindowPictureWait);
+    m_wndProperties->setPictureWait(WindowPictureWait);
+    m_renderService = std::make_unique<RenderService>();
+    connect(m_renderService.get(), &RenderService::previewReady, this,
+            [this](quint64, const SealDesign& design, const QImage& bitmap) {
+                m_renderer.adoptRender(design.record, design.extension, bitmap);
+                RefreshPreview(false);
+            });
+    connect(m_renderService.get(), &RenderService::previewRunningChanged, this, [this](bool running) {
         if (running)
             statusBar()->showMessage(tr("正在绘制印章…"));
         else if (statusBar()->currentMessage() == tr("正在绘制印章…"))
@@ -595,7 +606,7 @@ void CMainFrame::setBackgroundRendering(bool on)
 
 bool CMainFrame::isRendering() const
 {
-    return m_backgroundRender && m_backgroundRender->isRunning();
+    return m_renderService && m_renderService->isPreviewRunning();
 }
 
 void CMainFrame::OnSavePicture()

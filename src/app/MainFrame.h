@@ -25,7 +25,6 @@ class QToolBar;
 
 namespace vermilion {
 
-class BackgroundRender;
 class DesignDocument;
 class CTemplatePane;
 class CPropertiesWnd;
@@ -33,6 +32,7 @@ class CVermilionView;
 class ErrorReporter;
 class ExportRunner;
 class PictureSaveDialog;
+class RenderService;
 class TemplateFileDialogs;
 
 // Where the program keeps its settings (window placement, bars, panes, the
@@ -110,6 +110,8 @@ public:
     // and the status bar says a render is running.
     void setBackgroundRendering(bool on);
     bool isRendering() const;
+    // The render service of the preview while rendering in the background, else null.
+    RenderService* renderService() const { return m_renderService.get(); }
 
     // The status-bar note that tells why the preview shows no seal; hidden
     // (and empty) while there is a seal.
@@ -224,7 +226,7 @@ private:
     ErrorReporter& templateErrors();
 
     SealRenderer m_renderer;
-    std::unique_ptr<BackgroundRender> m_backgroundRender;
+    std::unique_ptr<RenderService> m_renderService;
     SealTemplate m_defaultRecord{};
     std::unique_ptr<DesignDocument> m_document;
     QLabel* m_sizeLabel = nullptr;

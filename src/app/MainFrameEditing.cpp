@@ -98,7 +98,7 @@ void CMainFrame::CommitOpenEditor()
     if (!m_wndProperties || !m_wndProperties->CommitOpenEditor())
         return;
     // The command reads the seal now, not after the queued refresh.
-    if (!m_backgroundRender) {
+    if (!m_renderService) {
         m_editRefreshQueued = false; // this render is the one queued
         RefreshPreview(true);
         return;

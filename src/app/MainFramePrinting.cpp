@@ -3,6 +3,8 @@
 #include "MainFrame.h"
 
 #include "OutputSeams.h"
+#include "ProgressWork.h"
+#include "SealDesign.h"
 #include "SealPrinting.h"
 #include "StampPdfDialog.h"
 
@@ -24,6 +26,9 @@ void CMainFrame::setPrintSeams(std::function<bool(QPrinter&)> printDialog, std::
 
 bool CMainFrame::EnsureCurrentSeal()
 {
+    // Drawn here on the window's thread with the window's brief picture
+    // wait; what is written, printed or stamped is drawn again by its task,
+    // which waits for the pictures.
     if (isRendering() || !m_renderer.hasSealBitmap())
         m_renderer.RenderSeal();
     return m_renderer.hasSealBitmap();
@@ -46,10 +51,20 @@ void CMainFrame::OnPrint()
         return;
     if (!printer.outputFileName().isEmpty())
         m_lastPrintFile = printer.outputFileName();
-    SealRenderer painter;
+    // Printed off the window's thread, waiting for the design's pictures.
+    const SealDesign design {m_renderer.renderRecord(), m_renderer.renderExtension()};
+    const PhysicalSize size = renderedPhysicalSize();
     QString error;
-    if (!PrintSeal(printer, painter, m_renderer.renderRecord(), m_renderer.renderExtension(), renderedPhysicalSize(),
-                   std::nullopt, &error))
+    bool printed = false;
+    ProgressWork::Options options;
+    options.title = tr("打印图章");
+    options.label = tr("正在打印…");
+    ProgressWork::Run(this, options, [&printer, &error, &printed, design, size](const ProgressWork::Reporter&) {
+        SealRenderer painter;
+        printed = PrintSeal(printer, painter, design.record, design.extension, size, std::nullopt, &error);
+        painter.ReleaseRenderResources();
+    });
+    if (!printed)
         QMessageBox(QMessageBox::Critical, tr("错误"), error.isEmpty() ? tr("打印失败") : tr("打印失败：%1").arg(error),
                     QMessageBox::Ok, this)
             .exec();

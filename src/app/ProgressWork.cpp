@@ -1,32 +1,23 @@
 #include "ProgressWork.h"
 
+#include "RenderService.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
+#include <memory>
 
 namespace vermilion {
 
 namespace {
-
-constexpr int PollMilliseconds = 30;
-
-// What the working thread and the waiting one share; the working thread
-// keeps it alive for as long as it runs.
-struct WorkState {
-    std::atomic<bool> cancel {false};
-    std::atomic<bool> finished {false};
-    std::atomic<int> done {0};
-    std::atomic<int> total {0};
-};
 
 // Holds the owner's close back while the work runs.
 class CloseHolder : public QObject {
@@ -48,15 +39,23 @@ protected:
 
 bool ProgressWork::Run(QWidget* owner, const Options& options, Work work)
 {
-    auto state = std::make_shared<WorkState>();
-    std::thread thread([state, work = std::move(work)] {
-        work([state](int done, int total) {
-            state->total = total;
-            state->done = done;
-            return !state->cancel.load();
-        });
-        state->finished = true;
-    });
+    // The work runs on the render service's threads; what it reports comes
+    // back as its future's progress, and 取消 as the flag it reads. Work
+    // left to end on its own keeps the flag alive.
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    QFuture<void> future
+        = RenderService::run<void>([cancelled, work = std::move(work)](QPromise<void>& promise) {
+              int range = 0;
+              work([&promise, &range, cancelled](int done, int total) {
+                  if (total > 0 && total != range) {
+                      range = total;
+                      promise.setProgressRange(0, total);
+                  }
+                  if (total > 0)
+                      promise.setProgressValue(std::min(done, total - 1));
+                  return !cancelled->load();
+              });
+          });
 
     QPointer<QWidget> ownerAlive(owner);
     CloseHolder holder;
@@ -71,9 +70,9 @@ bool ProgressWork::Run(QWidget* owner, const Options& options, Work work)
     dialog.setMinimumDuration(options.minimumDuration);
     QEventLoop loop;
     const auto cancel = [&] {
-        if (state->cancel)
+        if (*cancelled)
             return;
-        state->cancel = true;
+        *cancelled = true;
         if (options.onCancel == OnCancel::Abandon) {
             loop.quit();
             return;
@@ -87,30 +86,27 @@ bool ProgressWork::Run(QWidget* owner, const Options& options, Work work)
     QObject::connect(&dialog, &QProgressDialog::canceled, &loop, cancel);
     dialog.setValue(0);
 
-    QTimer poll;
-    poll.setInterval(PollMilliseconds);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (state->finished) {
-            loop.quit();
-            return;
-        }
-        const int total = state->total;
-        if (total > 0 && dialog.maximum() != total)
-            dialog.setMaximum(total);
-        if (total > 0 && !state->cancel)
-            dialog.setValue(std::min(state->done.load(), total - 1));
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<void>::progressRangeChanged, &loop, [&](int, int maximum) {
+        if (maximum > 0 && dialog.maximum() != maximum)
+            dialog.setMaximum(maximum);
     });
-    poll.start();
-    loop.exec();
-    poll.stop();
+    QObject::connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &loop, [&](int value) {
+        if (dialog.maximum() > 0 && !*cancelled)
+            dialog.setValue(value);
+    });
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished())
+        loop.exec();
+    watcher.disconnect();
 
-    if (options.onCancel == OnCancel::Abandon && !state->finished)
-        thread.detach();
-    else
-        thread.join();
+    // Work that cannot stop goes on alone after 取消.
+    if (options.onCancel != OnCancel::Abandon || !*cancelled)
+        future.waitForFinished();
     if (ownerAlive)
         ownerAlive->removeEventFilter(&holder);
-    return !state->cancel.load();
+    return !cancelled->load();
 }
 
 } // namespace vermilion

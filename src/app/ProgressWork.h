@@ -9,8 +9,9 @@ class QWidget;
 
 namespace vermilion {
 
-// Runs a piece of work on a thread of its own while the calling thread keeps
-// handling its events (the windows repaint, timers run). A window-modal
+// Runs a piece of work on the render service's threads (RenderService) while
+// the calling thread keeps handling its events (the windows repaint, timers
+// run) in a local event loop that the work's end quits. A window-modal
 // progress dialog over `owner` shows after `minimumDuration` milliseconds:
 // the label, a bar (busy until the work reports a total) and 取消.
 //

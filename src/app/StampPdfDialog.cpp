@@ -3,6 +3,7 @@
 #include "PageSelection.h"
 #include "PasswordPrompt.h"
 #include "ProgressWork.h"
+#include "SealDesign.h"
 #include "SealInkSpan.h"
 #include "SealRenderer.h"
 #include "SignatureVerifier.h"
@@ -48,6 +49,9 @@ constexpr int FitMargin = 16;
 
 std::mutex g_hookMutex;
 std::function<void()> g_workerHook;
+
+// How long a drawing on the window's thread waits for a picture being read.
+constexpr std::chrono::milliseconds WindowPictureWait {150};
 
 void CallWorkerHook()
 {
@@ -102,6 +106,9 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     , m_renderer(std::make_unique<SealRenderer>())
 {
     setWindowTitle(tr("盖章到PDF - %1").arg(QFileInfo(pdfPath).fileName()));
+    // The seal on the page in this window is drawn on the window's thread:
+    // it waits for a picture only briefly (the stamp itself waits).
+    m_renderer->setPictureWait(WindowPictureWait);
     Load();
     // The question whether to replace a file is asked by Save(), after the
     // source itself has been refused.
@@ -439,17 +446,23 @@ StampResult StampPdfDialog::Save()
     StampRequest request;
     request.sourcePath = m_source;
     request.outputPath = output;
-    request.sealPdf = SealPdfDocument(*m_renderer, m_record, m_size, m_extension);
     request.sealSizeMm = QSizeF(m_size.widthMm, m_size.heightMm);
     request.centreMm = m_view->centreMm();
     request.pages = *pages;
     request.straddle = m_mode->currentIndex() == CrossPage;
-    if (request.straddle)
-        request.inkSpanMm = SealInkSpan(*m_renderer, m_record, m_extension, m_size);
     ProgressWork::Options options;
     options.title = tr("盖章到PDF");
     options.label = signing ? tr("正在盖章并签名...") : tr("正在盖章...");
-    ProgressWork::Run(this, options, [&request, &result, &password, &choice](const ProgressWork::Reporter& report) {
+    const SealDesign design {m_record, m_extension};
+    const PhysicalSize size = m_size;
+    ProgressWork::Run(this, options, [&request, &result, &password, &choice, design, size](const ProgressWork::Reporter& report) {
+        // The seal is drawn here, off the window's thread, waiting for its
+        // pictures (a stamp never leaves out one still being read).
+        SealRenderer renderer;
+        request.sealPdf = SealPdfDocument(renderer, design.record, size, design.extension);
+        if (request.straddle)
+            request.inkSpanMm = SealInkSpan(renderer, design.record, design.extension, size);
+        renderer.ReleaseRenderResources();
         request.progress = [&report](int done, int total) {
             CallWorkerHook();
             return report(done, total);

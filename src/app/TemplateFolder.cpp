@@ -1,5 +1,6 @@
 #include "TemplateFolder.h"
 
+#include "RenderService.h"
 #include "SealDesign.h"
 #include "SealRenderer.h"
 #include "TemplateFile.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPointer>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -80,24 +80,22 @@ QImage TemplateFileThumbnail(const QString& path, int side)
 TemplateFolder::TemplateFolder(const QString& root, QObject* parent)
     : QObject(parent)
     , m_root(QDir::cleanPath(root))
-    , m_generation(std::make_shared<std::atomic<int>>(0))
 {
-    // One thumbnail at a time, in the background.
-    m_pool.setMaxThreadCount(1);
     m_settle.setSingleShot(true);
     m_settle.setInterval(200);
     connect(&m_settle, &QTimer::timeout, this, &TemplateFolder::rescan);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_settle.start(); });
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { m_settle.start(); });
+    connect(&m_thumbnailWatcher, &QFutureWatcher<QImage>::finished, this, &TemplateFolder::takeThumbnail);
     QDir().mkpath(m_root);
     rescan();
 }
 
 TemplateFolder::~TemplateFolder()
 {
-    ++*m_generation; // results still on their way are dropped
-    m_pool.clear();
-    m_pool.waitForDone();
+    // The thumbnail being drawn owns what it uses; its result is not wanted.
+    m_thumbnailWatcher.disconnect(this);
+    m_thumbnailWatcher.cancel();
 }
 
 void TemplateFolder::rescan()
@@ -175,33 +173,40 @@ void TemplateFolder::watch(const QStringList& paths)
 
 void TemplateFolder::requestThumbnails()
 {
-    const int generation = ++*m_generation;
-    m_pool.clear();
+    m_waiting.clear();
     for (const Entry& entry : std::as_const(m_entries)) {
-        if (m_thumbnails.contains(entry.path))
-            continue;
-        const QString path = entry.path;
-        const std::weak_ptr<std::atomic<int>> current = m_generation;
-        QPointer<TemplateFolder> self(this);
-        m_pool.start([path, generation, current, self] {
-            const std::shared_ptr<std::atomic<int>> live = current.lock();
-            if (!live || *live != generation)
-                return;
-            const qint64 stamp = ChangeStamp(path);
-            QImage image = TemplateFileThumbnail(path, 120);
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, path, image, generation, stamp, current] {
-                    const std::shared_ptr<std::atomic<int>> alive = current.lock();
-                    if (!self || !alive || *alive != generation)
-                        return;
-                    self->m_thumbnails.insert(path, image);
-                    self->m_stamps.insert(path, stamp);
-                    emit self->thumbnailReady(path);
-                },
-                Qt::QueuedConnection);
-        });
+        if (!m_thumbnails.contains(entry.path) && entry.path != m_drawing)
+            m_waiting << entry.path;
     }
+    if (m_drawing.isEmpty())
+        startNextThumbnail();
+}
+
+void TemplateFolder::startNextThumbnail()
+{
+    if (m_waiting.isEmpty())
+        return;
+    m_drawing = m_waiting.takeFirst();
+    m_drawingStamp = ChangeStamp(m_drawing); // before it is read: a later change draws it again
+    const QString path = m_drawing;
+    m_thumbnailWatcher.setFuture(RenderService::run<QImage>([path](QPromise<QImage>& promise) {
+        promise.addResult(TemplateFileThumbnail(path, 120));
+    }));
+}
+
+void TemplateFolder::takeThumbnail()
+{
+    const QString path = m_drawing;
+    m_drawing.clear();
+    const QFuture<QImage> done = m_thumbnailWatcher.future();
+    const bool listed = std::any_of(m_entries.cbegin(), m_entries.cend(),
+                                    [&path](const Entry& entry) { return entry.path == path; });
+    if (listed && !done.isCanceled()) {
+        m_thumbnails.insert(path, done.resultCount() > 0 ? done.result() : QImage());
+        m_stamps.insert(path, m_drawingStamp);
+        emit thumbnailReady(path);
+    }
+    startNextThumbnail();
 }
 
 } // namespace vermilion

@@ -6,17 +6,15 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
+#include <QFutureWatcher>
 #include <QTimer>
 
-#include <atomic>
-#include <memory>
 
 namespace vermilion {
 
 // The user's own template folder: the template files (.cst and .json) in it
-// and in its sub-folders, watched for changes, each with a thumbnail that is
-// drawn off the window's thread. No widgets.
+// and in its sub-folders, watched for changes, each with a thumbnail that the
+// render service draws off the window's thread. No widgets.
 class TemplateFolder : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +58,8 @@ signals:
 private:
     void watch(const QStringList& paths);
     void requestThumbnails();
+    void startNextThumbnail();
+    void takeThumbnail();
 
     QString m_root;
     QList<Entry> m_entries;
@@ -67,8 +67,12 @@ private:
     QHash<QString, qint64> m_stamps; // when each thumbnail's file was last changed
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
-    QThreadPool m_pool;
-    std::shared_ptr<std::atomic<int>> m_generation;
+    // Drawn by the render service one at a time, so that a big folder never
+    // holds up the preview.
+    QStringList m_waiting;
+    QString m_drawing;
+    qint64 m_drawingStamp = 0;
+    QFutureWatcher<QImage> m_thumbnailWatcher;
 };
 
 // A thumbnail of a template file: its seal drawn to fit side x side pixels on

@@ -1,6 +1,7 @@
 #include "TemplatePane.h"
 
 #include "BuiltinTemplates.h"
+#include "RenderService.h"
 #include "SealRenderer.h"
 #include "ShellSeams.h"
 #include "TemplateFolder.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFutureWatcher>
 #include <QListWidget>
 #include <QPainter>
 #include <QStyle>
@@ -153,6 +155,14 @@ void CTemplatePane::OnUserTemplateChosen()
     }
 }
 
+CTemplatePane::~CTemplatePane()
+{
+    for (QFuture<QImage>& thumbnail : m_thumbnails)
+        thumbnail.cancel();
+    for (QFuture<QImage>& thumbnail : m_thumbnails)
+        thumbnail.waitForFinished();
+}
+
 QImage CTemplatePane::MakeThumbnail(int id)
 {
     const std::optional<BuiltinDesign> design = LoadBuiltinDesign(id);
@@ -161,12 +171,17 @@ QImage CTemplatePane::MakeThumbnail(int id)
     SealRenderer renderer([&design](SealTemplate& target) { target = design->record; });
     renderer.setExtensionSource([&design](SealExtension& target) { target = design->extension; });
     renderer.RenderSeal();
+    QImage thumbnail = FramedThumbnail(renderer.sealBitmap());
+    renderer.ReleaseRenderResources();
+    return thumbnail;
+}
 
+QImage CTemplatePane::FramedThumbnail(const QImage& seal)
+{
     QImage thumbnail(ThumbnailSize, ThumbnailSize, QImage::Format_RGB32);
     thumbnail.fill(Qt::white);
     QPainter painter(&thumbnail);
-    if (renderer.hasSealBitmap()) {
-        const QImage& seal = renderer.sealBitmap();
+    if (!seal.isNull()) {
         const QSizeF inside(ThumbnailSize - 8, ThumbnailSize - 8);
         const QSizeF fitted = QSizeF(seal.size()).scaled(inside, Qt::KeepAspectRatio);
         const QRectF target(QPointF((ThumbnailSize - fitted.width()) / 2, (ThumbnailSize - fitted.height()) / 2),
@@ -188,11 +203,24 @@ void CTemplatePane::FillTemplateList()
 void CTemplatePane::AddTemplateItem(const QString& caption, int templateId)
 {
     auto* item = new QListWidgetItem(caption, m_wndTemplateList);
-    const QImage thumbnail = MakeThumbnail(templateId);
-    if (!thumbnail.isNull())
-        item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+    // An empty frame until the thumbnail, drawn on the render service, is in.
+    item->setIcon(QIcon(QPixmap::fromImage(FramedThumbnail({}))));
     item->setData(TemplateIdRole, templateId);
     item->setTextAlignment(Qt::AlignHCenter);
+
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, templateId] {
+        watcher->deleteLater();
+        const QImage thumbnail = watcher->future().resultCount() > 0 ? watcher->result() : QImage();
+        for (int row = 0; row < m_wndTemplateList->count(); ++row) {
+            QListWidgetItem* shown = m_wndTemplateList->item(row);
+            if (shown->data(TemplateIdRole).toInt() == templateId && !thumbnail.isNull())
+                shown->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+        }
+    });
+    m_thumbnails.append(RenderService::run<QImage>(
+        [templateId](QPromise<QImage>& promise) { promise.addResult(MakeThumbnail(templateId)); }));
+    watcher->setFuture(m_thumbnails.last());
 }
 
 void CTemplatePane::ClearSelection()

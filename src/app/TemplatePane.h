@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFuture>
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +30,8 @@ public:
     // Without a user folder (empty), only the built-ins are shown.
     explicit CTemplatePane(ApplyHandler apply, QWidget* parent = nullptr);
     CTemplatePane(ApplyHandler apply, OpenFileHandler open, const QString& userFolder, QWidget* parent = nullptr);
+    // Thumbnails not yet begun are dropped, those being drawn waited for.
+    ~CTemplatePane() override;
 
     QListWidget* templateList() const { return m_wndTemplateList; }
     // The user's templates: one item per sub-folder (the root's files at the
@@ -42,7 +46,10 @@ public:
     static constexpr int ThumbnailSize = 120;
     // A thumbnail: the template's seal in red on white, scaled to fit inside a
     // one-pixel grey frame; a null image when the template cannot be read.
+    // Made on the render service; the list shows an empty frame until then.
     static QImage MakeThumbnail(int id);
+    // A seal bitmap (or none) made a thumbnail.
+    static QImage FramedThumbnail(const QImage& seal);
 
 private:
     void FillTemplateList();
@@ -57,6 +64,7 @@ private:
     QListWidget* m_wndTemplateList = nullptr;
     QTreeWidget* m_userTemplates = nullptr;
     TemplateFolder* m_userFolder = nullptr;
+    QList<QFuture<QImage>> m_thumbnails;
 };
 
 } // namespace vermilion

@@ -4,7 +4,6 @@
 #include "CommandIds.h"
 #include "InterfaceLanguage.h"
 #include "MainFrame.h"
-#include "PictureCache.h"
 #include "ScrollBarLook.h"
 #include "SealFontLoader.h"
 #include "SealFontSelectDlg.h"
@@ -20,14 +19,6 @@
 #include <QSettings>
 
 namespace vermilion {
-
-namespace {
-
-// How long a render of the window waits for a picture file before drawing
-// without it.
-constexpr std::chrono::milliseconds PictureRenderWait {150};
-
-} // namespace
 
 bool IsSettingsResetRequested(Qt::KeyboardModifiers modifiers)
 {
@@ -132,19 +123,8 @@ bool CVermilionApp::InitInstance()
         m_frame->LoadState(settings);
         LoadWindowPlacement(*m_frame, settings);
     }
-    // Pictures are read on a thread of their own: a render on the window's
-    // thread waits for one only briefly, and renders again once it is read.
-    PictureCache::instance().setRenderWait(PictureRenderWait);
-    PictureCache::instance().setReadyCallback([frame = QPointer<CMainFrame>(m_frame.get())](const QString&) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [frame] {
-                if (frame)
-                    frame->PostCommand(ID_REFRESH);
-            },
-            Qt::QueuedConnection);
-    });
-    // Renders run away from the window's thread.
+    // Renders run away from the window's thread; the preview does not wait
+    // for pictures and is drawn again when one arrives (RenderService).
     m_frame->setBackgroundRendering(true);
     m_frame->show();
     m_frame->InitDefaultRecord();
@@ -155,7 +135,6 @@ bool CVermilionApp::InitInstance()
 
 int CVermilionApp::ExitInstance(int exitCode)
 {
-    PictureCache::instance().setReadyCallback({});
     CSealFontSelectDlg::ReleaseFaceNames();
     if (m_frame) {
         m_frame->renderer().ReleaseRenderResources();

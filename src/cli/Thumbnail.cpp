@@ -104,8 +104,8 @@ int RunThumbnail(const QStringList& args)
 
     // A picture that cannot be read in time is left out; so is one the
     // sandbox hides.
-    PictureCache::instance().setRenderWait(std::chrono::milliseconds(ThumbnailPictureWaitMs));
     SealRenderer renderer;
+    renderer.setPictureWait(std::chrono::milliseconds(ThumbnailPictureWaitMs));
     const QImage seal = renderer.RenderSealImage(record, read.extension, width, height);
     if (seal.isNull())
         return Refuse(CliText::tr("没有图章图片：图章的宽度和高度至少为 1"));

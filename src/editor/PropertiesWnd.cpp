@@ -29,13 +29,13 @@ namespace vermilion {
 namespace {
 
 // Why a picture shape draws nothing: its file cannot be read.
-QString PictureFileNote(const CPropertiesWnd::ShapeProperties& shape)
+QString PictureFileNote(const CPropertiesWnd::ShapeProperties& shape, std::chrono::milliseconds wait)
 {
     const QString path = PropertyValueText(shape.imagePath);
     const QString type = PropertyValueText(shape.type).trimmed();
     if (path.isEmpty() || FindOption(ShapeTypeNames, type) != std::int32_t(ShapeImage))
         return {};
-    if (!LoadShapePicture(path).isNull())
+    if (!LoadShapePicture(path, wait).isNull())
         return {};
     // Why, when the picture was refused rather than missing or unreadable.
     const QString reason = PictureRefusal(path);
@@ -437,7 +437,7 @@ void CPropertiesWnd::BuildPropertyGrid()
         auto* group = new CPropertyGridProperty(FieldGroupText(FieldGroup::Shape, i), QString());
         AddRows(group, FieldGroup::Shape, i, Keeping(ShapeCellSlots(), m_shapes[i]), maker);
         ShapeProperties& s = m_shapes[i];
-        s.imagePath->SetDescriptionNote([&s] { return PictureFileNote(s); });
+        s.imagePath->SetDescriptionNote([this, &s] { return PictureFileNote(s, m_pictureWait); });
         shapes->AddSubItem(group);
     }
     grid->AddProperty(shapes);

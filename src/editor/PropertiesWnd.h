@@ -3,6 +3,7 @@
 #include "DesignFields.h"
 #include "EditorSeams.h"
 #include "MillimetreProperty.h"
+#include "PictureCache.h"
 #include "PropertyGridProperty.h"
 #include "SealColorProperty.h"
 #include "SealFontProperty.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <span>
 #include <vector>
@@ -151,6 +153,11 @@ public:
     // weight and italic of the system's menu font.
     void UpdateGridFont();
 
+    // How long the note under a picture path waits for a picture still
+    // being read (PictureTimeLimit unless set); the desktop program waits
+    // only briefly on its window's thread.
+    void setPictureWait(std::chrono::milliseconds wait) { m_pictureWait = wait; }
+
 signals:
     // The user committed a changed value (once per value): the field and
     // the value as typed (its rule not yet applied), and any field that
@@ -195,6 +202,7 @@ private:
     bool m_aspectLocked = true;
     CPropertyGridCtrl* m_wndPropList = nullptr;
     bool m_bUpdatingFont = false;
+    std::chrono::milliseconds m_pictureWait = PictureTimeLimit;
 };
 
 } // namespace vermilion

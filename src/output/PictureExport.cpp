@@ -82,6 +82,7 @@ PictureExportResult PictureExportJob::write(const ExportProgress& progress, Seal
     if (renderer != nullptr)
         return WriteJob(*this, *renderer, meter);
     SealRenderer own;
+    own.setPictureWait(pictureWait);
     PictureExportResult result = WriteJob(*this, own, meter);
     own.ReleaseRenderResources();
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExportProgress.h"
+#include "PictureCache.h"
 #include "SealColor.h"
 #include "SealExtension.h"
 #include "SealTemplate.h"
@@ -9,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace vermilion {
@@ -57,13 +59,16 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
 // One picture export with everything it needs copied from the renderer, so
 // that it can be written on any thread: the seal bitmap (shared, and never
 // changed once rendered), the design with its extension, the file and the
-// density.
+// density. A design with picture shapes is drawn again when written, so
+// that a picture the bitmap left out while it was being read is in the file.
 struct PictureExportJob {
     SealTemplate record {};
     SealExtension extension;
     QImage seal;
     QString chosenPath;
     PictureDensity density;
+    // How long the drawing waits for each picture that is still being read.
+    std::chrono::milliseconds pictureWait = PictureTimeLimit;
 
     // The renderer's last render, to be written to `chosenPath`.
     static PictureExportJob FromRenderer(const SealRenderer& renderer, const QString& chosenPath,

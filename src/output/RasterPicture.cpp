@@ -1,9 +1,11 @@
 #include "RasterPicture.h"
 
 #include "AtomicFile.h"
+#include "FieldText.h"
 #include "FileFailureText.h"
 #include "PictureEncoders.h"
 #include "PictureFormat.h"
+#include "SealEnums.h"
 #include "SealRenderer.h"
 
 #include <QCoreApplication>
@@ -11,7 +13,9 @@
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cmath>
 
 namespace vermilion {
@@ -33,6 +37,29 @@ PictureExportResult Cancelled(const QString& path)
     PictureExportResult result {false, path, QString()};
     result.cancelled = true;
     return result;
+}
+
+bool HasPictureShape(const SealTemplate& record)
+{
+    return std::any_of(std::begin(record.shapes), std::end(record.shapes), [](const SealShape& shape) {
+        return shape.type == ShapeImage && shape.width > 0 && shape.height > 0 && !FieldText(shape.imagePath).empty();
+    });
+}
+
+// The seal to write at its own size. The bitmap handed over may come from a
+// preview, which does not wait for pictures: a design with pictures is drawn
+// again here, waiting for them as long as the job says.
+QImage SealWithPictures(const PictureExportJob& job)
+{
+    if (job.seal.isNull() || !HasPictureShape(job.record))
+        return job.seal;
+    SealRenderer renderer([&job](SealTemplate& target) { target = job.record; });
+    renderer.setExtensionSource([&job](SealExtension& target) { target = job.extension; });
+    renderer.setPictureWait(job.pictureWait);
+    renderer.RenderSeal();
+    const QImage seal = renderer.hasSealBitmap() ? renderer.sealBitmap() : job.seal;
+    renderer.ReleaseRenderResources();
+    return seal;
 }
 
 } // namespace
@@ -129,7 +156,7 @@ PictureExportResult WriteRasterPicture(const PictureExportJob& job, SealRenderer
     const SealTemplate& record = job.record;
     const auto writeOn = [&progress](double done) { return progress.advance(done); };
     if (!(job.density.dpi > 0))
-        return WriteSealPicture(job.seal, record.backgroundColor, job.chosenPath, writeOn);
+        return WriteSealPicture(SealWithPictures(job), record.backgroundColor, job.chosenPath, writeOn);
     const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePicturePath(job.chosenPath));
     const QSize pixels = PixelsAtDensity(PictureExportSize(record, job.density), job.density.dpi);
     if (pixels.isEmpty())

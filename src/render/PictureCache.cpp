@@ -47,6 +47,7 @@ struct Job {
     Clock::time_point started = Clock::now();
     bool done = false;
     bool gaveUp = false; // a look-up stopped waiting for it
+    bool servedCached = false; // a look-up took the picture read before
     PictureLookup result;
 };
 
@@ -116,9 +117,11 @@ struct PictureCache::Private {
     QHash<QString, Entry> entries;
     QHash<QString, std::shared_ptr<Job>> jobs;
     QHash<QString, QString> refusals;
-    std::function<void(const QString&)> ready;
     std::function<void(const QString&)> beforeOpen;
-    std::chrono::milliseconds renderWait = PictureTimeLimit;
+    // Held while listeners run, so that a removed one is never running.
+    std::mutex listenersMutex;
+    QHash<int, ArrivalListener> listeners;
+    int nextListener = 0;
     quint64 uses = 0;
     quint64 generation = 0;
     qint64 bytes = 0;
@@ -181,7 +184,8 @@ struct PictureCache::Private {
         if (fd >= 0)
             ::close(fd);
 
-        std::function<void(const QString&)> callback;
+        bool tell = false;
+        bool redraw = false;
         {
             std::lock_guard lock(mutex);
             if (fd >= 0 && !known && generation == startedIn)
@@ -192,12 +196,15 @@ struct PictureCache::Private {
             job->done = true;
             if (jobs.value(path) == job)
                 jobs.remove(path);
-            if (job->gaveUp)
-                callback = ready;
+            tell = job->gaveUp || (job->servedCached && !known);
+            redraw = (job->gaveUp && !result.image.isNull()) || (job->servedCached && !known);
         }
         changed.notify_all();
-        if (callback)
-            callback(path);
+        if (tell) {
+            std::lock_guard lock(listenersMutex);
+            for (const ArrivalListener& listener : std::as_const(listeners))
+                listener(path, redraw);
+        }
     }
 };
 
@@ -237,6 +244,12 @@ PictureLookup PictureCache::fetch(const QString& path, std::chrono::milliseconds
         const Clock::time_point deadline = std::min(now + wait, job->started + PictureTimeLimit);
         if (p.changed.wait_until(lock, deadline, [&job] { return job->done; })) {
             result = job->result;
+        } else if (const auto cached = p.entries.constFind(path);
+                   wait < PictureTimeLimit && cached != p.entries.cend()) {
+            // Not yet checked again: the picture as last read. Should the
+            // file have changed, its listeners hear of the new one.
+            job->servedCached = true;
+            result = cached->picture;
         } else {
             job->gaveUp = true;
             result.refusal = wait < PictureTimeLimit ? QCoreApplication::translate("PictureCache", "正在读取图片")
@@ -260,25 +273,20 @@ QString PictureCache::refusal(const QString& path) const
     return p.refusals.value(path);
 }
 
-void PictureCache::setReadyCallback(std::function<void(const QString& path)> callback)
+int PictureCache::addArrivalListener(ArrivalListener listener)
 {
     Private& p = d();
-    std::lock_guard lock(p.mutex);
-    p.ready = std::move(callback);
+    std::lock_guard lock(p.listenersMutex);
+    const int id = ++p.nextListener;
+    p.listeners.insert(id, std::move(listener));
+    return id;
 }
 
-void PictureCache::setRenderWait(std::chrono::milliseconds wait)
+void PictureCache::removeArrivalListener(int id)
 {
     Private& p = d();
-    std::lock_guard lock(p.mutex);
-    p.renderWait = std::clamp(wait, std::chrono::milliseconds(0), std::chrono::milliseconds(PictureTimeLimit));
-}
-
-std::chrono::milliseconds PictureCache::renderWait() const
-{
-    Private& p = d();
-    std::lock_guard lock(p.mutex);
-    return p.renderWait;
+    std::lock_guard lock(p.listenersMutex);
+    p.listeners.remove(id);
 }
 
 void PictureCache::setBeforeOpenHook(std::function<void(const QString& path)> hook)

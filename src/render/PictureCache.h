@@ -33,14 +33,17 @@ public:
     // Why the last look-up of `path` drew nothing; empty when it drew the
     // picture or when it was never looked up.
     QString refusal(const QString& path) const;
-    // Called, on the reading thread, when a picture that a look-up gave up
-    // waiting for is ready, so that a program can render again.
-    void setReadyCallback(std::function<void(const QString& path)> callback);
-    // How long a render waits (at most PictureTimeLimit); a program that
-    // renders on its window's thread waits briefly and renders again from
-    // the ready callback.
-    void setRenderWait(std::chrono::milliseconds wait);
-    std::chrono::milliseconds renderWait() const;
+    // Called, on the reading thread, when a file that a look-up gave up
+    // waiting for has been read. `redraw` when a render now draws something
+    // else than that look-up gave: the picture it left out, or a new one in
+    // place of the picture read before (a look-up with a short wait takes
+    // that while the file is checked again). How long a look-up waits is
+    // the caller's (SealRenderer::setPictureWait).
+    using ArrivalListener = std::function<void(const QString& path, bool redraw)>;
+    // Returns an id for removeArrivalListener.
+    int addArrivalListener(ArrivalListener listener);
+    // Once this returns the listener is not running and is never called again.
+    void removeArrivalListener(int id);
     // Runs before each file is opened, on the reading thread: lets tests
     // stand in for a file system that does not answer.
     void setBeforeOpenHook(std::function<void(const QString& path)> hook);

@@ -9,10 +9,9 @@
 
 namespace vermilion {
 
-QImage LoadShapePicture(const QString& path)
+QImage LoadShapePicture(const QString& path, std::chrono::milliseconds wait)
 {
-    PictureCache& cache = PictureCache::instance();
-    return cache.fetch(path, cache.renderWait()).image;
+    return PictureCache::instance().fetch(path, wait).image;
 }
 
 QRectF PictureShapeBox(const SealShape& shape, int sealWidth, int sealHeight)
@@ -22,12 +21,13 @@ QRectF PictureShapeBox(const SealShape& shape, int sealWidth, int sealHeight)
                   double(shape.height));
 }
 
-void DrawPictureShape(QPainter& canvas, const SealShape& shape, int sealWidth, int sealHeight)
+void DrawPictureShape(QPainter& canvas, const SealShape& shape, int sealWidth, int sealHeight,
+                      std::chrono::milliseconds wait)
 {
     const std::u16string_view path = FieldText(shape.imagePath);
     if (path.empty())
         return;
-    const QImage picture = LoadShapePicture(QString::fromUtf16(path.data(), qsizetype(path.size())));
+    const QImage picture = LoadShapePicture(QString::fromUtf16(path.data(), qsizetype(path.size())), wait);
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
         return;
     const QRectF target = PictureShapeBox(shape, sealWidth, sealHeight);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PictureCache.h"
 #include "PictureDecoder.h"
 #include "SealTemplate.h"
 
@@ -15,15 +16,17 @@ namespace vermilion {
 // PictureCache). Only regular files are read (a FIFO, a device or a folder
 // gives a null image without blocking); a file the decoder cannot read
 // completely, or that breaks a bound of DecodePictureBytes(), gives a null
-// image and PictureRefusal() says why.
-QImage LoadShapePicture(const QString& path);
+// image and PictureRefusal() says why. Waits at most `wait` for a picture
+// still being read (then a null image, the refusal saying it is being read).
+QImage LoadShapePicture(const QString& path, std::chrono::milliseconds wait = PictureTimeLimit);
 
 // The box a picture shape is stretched to, in seal pixels.
 QRectF PictureShapeBox(const SealShape& shape, int sealWidth, int sealHeight);
 
 // Draws the picture named by the shape's imagePath stretched to the shape's
 // box; nothing when the path is empty or the picture cannot be read or is
-// refused.
-void DrawPictureShape(QPainter& canvas, const SealShape& shape, int sealWidth, int sealHeight);
+// refused, or is still being read after `wait`.
+void DrawPictureShape(QPainter& canvas, const SealShape& shape, int sealWidth, int sealHeight,
+                      std::chrono::milliseconds wait = PictureTimeLimit);
 
 } // namespace vermilion

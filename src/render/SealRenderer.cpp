@@ -161,7 +161,7 @@ void SealRenderer::PaintInk(QPainter& canvas, const SealTemplate& r, const SealE
             continue;
         switch (shape.type) {
         case ShapeImage:
-            DrawPictureShape(canvas, shape, r.width, r.height);
+            DrawPictureShape(canvas, shape, r.width, r.height, m_pictureWait);
             break;
         case ShapeSolidStar:
         case ShapeHollowStar:
@@ -199,6 +199,11 @@ QImage SealRenderer::RenderSealImage(const SealTemplate& record, const SealExten
     }
     image.convertTo(QImage::Format_ARGB32);
     return image;
+}
+
+void SealRenderer::setPictureWait(std::chrono::milliseconds wait)
+{
+    m_pictureWait = std::clamp(wait, std::chrono::milliseconds(0), std::chrono::milliseconds(PictureTimeLimit));
 }
 
 void SealRenderer::adoptRender(const SealTemplate& record, const SealExtension& extension, const QImage& bitmap)

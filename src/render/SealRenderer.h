@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PictureCache.h"
 #include "SealExtension.h"
 #include "SealPaintMode.h"
 #include "SealTemplate.h"
@@ -7,6 +8,7 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -56,6 +58,14 @@ public:
                            int pixelHeight);
     QImage RenderSealImage(const SealTemplate& record, int pixelWidth, int pixelHeight);
 
+    // How long this renderer's renders wait for a picture that is still
+    // being read (at most PictureTimeLimit): a preview does not wait and is
+    // drawn again when the picture arrives (PictureCache's arrival
+    // listeners); an export, a print or a stamp waits. PictureTimeLimit
+    // unless set.
+    void setPictureWait(std::chrono::milliseconds wait);
+    std::chrono::milliseconds pictureWait() const { return m_pictureWait; }
+
     // Takes a seal rendered elsewhere (on another thread, by another
     // renderer) as the result of the last render.
     void adoptRender(const SealTemplate& record, const SealExtension& extension, const QImage& bitmap);
@@ -86,6 +96,7 @@ private:
     QImage m_bitmap;
     QImage m_canvas; // premultiplied drawing buffer, reused while the size stays
     SealTextDrawing m_text;
+    std::chrono::milliseconds m_pictureWait = PictureTimeLimit;
 };
 
 } // namespace vermilion
