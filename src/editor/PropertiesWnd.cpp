@@ -39,7 +39,7 @@ QString PictureFileNote(const CPropertiesWnd::ShapeProperties& shape, std::chron
         return {};
     // Why, when the picture was refused rather than missing or unreadable.
     const QString reason = PictureRefusal(path);
-    if (reason == QCoreApplication::translate("PictureCache", "正在读取图片"))
+    if (PictureStillLoading(path))
         return reason + CPropertiesWnd::tr("：") + path;
     if (!reason.isEmpty())
         return CPropertiesWnd::tr("无法读取图片：%1（%2）").arg(path, reason);

@@ -116,7 +116,7 @@ struct PictureCache::Private {
     std::condition_variable changed;
     QHash<QString, Entry> entries;
     QHash<QString, std::shared_ptr<Job>> jobs;
-    QHash<QString, QString> refusals;
+    QHash<QString, PictureLookup> refusals; // without their images
     std::function<void(const QString&)> beforeOpen;
     // Held while listeners run, so that a removed one is never running.
     std::mutex listenersMutex;
@@ -252,6 +252,7 @@ PictureLookup PictureCache::fetch(const QString& path, std::chrono::milliseconds
             result = cached->picture;
         } else {
             job->gaveUp = true;
+            result.loading = wait < PictureTimeLimit;
             result.refusal = wait < PictureTimeLimit ? QCoreApplication::translate("PictureCache", "正在读取图片")
                                                      : QCoreApplication::translate("PictureCache", "读取图片超时：文件超过 %1 秒没有回应")
                                                            .arg(PictureTimeLimit.count() / 1000);
@@ -262,7 +263,7 @@ PictureLookup PictureCache::fetch(const QString& path, std::chrono::milliseconds
     if (result.refusal.isEmpty())
         p.refusals.remove(path);
     else
-        p.refusals.insert(path, result.refusal);
+        p.refusals.insert(path, {QImage(), result.refusal, result.loading});
     return result;
 }
 
@@ -270,7 +271,14 @@ QString PictureCache::refusal(const QString& path) const
 {
     Private& p = d();
     std::lock_guard lock(p.mutex);
-    return p.refusals.value(path);
+    return p.refusals.value(path).refusal;
+}
+
+bool PictureCache::stillLoading(const QString& path) const
+{
+    Private& p = d();
+    std::lock_guard lock(p.mutex);
+    return p.refusals.value(path).loading;
 }
 
 int PictureCache::addArrivalListener(ArrivalListener listener)
@@ -309,6 +317,11 @@ void PictureCache::clear()
 QString PictureRefusal(const QString& path)
 {
     return PictureCache::instance().refusal(path);
+}
+
+bool PictureStillLoading(const QString& path)
+{
+    return PictureCache::instance().stillLoading(path);
 }
 
 } // namespace vermilion

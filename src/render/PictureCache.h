@@ -15,6 +15,7 @@ inline constexpr std::chrono::milliseconds PictureTimeLimit {5000};
 struct PictureLookup {
     QImage image;
     QString refusal; // empty when the image is drawn, or when the path is empty
+    bool loading = false; // refused only because the file is still being read
 };
 
 // Pictures of picture shapes, each read and decoded once: kept by path and
@@ -33,6 +34,9 @@ public:
     // Why the last look-up of `path` drew nothing; empty when it drew the
     // picture or when it was never looked up.
     QString refusal(const QString& path) const;
+    // Whether the last look-up of `path` drew nothing only because the file
+    // was still being read.
+    bool stillLoading(const QString& path) const;
     // Called, on the reading thread, when a file that a look-up gave up
     // waiting for has been read. `redraw` when a render now draws something
     // else than that look-up gave: the picture it left out, or a new one in
@@ -59,5 +63,7 @@ private:
 // Why the picture at `path` was not drawn by the last render that used it;
 // empty when it was drawn.
 QString PictureRefusal(const QString& path);
+// Whether it was not drawn only because the file was still being read.
+bool PictureStillLoading(const QString& path);
 
 } // namespace vermilion
