@@ -6,6 +6,7 @@
 #include "BuiltinTemplates.h"
 #include "CommandIds.h"
 #include "DesignDocument.h"
+#include "DesignFile.h"
 #include "OutputSeams.h"
 #include <QMessageBox>
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
@@ -60,7 +61,7 @@ bool CMainFrame::OpenTemplateFile(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(path).toStdString());
+    const TemplateFileResult read = ReadDesignFile(path);
     if (read.status != TemplateFileStatus::Ok) {
         templateErrors().showError(QString::fromStdString(read.message));
         return false;
@@ -90,8 +91,8 @@ bool CMainFrame::OnSaveTemplate()
     const SealDesign& design = m_document->design();
     if (design.extension.foreignBlockWouldBeLost() && !AskToDropForeignBlock())
         return false;
-    const TemplateFileResult saved
-        = WriteTemplateFile(QFile::encodeName(path).toStdString(), design.record, design.extension);
+    // A name ending in .json saves the JSON template, any other the .cst record.
+    const TemplateFileResult saved = WriteDesignFile(path, design);
     if (saved.status != TemplateFileStatus::Ok) {
         templateErrors().showError(QString::fromStdString(saved.message));
         return false;

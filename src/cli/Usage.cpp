@@ -18,12 +18,12 @@ namespace {
 // How to call the program, one way a line; each fits a terminal line after
 // "Usage: vermilion-render " (the options list the details).
 constexpr const char* Synopses[] = {
-    "[--builtin ID | TEMPLATE.cst] [-o PICTURE] [OPTION]...",
+    "[--builtin ID | TEMPLATE] [-o PICTURE] [OPTION]...",
     "[SOURCE] [PRODUCTION OPTION]... -o FACE",
     "[SOURCE] --stamp IN.pdf --at X,Y [OPTION]... -o OUT.pdf",
     "--verify IN.pdf [--ca FILE]",
     "--thumbnail SIZE TEMPLATE.cst OUT.png",
-    "--list-builtins",
+    "--list-builtins | --schema",
     "--help | --version",
 };
 
@@ -35,14 +35,14 @@ struct OptionRow {
 // The options, in the order the usage lists them.
 constexpr OptionRow Options[] = {
     {"--builtin ID", QT_TRANSLATE_NOOP("CliText", "按标识使用内置模版（见 --list-builtins），或用 1 到 5 表示前五个")},
-    {"TEMPLATE.cst", QT_TRANSLATE_NOOP("CliText", "模版文件；没有 --builtin 和模版文件时使用默认图章")},
+    {"TEMPLATE", QT_TRANSLATE_NOOP("CliText", "模版文件：.cst 或 JSON 模版（.json）；没有 --builtin 和模版文件时使用默认图章")},
     {"-o PICTURE", QT_TRANSLATE_NOOP("CliText",
                                      "写出图章图片：扩展名决定格式，.png、.jpg、.gif、.bmp、.svg 或 .pdf，其他名称加上 .png")},
     {"--dpi N", QT_TRANSLATE_NOOP("CliText", "按实际尺寸以每英寸 N 点绘制图片（不给时按设计本身的像素）；SVG 和 PDF 总是实际尺寸")},
     {"--size-mm W[xH]", QT_TRANSLATE_NOOP("CliText", "本次使用的实际尺寸，单位毫米；不给 H 时按像素尺寸的比例；与 --save-template 一起时存入文件")},
     {"--aged STRENGTH[,SEED]", QT_TRANSLATE_NOOP("CliText", "做旧效果：强度 0 到 100，种子 0 到 2147483647（不给时用模版的种子）")},
-    {"--save-template FILE.cst", QT_TRANSLATE_NOOP("CliText", "把设计保存为模版文件")},
-    {"--json", QT_TRANSLATE_NOOP("CliText", "以 JSON 输出设计的各项参数和实际尺寸")},
+    {"--save-template FILE", QT_TRANSLATE_NOOP("CliText", "把设计保存为模版文件：名称以 .json 结尾时为 JSON 模版，否则为 .cst")},
+    {"--json", QT_TRANSLATE_NOOP("CliText", "以 JSON 模版的格式输出设计的各项参数和实际尺寸")},
     {"-o FACE", QT_TRANSLATE_NOOP("CliText", "制作印章用的输出（白底黑墨，不给 --dpi 时为 1200 dpi）：.png、.bmp、.svg、.dxf 或 .plt；"
                                             ".dxf 和 .plt 总是切割轮廓，.svg 在有任何制作选项时也是")},
     {"--mirror", QT_TRANSLATE_NOOP("CliText", "制作选项：左右翻转，如同印面")},
@@ -65,6 +65,7 @@ constexpr OptionRow Options[] = {
                                            "供文件管理器使用：把模版画成长宽不超过 SIZE 像素（1 到 2048）的 PNG 缩略图；"
                                            "读不到的图片不画，出错时什么也不写")},
     {"--list-builtins", QT_TRANSLATE_NOOP("CliText", "列出内置模版：每行一个标识、一个制表符、名称")},
+    {"--schema", QT_TRANSLATE_NOOP("CliText", "输出 JSON 模版的 JSON Schema（与随程序安装的 seal.schema.json 相同）")},
     {"-h, --help", QT_TRANSLATE_NOOP("CliText", "显示本帮助并退出")},
     {"--version", QT_TRANSLATE_NOOP("CliText", "显示版本并退出")},
 };

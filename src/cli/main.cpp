@@ -1,7 +1,7 @@
 // vermilion-render: renders a seal template without a display.
 //
-//   vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
-//                    [--aged STRENGTH[,SEED]] [--save-template FILE.cst] [--json]
+//   vermilion-render [--builtin ID | TEMPLATE.cst|.json] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
+//                    [--aged STRENGTH[,SEED]] [--save-template FILE.cst|.json] [--json]
 //                    [--mirror] [--negative[=MARGIN_MM]] [--mono] [--offset MM]
 //   vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf
 //   vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png
@@ -14,6 +14,9 @@
 
 #include "BuiltinTemplates.h"
 #include "CliLanguage.h"
+#include "DesignFile.h"
+#include "DesignJson.h"
+#include "DesignSchema.h"
 #include "FieldText.h"
 #include "FileMessageText.h"
 #include "PictureCache.h"
@@ -23,7 +26,6 @@
 #include "PdfStamper.h"
 #include "PictureFormat.h"
 #include "ProductionJob.h"
-#include "RecordJson.h"
 #include "SealDefaults.h"
 #include "SealEnums.h"
 #include "SealInkSpan.h"
@@ -56,6 +58,7 @@ struct Options {
     QString picturePath;
     QString saveTemplatePath;
     bool json = false;
+    bool schema = false;
     bool help = false;
     bool version = false;
     bool listBuiltins = false;
@@ -273,6 +276,8 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
             options.listBuiltins = true;
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
+        } else if (arg == QLatin1String("--schema")) {
+            options.schema = true;
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
             return CliText::tr("未知选项：%1").arg(arg);
         } else if (options.templatePath.isEmpty()) {
@@ -402,6 +407,11 @@ int main(int argc, char** argv)
         const int code = RunVerify(options.verifyPath, options.caFile);
         return code;
     }
+    if (options.schema) {
+        const QByteArray schema = DesignJsonSchema();
+        std::fwrite(schema.constData(), 1, std::size_t(schema.size()), stdout);
+        return 0;
+    }
     if (options.listBuiltins) {
         for (int id : BuiltinTemplateIds) {
             const QByteArray line = QStringLiteral("%1\t%2\n").arg(id).arg(BuiltinTemplateName(id)).toUtf8();
@@ -417,7 +427,7 @@ int main(int argc, char** argv)
         record = design.record;
         extension = design.extension;
     } else if (!options.templatePath.isEmpty()) {
-        const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(options.templatePath).toStdString());
+        const TemplateFileResult read = ReadDesignFile(options.templatePath);
         if (read.status != TemplateFileStatus::Ok)
             return Fail(QString::fromStdString(read.message));
         record = *read.record;
@@ -446,7 +456,7 @@ int main(int argc, char** argv)
                         .arg(physical.heightMm));
 
     if (options.json) {
-        const QByteArray json = RecordToJson(record, extension);
+        const QByteArray json = DesignToJson(SealDesign{record, extension});
         std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
     }
     if (!options.saveTemplatePath.isEmpty()) {
@@ -458,8 +468,7 @@ int main(int argc, char** argv)
                              .arg(options.saveTemplatePath)
                              .toLocal8Bit()
                              .constData());
-        const TemplateFileResult saved
-            = WriteTemplateFile(QFile::encodeName(options.saveTemplatePath).toStdString(), record, extension);
+        const TemplateFileResult saved = WriteDesignFile(options.saveTemplatePath, SealDesign{record, extension});
         if (saved.status != TemplateFileStatus::Ok)
             return Fail(QString::fromStdString(saved.message));
     }
