@@ -12,6 +12,7 @@
 // The usage is in Usage.cpp, the thumbnail in Thumbnail.cpp; messages follow
 // the locale's language (CliLanguage.h).
 
+#include "BatchRun.h"
 #include "BuiltinTemplates.h"
 #include "CliLanguage.h"
 #include "DesignFile.h"
@@ -33,6 +34,7 @@
 #include "SignCommand.h"
 #include "TemplateFile.h"
 #include "TemporaryFileCleanup.h"
+#include "StampJob.h"
 #include "Thumbnail.h"
 #include "Usage.h"
 #include "VectorExport.h"
@@ -57,6 +59,8 @@ struct Options {
     QString templatePath;
     QString picturePath;
     QString saveTemplatePath;
+    QString batchPath;  // --batch
+    QString batchTemplate; // --template
     bool json = false;
     bool schema = false;
     bool help = false;
@@ -183,6 +187,12 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
         } else if (arg == QLatin1String("-o")) {
             if (!value(options.picturePath) || options.picturePath.isEmpty())
                 return CliText::tr("-o 需要图片的路径");
+        } else if (arg == QLatin1String("--batch")) {
+            if (!value(options.batchPath) || options.batchPath.isEmpty())
+                return CliText::tr("--batch 需要表格文件（.csv、.tsv 或 .json）");
+        } else if (arg == QLatin1String("--template")) {
+            if (!value(options.batchTemplate) || options.batchTemplate.isEmpty())
+                return CliText::tr("--template 需要模版文件");
         } else if (arg == QLatin1String("--save-template")) {
             if (!value(options.saveTemplatePath) || options.saveTemplatePath.isEmpty())
                 return CliText::tr("--save-template 需要文件路径");
@@ -288,6 +298,17 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
     }
     if (options.builtin && !options.templatePath.isEmpty())
         return CliText::tr("--builtin 和模版文件只能给一个");
+    if (!options.batchTemplate.isEmpty() && options.batchPath.isEmpty())
+        return CliText::tr("--template 要与 --batch 一起使用");
+    if (!options.batchPath.isEmpty()) {
+        if (options.picturePath.isEmpty())
+            return CliText::tr("--batch 需要 -o 给出输出文件名的样式，如 out/{id}.png");
+        if (options.builtin || !options.templatePath.isEmpty())
+            return CliText::tr("--batch 的模版由 --template 或表格的 template 列给出");
+        if (options.json || !options.saveTemplatePath.isEmpty() || !options.sign.p12Path.isEmpty()
+            || !options.verifyPath.isEmpty())
+            return CliText::tr("--batch 不能与 --json、--save-template、--sign 或 --verify 一起使用");
+    }
     if (!options.stampPath.isEmpty()) {
         if (options.picturePath.isEmpty())
             return CliText::tr("--stamp 需要 -o OUT.pdf");
@@ -309,33 +330,20 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
     return std::nullopt;
 }
 
+// The stamping of one run's options.
+StampJob StampJobOf(const Options& options, const QString& outputPath)
+{
+    return StampJob{options.stampPath, outputPath, options.at.value_or(QPointF()), options.pages, options.straddle};
+}
+
 // Stamps the PDF; one line and exit 1 on any failure.
 int Stamp(const Options& options, const SealTemplate& record, const SealExtension& extension,
           const PhysicalSize& physical)
 {
-    QString error;
-    const int pageCount = PdfPageCount(options.stampPath, &error);
-    if (pageCount < 0)
-        return Fail(error);
-    const QString list = !options.pages.isEmpty() ? options.pages
-        : options.straddle                       ? QStringLiteral("all")
-                                                 : QStringLiteral("1");
-    const std::optional<std::vector<int>> pages = ParsePageList(list, pageCount, &error);
-    if (!pages)
-        return Fail(error);
-    SealRenderer renderer;
     StampRequest request;
-    request.sourcePath = options.stampPath;
-    request.outputPath = options.picturePath;
-    request.sealPdf = SealPdfDocument(renderer, record, physical, extension);
-    if (request.sealPdf.isEmpty())
-        return Fail(CliText::tr("没有图章图片：图章的宽度和高度至少为 1"));
-    request.sealSizeMm = QSizeF(physical.widthMm, physical.heightMm);
-    request.centreMm = *options.at;
-    request.pages = *pages;
-    request.straddle = options.straddle;
-    if (request.straddle)
-        request.inkSpanMm = SealInkSpan(renderer, record, extension, physical);
+    const QString error = PrepareStamp(StampJobOf(options, options.picturePath), record, extension, physical, request);
+    if (!error.isEmpty())
+        return Fail(error);
     ReportLeftOutPictures(record);
     if (!options.sign.p12Path.isEmpty())
         return RunSignedStamp(request, options.sign);
@@ -418,6 +426,31 @@ int main(int argc, char** argv)
             std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
         }
         return 0;
+    }
+
+    if (!options.batchPath.isEmpty()) {
+        BatchJob job;
+        job.tablePath = options.batchPath;
+        job.templatePath = options.batchTemplate;
+        job.outputPattern = options.picturePath;
+        job.dpi = options.dpi;
+        job.production = options.production;
+        if (!options.stampPath.isEmpty())
+            job.stamp = StampJobOf(options, QString());
+        // The run's own size and aged look, before each row's columns.
+        job.adjust = [&options](SealDesign& design) {
+            if (options.physical) {
+                design.extension.physicalWidthUm = options.physical->physicalWidthUm;
+                design.extension.physicalHeightUm = options.physical->physicalHeightUm;
+            }
+            if (options.agedStrength) {
+                design.extension.agedLook = 1;
+                design.extension.agedStrength = *options.agedStrength;
+                if (options.agedSeed)
+                    design.extension.agedSeed = *options.agedSeed;
+            }
+        };
+        return RunBatch(job);
     }
 
     SealTemplate record;
