@@ -3,6 +3,7 @@
 // runs this too, where a shared cache used without its lock shows).
 
 #include "BuiltinTemplates.h"
+#include "SealDesign.h"
 #include "SealRenderer.h"
 #include "VectorExport.h"
 
