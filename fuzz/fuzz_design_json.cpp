@@ -15,7 +15,7 @@ using namespace vermilion;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const TemplateFileResult read = ReadDesignBytes(bytes, QStringLiteral("fuzz.json"));
+    const DesignFileResult read = ReadDesignBytes(bytes, QStringLiteral("fuzz.json"));
     if (read.status == TemplateFileStatus::Ok) {
         const SealDesign design{*read.record, read.extension};
         const DesignJsonResult again = DesignFromJson(DesignToJson(design), DefaultJsonBase());

@@ -277,16 +277,16 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.peek(1) == "{", IsJsonTemplatePath(path));
-            const TemplateFileResult read = ReadDesignFile(path);
+            const DesignFileResult read = ReadDesignFile(path);
             QCOMPARE(read.status, TemplateFileStatus::Ok);
             QVERIFY((SealDesign{*read.record, read.extension} == design));
         }
         // A byte order mark (as some editors write) is no error.
         QByteArray withMark = "\xEF\xBB\xBF" + DesignToJson(design);
         QCOMPARE(ReadDesignBytes(withMark, QStringLiteral("x.json")).status, TemplateFileStatus::Ok);
-        const TemplateFileResult bad = ReadDesignBytes(R"({"width": "x"})", QStringLiteral("bad.json"));
+        const DesignFileResult bad = ReadDesignBytes(R"({"width": "x"})", QStringLiteral("bad.json"));
         QCOMPARE(bad.status, TemplateFileStatus::InvalidTemplate);
-        QCOMPARE(QString::fromStdString(bad.message).left(20), QStringLiteral("打开失败 bad.json：width："));
+        QCOMPARE(DesignFileFailureText(bad).left(20), QStringLiteral("打开失败 bad.json：width："));
     }
 
     // The shipped schema is the one the table makes, and python3-jsonschema

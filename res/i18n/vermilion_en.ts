@@ -441,6 +441,18 @@
         <source>移动 %1 (%2, %3) → (%4, %5)</source>
         <translation>Move %1 (%2, %3) → (%4, %5)</translation>
     </message>
+    <message>
+        <source>剪辑区域</source>
+        <translation>Clip region</translation>
+    </message>
+    <message>
+        <source>边框%1</source>
+        <translation>Border %1</translation>
+    </message>
+    <message>
+        <source>做旧</source>
+        <translation>Aged look</translation>
+    </message>
 </context>
 <context>
     <name>DesignJson</name>
@@ -527,6 +539,10 @@
     <message>
         <source>应为 0.1 到 10000 的毫米数</source>
         <translation>millimetres from 0.1 to 10000 are expected</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：%2</source>
+        <translation type="unfinished">Could not open %1: %2</translation>
     </message>
 </context>
 <context>
@@ -864,18 +880,6 @@
 <context>
     <name>FileErrors</name>
     <message>
-        <source>打开失败，无效的模版文件</source>
-        <translation>Could not open: not a valid template file</translation>
-    </message>
-    <message>
-        <source>打开失败 </source>
-        <translation>Could not open </translation>
-    </message>
-    <message>
-        <source>保存失败 </source>
-        <translation>Could not save </translation>
-    </message>
-    <message>
         <source>找不到该文件或其所在的文件夹</source>
         <translation>the file or its folder was not found</translation>
     </message>
@@ -928,12 +932,20 @@
         <translation>not a regular file</translation>
     </message>
     <message>
-        <source>：</source>
-        <translation>: </translation>
-    </message>
-    <message>
         <source>系统错误 %1（%2）</source>
         <translation>system error %1 (%2)</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：%2</source>
+        <translation>Could not open %1: %2</translation>
+    </message>
+    <message>
+        <source>保存失败 %1：%2</source>
+        <translation>Could not save %1: %2</translation>
+    </message>
+    <message>
+        <source>打开失败，无效的模版文件</source>
+        <translation>Could not open: not a valid template file</translation>
     </message>
 </context>
 <context>
@@ -1249,10 +1261,6 @@
         <translation>Cannot stamp: %1</translation>
     </message>
     <message>
-        <source>保存失败 </source>
-        <translation>Could not save </translation>
-    </message>
-    <message>
         <source>打开失败 %1：%2</source>
         <translation>Could not open %1: %2</translation>
     </message>
@@ -1396,10 +1404,6 @@
     <message>
         <source>图片编码失败（%1）</source>
         <translation>Encoding the picture failed (%1)</translation>
-    </message>
-    <message>
-        <source>保存失败 </source>
-        <translation>Could not save </translation>
     </message>
     <message>
         <source>保存失败 %1：%2</source>
@@ -1551,6 +1555,17 @@
     </message>
 </context>
 <context>
+    <name>SealItem</name>
+    <message>
+        <source>文字%1</source>
+        <translation>Text %1</translation>
+    </message>
+    <message>
+        <source>图形%1</source>
+        <translation>Shape %1</translation>
+    </message>
+</context>
+<context>
     <name>SealPrinting</name>
     <message>
         <source>无法创建临时文件：%1</source>
@@ -1559,10 +1574,6 @@
     <message>
         <source>保存失败 %1：临时文件没有写完整（磁盘可能已满）</source>
         <translation>Could not save %1: the temporary file was not written completely (the disk may be full)</translation>
-    </message>
-    <message>
-        <source>保存失败 </source>
-        <translation>Could not save </translation>
     </message>
 </context>
 <context>
@@ -1723,6 +1734,10 @@
     <message>
         <source>注意：模版中较新版本的扩展数据本版本读不懂；设计用到了本版本的扩展字段，这些数据不会写入 %1</source>
         <translation>Note: the template holds extension data of a newer version that this version cannot read; the design uses this version&apos;s extension fields, so that data is not written to %1</translation>
+    </message>
+    <message>
+        <source>无法运行 %1：%2</source>
+        <translation>Cannot run %1: %2</translation>
     </message>
 </context>
 <context>
@@ -2191,24 +2206,12 @@ Save anyway?</translation>
         <translation>The texts of the seal</translation>
     </message>
     <message>
-        <source>文字%1</source>
-        <translation>Text %1</translation>
-    </message>
-    <message>
         <source>图章边框</source>
         <translation>Seal borders</translation>
     </message>
     <message>
         <source>指定图章的圆形边框</source>
         <translation>The round borders of the seal</translation>
-    </message>
-    <message>
-        <source>边框%1</source>
-        <translation>Border %1</translation>
-    </message>
-    <message>
-        <source>剪辑区域</source>
-        <translation>Clip region</translation>
     </message>
     <message>
         <source>剪辑区域不画出边框</source>
@@ -2219,17 +2222,9 @@ Save anyway?</translation>
         <translation>Extra shapes</translation>
     </message>
     <message>
-        <source>图形%1</source>
-        <translation>Shape %1</translation>
-    </message>
-    <message>
         <source>100</source>
         <comment>the width of the name column in pixels</comment>
         <translation>130</translation>
-    </message>
-    <message>
-        <source>做旧</source>
-        <translation>Aged look</translation>
     </message>
     <message>
         <source>像真实盖出的印章一样磨损印迹</source>
@@ -2280,6 +2275,21 @@ Save anyway?</translation>
     </message>
 </context>
 <context>
+    <name>vermilion::CTemplatePane</name>
+    <message>
+        <source>我的模版</source>
+        <translation>My templates</translation>
+    </message>
+    <message>
+        <source>打开模版文件夹</source>
+        <translation>Open the template folder</translation>
+    </message>
+    <message>
+        <source>把 .cst 或 .json 模版文件放进模版文件夹，它们就会出现在这里</source>
+        <translation>Put .cst or .json template files into the template folder and they appear here</translation>
+    </message>
+</context>
+<context>
     <name>vermilion::CToolbarCustomizeDlg</name>
     <message>
         <source>全部重置(&amp;R)</source>
@@ -2315,6 +2325,57 @@ Save anyway?</translation>
     <message>
         <source>粘贴(&amp;P)</source>
         <translation>&amp;Paste</translation>
+    </message>
+</context>
+<context>
+    <name>vermilion::SigningPanel</name>
+    <message>
+        <source>数字签名(&amp;D)</source>
+        <translation>&amp;Digital signature</translation>
+    </message>
+    <message>
+        <source>保存时用证书对盖章后的文件签名；签名的外观就是图章</source>
+        <translation>Sign the stamped file with a certificate when saving; the signature looks like the seal</translation>
+    </message>
+    <message>
+        <source>.p12 或 .pfx 文件</source>
+        <translation>.p12 or .pfx file</translation>
+    </message>
+    <message>
+        <source>浏览(&amp;B)...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>可不填</source>
+        <translation>Optional</translation>
+    </message>
+    <message>
+        <source>可不填，如 http://…</source>
+        <translation>Optional, e.g. http://…</translation>
+    </message>
+    <message>
+        <source>证书(&amp;C):</source>
+        <translation>Certi&amp;ficate:</translation>
+    </message>
+    <message>
+        <source>原因(&amp;R):</source>
+        <translation>&amp;Reason:</translation>
+    </message>
+    <message>
+        <source>地点(&amp;L):</source>
+        <translation>&amp;Location:</translation>
+    </message>
+    <message>
+        <source>时间戳服务器(&amp;T):</source>
+        <translation>&amp;Time-stamp server:</translation>
+    </message>
+    <message>
+        <source>选择签名证书</source>
+        <translation>Choose the Signing Certificate</translation>
+    </message>
+    <message>
+        <source>PKCS#12 证书(*.p12 *.pfx);;所有文件(*)</source>
+        <translation>PKCS#12 certificates (*.p12 *.pfx);;All files (*)</translation>
     </message>
 </context>
 <context>
@@ -2437,6 +2498,30 @@ Do you want to replace it?</translation>
     <message>
         <source>正在打开 %1…</source>
         <translation>Opening %1…</translation>
+    </message>
+    <message>
+        <source>数字签名</source>
+        <translation>Digital Signature</translation>
+    </message>
+    <message>
+        <source>证书 %1 的密码(&amp;P):</source>
+        <translation>&amp;Password of the certificate %1:</translation>
+    </message>
+    <message>
+        <source>本文件的数字签名</source>
+        <translation>Signatures of this file</translation>
+    </message>
+    <message>
+        <source>请选择签名用的证书文件（.p12 或 .pfx）</source>
+        <translation>Choose the certificate file to sign with (.p12 or .pfx)</translation>
+    </message>
+    <message>
+        <source>正在盖章并签名...</source>
+        <translation>Stamping and signing...</translation>
+    </message>
+    <message>
+        <source>已签名并保存：%1</source>
+        <translation>Signed and saved: %1</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 
 #include "MainFrame.h"
 
+#include "FileFailureText.h"
 #include "BuiltinTemplates.h"
 #include "CommandIds.h"
 #include "DesignDocument.h"
@@ -13,6 +14,7 @@
 #include "SavePictureDialog.h"
 #include "TemplateFile.h"
 #include "TemplateFileDialogs.h"
+#include "TemplateFolder.h"
 #include "TemplatePane.h"
 
 #include <QDockWidget>
@@ -25,7 +27,14 @@ void CMainFrame::InstallTemplateCommands()
 {
     setCommandHandler(ID_OPEN_TEMPLATE, [this] { OnOpenTemplate(); });
     setCommandHandler(ID_SAVE_TEMPLATE, [this] { OnSaveTemplate(); });
-    m_templatePaneContent = new CTemplatePane([this](int id) { ApplyBuiltinTemplate(id); }, m_templatePane);
+    m_templatePaneContent = new CTemplatePane(
+        [this](int id) { ApplyBuiltinTemplate(id); },
+        [this](const QString& path) {
+            if (OpenTemplateFile(path))
+                return;
+            ForgetPickedTemplate(); // unreadable: a second click tries again
+        },
+        TemplateFolder::DefaultRoot(), m_templatePane);
     m_templatePane->setWidget(m_templatePaneContent);
 }
 
@@ -61,9 +70,9 @@ bool CMainFrame::OpenTemplateFile(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const TemplateFileResult read = ReadDesignFile(path);
+    const DesignFileResult read = ReadDesignFile(path);
     if (read.status != TemplateFileStatus::Ok) {
-        templateErrors().showError(QString::fromStdString(read.message));
+        templateErrors().showError(DesignFileFailureText(read));
         return false;
     }
     const QString name = QFileInfo(path).fileName();
@@ -92,9 +101,9 @@ bool CMainFrame::OnSaveTemplate()
     if (design.extension.foreignBlockWouldBeLost() && !AskToDropForeignBlock())
         return false;
     // A name ending in .json saves the JSON template, any other the .cst record.
-    const TemplateFileResult saved = WriteDesignFile(path, design);
+    const DesignFileResult saved = WriteDesignFile(path, design);
     if (saved.status != TemplateFileStatus::Ok) {
-        templateErrors().showError(QString::fromStdString(saved.message));
+        templateErrors().showError(DesignFileFailureText(saved));
         return false;
     }
     m_document->markClean(QFileInfo(path).fileName());

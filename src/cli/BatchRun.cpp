@@ -5,7 +5,6 @@
 #include "DesignTable.h"
 #include "FieldPath.h"
 #include "FieldText.h"
-#include "FileMessageText.h"
 #include "PdfStamper.h"
 #include "PictureCache.h"
 #include "PictureExport.h"
@@ -98,8 +97,8 @@ public:
         if (!QDir().mkpath(folder))
             return CliText::tr("无法创建文件夹 %1").arg(folder);
         if (IsTemplateOutput(output) && !m_job.stamp) {
-            const TemplateFileResult saved = WriteDesignFile(output, design);
-            return saved.status == TemplateFileStatus::Ok ? QString() : ShownFileMessage(QString::fromStdString(saved.message));
+            const DesignFileResult saved = WriteDesignFile(output, design);
+            return saved.status == TemplateFileStatus::Ok ? QString() : DesignFileFailureText(saved);
         }
         const PhysicalSize physical = DesignPhysicalSize(design.record, design.extension);
         notes << LeftOutPictures(design.record);
@@ -112,7 +111,7 @@ public:
                 return error;
             const StampResult result = StampPdf(request);
             if (!result.ok)
-                return ShownFileMessage(result.message);
+                return result.message;
             if (!result.message.isEmpty())
                 notes << result.message;
             return QString();
@@ -126,7 +125,7 @@ public:
             job.options = m_job.production;
             job.dpi = m_job.dpi;
             const PictureExportResult result = job.write(&notes, &m_renderer);
-            return result.ok ? QString() : ShownFileMessage(result.message);
+            return result.ok ? QString() : result.message;
         }
         if (m_job.dpi > 0 && !IsVectorPictureExtension(ResolvePictureFormat(output).extension)
             && PixelsAtDensity(physical, m_job.dpi).isEmpty())
@@ -139,7 +138,7 @@ public:
         const PictureExportResult result = ExportSealPicture(m_renderer, output, PictureDensity{m_job.dpi, physical});
         if (!result.ok)
             return result.message.isEmpty() ? CliText::tr("没有图章图片：图章的宽度和高度至少为 1，总像素不超过 2^28")
-                                            : ShownFileMessage(result.message);
+                                            : result.message;
         return QString();
     }
 
@@ -239,12 +238,12 @@ int RunBatch(const BatchJob& job)
             out.base = &defaultDesign;
         } else {
             if (!templates.contains(templatePath)) {
-                const TemplateFileResult read = ReadDesignFile(templatePath);
+                const DesignFileResult read = ReadDesignFile(templatePath);
                 if (read.status == TemplateFileStatus::Ok)
                     templates.insert(templatePath, SealDesign{*read.record, read.extension});
                 else {
                     templates.insert(templatePath, std::nullopt);
-                    templateErrors.insert(templatePath, ShownFileMessage(QString::fromStdString(read.message)));
+                    templateErrors.insert(templatePath, DesignFileFailureText(read));
                 }
             }
             const std::optional<SealDesign>& base = templates[templatePath];

@@ -1,6 +1,7 @@
 #include "ProductionJob.h"
 
 #include "ProductionExport.h"
+#include "RasterPicture.h"
 
 #include <cstdio>
 
@@ -8,7 +9,10 @@ namespace vermilion {
 
 bool IsProductionRun(const ProductionOptions& options, const QString& path)
 {
-    return options.any() || (!path.isEmpty() && IsOutlineExtension(ResolveProductionPath(path).extension));
+    // A relative name is judged as the export judges it: from the current folder
+    // ("k.dxf" is an outline, not a picture named "k.dxf.png").
+    return options.any()
+        || (!path.isEmpty() && IsOutlineExtension(ResolveProductionPath(AbsolutePicturePath(path)).extension));
 }
 
 int RunProductionJob(const SealTemplate& record, const SealExtension& extension, const PhysicalSize& size,

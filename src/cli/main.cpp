@@ -18,8 +18,10 @@
 #include "DesignFile.h"
 #include "DesignJson.h"
 #include "DesignSchema.h"
+#include "QuietMessages.h"
 #include "FieldText.h"
-#include "FileMessageText.h"
+#include "FileFailureText.h"
+#include "LeftOutPictures.h"
 #include "PictureCache.h"
 #include "PictureExport.h"
 #include "PageSelection.h"
@@ -123,31 +125,9 @@ std::optional<int> WholeNumber(const QString& text, int low, int high)
     return int(value);
 }
 
-// Says on standard error which picture shapes the last render left out, and
-// why, as the desktop program's note does.
-void ReportLeftOutPictures(const SealTemplate& record)
-{
-    for (const SealShape& shape : record.shapes) {
-        if (shape.type != ShapeImage)
-            continue;
-        const std::u16string_view text = FieldText(shape.imagePath);
-        if (text.empty())
-            continue;
-        const QString path = QString::fromUtf16(text.data(), qsizetype(text.size()));
-        const QString reason = PictureRefusal(path);
-        if (!reason.isEmpty())
-            std::fprintf(stderr, "%s\n",
-                         QCoreApplication::translate("vermilion-render", "图片未画出 %1：%2")
-                             .arg(path, reason)
-                             .toLocal8Bit()
-                             .constData());
-    }
-}
-
 int Fail(const QString& message)
 {
-    // Messages from below (file errors) come in Chinese: shown in the messages' language.
-    std::fprintf(stderr, "%s\n", ShownFileMessage(message).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     return 1;
 }
 
@@ -357,17 +337,6 @@ int Stamp(const Options& options, const SealTemplate& record, const SealExtensio
 
 } // namespace
 
-// Qt's own notes (missing runtime folder and the like) are not for the user of
-// a command-line tool; VERMILION_DEBUG brings them back.
-void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtFatalMsg || qEnvironmentVariableIsSet("VERMILION_DEBUG")) {
-        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
-        if (type == QtFatalMsg)
-            std::abort();
-    }
-}
-
 namespace {
 
 void Print(std::FILE* stream, const QString& text)
@@ -460,9 +429,9 @@ int main(int argc, char** argv)
         record = design.record;
         extension = design.extension;
     } else if (!options.templatePath.isEmpty()) {
-        const TemplateFileResult read = ReadDesignFile(options.templatePath);
+        const DesignFileResult read = ReadDesignFile(options.templatePath);
         if (read.status != TemplateFileStatus::Ok)
-            return Fail(QString::fromStdString(read.message));
+            return Fail(DesignFileFailureText(read));
         record = *read.record;
         extension = read.extension;
     } else {
@@ -501,9 +470,9 @@ int main(int argc, char** argv)
                              .arg(options.saveTemplatePath)
                              .toLocal8Bit()
                              .constData());
-        const TemplateFileResult saved = WriteDesignFile(options.saveTemplatePath, SealDesign{record, extension});
+        const DesignFileResult saved = WriteDesignFile(options.saveTemplatePath, SealDesign{record, extension});
         if (saved.status != TemplateFileStatus::Ok)
-            return Fail(QString::fromStdString(saved.message));
+            return Fail(DesignFileFailureText(saved));
     }
     if (!options.stampPath.isEmpty())
         return Stamp(options, record, extension, physical);

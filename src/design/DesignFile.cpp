@@ -2,9 +2,10 @@
 
 #include "AtomicFile.h"
 #include "DesignJson.h"
-#include "FileErrors.h"
+#include "FileFailureText.h"
 #include "TemplateHeader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -24,19 +25,43 @@ bool LooksLikeJson(const QByteArray& bytes)
     return at < bytes.size() && bytes[at] == '{';
 }
 
-TemplateFileResult OpenFailure(const std::string& path, int errorNumber)
+DesignFileResult Failure(TemplateFileStatus status, const std::string& path, int errorNumber)
 {
-    return {TemplateFileStatus::OpenFailed, "打开失败 " + DescribeFileFailure(path, errorNumber), std::nullopt, {}};
+    DesignFileResult result;
+    result.status = status;
+    result.path = path;
+    result.errorNumber = errorNumber;
+    return result;
+}
+
+DesignFileResult OpenFailure(const std::string& path, int errorNumber)
+{
+    return Failure(TemplateFileStatus::OpenFailed, path, errorNumber);
+}
+
+DesignFileResult Of(const TemplateFileResult& file)
+{
+    DesignFileResult result;
+    static_cast<TemplateFileResult&>(result) = file;
+    return result;
 }
 
 } // namespace
+
+QString DesignFileFailureText(const DesignFileResult& result)
+{
+    if (result.jsonError.isEmpty())
+        return TemplateFileFailureText(result);
+    return QCoreApplication::translate("DesignJson", "打开失败 %1：%2")
+        .arg(QFile::decodeName(QByteArray::fromStdString(result.path)), result.jsonError);
+}
 
 bool IsJsonTemplatePath(const QString& path)
 {
     return path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
 }
 
-TemplateFileResult ReadDesignFile(const QString& path)
+DesignFileResult ReadDesignFile(const QString& path)
 {
     const std::string name = QFile::encodeName(path).toStdString();
     if (name.empty())
@@ -72,30 +97,36 @@ TemplateFileResult ReadDesignFile(const QString& path)
     return ReadDesignBytes(bytes, path);
 }
 
-TemplateFileResult ReadDesignBytes(const QByteArray& bytes, const QString& path)
+DesignFileResult ReadDesignBytes(const QByteArray& bytes, const QString& path)
 {
     if (!LooksLikeJson(bytes))
-        return ReadTemplateFileBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+        return Of(ReadTemplateFileBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
     const QByteArray json = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     const DesignJsonResult read = DesignFromJson(json, DefaultJsonBase());
-    if (!read.design)
-        return {TemplateFileStatus::InvalidTemplate,
-                (QStringLiteral("打开失败 ") + path + QStringLiteral("：") + read.error).toStdString(), std::nullopt, {}};
-    return {TemplateFileStatus::Ok, std::string(), read.design->record, read.design->extension};
+    DesignFileResult result;
+    if (!read.design) {
+        result.status = TemplateFileStatus::InvalidTemplate;
+        result.path = QFile::encodeName(path).toStdString();
+        result.jsonError = read.error;
+        return result;
+    }
+    result.record = read.design->record;
+    result.extension = read.design->extension;
+    return result;
 }
 
-TemplateFileResult WriteDesignFile(const QString& path, const SealDesign& design)
+DesignFileResult WriteDesignFile(const QString& path, const SealDesign& design)
 {
     const std::string name = QFile::encodeName(path).toStdString();
     if (!IsJsonTemplatePath(path))
-        return WriteTemplateFile(name, design.record, design.extension);
+        return Of(WriteTemplateFile(name, design.record, design.extension));
     SealDesign stamped = design;
     StampTemplateHeader(stamped.record);
     const QByteArray json = DesignToJson(stamped);
     AtomicFile file(name);
     if (!file.open() || !file.write(json.constData(), std::size_t(json.size())) || !file.commit())
-        return {TemplateFileStatus::SaveFailed, "保存失败 " + DescribeFileFailure(name, file.error()), std::nullopt, {}};
-    return {TemplateFileStatus::Ok, std::string(), std::nullopt, {}};
+        return Failure(TemplateFileStatus::SaveFailed, name, file.error());
+    return {};
 }
 
 } // namespace vermilion
