@@ -542,7 +542,7 @@
     </message>
     <message>
         <source>打开失败 %1：%2</source>
-        <translation type="unfinished">Could not open %1: %2</translation>
+        <translation>Could not open %1: %2</translation>
     </message>
 </context>
 <context>
