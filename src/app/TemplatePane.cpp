@@ -81,6 +81,9 @@ CTemplatePane::CTemplatePane(ApplyHandler apply, OpenFileHandler open, const QSt
     m_userTemplates->setSelectionMode(QAbstractItemView::SingleSelection);
     m_userTemplates->setUniformRowHeights(true);
     layout->addWidget(m_userTemplates, 2);
+    // Both lists scroll: the pane stays as small as it was with one.
+    m_wndTemplateList->setMinimumHeight(40);
+    m_userTemplates->setMinimumHeight(40);
 
     FillUserTemplates();
     connect(m_userFolder, &TemplateFolder::entriesChanged, this, [this] { FillUserTemplates(); });
