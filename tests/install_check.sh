@@ -118,6 +118,9 @@ check_tree() { # ROOT PREFIX DOC_DIR
   zcat "$share/man/man1/vermilion-render.1.gz" | grep -- '--thumbnail' >/dev/null \
     || fail "the man page of vermilion-render does not list its options"
 
+  # The JSON Schema of JSON templates.
+  test -f "$share/vermilion/schema/seal.schema.json" || fail "the JSON Schema of templates is not installed"
+
   # Bash completion that bash reads.
   for page in vermilion vermilion-render; do
     bash -n "$share/bash-completion/completions/$page" || fail "the bash completion of $page does not parse"

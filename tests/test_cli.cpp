@@ -221,6 +221,35 @@ private slots:
         QCOMPARE(QImage(a), QImage(b));
     }
 
+    // A JSON template: written by --save-template, read back as a source,
+    // the same seal as the .cst; a wrong key named with exit 1 and nothing written.
+    void jsonTemplates()
+    {
+        const QString json = m_dir.filePath(QStringLiteral("t.json"));
+        const QString cst = m_dir.filePath(QStringLiteral("t.cst"));
+        const QString again = m_dir.filePath(QStringLiteral("again.cst"));
+        QCOMPARE(RunRender({QStringLiteral("--builtin"), QStringLiteral("404"), QStringLiteral("--aged"), QStringLiteral("40"),
+                            QStringLiteral("--save-template"), cst}).exitCode, 0);
+        QCOMPARE(RunRender({cst, QStringLiteral("--save-template"), json}).exitCode, 0);
+        QCOMPARE(RunRender({json, QStringLiteral("--save-template"), again}).exitCode, 0);
+        QFile a(cst), b(again);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+        const QString fromJson = m_dir.filePath(QStringLiteral("j.png"));
+        const QString fromCst = m_dir.filePath(QStringLiteral("c.png"));
+        QCOMPARE(RunRender({json, QStringLiteral("-o"), fromJson}).exitCode, 0);
+        QCOMPARE(RunRender({cst, QStringLiteral("-o"), fromCst}).exitCode, 0);
+        QCOMPARE(QImage(fromJson), QImage(fromCst));
+
+        const QString bad = m_dir.filePath(QStringLiteral("bad.json"));
+        WriteFile(bad, R"({"texts": [{}, {"size": "big"}]})");
+        const QString none = m_dir.filePath(QStringLiteral("none.png"));
+        const Run run = RunRender({bad, QStringLiteral("-o"), none});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("texts[1].size"), run.err.constData());
+        QVERIFY(!QFile::exists(none));
+    }
+
     // A terminated export removes its temporary file; the old picture stays.
     void terminatedExportLeavesNothing()
     {

@@ -2,6 +2,7 @@
 // user reaches them: the commands, the dialogs (scripted), the error box
 // (recorded) and the template pane.
 
+#include "DesignJson.h"
 #include "BuiltinTemplates.h"
 #include "FieldText.h"
 #include "CommandIds.h"
@@ -16,6 +17,7 @@
 #include "TemplateFile.h"
 #include "TemplateFixtures.h"
 #include "TemplateFileDialogs.h"
+#include "DesignJson.h"
 #include "TemplateHeader.h"
 #include "TemplatePane.h"
 
@@ -274,6 +276,17 @@ private slots:
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(), original);
         QCOMPARE(f.frame.propertiesWnd()->textProperties(1).layout->text(1), QStringLiteral("无"));
+
+        // Through a JSON template every value comes back as it was.
+        const QString json = m_dir.filePath(QStringLiteral("odd.json"));
+        f.dialogs->saveAnswer = json;
+        QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
+        f.frame.OnRestoreSettings();
+        f.dialogs->openAnswer = json;
+        QVERIFY(f.frame.RunCommand(ID_OPEN_TEMPLATE));
+        QVERIFY(f.errors->shown.isEmpty());
+        QCOMPARE(DesignToJson(SealDesign{f.design(), {}}), DesignToJson(SealDesign{odd, {}}));
+        QCOMPARE(f.frame.propertiesWnd()->textProperties(1).layout->text(1), QStringLiteral("无"));
     }
 
     // Saving (from the menu or from the quit question) suggests the name of
@@ -520,11 +533,12 @@ private slots:
         QTRY_COMPARE(opened, QStringLiteral("SaveTemplateDialog"));
     }
 
-    // The "all files" type shows files without a dot too.
+    // The templates' type shows both forms; the "all files" type shows files
+    // without a dot too.
     void allFilesMeansAllFiles()
     {
         QTemporaryDir dir;
-        for (const char* name : {"a.cst", "b.txt", "README"}) {
+        for (const char* name : {"a.cst", "b.txt", "README", "c.json"}) {
             QFile file(dir.filePath(QLatin1String(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -542,9 +556,10 @@ private slots:
             names.sort();
             return names;
         };
-        QTRY_COMPARE(shown(), QStringList{QStringLiteral("a.cst")});
-        open->selectNameFilter(QtTemplateFileDialogs::nameFilters().at(1));
-        QTRY_COMPARE(shown(), (QStringList{QStringLiteral("README"), QStringLiteral("a.cst"), QStringLiteral("b.txt")}));
+        QTRY_COMPARE(shown(), (QStringList{QStringLiteral("a.cst"), QStringLiteral("c.json")}));
+        open->selectNameFilter(QtTemplateFileDialogs::nameFilters().at(2));
+        QTRY_COMPARE(shown(), (QStringList{QStringLiteral("README"), QStringLiteral("a.cst"), QStringLiteral("b.txt"),
+                                           QStringLiteral("c.json")}));
         open->hide();
     }
 
@@ -555,14 +570,22 @@ private slots:
         QtTemplateFileDialogs dialogs;
         QVERIFY(!dialogs.hasOpenDialog());
         QFileDialog* open = dialogs.openDialog();
-        QCOMPARE(open->nameFilters(), (QStringList{QStringLiteral("模版文件(*.cst)"), QStringLiteral("所有文件(*)")}));
-        QCOMPARE(open->selectedNameFilter(), QStringLiteral("模版文件(*.cst)"));
+        QCOMPARE(open->nameFilters(), (QStringList{QStringLiteral("模版文件(*.cst *.json)"), QStringLiteral("JSON 模版(*.json)"),
+                                                   QStringLiteral("所有文件(*)")}));
+        QCOMPARE(open->selectedNameFilter(), QStringLiteral("模版文件(*.cst *.json)"));
         QCOMPARE(dialogs.openDialog(), open);
         QFileDialog* save = dialogs.saveDialog();
         QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(save->defaultSuffix(), QStringLiteral("cst"));
         QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
         QCOMPARE(save->nameFilters(), open->nameFilters());
+        // Choosing the JSON type saves a name typed without a suffix as .json.
+        save->selectNameFilter(QtTemplateFileDialogs::nameFilters().at(1));
+        emit save->filterSelected(QtTemplateFileDialogs::nameFilters().at(1));
+        QCOMPARE(save->defaultSuffix(), QStringLiteral("json"));
+        save->selectNameFilter(QtTemplateFileDialogs::nameFilters().at(0));
+        emit save->filterSelected(QtTemplateFileDialogs::nameFilters().at(0));
+        QCOMPARE(save->defaultSuffix(), QStringLiteral("cst"));
         QCOMPARE(dialogs.saveDialog(), save);
     }
 };

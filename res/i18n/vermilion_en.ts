@@ -147,10 +147,6 @@
         <translation>a built-in template by its identifier (see --list-builtins), or 1 to 5 for the first five</translation>
     </message>
     <message>
-        <source>模版文件；没有 --builtin 和模版文件时使用默认图章</source>
-        <translation>a template file; without --builtin or a template file, the default seal</translation>
-    </message>
-    <message>
         <source>写出图章图片：扩展名决定格式，.png、.jpg、.gif、.bmp、.svg 或 .pdf，其他名称加上 .png</source>
         <translation>write the seal picture; its extension chooses the format: .png, .jpg, .gif, .bmp, .svg or .pdf (any other name gets .png)</translation>
     </message>
@@ -165,14 +161,6 @@
     <message>
         <source>做旧效果：强度 0 到 100，种子 0 到 2147483647（不给时用模版的种子）</source>
         <translation>the aged look (worn ink): strength 0 to 100, seed 0 to 2147483647 (without SEED, the template&apos;s seed)</translation>
-    </message>
-    <message>
-        <source>把设计保存为模版文件</source>
-        <translation>save the design as a template file</translation>
-    </message>
-    <message>
-        <source>以 JSON 输出设计的各项参数和实际尺寸</source>
-        <translation>print the design&apos;s fields and its physical size as JSON</translation>
     </message>
     <message>
         <source>把图章盖到 PDF 文档上，写入 -o 给出的新文件；原文件不变</source>
@@ -342,6 +330,94 @@
         <source>与 --verify 一起：受信任的根证书（PEM），代替系统的证书库</source>
         <translation>with --verify: trusted root certificates (PEM) instead of the system&apos;s store</translation>
     </message>
+    <message>
+        <source>无法创建文件夹 %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>表格 %1：%2</source>
+        <translation>table %1: %2</translation>
+    </message>
+    <message>
+        <source>表格 %1：列名 %2 不是设计的字段（字段名见 vermilion-render --schema）</source>
+        <translation>table %1: the column %2 is not a field of the design (vermilion-render --schema lists the names)</translation>
+    </message>
+    <message>
+        <source>-o 中的 {%1} 不是表格的列</source>
+        <translation>{%1} in -o is not a column of the table</translation>
+    </message>
+    <message>
+        <source>输出文件与第 %1 行相同：%2</source>
+        <translation>the same output file as row %1: %2</translation>
+    </message>
+    <message>
+        <source>已完成 %1/%2</source>
+        <translation>done %1/%2</translation>
+    </message>
+    <message>
+        <source>第 %1 行</source>
+        <translation>row %1</translation>
+    </message>
+    <message>
+        <source>第 %1 行（%2）</source>
+        <translation>row %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>写出 %1 个，失败 %2 个，共 %3 行</source>
+        <translation>%1 written, %2 failed, %3 rows</translation>
+    </message>
+    <message>
+        <source>--batch 需要表格文件（.csv、.tsv 或 .json）</source>
+        <translation>--batch needs a table file (.csv, .tsv or .json)</translation>
+    </message>
+    <message>
+        <source>--template 需要模版文件</source>
+        <translation>--template needs a template file</translation>
+    </message>
+    <message>
+        <source>--template 要与 --batch 一起使用</source>
+        <translation>--template goes with --batch</translation>
+    </message>
+    <message>
+        <source>--batch 需要 -o 给出输出文件名的样式，如 out/{id}.png</source>
+        <translation>--batch needs -o with a pattern of output names, such as out/{id}.png</translation>
+    </message>
+    <message>
+        <source>--batch 的模版由 --template 或表格的 template 列给出</source>
+        <translation>with --batch, the template is given by --template or the table&apos;s template column</translation>
+    </message>
+    <message>
+        <source>--batch 不能与 --json、--save-template、--sign 或 --verify 一起使用</source>
+        <translation>--batch does not go with --json, --save-template, --sign or --verify</translation>
+    </message>
+    <message>
+        <source>模版文件：.cst 或 JSON 模版（.json）；没有 --builtin 和模版文件时使用默认图章</source>
+        <translation>a template file: .cst or a JSON template (.json); without --builtin and a template file, the default seal</translation>
+    </message>
+    <message>
+        <source>把设计保存为模版文件：名称以 .json 结尾时为 JSON 模版，否则为 .cst</source>
+        <translation>save the design as a template file: a JSON template when the name ends in .json, else .cst</translation>
+    </message>
+    <message>
+        <source>以 JSON 模版的格式输出设计的各项参数和实际尺寸</source>
+        <translation>print the design&apos;s values and physical size in the JSON template form</translation>
+    </message>
+    <message>
+        <source>按表格（.csv、.tsv 或 .json）每行写出一个图章，多核并行：第一行是列名，texts[0].content、texts[1].size、physicalSize.widthMm 等字段列（名称见 --schema）像在属性表中一样修改设计，template 列给出该行的模版，其他列可在 -o 中以 {列名} 引用（{row} 为行号）；-o 的扩展名决定输出，可与 --dpi、制作选项或 --stamp 一起使用；出错的行报告行号和 id 列，其他行照常写出</source>
+        <translation>write one seal per row of a table (.csv, .tsv or .json), in parallel on all cores: the first row names the columns; field columns such as texts[0].content, texts[1].size or physicalSize.widthMm (names in --schema) edit the design as the property grid does, a template column gives the row&apos;s template, and any other column can be used in -o as {name} ({row}: the row&apos;s number); the extension of -o chooses the output, with --dpi, production options or --stamp as usual; a row that fails is reported with its number and id column, and the other rows are written</translation>
+    </message>
+    <message>
+        <source>与 --batch 一起：没有 template 列的行所用的模版（.cst 或 .json）</source>
+        <translation>with --batch: the template (.cst or .json) of rows without a template column</translation>
+    </message>
+    <message>
+        <source>输出 JSON 模版的 JSON Schema（与随程序安装的 seal.schema.json 相同）</source>
+        <translation>print the JSON Schema of JSON templates (the seal.schema.json installed with the program)</translation>
+    </message>
 </context>
 <context>
     <name>DesignChangeText</name>
@@ -376,6 +452,144 @@
     <message>
         <source>做旧</source>
         <translation>Aged look</translation>
+    </message>
+</context>
+<context>
+    <name>DesignJson</name>
+    <message>
+        <source>%1：没有这个名称</source>
+        <translation>%1: no such name</translation>
+    </message>
+    <message>
+        <source>%1：应为对象</source>
+        <translation>%1: an object is expected</translation>
+    </message>
+    <message>
+        <source>%1：应为数组</source>
+        <translation>%1: an array is expected</translation>
+    </message>
+    <message>
+        <source>%1：最多 %2 项</source>
+        <translation>%1: at most %2 items</translation>
+    </message>
+    <message>
+        <source>%1：应为 -2147483648 到 2147483647 的整数</source>
+        <translation>%1: a whole number from -2147483648 to 2147483647 is expected</translation>
+    </message>
+    <message>
+        <source>%1：应为 true、false 或整数</source>
+        <translation>%1: true, false or a whole number is expected</translation>
+    </message>
+    <message>
+        <source>%1：应为字符串</source>
+        <translation>%1: a string is expected</translation>
+    </message>
+    <message>
+        <source>%1：这个值超出了字段能存的范围（文字太长或含有零字符）</source>
+        <translation>%1: the field cannot hold this value (a text too long or holding a zero character)</translation>
+    </message>
+    <message>
+        <source>%1：应为颜色，如 &quot;0x000000FF&quot;（0x00BBGGRR）</source>
+        <translation>%1: a colour such as &quot;0x000000FF&quot; (0x00BBGGRR) is expected</translation>
+    </message>
+    <message>
+        <source>%1：应为毫米数</source>
+        <translation>%1: a number of millimetres is expected</translation>
+    </message>
+    <message>
+        <source>%1：应为 true 或 false</source>
+        <translation>%1: true or false is expected</translation>
+    </message>
+    <message>
+        <source>%1：应为 Base64 字符串</source>
+        <translation>%1: a Base64 string is expected</translation>
+    </message>
+    <message>
+        <source>%1：不是模版文件的扩展数据</source>
+        <translation>%1: not extension data of a template file</translation>
+    </message>
+    <message>
+        <source>JSON 太大（超过 %1 字节）</source>
+        <translation>the JSON is too large (more than %1 bytes)</translation>
+    </message>
+    <message>
+        <source>JSON 无效：%1（第 %2 个字节）</source>
+        <translation>invalid JSON: %1 (at byte %2)</translation>
+    </message>
+    <message>
+        <source>JSON 的顶层应为对象</source>
+        <translation>the JSON must be an object at its top</translation>
+    </message>
+    <message>
+        <source>%1：值无效：%2（%3）</source>
+        <translation>%1: bad value: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>应为整数</source>
+        <translation>a whole number is expected</translation>
+    </message>
+    <message>
+        <source>应为 true 或 false</source>
+        <translation>true or false is expected</translation>
+    </message>
+    <message>
+        <source>应为颜色：0x00BBGGRR 或 #RRGGBB</source>
+        <translation>a colour is expected: 0x00BBGGRR or #RRGGBB</translation>
+    </message>
+    <message>
+        <source>应为 0.1 到 10000 的毫米数</source>
+        <translation>millimetres from 0.1 to 10000 are expected</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：%2</source>
+        <translation>Could not open %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DesignTable</name>
+    <message>
+        <source>第 %1 行的引号没有结束</source>
+        <translation>the quote of row %1 is not closed</translation>
+    </message>
+    <message>
+        <source>JSON 无效：%1（第 %2 个字节）</source>
+        <translation>invalid JSON: %1 (at byte %2)</translation>
+    </message>
+    <message>
+        <source>JSON 表格应为对象的数组</source>
+        <translation>a JSON table must be an array of objects</translation>
+    </message>
+    <message>
+        <source>应为对象</source>
+        <translation>an object is expected</translation>
+    </message>
+    <message>
+        <source>%1 的值应为字符串、数字或 true/false</source>
+        <translation>the value of %1 must be a string, a number or true/false</translation>
+    </message>
+    <message>
+        <source>表格的编码无法识别：请存为 UTF-8（或 GBK）</source>
+        <translation>the table&apos;s encoding is not known: save it as UTF-8 (or GBK)</translation>
+    </message>
+    <message>
+        <source>表格是空的：第一行应为列名</source>
+        <translation>the table is empty: its first row must name the columns</translation>
+    </message>
+    <message>
+        <source>列名重复：%1</source>
+        <translation>a column named twice: %1</translation>
+    </message>
+    <message>
+        <source>有 %1 个值，但只有 %2 列</source>
+        <translation>%1 values, but only %2 columns</translation>
+    </message>
+    <message>
+        <source>无法读取表格 %1</source>
+        <translation>cannot read the table %1</translation>
+    </message>
+    <message>
+        <source>表格太大（超过 %1 MB）</source>
+        <translation>the table is too large (more than %1 MB)</translation>
     </message>
 </context>
 <context>
@@ -1495,16 +1709,20 @@
 <context>
     <name>TemplateFileDialogs</name>
     <message>
-        <source>模版文件(*.cst)</source>
-        <translation>Template files (*.cst)</translation>
-    </message>
-    <message>
         <source>所有文件(*)</source>
         <translation>All files (*)</translation>
     </message>
     <message>
         <source>新建图章模版</source>
         <translation>New seal template</translation>
+    </message>
+    <message>
+        <source>模版文件(*.cst *.json)</source>
+        <translation>Template files (*.cst *.json)</translation>
+    </message>
+    <message>
+        <source>JSON 模版(*.json)</source>
+        <translation>JSON templates (*.json)</translation>
     </message>
 </context>
 <context>

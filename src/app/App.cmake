@@ -54,6 +54,7 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp APPEND PROPERTY
 # vermilion_editor (editor/Editor.cmake): the property pane.
 find_package(Qt6 COMPONENTS PrintSupport Pdf REQUIRED)
 target_link_libraries(vermilion_app PUBLIC vermilion_output vermilion_export_ui vermilion_document vermilion_editor vermilion_stamp vermilion_sign
+                      vermilion_design
                       Qt6::Widgets Qt6::PrintSupport Qt6::Pdf)
 
 set(_vermilion_app_res ${PROJECT_SOURCE_DIR}/res/app)

@@ -7,6 +7,7 @@
 #include "BuiltinTemplates.h"
 #include "CommandIds.h"
 #include "DesignDocument.h"
+#include "DesignFile.h"
 #include "OutputSeams.h"
 #include <QMessageBox>
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
@@ -69,9 +70,9 @@ bool CMainFrame::OpenTemplateFile(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(path).toStdString());
+    const DesignFileResult read = ReadDesignFile(path);
     if (read.status != TemplateFileStatus::Ok) {
-        templateErrors().showError(TemplateFileFailureText(read));
+        templateErrors().showError(DesignFileFailureText(read));
         return false;
     }
     const QString name = QFileInfo(path).fileName();
@@ -99,10 +100,10 @@ bool CMainFrame::OnSaveTemplate()
     const SealDesign& design = m_document->design();
     if (design.extension.foreignBlockWouldBeLost() && !AskToDropForeignBlock())
         return false;
-    const TemplateFileResult saved
-        = WriteTemplateFile(QFile::encodeName(path).toStdString(), design.record, design.extension);
+    // A name ending in .json saves the JSON template, any other the .cst record.
+    const DesignFileResult saved = WriteDesignFile(path, design);
     if (saved.status != TemplateFileStatus::Ok) {
-        templateErrors().showError(TemplateFileFailureText(saved));
+        templateErrors().showError(DesignFileFailureText(saved));
         return false;
     }
     m_document->markClean(QFileInfo(path).fileName());

@@ -22,7 +22,9 @@ QtTemplateFileDialogs::~QtTemplateFileDialogs()
 
 const QStringList& QtTemplateFileDialogs::nameFilters()
 {
-    static const QStringList filters{QCoreApplication::translate("TemplateFileDialogs", "模版文件(*.cst)"), QCoreApplication::translate("TemplateFileDialogs", "所有文件(*)")};
+    static const QStringList filters{QCoreApplication::translate("TemplateFileDialogs", "模版文件(*.cst *.json)"),
+                                     QCoreApplication::translate("TemplateFileDialogs", "JSON 模版(*.json)"),
+                                     QCoreApplication::translate("TemplateFileDialogs", "所有文件(*)")};
     return filters;
 }
 
@@ -55,6 +57,10 @@ QFileDialog* QtTemplateFileDialogs::saveDialog()
         m_save->setNameFilters(nameFilters());
         m_save->selectNameFilter(nameFilters().first());
         m_save->setDefaultSuffix(QStringLiteral("cst"));
+        // A name typed without a suffix gets the chosen kind's.
+        QObject::connect(m_save, &QFileDialog::filterSelected, m_save, [dialog = m_save.data()](const QString& filter) {
+            dialog->setDefaultSuffix(filter == nameFilters().at(1) ? QStringLiteral("json") : QStringLiteral("cst"));
+        });
         m_save->setOption(QFileDialog::DontConfirmOverwrite, false);
         m_save->selectFile(suggestedSaveName());
         CloseDialogPopupsWhenDone(m_save);

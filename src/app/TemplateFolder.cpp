@@ -1,5 +1,6 @@
 #include "TemplateFolder.h"
 
+#include "DesignFile.h"
 #include "RenderService.h"
 #include "SealDesign.h"
 #include "SealRenderer.h"
@@ -28,9 +29,10 @@ bool IsTemplateName(const QString& name)
         || name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
 }
 
-std::optional<SealDesign> ReadDesignFile(const QString& path)
+// Either form of template (DesignFile.h).
+std::optional<SealDesign> ReadFolderDesign(const QString& path)
 {
-    const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(path).toStdString());
+    const DesignFileResult read = ReadDesignFile(path);
     if (read.status != TemplateFileStatus::Ok || !read.record)
         return std::nullopt;
     return SealDesign{*read.record, read.extension};
@@ -51,7 +53,7 @@ QString TemplateFolder::DefaultRoot()
 
 QImage TemplateFileThumbnail(const QString& path, int side)
 {
-    const std::optional<SealDesign> design = ReadDesignFile(path);
+    const std::optional<SealDesign> design = ReadFolderDesign(path);
     if (!design || side < 10)
         return {};
     const SealTemplate& record = design->record;

@@ -18,12 +18,13 @@ namespace {
 // How to call the program, one way a line; each fits a terminal line after
 // "Usage: vermilion-render " (the options list the details).
 constexpr const char* Synopses[] = {
-    "[--builtin ID | TEMPLATE.cst] [-o PICTURE] [OPTION]...",
+    "[--builtin ID | TEMPLATE] [-o PICTURE] [OPTION]...",
     "[SOURCE] [PRODUCTION OPTION]... -o FACE",
     "[SOURCE] --stamp IN.pdf --at X,Y [OPTION]... -o OUT.pdf",
+    "--batch TABLE [--template T] [OPTION]... -o PATTERN",
     "--verify IN.pdf [--ca FILE]",
     "--thumbnail SIZE TEMPLATE.cst OUT.png",
-    "--list-builtins",
+    "--list-builtins | --schema",
     "--help | --version",
 };
 
@@ -35,14 +36,14 @@ struct OptionRow {
 // The options, in the order the usage lists them.
 constexpr OptionRow Options[] = {
     {"--builtin ID", QT_TRANSLATE_NOOP("CliText", "按标识使用内置模版（见 --list-builtins），或用 1 到 5 表示前五个")},
-    {"TEMPLATE.cst", QT_TRANSLATE_NOOP("CliText", "模版文件；没有 --builtin 和模版文件时使用默认图章")},
+    {"TEMPLATE", QT_TRANSLATE_NOOP("CliText", "模版文件：.cst 或 JSON 模版（.json）；没有 --builtin 和模版文件时使用默认图章")},
     {"-o PICTURE", QT_TRANSLATE_NOOP("CliText",
                                      "写出图章图片：扩展名决定格式，.png、.jpg、.gif、.bmp、.svg 或 .pdf，其他名称加上 .png")},
     {"--dpi N", QT_TRANSLATE_NOOP("CliText", "按实际尺寸以每英寸 N 点绘制图片（不给时按设计本身的像素）；SVG 和 PDF 总是实际尺寸")},
     {"--size-mm W[xH]", QT_TRANSLATE_NOOP("CliText", "本次使用的实际尺寸，单位毫米；不给 H 时按像素尺寸的比例；与 --save-template 一起时存入文件")},
     {"--aged STRENGTH[,SEED]", QT_TRANSLATE_NOOP("CliText", "做旧效果：强度 0 到 100，种子 0 到 2147483647（不给时用模版的种子）")},
-    {"--save-template FILE.cst", QT_TRANSLATE_NOOP("CliText", "把设计保存为模版文件")},
-    {"--json", QT_TRANSLATE_NOOP("CliText", "以 JSON 输出设计的各项参数和实际尺寸")},
+    {"--save-template FILE", QT_TRANSLATE_NOOP("CliText", "把设计保存为模版文件：名称以 .json 结尾时为 JSON 模版，否则为 .cst")},
+    {"--json", QT_TRANSLATE_NOOP("CliText", "以 JSON 模版的格式输出设计的各项参数和实际尺寸")},
     {"-o FACE", QT_TRANSLATE_NOOP("CliText", "制作印章用的输出（白底黑墨，不给 --dpi 时为 1200 dpi）：.png、.bmp、.svg、.dxf 或 .plt；"
                                             ".dxf 和 .plt 总是切割轮廓，.svg 在有任何制作选项时也是")},
     {"--mirror", QT_TRANSLATE_NOOP("CliText", "制作选项：左右翻转，如同印面")},
@@ -61,10 +62,17 @@ constexpr OptionRow Options[] = {
     {"--tsa URL", QT_TRANSLATE_NOOP("CliText", "向 RFC 3161 时间戳服务器申请时间戳")},
     {"--verify IN.pdf", QT_TRANSLATE_NOOP("CliText", "列出文档的签名；全部完好且可信时退出码为 0，否则为 1，不是 PDF 时为 2")},
     {"--ca FILE", QT_TRANSLATE_NOOP("CliText", "与 --verify 一起：受信任的根证书（PEM），代替系统的证书库")},
+    {"--batch TABLE", QT_TRANSLATE_NOOP("CliText", "按表格（.csv、.tsv 或 .json）每行写出一个图章，多核并行：第一行是列名，"
+                                                 "texts[0].content、texts[1].size、physicalSize.widthMm 等字段列（名称见 --schema）"
+                                                 "像在属性表中一样修改设计，template 列给出该行的模版，其他列可在 -o 中以 {列名} 引用"
+                                                 "（{row} 为行号）；-o 的扩展名决定输出，可与 --dpi、制作选项或 --stamp 一起使用；"
+                                                 "出错的行报告行号和 id 列，其他行照常写出")},
+    {"--template T", QT_TRANSLATE_NOOP("CliText", "与 --batch 一起：没有 template 列的行所用的模版（.cst 或 .json）")},
     {"--thumbnail SIZE", QT_TRANSLATE_NOOP("CliText",
                                            "供文件管理器使用：把模版画成长宽不超过 SIZE 像素（1 到 2048）的 PNG 缩略图；"
                                            "读不到的图片不画，出错时什么也不写")},
     {"--list-builtins", QT_TRANSLATE_NOOP("CliText", "列出内置模版：每行一个标识、一个制表符、名称")},
+    {"--schema", QT_TRANSLATE_NOOP("CliText", "输出 JSON 模版的 JSON Schema（与随程序安装的 seal.schema.json 相同）")},
     {"-h, --help", QT_TRANSLATE_NOOP("CliText", "显示本帮助并退出")},
     {"--version", QT_TRANSLATE_NOOP("CliText", "显示版本并退出")},
 };

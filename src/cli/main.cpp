@@ -1,7 +1,7 @@
 // vermilion-render: renders a seal template without a display.
 //
-//   vermilion-render [--builtin ID | TEMPLATE.cst] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
-//                    [--aged STRENGTH[,SEED]] [--save-template FILE.cst] [--json]
+//   vermilion-render [--builtin ID | TEMPLATE.cst|.json] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
+//                    [--aged STRENGTH[,SEED]] [--save-template FILE.cst|.json] [--json]
 //                    [--mirror] [--negative[=MARGIN_MM]] [--mono] [--offset MM]
 //   vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf
 //   vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png
@@ -12,8 +12,12 @@
 // The usage is in Usage.cpp, the thumbnail in Thumbnail.cpp; messages follow
 // the locale's language (CliLanguage.h).
 
+#include "BatchRun.h"
 #include "BuiltinTemplates.h"
 #include "CliLanguage.h"
+#include "DesignFile.h"
+#include "DesignJson.h"
+#include "DesignSchema.h"
 #include "QuietMessages.h"
 #include "FieldText.h"
 #include "FileFailureText.h"
@@ -25,7 +29,6 @@
 #include "PdfStamper.h"
 #include "PictureFormat.h"
 #include "ProductionJob.h"
-#include "RecordJson.h"
 #include "SealDefaults.h"
 #include "SealEnums.h"
 #include "SealInkSpan.h"
@@ -33,6 +36,7 @@
 #include "SignCommand.h"
 #include "TemplateFile.h"
 #include "TemporaryFileCleanup.h"
+#include "StampJob.h"
 #include "Thumbnail.h"
 #include "Usage.h"
 #include "VectorExport.h"
@@ -57,7 +61,10 @@ struct Options {
     QString templatePath;
     QString picturePath;
     QString saveTemplatePath;
+    QString batchPath;  // --batch
+    QString batchTemplate; // --template
     bool json = false;
+    bool schema = false;
     bool help = false;
     bool version = false;
     bool listBuiltins = false;
@@ -160,6 +167,12 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
         } else if (arg == QLatin1String("-o")) {
             if (!value(options.picturePath) || options.picturePath.isEmpty())
                 return CliText::tr("-o 需要图片的路径");
+        } else if (arg == QLatin1String("--batch")) {
+            if (!value(options.batchPath) || options.batchPath.isEmpty())
+                return CliText::tr("--batch 需要表格文件（.csv、.tsv 或 .json）");
+        } else if (arg == QLatin1String("--template")) {
+            if (!value(options.batchTemplate) || options.batchTemplate.isEmpty())
+                return CliText::tr("--template 需要模版文件");
         } else if (arg == QLatin1String("--save-template")) {
             if (!value(options.saveTemplatePath) || options.saveTemplatePath.isEmpty())
                 return CliText::tr("--save-template 需要文件路径");
@@ -253,6 +266,8 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
             options.listBuiltins = true;
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
+        } else if (arg == QLatin1String("--schema")) {
+            options.schema = true;
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
             return CliText::tr("未知选项：%1").arg(arg);
         } else if (options.templatePath.isEmpty()) {
@@ -263,6 +278,17 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
     }
     if (options.builtin && !options.templatePath.isEmpty())
         return CliText::tr("--builtin 和模版文件只能给一个");
+    if (!options.batchTemplate.isEmpty() && options.batchPath.isEmpty())
+        return CliText::tr("--template 要与 --batch 一起使用");
+    if (!options.batchPath.isEmpty()) {
+        if (options.picturePath.isEmpty())
+            return CliText::tr("--batch 需要 -o 给出输出文件名的样式，如 out/{id}.png");
+        if (options.builtin || !options.templatePath.isEmpty())
+            return CliText::tr("--batch 的模版由 --template 或表格的 template 列给出");
+        if (options.json || !options.saveTemplatePath.isEmpty() || !options.sign.p12Path.isEmpty()
+            || !options.verifyPath.isEmpty())
+            return CliText::tr("--batch 不能与 --json、--save-template、--sign 或 --verify 一起使用");
+    }
     if (!options.stampPath.isEmpty()) {
         if (options.picturePath.isEmpty())
             return CliText::tr("--stamp 需要 -o OUT.pdf");
@@ -284,33 +310,20 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
     return std::nullopt;
 }
 
+// The stamping of one run's options.
+StampJob StampJobOf(const Options& options, const QString& outputPath)
+{
+    return StampJob{options.stampPath, outputPath, options.at.value_or(QPointF()), options.pages, options.straddle};
+}
+
 // Stamps the PDF; one line and exit 1 on any failure.
 int Stamp(const Options& options, const SealTemplate& record, const SealExtension& extension,
           const PhysicalSize& physical)
 {
-    QString error;
-    const int pageCount = PdfPageCount(options.stampPath, &error);
-    if (pageCount < 0)
-        return Fail(error);
-    const QString list = !options.pages.isEmpty() ? options.pages
-        : options.straddle                       ? QStringLiteral("all")
-                                                 : QStringLiteral("1");
-    const std::optional<std::vector<int>> pages = ParsePageList(list, pageCount, &error);
-    if (!pages)
-        return Fail(error);
-    SealRenderer renderer;
     StampRequest request;
-    request.sourcePath = options.stampPath;
-    request.outputPath = options.picturePath;
-    request.sealPdf = SealPdfDocument(renderer, record, physical, extension);
-    if (request.sealPdf.isEmpty())
-        return Fail(CliText::tr("没有图章图片：图章的宽度和高度至少为 1"));
-    request.sealSizeMm = QSizeF(physical.widthMm, physical.heightMm);
-    request.centreMm = *options.at;
-    request.pages = *pages;
-    request.straddle = options.straddle;
-    if (request.straddle)
-        request.inkSpanMm = SealInkSpan(renderer, record, extension, physical);
+    const QString error = PrepareStamp(StampJobOf(options, options.picturePath), record, extension, physical, request);
+    if (!error.isEmpty())
+        return Fail(error);
     ReportLeftOutPictures(record);
     if (!options.sign.p12Path.isEmpty())
         return RunSignedStamp(request, options.sign);
@@ -371,12 +384,42 @@ int main(int argc, char** argv)
         const int code = RunVerify(options.verifyPath, options.caFile);
         return code;
     }
+    if (options.schema) {
+        const QByteArray schema = DesignJsonSchema();
+        std::fwrite(schema.constData(), 1, std::size_t(schema.size()), stdout);
+        return 0;
+    }
     if (options.listBuiltins) {
         for (int id : BuiltinTemplateIds) {
             const QByteArray line = QStringLiteral("%1\t%2\n").arg(id).arg(BuiltinTemplateName(id)).toUtf8();
             std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
         }
         return 0;
+    }
+
+    if (!options.batchPath.isEmpty()) {
+        BatchJob job;
+        job.tablePath = options.batchPath;
+        job.templatePath = options.batchTemplate;
+        job.outputPattern = options.picturePath;
+        job.dpi = options.dpi;
+        job.production = options.production;
+        if (!options.stampPath.isEmpty())
+            job.stamp = StampJobOf(options, QString());
+        // The run's own size and aged look, before each row's columns.
+        job.adjust = [&options](SealDesign& design) {
+            if (options.physical) {
+                design.extension.physicalWidthUm = options.physical->physicalWidthUm;
+                design.extension.physicalHeightUm = options.physical->physicalHeightUm;
+            }
+            if (options.agedStrength) {
+                design.extension.agedLook = 1;
+                design.extension.agedStrength = *options.agedStrength;
+                if (options.agedSeed)
+                    design.extension.agedSeed = *options.agedSeed;
+            }
+        };
+        return RunBatch(job);
     }
 
     SealTemplate record;
@@ -386,9 +429,9 @@ int main(int argc, char** argv)
         record = design.record;
         extension = design.extension;
     } else if (!options.templatePath.isEmpty()) {
-        const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(options.templatePath).toStdString());
+        const DesignFileResult read = ReadDesignFile(options.templatePath);
         if (read.status != TemplateFileStatus::Ok)
-            return Fail(TemplateFileFailureText(read));
+            return Fail(DesignFileFailureText(read));
         record = *read.record;
         extension = read.extension;
     } else {
@@ -415,7 +458,7 @@ int main(int argc, char** argv)
                         .arg(physical.heightMm));
 
     if (options.json) {
-        const QByteArray json = RecordToJson(record, extension);
+        const QByteArray json = DesignToJson(SealDesign{record, extension});
         std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
     }
     if (!options.saveTemplatePath.isEmpty()) {
@@ -427,10 +470,9 @@ int main(int argc, char** argv)
                              .arg(options.saveTemplatePath)
                              .toLocal8Bit()
                              .constData());
-        const TemplateFileResult saved
-            = WriteTemplateFile(QFile::encodeName(options.saveTemplatePath).toStdString(), record, extension);
+        const DesignFileResult saved = WriteDesignFile(options.saveTemplatePath, SealDesign{record, extension});
         if (saved.status != TemplateFileStatus::Ok)
-            return Fail(TemplateFileFailureText(saved));
+            return Fail(DesignFileFailureText(saved));
     }
     if (!options.stampPath.isEmpty())
         return Stamp(options, record, extension, physical);

@@ -75,7 +75,7 @@ void StoreText(SealDesign& design, std::size_t item, const FieldValue& value)
 {
     using C = typename MemberOf<decltype(Member)>::Class;
     if (const auto* text = std::get_if<std::u16string>(&value))
-        SetFieldText(ItemAt<C>(design, item).*Member, *text);
+        StoreWholeFieldText(ItemAt<C>(design, item).*Member, *text);
 }
 
 FieldValue GetFont(const SealDesign& design, std::size_t item) { return design.record.texts[item].font; }
@@ -330,6 +330,11 @@ void DesignField::set(SealDesign& design, std::size_t item, const FieldValue& va
 {
     if (const auto* number = std::get_if<std::int32_t>(&value)) {
         store(design, item, LimitedValue(*number, limit));
+        return;
+    }
+    // An edited text ends within the field, leaving room for its terminator.
+    if (const auto* text = std::get_if<std::u16string>(&value); text && text->size() >= TextUnits) {
+        store(design, item, text->substr(0, TextUnits - 1));
         return;
     }
     store(design, item, value);

@@ -87,7 +87,8 @@ struct DesignField {
     const char16_t* initialText;    // Text and Path: the editor's initial text
 
     FieldValue (*get)(const SealDesign& design, std::size_t item);
-    // Stores the value as it is (no limit applied).
+    // Stores the value as it is (no limit applied; a text fills the whole
+    // field, without a terminator when it has as many units as the field).
     void (*store)(SealDesign& design, std::size_t item, const FieldValue& value);
 
     bool isShown() const { return label != nullptr; }
@@ -96,7 +97,8 @@ struct DesignField {
     // The value as a text (empty for integers and fonts).
     std::u16string textValue(const SealDesign& design, std::size_t item) const;
     SealFont fontValue(const SealDesign& design, std::size_t item) const;
-    // Sets the value under the field's limit (texts are cut to fit).
+    // Sets the value under the field's limit (texts are cut to at most
+    // TextUnits - 1 units, and to what the field holds).
     void set(SealDesign& design, std::size_t item, const FieldValue& value) const;
 };
 

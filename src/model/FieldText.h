@@ -29,4 +29,18 @@ void SetFieldText(char16_t (&field)[N], std::u16string_view text)
         field[i] = u'\0';
 }
 
+// Stores text in a fixed UTF-16 field as it is: all N units when it has N
+// (then without a terminator, as a record may hold it), else terminated;
+// zero after the terminator. Longer text is cut to N units.
+template <std::size_t N>
+void StoreWholeFieldText(char16_t (&field)[N], std::u16string_view text)
+{
+    const std::size_t length = text.size() < N ? text.size() : N;
+    std::size_t i = 0;
+    for (; i < length; ++i)
+        field[i] = text[i];
+    for (; i < N; ++i)
+        field[i] = u'\0';
+}
+
 } // namespace vermilion

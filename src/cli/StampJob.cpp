@@ -1,0 +1,40 @@
+#include "StampJob.h"
+
+#include "CliLanguage.h"
+#include "PageSelection.h"
+#include "PdfStamper.h"
+#include "SealInkSpan.h"
+#include "SealRenderer.h"
+#include "VectorExport.h"
+
+namespace vermilion {
+
+QString PrepareStamp(const StampJob& job, const SealTemplate& record, const SealExtension& extension,
+                     const PhysicalSize& physical, StampRequest& request)
+{
+    QString error;
+    const int pageCount = PdfPageCount(job.sourcePath, &error);
+    if (pageCount < 0)
+        return error;
+    const QString list = !job.pages.isEmpty() ? job.pages
+        : job.straddle                       ? QStringLiteral("all")
+                                             : QStringLiteral("1");
+    const std::optional<std::vector<int>> pages = ParsePageList(list, pageCount, &error);
+    if (!pages)
+        return error;
+    SealRenderer renderer;
+    request.sourcePath = job.sourcePath;
+    request.outputPath = job.outputPath;
+    request.sealPdf = SealPdfDocument(renderer, record, physical, extension);
+    if (request.sealPdf.isEmpty())
+        return CliText::tr("没有图章图片：图章的宽度和高度至少为 1");
+    request.sealSizeMm = QSizeF(physical.widthMm, physical.heightMm);
+    request.centreMm = job.at;
+    request.pages = *pages;
+    request.straddle = job.straddle;
+    if (request.straddle)
+        request.inkSpanMm = SealInkSpan(renderer, record, extension, physical);
+    return QString();
+}
+
+} // namespace vermilion

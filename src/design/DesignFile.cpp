@@ -1,0 +1,132 @@
+#include "DesignFile.h"
+
+#include "AtomicFile.h"
+#include "DesignJson.h"
+#include "FileFailureText.h"
+#include "TemplateHeader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vermilion {
+
+namespace {
+
+bool LooksLikeJson(const QByteArray& bytes)
+{
+    qsizetype at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n'))
+        ++at;
+    return at < bytes.size() && bytes[at] == '{';
+}
+
+DesignFileResult Failure(TemplateFileStatus status, const std::string& path, int errorNumber)
+{
+    DesignFileResult result;
+    result.status = status;
+    result.path = path;
+    result.errorNumber = errorNumber;
+    return result;
+}
+
+DesignFileResult OpenFailure(const std::string& path, int errorNumber)
+{
+    return Failure(TemplateFileStatus::OpenFailed, path, errorNumber);
+}
+
+DesignFileResult Of(const TemplateFileResult& file)
+{
+    DesignFileResult result;
+    static_cast<TemplateFileResult&>(result) = file;
+    return result;
+}
+
+} // namespace
+
+QString DesignFileFailureText(const DesignFileResult& result)
+{
+    if (result.jsonError.isEmpty())
+        return TemplateFileFailureText(result);
+    return QCoreApplication::translate("DesignJson", "打开失败 %1：%2")
+        .arg(QFile::decodeName(QByteArray::fromStdString(result.path)), result.jsonError);
+}
+
+bool IsJsonTemplatePath(const QString& path)
+{
+    return path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+}
+
+DesignFileResult ReadDesignFile(const QString& path)
+{
+    const std::string name = QFile::encodeName(path).toStdString();
+    if (name.empty())
+        return OpenFailure(name, ENOENT);
+    // As ReadTemplateFile(): never blocks on a FIFO, reads only regular files.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return OpenFailure(name, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return OpenFailure(name, error);
+    }
+    // A record file is read as far as its reader takes it; a JSON one up to one byte past its limit.
+    QByteArray bytes(MaxDesignJsonBytes + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            return OpenFailure(name, error);
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(got);
+    return ReadDesignBytes(bytes, path);
+}
+
+DesignFileResult ReadDesignBytes(const QByteArray& bytes, const QString& path)
+{
+    if (!LooksLikeJson(bytes))
+        return Of(ReadTemplateFileBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    const QByteArray json = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const DesignJsonResult read = DesignFromJson(json, DefaultJsonBase());
+    DesignFileResult result;
+    if (!read.design) {
+        result.status = TemplateFileStatus::InvalidTemplate;
+        result.path = QFile::encodeName(path).toStdString();
+        result.jsonError = read.error;
+        return result;
+    }
+    result.record = read.design->record;
+    result.extension = read.design->extension;
+    return result;
+}
+
+DesignFileResult WriteDesignFile(const QString& path, const SealDesign& design)
+{
+    const std::string name = QFile::encodeName(path).toStdString();
+    if (!IsJsonTemplatePath(path))
+        return Of(WriteTemplateFile(name, design.record, design.extension));
+    SealDesign stamped = design;
+    StampTemplateHeader(stamped.record);
+    const QByteArray json = DesignToJson(stamped);
+    AtomicFile file(name);
+    if (!file.open() || !file.write(json.constData(), std::size_t(json.size())) || !file.commit())
+        return Failure(TemplateFileStatus::SaveFailed, name, file.error());
+    return {};
+}
+
+} // namespace vermilion

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "SealDesign.h"
+#include "TemplateFile.h"
+
+#include <QString>
+
+namespace vermilion {
+
+// Template files in either form: the record file (.cst) or its JSON form
+// (DesignJson.h). A name ending in ".json" (any case) is the JSON form.
+bool IsJsonTemplatePath(const QString& path);
+
+// A template file's result; a JSON template that is not right says why.
+struct DesignFileResult : TemplateFileResult {
+    QString jsonError; // the key's path and what is wrong with it (InvalidTemplate)
+};
+
+// The words for a failure of either form (empty on success):
+// TemplateFileFailureText(), or "打开失败 <path>：<what is wrong, at which key>".
+QString DesignFileFailureText(const DesignFileResult& result);
+
+// Reads a template of either form; which one is told by the bytes (JSON
+// starts with "{", after blanks and a UTF-8 byte order mark). A JSON
+// template leaves out what it does not set: those values are the default
+// seal's.
+DesignFileResult ReadDesignFile(const QString& path);
+// The same from bytes already read (the fuzz target's entry).
+DesignFileResult ReadDesignBytes(const QByteArray& bytes, const QString& path);
+
+// Writes the design, stamped with the template header, in the form its name
+// asks for, replacing the file only once whole.
+DesignFileResult WriteDesignFile(const QString& path, const SealDesign& design);
+
+} // namespace vermilion

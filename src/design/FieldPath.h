@@ -1,0 +1,19 @@
+#pragma once
+
+#include "SealDesign.h"
+
+#include <QString>
+
+namespace vermilion {
+
+// Sets one field of a design named by its path in the JSON form
+// ("texts[0].content", "texts[1].font.bold", "physicalSize.widthMm",
+// "aged.seed", "width") from a typed text, as an edit of the grid does:
+// the field's limit rule applies and texts are cut to fit. An empty text
+// changes nothing. Returns an error message, or an empty string.
+QString EditDesignField(SealDesign& design, const QString& path, const QString& text);
+
+// Whether a path names a field of the JSON form.
+bool IsDesignFieldPath(const QString& path);
+
+} // namespace vermilion

@@ -1,0 +1,151 @@
+// Tables of a batch run: CSV as RFC 4180 has it, TSV, JSON arrays, and the
+// encodings a spreadsheet program saves (UTF-8 with or without its mark,
+// UTF-16, GBK), the rest refused with a message.
+
+#include "DesignTable.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTest>
+
+using namespace vermilion;
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+Rows Cells(const DesignTable& table)
+{
+    Rows rows;
+    for (const DesignTableRow& row : table.rows)
+        rows << row.cells;
+    return rows;
+}
+
+} // namespace
+
+class TestDesignTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void csv_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("tab");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QList<int>>("numbers");
+        const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("plain, LF") << QByteArray("a,b\n1,2\n3,4\n") << false << ab
+                                   << Rows{{"1", "2"}, {"3", "4"}} << QList<int>{2, 3};
+        QTest::newRow("CRLF, no last line break") << QByteArray("a,b\r\n1,2\r\n3,4") << false << ab
+                                                  << Rows{{"1", "2"}, {"3", "4"}} << QList<int>{2, 3};
+        QTest::newRow("quoted comma and quote") << QByteArray("a,b\n\"x, y\",\"say \"\"hi\"\"\"\n") << false << ab
+                                                << Rows{{"x, y", "say \"hi\""}} << QList<int>{2};
+        QTest::newRow("quoted line breaks count lines") << QByteArray("a,b\n\"1\r\n2\",x\n3,y\n") << false << ab
+                                                        << Rows{{"1\r\n2", "x"}, {"3", "y"}} << QList<int>{2, 4};
+        QTest::newRow("UTF-8 mark, Chinese") << QByteArray("\xEF\xBB\xBF" "a,b\n甲,乙\n") << false << ab
+                                             << Rows{{"甲", "乙"}} << QList<int>{2};
+        QTest::newRow("blank lines skipped") << QByteArray("a,b\n\n1,2\n\n") << false << ab << Rows{{"1", "2"}}
+                                             << QList<int>{3};
+        QTest::newRow("short row filled") << QByteArray("a,b\n1\n") << false << ab << Rows{{"1", ""}} << QList<int>{2};
+        QTest::newRow("empty cells") << QByteArray("a,b\n,\n") << false << ab << Rows{{"", ""}} << QList<int>{2};
+        QTest::newRow("TSV with a quoted tab") << QByteArray("a\tb\n\"x\ty\"\t2\n") << true << ab << Rows{{"x\ty", "2"}}
+                                               << QList<int>{2};
+        QTest::newRow("header trimmed") << QByteArray(" a , b \n1,2\n") << false << ab << Rows{{"1", "2"}} << QList<int>{2};
+    }
+
+    void csv()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, tab);
+        QFETCH(QStringList, columns);
+        QFETCH(Rows, rows);
+        QFETCH(QList<int>, numbers);
+        QString error;
+        const std::optional<DesignTable> table = ParseDesignTable(bytes, false, tab, &error);
+        QVERIFY2(table, qPrintable(error));
+        QCOMPARE(table->columns, columns);
+        QCOMPARE(Cells(*table), rows);
+        QList<int> got;
+        for (const DesignTableRow& row : table->rows) {
+            got << row.number;
+            QVERIFY(row.error.isEmpty());
+        }
+        QCOMPARE(got, numbers);
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("quote left open") << QByteArray("a,b\n1,\"2\n3,4\n") << false << "第 2 行的引号没有结束";
+        QTest::newRow("empty") << QByteArray("\n\n") << false << "表格是空的";
+        QTest::newRow("column twice") << QByteArray("a,a\n1,2\n") << false << "列名重复：a";
+        QTest::newRow("neither UTF-8 nor GB18030") << QByteArray("a\n\x81\x20\n") << false << "表格的编码无法识别";
+        QTest::newRow("JSON not an array") << QByteArray(R"({"a": 1})") << true << "JSON 表格应为对象的数组";
+        QTest::newRow("JSON broken") << QByteArray(R"([{"a": 1})") << true << "JSON 无效";
+    }
+
+    void refused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, json);
+        QFETCH(QString, error);
+        QString message;
+        QVERIFY(!ParseDesignTable(bytes, json, false, &message));
+        QVERIFY2(message.startsWith(error), qPrintable(message));
+    }
+
+    // A row with more values than columns fails alone.
+    void rowWithTooManyValues()
+    {
+        QString error;
+        const std::optional<DesignTable> table = ParseDesignTable("a,b\n1,2,3\n4,5\n", false, false, &error);
+        QVERIFY(table);
+        QCOMPARE(table->rows.size(), std::size_t(2));
+        QVERIFY(!table->rows[0].error.isEmpty());
+        QVERIFY(table->rows[1].error.isEmpty());
+    }
+
+    // What a spreadsheet program on a Chinese system saves: GBK, and UTF-16 with its mark.
+    void chineseEncodings()
+    {
+        const QString text = QStringLiteral("id,texts[0].content\n1,甲乙丙有限公司\n");
+        QStringEncoder gbk("GB18030");
+        QVERIFY2(gbk.isValid(), "this Qt has no GB18030 codec");
+        QString error;
+        std::optional<DesignTable> table = ParseDesignTable(gbk.encode(text), false, false, &error);
+        QVERIFY2(table, qPrintable(error));
+        QCOMPARE(table->rows.at(0).cells.at(1), QStringLiteral("甲乙丙有限公司"));
+
+        QStringEncoder utf16(QStringConverter::Utf16LE);
+        table = ParseDesignTable(QByteArray("\xFF\xFE") + QByteArray(utf16.encode(text)), false, false, &error);
+        QVERIFY2(table, qPrintable(error));
+        QCOMPARE(table->rows.at(0).cells.at(1), QStringLiteral("甲乙丙有限公司"));
+    }
+
+    // A JSON table: its keys are the columns, numbers and switches become text, a wrong item fails its row.
+    void jsonTable()
+    {
+        QString error;
+        const std::optional<DesignTable> table = ParseDesignTable(
+            R"([{"id": "a", "texts[1].size": 30}, {"id": "b", "aged.on": true, "physicalSize.widthMm": 40.5}, 7,
+                {"id": "d", "texts[0].content": ["x"]}, {"id": null}])",
+            true, false, &error);
+        QVERIFY2(table, qPrintable(error));
+        QCOMPARE(table->columns, (QStringList{"id", "texts[1].size", "aged.on", "physicalSize.widthMm", "texts[0].content"}));
+        QCOMPARE(table->rows.size(), std::size_t(5));
+        QCOMPARE(table->rows[0].cells, (QStringList{"a", "30", "", "", ""}));
+        QCOMPARE(table->rows[1].cells, (QStringList{"b", "", "true", "40.5", ""}));
+        QVERIFY(!table->rows[2].error.isEmpty());
+        QCOMPARE(table->rows[2].cells.size(), qsizetype(5));
+        QVERIFY(!table->rows[3].error.isEmpty());
+        QVERIFY(table->rows[4].error.isEmpty());
+        QCOMPARE(table->rows[4].number, 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesignTable)
+#include "test_design_table.moc"
