@@ -78,7 +78,7 @@ QByteArray RecordToJson(const SealTemplate& record, const SealExtension& extensi
             continue;
         }
         const std::size_t items = FieldGroupItems(group);
-        if (group == FieldGroup::Aged) {
+        if (items == 1) {
             QJsonObject object;
             AddFields(object, group, design, 0);
             root.insert(QLatin1String(name), object);
