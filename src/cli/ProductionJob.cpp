@@ -1,5 +1,7 @@
 #include "ProductionJob.h"
 
+#include <QDir>
+
 #include "ProductionExport.h"
 
 #include <cstdio>
@@ -8,7 +10,14 @@ namespace vermilion {
 
 bool IsProductionRun(const ProductionOptions& options, const QString& path)
 {
-    return options.any() || (!path.isEmpty() && IsOutlineExtension(ResolveProductionPath(path).extension));
+    if (options.any())
+        return true;
+    if (path.isEmpty())
+        return false;
+    // Resolved as the export resolves it, from the whole path: a short
+    // relative name such as "a.dxf" is an outline file too.
+    const QString absolute = QDir::isRelativePath(path) ? QDir::currentPath() + QLatin1Char('/') + path : path;
+    return IsOutlineExtension(ResolveProductionPath(absolute).extension);
 }
 
 int RunProductionJob(const SealTemplate& record, const SealExtension& extension, const PhysicalSize& size,
