@@ -301,11 +301,11 @@ private slots:
         const SealExtension plain = marks(1, 80, 24, 70, 12345, u"", 600, 300);
         QTest::newRow("pattern") << plain << header + pattern << plain;
         QTest::newRow("pattern at its extremes")
-            << marks(1, 50, 120, 0, MaxPatternSeed, u"", 600, 300) << header + pattern
-            << marks(1, 50, 120, 0, MaxPatternSeed, u"", 600, 300);
+            << marks(1, 50, MaxPatternCount, 0, MaxPatternSeed, u"", 600, 300) << header + pattern
+            << marks(1, 50, MaxPatternCount, 0, MaxPatternSeed, u"", 600, 300);
         QTest::newRow("pattern values held")
             << marks(1, 5, 100000, 400, -1, u"", 600, 300) << header + pattern
-            << marks(1, 50, 120, 100, MaxPatternSeed, u"", 600, 300);
+            << marks(1, 50, MaxPatternCount, 100, MaxPatternSeed, u"", 600, 300);
         QTest::newRow("pattern off with values: plain record")
             << marks(0, 300, 50, 10, 9, u"", 900, 0) << 0 << marks(0, 300, 50, 10, 9, u"", 900, 0);
         QTest::newRow("pattern of 2 is off") << marks(2, 80, 24, 70, 1, u"", 600, 300) << 0

@@ -236,7 +236,7 @@ const DesignField PatternTable[] = {
     {G::Pattern, "lineWidthUm", UI_TEXT("Field", "线宽"), UI_TEXT("Field", "花纹线条的实际粗细（微米，50～300，即0.05～0.3毫米）"),
      T::Integer, L::PatternLine, DefaultPatternLineUm, MinPatternLineUm, MaxPatternLineUm, NoOptions, false, u"", u"",
      INT_FIELD(&SealExtension::patternLineUm)},
-    {G::Pattern, "count", UI_TEXT("Field", "线数"), UI_TEXT("Field", "交织的花纹线条数（1～120）"), T::Integer, L::PatternCount,
+    {G::Pattern, "count", UI_TEXT("Field", "线数"), UI_TEXT("Field", "交织的花纹线条数（1～60）"), T::Integer, L::PatternCount,
      DefaultPatternCount, MinPatternCount, MaxPatternCount, NoOptions, false, u"", u"",
      INT_FIELD(&SealExtension::patternCount)},
     {G::Pattern, "amplitude", UI_TEXT("Field", "振幅"), UI_TEXT("Field", "花纹起伏的幅度（0～100）；0为同心圆"), T::Integer,
