@@ -195,7 +195,7 @@ check_package() { # SOURCE_DIR BUILD_DIR CMAKE_OPTION...
   if awk '{ print $6 }' <<<"$listing" | grep -v '^\./usr/' | grep -vx '\./'; then
     fail "files outside /usr"
   fi
-  for field in usr/bin/vermilion usr/bin/vermilion-render \
+  for field in usr/bin/vermilion usr/bin/vermilion-render usr/libexec/vermilion/vermilion-render-jobs \
     usr/share/applications/vermilion.desktop usr/share/metainfo/io.github.vermilion_seal.Vermilion.metainfo.xml \
     usr/share/icons/hicolor/16x16/apps/vermilion.png usr/share/icons/hicolor/256x256/apps/vermilion.png \
     usr/share/doc/vermilion/README.md usr/share/doc/vermilion/copyright usr/share/doc/vermilion/changelog.gz \
@@ -208,9 +208,9 @@ check_package() { # SOURCE_DIR BUILD_DIR CMAKE_OPTION...
   local tree
   tree=$(mktemp -d -p "$scratch")
   dpkg-deb -x "$deb" "$tree"
-  for field in vermilion vermilion-render; do
-    if readelf -S "$tree/usr/bin/$field" | grep -E '\.symtab|\.debug_' >/dev/null; then
-      fail "/usr/bin/$field is not stripped"
+  for field in bin/vermilion bin/vermilion-render libexec/vermilion/vermilion-render-jobs; do
+    if readelf -S "$tree/usr/$field" | grep -E '\.symtab|\.debug_' >/dev/null; then
+      fail "/usr/$field is not stripped"
     fi
   done
   check_tree "$tree" /usr /usr/share/doc/vermilion
@@ -258,6 +258,10 @@ check_system_install() { # BUILD_DIR
   LANG=C.UTF-8 LC_ALL='' VERMILION_LANG='' vermilion-render --help | sed -n 1p | grep '^Usage:' >/dev/null \
     || fail "vermilion-render --help is not English under the C locale"
   (cd "$work" && vermilion-render --builtin 401 -o seal.png) || fail "vermilion-render could not draw"
+  # The one-shot picture job runs in the front program; a PDF goes to the
+  # whole tool in libexec.
+  (cd "$work" && vermilion-render -o quick.png && vermilion-render -o seal.pdf) \
+    || fail "vermilion-render could not draw through both of its programs"
   make_template /usr/bin/vermilion-render "$work/合同 章.cst"
   HOME=$work XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen VERMILION_FIRST_PAINT=exit \
     timeout 60 vermilion "$work/合同 章.cst" 2>"$work/desktop.err" \

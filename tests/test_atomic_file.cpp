@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
+#include <cstring>
+
 #include <csignal>
 #include <functional>
 #include <grp.h>
@@ -244,7 +248,10 @@ private slots:
             const TemplateFileResult saved = WriteTemplateFile(target, Record());
             if (saved.status == TemplateFileStatus::Ok)
                 return 0;
-            return saved.message.find("保存失败 ") == 0 && saved.message.find("没有访问权限") != std::string::npos ? 1 : 2;
+            return saved.status == TemplateFileStatus::SaveFailed && saved.path == target
+                           && (saved.errorNumber == EACCES || saved.errorNumber == EPERM)
+                       ? 1
+                       : 2;
         });
         ::chmod(QFile::encodeName(folder).constData(), 0700);
         ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
@@ -312,7 +319,7 @@ private slots:
         const QString path = folder + QLatin1Char('/') + name;
         for (int round = 0; round < 2; ++round) { // a new file, then over it
             const TemplateFileResult saved = WriteTemplateFile(Native(path), Record());
-            QVERIFY2(saved.status == TemplateFileStatus::Ok, saved.message.c_str());
+            QVERIFY2(saved.status == TemplateFileStatus::Ok, std::strerror(saved.errorNumber));
         }
         QCOMPARE(QFileInfo(path).size(), qint64(5512));
         QCOMPARE(Leftovers(folder, {name}), QStringList());

@@ -37,19 +37,26 @@ struct Run {
     QByteArray err;
 };
 
-Run RunRender(const QStringList& args)
+Run RunProgram(const QString& program, const QStringList& args, const QString& folder = QString())
 {
     QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VERMILION_RENDER_EXE), args);
+    process.start(program, args);
     if (!process.waitForFinished(60000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             process.readAllStandardError()};
+}
+
+Run RunRender(const QStringList& args)
+{
+    return RunProgram(QStringLiteral(VERMILION_RENDER_EXE), args);
 }
 
 } // namespace
@@ -60,6 +67,57 @@ class TestCli : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
+    // vermilion-render draws pictures itself and hands every other job to the
+    // whole tool: for any command line the two give the same files, the same
+    // messages and the same exit status.
+    void frontAndWholeToolAnswerAlike_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("output"); // the file written, if any
+        QTest::addColumn<int>("exitCode");
+        const QString cst = QStringLiteral(VERMILION_TEST_DATA "/../../res/templates/324.cst");
+        QTest::newRow("default seal") << QStringList{"-o", "seal.png"} << "seal.png" << 0;
+        QTest::newRow("template at a density") << QStringList{cst, "--dpi", "150", "-o", "a.bmp"} << "a.bmp" << 0;
+        QTest::newRow("jpeg name") << QStringList{"-o", "b.jpeg", cst} << "b.jpeg" << 0;
+        QTest::newRow("no extension") << QStringList{"-o", "plain"} << "plain.png" << 0;
+        QTest::newRow("vector") << QStringList{"-o", "c.svg"} << "c.svg" << 0;
+        QTest::newRow("outlines by their name") << QStringList{"-o", "k.dxf"} << "k.dxf" << 0;
+        QTest::newRow("production picture") << QStringList{"--mono", "-o", "l.png"} << "l.png" << 0;
+        QTest::newRow("upper-case name") << QStringList{"-o", "SEAL.GIF"} << "SEAL.GIF" << 0;
+        QTest::newRow("missing template") << QStringList{"none.cst", "-o", "d.png"} << QString() << 1;
+        QTest::newRow("not a template") << QStringList{cst + "/x.cst", "-o", "e.png"} << QString() << 1;
+        QTest::newRow("bad density") << QStringList{"--dpi", "-3", "-o", "f.png"} << QString() << 1;
+        QTest::newRow("absurd density") << QStringList{"--dpi", "1e9", "-o", "g.png"} << QString() << 1;
+        QTest::newRow("two outputs") << QStringList{"-o", "h.png", "-o", "i.png"} << "i.png" << 0;
+        QTest::newRow("-o without a path") << QStringList{"-o"} << QString() << 1;
+        QTest::newRow("folder not there") << QStringList{"-o", "no/such/j.png"} << QString() << 1;
+        QTest::newRow("usage") << QStringList{} << QString() << 2;
+    }
+
+    void frontAndWholeToolAnswerAlike()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, output);
+        QFETCH(int, exitCode);
+        QTemporaryDir front;
+        QTemporaryDir whole;
+        const Run a = RunProgram(QStringLiteral(VERMILION_RENDER_EXE), args, front.path());
+        const Run b = RunProgram(QStringLiteral(VERMILION_RENDER_JOBS_EXE), args, whole.path());
+        QCOMPARE(a.exitCode, exitCode);
+        QCOMPARE(b.exitCode, exitCode);
+        QCOMPARE(QString::fromLocal8Bit(a.err).replace(front.path(), "DIR"),
+                 QString::fromLocal8Bit(b.err).replace(whole.path(), "DIR"));
+        QCOMPARE(a.out, b.out);
+        QCOMPARE(QDir(front.path()).entryList(QDir::Files), QDir(whole.path()).entryList(QDir::Files));
+        if (output.isEmpty())
+            return;
+        QFile first(front.filePath(output));
+        QFile second(whole.filePath(output));
+        QVERIFY2(first.open(QIODevice::ReadOnly), qPrintable(output));
+        QVERIFY(second.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), second.readAll());
+    }
+
     void defaultSealWithoutDisplay()
     {
         const QString out = m_dir.filePath(QStringLiteral("seal.png"));
@@ -196,9 +254,13 @@ private slots:
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("big.png")});
+        // The old picture, or (when the kill came just after the new one
+        // took its place) the whole new one: never a part of it.
         QFile kept(out);
         QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("old picture"));
+        const QByteArray bytes = kept.readAll();
+        if (bytes != QByteArray("old picture"))
+            QCOMPARE(QImage::fromData(bytes, "PNG").size(), QSize(6000, 6000));
     }
 
     void failures_data()

@@ -1,6 +1,7 @@
 // Picking items of a design: which text or shape lies under a point, and
 // where each item lies, from the geometry the renderer draws with.
 
+#include "DesignChangeText.h"
 #include "FieldText.h"
 #include "RenderFixtures.h"
 #include "SealHitTest.h"

@@ -2,7 +2,7 @@
 // its Chinese source texts where it does.
 
 #include "DesignChangeText.h"
-#include "FileMessageText.h"
+#include "FileFailureText.h"
 #include "InterfaceLanguage.h"
 #include "MainFrame.h"
 #include "ModalFixtures.h"
@@ -27,6 +27,11 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+Q_DECLARE_METATYPE(vermilion::TemplateFileResult)
 
 using namespace vermilion;
 
@@ -192,31 +197,49 @@ void TestInterfaceLanguage::typedOptionsMatchInEitherLanguage()
 
 void TestInterfaceLanguage::fileMessages_data()
 {
+    // A file that failed is a value (what was done, the path, the system's
+    // error number); each program words it in its language. Nothing parses
+    // a message, so a path that looks like one stays as it is.
     QTest::addColumn<InterfaceLanguage>("language");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<TemplateFileResult>("failure");
     QTest::addColumn<QString>("shown");
     const auto zh = InterfaceLanguage::Chinese;
     const auto en = InterfaceLanguage::English;
-    const QString denied = QStringLiteral("保存失败 /tmp/无权限/图章.cst：没有访问权限");
-    QTest::newRow("zh: as it is") << zh << denied << denied;
+    const auto failed = [](TemplateFileStatus status, const char* path, int errorNumber) {
+        TemplateFileResult result;
+        result.status = status;
+        result.path = path;
+        result.errorNumber = errorNumber;
+        return result;
+    };
+    const TemplateFileResult denied = failed(TemplateFileStatus::SaveFailed, "/tmp/无权限/图章.cst", EACCES);
+    QTest::newRow("zh: denied") << zh << denied << QStringLiteral("保存失败 /tmp/无权限/图章.cst：没有访问权限");
     QTest::newRow("en: denied") << en << denied
                                 << QStringLiteral("Could not save /tmp/无权限/图章.cst: permission denied");
-    QTest::newRow("en: invalid") << en << QStringLiteral("打开失败，无效的模版文件")
+    QTest::newRow("en: invalid") << en << failed(TemplateFileStatus::InvalidTemplate, "", 0)
                                  << QStringLiteral("Could not open: not a valid template file");
-    QTest::newRow("en: system error") << en << QStringLiteral("打开失败 /a.cst：系统错误 71（Protocol error）")
-                                      << QStringLiteral("Could not open /a.cst: system error 71 (Protocol error)");
-    QTest::newRow("en: path with a colon") << en << QStringLiteral("打开失败 /x：y/a.cst：路径太长")
-                                           << QStringLiteral("Could not open /x：y/a.cst: the path is too long");
-    QTest::newRow("en: other message") << en << QStringLiteral("Something else") << QStringLiteral("Something else");
+    QTest::newRow("zh: system error") << zh << failed(TemplateFileStatus::OpenFailed, "/a.cst", EPROTO)
+                                      << QStringLiteral("打开失败 /a.cst：系统错误 %1（%2）")
+                                             .arg(EPROTO)
+                                             .arg(QString::fromLocal8Bit(std::strerror(EPROTO)));
+    QTest::newRow("en: system error") << en << failed(TemplateFileStatus::OpenFailed, "/a.cst", EPROTO)
+                                      << QStringLiteral("Could not open /a.cst: system error %1 (%2)")
+                                             .arg(EPROTO)
+                                             .arg(QString::fromLocal8Bit(std::strerror(EPROTO)));
+    QTest::newRow("en: path like a message") << en
+                                             << failed(TemplateFileStatus::OpenFailed, "/x：没有访问权限/a.cst", ENAMETOOLONG)
+                                             << QStringLiteral("Could not open /x：没有访问权限/a.cst: the path is too long");
+    QTest::newRow("en: path with %1") << en << failed(TemplateFileStatus::SaveFailed, "/tmp/%1%2.cst", ENOSPC)
+                                      << QStringLiteral("Could not save /tmp/%1%2.cst: not enough disk space");
 }
 
 void TestInterfaceLanguage::fileMessages()
 {
     QFETCH(InterfaceLanguage, language);
-    QFETCH(QString, message);
+    QFETCH(TemplateFileResult, failure);
     QFETCH(QString, shown);
     UseInterfaceLanguage(language);
-    QCOMPARE(ShownFileMessage(message), shown);
+    QCOMPARE(TemplateFileFailureText(failure), shown);
 
     // As the error box shows it.
     QString boxTitle;
@@ -228,7 +251,7 @@ void TestInterfaceLanguage::fileMessages()
         }
         modal->close();
     });
-    MessageBoxErrorReporter(nullptr).showError(message);
+    MessageBoxErrorReporter(nullptr).showError(TemplateFileFailureText(failure));
     QCOMPARE(boxText, shown);
     QCOMPARE(boxTitle, language == InterfaceLanguage::English ? QStringLiteral("Error") : QStringLiteral("错误"));
 }

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 #include <cstring>
 #include <sys/stat.h>
 
@@ -88,10 +90,8 @@ private slots:
         if (status == int(TemplateFileStatus::Ok)) {
             QVERIFY(result.record.has_value());
             QCOMPARE(result.record->width, 321);
-            QVERIFY(result.message.empty());
         } else {
             QVERIFY(!result.record.has_value());
-            QCOMPARE(QString::fromStdString(result.message), QStringLiteral("打开失败，无效的模版文件"));
         }
     }
 
@@ -99,20 +99,21 @@ private slots:
     void unreadablePaths_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("missing") << m_dir.filePath(QStringLiteral("nope/none.cst"));
-        QTest::newRow("folder") << m_dir.path();
-        QTest::newRow("endless device") << QStringLiteral("/dev/zero");
-        QTest::newRow("empty path") << QString();
+        QTest::addColumn<int>("errorNumber");
+        QTest::newRow("missing") << m_dir.filePath(QStringLiteral("nope/none.cst")) << ENOENT;
+        QTest::newRow("folder") << m_dir.path() << EISDIR;
+        QTest::newRow("endless device") << QStringLiteral("/dev/zero") << EINVAL;
+        QTest::newRow("empty path") << QString() << ENOENT;
     }
 
     void unreadablePaths()
     {
         QFETCH(QString, path);
+        QFETCH(int, errorNumber);
         const TemplateFileResult result = ReadTemplateFile(Native(path));
         QCOMPARE(int(result.status), int(TemplateFileStatus::OpenFailed));
-        const QString message = QString::fromStdString(result.message);
-        QVERIFY2(message.startsWith(QStringLiteral("打开失败 ")), qPrintable(message));
-        QVERIFY2(message.contains(path), qPrintable(message));
+        QCOMPARE(QString::fromStdString(result.path), path);
+        QCOMPARE(result.errorNumber, errorNumber);
     }
 
     void fifoDoesNotBlock()
@@ -180,8 +181,8 @@ private slots:
         FillDefaultTemplate(t);
         const TemplateFileResult result = WriteTemplateFile(Native(full), t);
         QCOMPARE(int(result.status), int(TemplateFileStatus::SaveFailed));
-        QVERIFY(QString::fromStdString(result.message).startsWith(QStringLiteral("保存失败 ")));
-        QVERIFY(QString::fromStdString(result.message).contains(full));
+        QCOMPARE(QString::fromStdString(result.path), full);
+        QCOMPARE(result.errorNumber, existingFolder ? EISDIR : ENOENT);
         if (existingFolder) {
             QFile keep(full + QStringLiteral("/keep.txt"));
             QVERIFY(keep.open(QIODevice::ReadOnly));

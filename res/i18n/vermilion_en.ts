@@ -365,6 +365,26 @@
         <source>移动 %1 (%2, %3) → (%4, %5)</source>
         <translation>Move %1 (%2, %3) → (%4, %5)</translation>
     </message>
+    <message>
+        <source>剪辑区域</source>
+        <translation>Clip region</translation>
+    </message>
+    <message>
+        <source>边框%1</source>
+        <translation>Border %1</translation>
+    </message>
+    <message>
+        <source>做旧</source>
+        <translation>Aged look</translation>
+    </message>
+    <message>
+        <source>防伪纹</source>
+        <translation>Security pattern</translation>
+    </message>
+    <message>
+        <source>微缩文字</source>
+        <translation>Micro-text</translation>
+    </message>
 </context>
 <context>
     <name>EditorSeams</name>
@@ -706,18 +726,6 @@
 <context>
     <name>FileErrors</name>
     <message>
-        <source>打开失败，无效的模版文件</source>
-        <translation>Could not open: not a valid template file</translation>
-    </message>
-    <message>
-        <source>打开失败 </source>
-        <translation>Could not open </translation>
-    </message>
-    <message>
-        <source>保存失败 </source>
-        <translation>Could not save </translation>
-    </message>
-    <message>
         <source>找不到该文件或其所在的文件夹</source>
         <translation>the file or its folder was not found</translation>
     </message>
@@ -770,12 +778,20 @@
         <translation>not a regular file</translation>
     </message>
     <message>
-        <source>：</source>
-        <translation>: </translation>
-    </message>
-    <message>
         <source>系统错误 %1（%2）</source>
         <translation>system error %1 (%2)</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：%2</source>
+        <translation>Could not open %1: %2</translation>
+    </message>
+    <message>
+        <source>保存失败 %1：%2</source>
+        <translation>Could not save %1: %2</translation>
+    </message>
+    <message>
+        <source>打开失败，无效的模版文件</source>
+        <translation>Could not open: not a valid template file</translation>
     </message>
 </context>
 <context>
@@ -1091,10 +1107,6 @@
         <translation>Cannot stamp: %1</translation>
     </message>
     <message>
-        <source>保存失败 </source>
-        <translation>Could not save </translation>
-    </message>
-    <message>
         <source>打开失败 %1：%2</source>
         <translation>Could not open %1: %2</translation>
     </message>
@@ -1238,10 +1250,6 @@
     <message>
         <source>图片编码失败（%1）</source>
         <translation>Encoding the picture failed (%1)</translation>
-    </message>
-    <message>
-        <source>保存失败 </source>
-        <translation>Could not save </translation>
     </message>
     <message>
         <source>保存失败 %1：%2</source>
@@ -1393,6 +1401,17 @@
     </message>
 </context>
 <context>
+    <name>SealItem</name>
+    <message>
+        <source>文字%1</source>
+        <translation>Text %1</translation>
+    </message>
+    <message>
+        <source>图形%1</source>
+        <translation>Shape %1</translation>
+    </message>
+</context>
+<context>
     <name>SealPrinting</name>
     <message>
         <source>无法创建临时文件：%1</source>
@@ -1401,10 +1420,6 @@
     <message>
         <source>保存失败 %1：临时文件没有写完整（磁盘可能已满）</source>
         <translation>Could not save %1: the temporary file was not written completely (the disk may be full)</translation>
-    </message>
-    <message>
-        <source>保存失败 </source>
-        <translation>Could not save </translation>
     </message>
 </context>
 <context>
@@ -1561,6 +1576,10 @@
     <message>
         <source>注意：模版中较新版本的扩展数据本版本读不懂；设计用到了本版本的扩展字段，这些数据不会写入 %1</source>
         <translation>Note: the template holds extension data of a newer version that this version cannot read; the design uses this version&apos;s extension fields, so that data is not written to %1</translation>
+    </message>
+    <message>
+        <source>无法运行 %1：%2</source>
+        <translation>Cannot run %1: %2</translation>
     </message>
 </context>
 <context>
@@ -2029,24 +2048,12 @@ Save anyway?</translation>
         <translation>The texts of the seal</translation>
     </message>
     <message>
-        <source>文字%1</source>
-        <translation>Text %1</translation>
-    </message>
-    <message>
         <source>图章边框</source>
         <translation>Seal borders</translation>
     </message>
     <message>
         <source>指定图章的圆形边框</source>
         <translation>The round borders of the seal</translation>
-    </message>
-    <message>
-        <source>边框%1</source>
-        <translation>Border %1</translation>
-    </message>
-    <message>
-        <source>剪辑区域</source>
-        <translation>Clip region</translation>
     </message>
     <message>
         <source>剪辑区域不画出边框</source>
@@ -2057,17 +2064,9 @@ Save anyway?</translation>
         <translation>Extra shapes</translation>
     </message>
     <message>
-        <source>图形%1</source>
-        <translation>Shape %1</translation>
-    </message>
-    <message>
         <source>100</source>
         <comment>the width of the name column in pixels</comment>
         <translation>130</translation>
-    </message>
-    <message>
-        <source>做旧</source>
-        <translation>Aged look</translation>
     </message>
     <message>
         <source>像真实盖出的印章一样磨损印迹</source>

@@ -6,8 +6,6 @@ add_library(vermilion_export_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DialogPopups.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportRunner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportRunner.h
-  ${CMAKE_CURRENT_LIST_DIR}/FileMessageText.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FileMessageText.h
   ${CMAKE_CURRENT_LIST_DIR}/SavePictureDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SavePictureDialog.h
 )

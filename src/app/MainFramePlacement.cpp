@@ -2,6 +2,7 @@
 
 #include "MainFrame.h"
 
+#include "DesignChangeText.h"
 #include "DesignDocument.h"
 #include "SealItem.h"
 #include "VermilionView.h"

@@ -3,6 +3,7 @@
 
 #include "MainFrame.h"
 
+#include "FileFailureText.h"
 #include "BuiltinTemplates.h"
 #include "CommandIds.h"
 #include "DesignDocument.h"
@@ -62,7 +63,7 @@ bool CMainFrame::OpenTemplateFile(const QString& path)
         return false;
     const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(path).toStdString());
     if (read.status != TemplateFileStatus::Ok) {
-        templateErrors().showError(QString::fromStdString(read.message));
+        templateErrors().showError(TemplateFileFailureText(read));
         return false;
     }
     const QString name = QFileInfo(path).fileName();
@@ -93,7 +94,7 @@ bool CMainFrame::OnSaveTemplate()
     const TemplateFileResult saved
         = WriteTemplateFile(QFile::encodeName(path).toStdString(), design.record, design.extension);
     if (saved.status != TemplateFileStatus::Ok) {
-        templateErrors().showError(QString::fromStdString(saved.message));
+        templateErrors().showError(TemplateFileFailureText(saved));
         return false;
     }
     m_document->markClean(QFileInfo(path).fileName());

@@ -1,7 +1,6 @@
 #include "SavePictureDialog.h"
 
 #include "DialogPopups.h"
-#include "FileMessageText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,7 +186,7 @@ double SavePictureDialog::DensityFromText(const QString& text)
 
 void MessageBoxErrorReporter::showError(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("SavePictureDialog", "错误"), ShownFileMessage(message), QMessageBox::Ok, m_owner);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("SavePictureDialog", "错误"), message, QMessageBox::Ok, m_owner);
     box.exec();
 }
 

@@ -1,7 +1,7 @@
 #include "SealPrinting.h"
 
 #include "AtomicFile.h"
-#include "FileErrors.h"
+#include "FileFailureText.h"
 #include "SealRenderer.h"
 
 #include <QCoreApplication>
@@ -65,8 +65,7 @@ bool PrintSeal(QPrinter& printer, SealRenderer& renderer, const SealTemplate& re
     AtomicFile out(QFile::encodeName(target).toStdString());
     if (!out.open() || !out.write(bytes.constData(), std::size_t(bytes.size())) || !out.commit()) {
         if (error)
-            *error = QCoreApplication::translate("SealPrinting", "保存失败 ")
-                + QString::fromStdString(DescribeFileFailure(target.toStdString(), out.error()));
+            *error = FileFailureText(FileAction::Save, target, out.error());
         return false;
     }
     return true;

@@ -1,6 +1,5 @@
 #include "StampPdfDialog.h"
 
-#include "FileMessageText.h"
 #include "PageSelection.h"
 #include "ProgressWork.h"
 #include "SealInkSpan.h"
@@ -108,7 +107,7 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
             == QMessageBox::Yes;
     };
     m_reportError = [this](const QString& message) {
-        QMessageBox box(QMessageBox::Critical, tr("错误"), ShownFileMessage(message), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Critical, tr("错误"), message, QMessageBox::Ok, this);
         box.exec();
     };
 

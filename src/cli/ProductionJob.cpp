@@ -1,8 +1,7 @@
 #include "ProductionJob.h"
 
-#include <QDir>
-
 #include "ProductionExport.h"
+#include "RasterPicture.h"
 
 #include <cstdio>
 
@@ -10,14 +9,10 @@ namespace vermilion {
 
 bool IsProductionRun(const ProductionOptions& options, const QString& path)
 {
-    if (options.any())
-        return true;
-    if (path.isEmpty())
-        return false;
-    // Resolved as the export resolves it, from the whole path: a short
-    // relative name such as "a.dxf" is an outline file too.
-    const QString absolute = QDir::isRelativePath(path) ? QDir::currentPath() + QLatin1Char('/') + path : path;
-    return IsOutlineExtension(ResolveProductionPath(absolute).extension);
+    // A relative name is judged as the export judges it: from the current folder
+    // ("k.dxf" is an outline, not a picture named "k.dxf.png").
+    return options.any()
+        || (!path.isEmpty() && IsOutlineExtension(ResolveProductionPath(AbsolutePicturePath(path)).extension));
 }
 
 int RunProductionJob(const SealTemplate& record, const SealExtension& extension, const PhysicalSize& size,

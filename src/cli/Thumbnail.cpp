@@ -2,8 +2,7 @@
 
 #include "AtomicFile.h"
 #include "CliLanguage.h"
-#include "FileErrors.h"
-#include "FileMessageText.h"
+#include "FileFailureText.h"
 #include "PictureCache.h"
 #include "SealRenderer.h"
 #include "TemplateFile.h"
@@ -38,7 +37,7 @@ namespace {
 
 int Refuse(const QString& message)
 {
-    std::fprintf(stderr, "%s\n", ShownFileMessage(message).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     return 1;
 }
 
@@ -93,7 +92,7 @@ int RunThumbnail(const QStringList& args)
     // Bounded: only a regular file, and only the record and one extension block of it.
     const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(in).toStdString());
     if (read.status != TemplateFileStatus::Ok)
-        return Refuse(QString::fromStdString(read.message));
+        return Refuse(TemplateFileFailureText(read));
     const SealTemplate& record = *read.record;
     if (record.width < 1 || record.height < 1)
         return Refuse(CliText::tr("没有图章图片：图章的宽度和高度至少为 1"));
@@ -121,7 +120,7 @@ int RunThumbnail(const QStringList& args)
     }
     AtomicFile file(QFile::encodeName(out).toStdString());
     if (!file.open() || !file.write(png.constData(), std::size_t(png.size())) || !file.commit())
-        return Refuse(QStringLiteral("保存失败 ") + QString::fromStdString(DescribeFileFailure(file.targetPath(), file.error())));
+        return Refuse(FileFailureText(FileAction::Save, file.targetPath(), file.error()));
     return 0;
 }
 

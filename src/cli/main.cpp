@@ -14,8 +14,10 @@
 
 #include "BuiltinTemplates.h"
 #include "CliLanguage.h"
+#include "QuietMessages.h"
 #include "FieldText.h"
-#include "FileMessageText.h"
+#include "FileFailureText.h"
+#include "LeftOutPictures.h"
 #include "PictureCache.h"
 #include "PictureExport.h"
 #include "PageSelection.h"
@@ -116,31 +118,9 @@ std::optional<int> WholeNumber(const QString& text, int low, int high)
     return int(value);
 }
 
-// Says on standard error which picture shapes the last render left out, and
-// why, as the desktop program's note does.
-void ReportLeftOutPictures(const SealTemplate& record)
-{
-    for (const SealShape& shape : record.shapes) {
-        if (shape.type != ShapeImage)
-            continue;
-        const std::u16string_view text = FieldText(shape.imagePath);
-        if (text.empty())
-            continue;
-        const QString path = QString::fromUtf16(text.data(), qsizetype(text.size()));
-        const QString reason = PictureRefusal(path);
-        if (!reason.isEmpty())
-            std::fprintf(stderr, "%s\n",
-                         QCoreApplication::translate("vermilion-render", "图片未画出 %1：%2")
-                             .arg(path, reason)
-                             .toLocal8Bit()
-                             .constData());
-    }
-}
-
 int Fail(const QString& message)
 {
-    // Messages from below (file errors) come in Chinese: shown in the messages' language.
-    std::fprintf(stderr, "%s\n", ShownFileMessage(message).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     return 1;
 }
 
@@ -344,17 +324,6 @@ int Stamp(const Options& options, const SealTemplate& record, const SealExtensio
 
 } // namespace
 
-// Qt's own notes (missing runtime folder and the like) are not for the user of
-// a command-line tool; VERMILION_DEBUG brings them back.
-void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtFatalMsg || qEnvironmentVariableIsSet("VERMILION_DEBUG")) {
-        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
-        if (type == QtFatalMsg)
-            std::abort();
-    }
-}
-
 namespace {
 
 void Print(std::FILE* stream, const QString& text)
@@ -419,7 +388,7 @@ int main(int argc, char** argv)
     } else if (!options.templatePath.isEmpty()) {
         const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(options.templatePath).toStdString());
         if (read.status != TemplateFileStatus::Ok)
-            return Fail(QString::fromStdString(read.message));
+            return Fail(TemplateFileFailureText(read));
         record = *read.record;
         extension = read.extension;
     } else {
@@ -461,7 +430,7 @@ int main(int argc, char** argv)
         const TemplateFileResult saved
             = WriteTemplateFile(QFile::encodeName(options.saveTemplatePath).toStdString(), record, extension);
         if (saved.status != TemplateFileStatus::Ok)
-            return Fail(QString::fromStdString(saved.message));
+            return Fail(TemplateFileFailureText(saved));
     }
     if (!options.stampPath.isEmpty())
         return Stamp(options, record, extension, physical);

@@ -111,21 +111,31 @@ QString FieldGroupText(FieldGroup group, std::size_t item)
     case FieldGroup::Seal:
         return {};
     case FieldGroup::Clip:
-        return QCoreApplication::translate("vermilion::CPropertiesWnd", "剪辑区域");
+        return QCoreApplication::translate("DesignChangeText", "剪辑区域");
     case FieldGroup::Text:
         return SealItemName(SealItemRef::text(int(item)));
     case FieldGroup::Border:
-        return QCoreApplication::translate("vermilion::CPropertiesWnd", "边框%1").arg(item + 1);
+        return QCoreApplication::translate("DesignChangeText", "边框%1").arg(item + 1);
     case FieldGroup::Shape:
         return SealItemName(SealItemRef::shape(int(item)));
     case FieldGroup::Aged:
-        return QCoreApplication::translate("vermilion::CPropertiesWnd", "做旧");
+        return QCoreApplication::translate("DesignChangeText", "做旧");
     case FieldGroup::Pattern:
-        return QCoreApplication::translate("vermilion::CPropertiesWnd", "防伪纹");
+        return QCoreApplication::translate("DesignChangeText", "防伪纹");
     case FieldGroup::MicroText:
-        return QCoreApplication::translate("vermilion::CPropertiesWnd", "微缩文字");
+        return QCoreApplication::translate("DesignChangeText", "微缩文字");
     }
     return {};
+}
+
+QString SealItemMoveText(SealItemRef item, QPoint from, QPoint to)
+{
+    return QCoreApplication::translate("DesignChangeText", "移动 %1 (%2, %3) → (%4, %5)")
+        .arg(SealItemName(item))
+        .arg(from.x())
+        .arg(from.y())
+        .arg(to.x())
+        .arg(to.y());
 }
 
 QString FieldKey(const FieldRef& ref)

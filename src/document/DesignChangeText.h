@@ -2,7 +2,9 @@
 
 #include "DesignFields.h"
 #include "SealDesign.h"
+#include "SealItem.h"
 
+#include <QPoint>
 #include <QString>
 
 namespace vermilion {
@@ -27,6 +29,9 @@ DesignChange DescribeDesignChange(const SealTemplate& before, const SealExtensio
 QString FieldValueText(const DesignField& field, const SealDesign& design, std::size_t item);
 // The item's group as the grid names it ("文字1", "边框2"; empty for the seal's own rows).
 QString FieldGroupText(FieldGroup group, std::size_t item);
+
+// What a move did, for the user: "移动 文字1 (0, 0) → (12, -3)".
+QString SealItemMoveText(SealItemRef item, QPoint from, QPoint to);
 // The same key for every change of one field of one item.
 QString FieldKey(const FieldRef& ref);
 

@@ -5,6 +5,7 @@
 #include "PictureCache.h"
 #include "PictureShape.h"
 #include "PropertyFieldTable.h"
+#include "DesignChangeText.h"
 #include "DesignFields.h"
 #include "PropertyGridCtrl.h"
 #include "PropertyGridProperty.h"
@@ -410,7 +411,7 @@ void CPropertiesWnd::BuildPropertyGrid()
     // The four texts.
     auto* texts = new CPropertyGridProperty(tr("图章文字"), tr("指定图章的文字"));
     for (std::size_t i = 0; i < TextCount; ++i) {
-        auto* group = new CPropertyGridProperty(tr("文字%1").arg(i + 1), QString());
+        auto* group = new CPropertyGridProperty(FieldGroupText(FieldGroup::Text, i), QString());
         AddRows(group, FieldGroup::Text, i, Keeping(TextCellSlots(), m_texts[i]), maker);
         texts->AddSubItem(group);
     }
@@ -420,11 +421,11 @@ void CPropertiesWnd::BuildPropertyGrid()
     auto* borders = new CPropertyGridProperty(tr("图章边框"), tr("指定图章的圆形边框"));
     for (std::size_t i = 0; i < BorderCount; ++i) {
         auto* group
-            = new CPropertyGridProperty(tr("边框%1").arg(i + 1), tr("指定图章的圆形边框"));
+            = new CPropertyGridProperty(FieldGroupText(FieldGroup::Border, i), tr("指定图章的圆形边框"));
         AddRows(group, FieldGroup::Border, i, Keeping(BorderCellSlots(), m_borders[i]), maker);
         borders->AddSubItem(group);
     }
-    auto* clip = new CPropertyGridProperty(tr("剪辑区域"), tr("剪辑区域不画出边框"));
+    auto* clip = new CPropertyGridProperty(FieldGroupText(FieldGroup::Clip, 0), tr("剪辑区域不画出边框"));
     AddRows(clip, FieldGroup::Clip, 0, Keeping(SealCellSlots(), sealCells), maker);
     borders->AddSubItem(clip);
     grid->AddProperty(borders);
@@ -433,7 +434,7 @@ void CPropertiesWnd::BuildPropertyGrid()
     // The five shapes.
     auto* shapes = new CPropertyGridProperty(tr("附加图形"), QString());
     for (std::size_t i = 0; i < ShapeCount; ++i) {
-        auto* group = new CPropertyGridProperty(tr("图形%1").arg(i + 1), QString());
+        auto* group = new CPropertyGridProperty(FieldGroupText(FieldGroup::Shape, i), QString());
         AddRows(group, FieldGroup::Shape, i, Keeping(ShapeCellSlots(), m_shapes[i]), maker);
         ShapeProperties& s = m_shapes[i];
         s.imagePath->SetDescriptionNote([&s] { return PictureFileNote(s); });
@@ -442,7 +443,7 @@ void CPropertiesWnd::BuildPropertyGrid()
     grid->AddProperty(shapes);
 
     // The aged look.
-    auto* aged = new CPropertyGridProperty(tr("做旧"), tr("像真实盖出的印章一样磨损印迹"));
+    auto* aged = new CPropertyGridProperty(FieldGroupText(FieldGroup::Aged, 0), tr("像真实盖出的印章一样磨损印迹"));
     AddRows(aged, FieldGroup::Aged, 0, Keeping(AgedCellSlots(), m_aged), maker);
     grid->AddProperty(aged);
 

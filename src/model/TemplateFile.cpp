@@ -2,7 +2,6 @@
 
 #include "AtomicFile.h"
 #include "ExtensionBlock.h"
-#include "FileErrors.h"
 #include "TemplateBytes.h"
 #include "TemplateHeader.h"
 
@@ -19,12 +18,12 @@ namespace {
 
 TemplateFileResult OpenFailure(const std::string& path, int errorNumber)
 {
-    return {TemplateFileStatus::OpenFailed, "打开失败 " + DescribeFileFailure(path, errorNumber), std::nullopt, {}};
+    return {TemplateFileStatus::OpenFailed, path, errorNumber, std::nullopt, {}};
 }
 
 TemplateFileResult SaveFailure(const std::string& path, int errorNumber)
 {
-    return {TemplateFileStatus::SaveFailed, "保存失败 " + DescribeFileFailure(path, errorNumber), std::nullopt, {}};
+    return {TemplateFileStatus::SaveFailed, path, errorNumber, std::nullopt, {}};
 }
 
 } // namespace
@@ -67,8 +66,8 @@ TemplateFileResult ReadTemplateFileBytes(const std::uint8_t* data, std::size_t s
 {
     std::optional<SealTemplate> record = ReadTemplateBytes(data, size);
     if (!record || !HasValidTemplateHeader(*record))
-        return {TemplateFileStatus::InvalidTemplate, "打开失败，无效的模版文件", std::nullopt, {}};
-    TemplateFileResult result{TemplateFileStatus::Ok, std::string(), record, {}};
+        return {TemplateFileStatus::InvalidTemplate, std::string(), 0, std::nullopt, {}};
+    TemplateFileResult result{TemplateFileStatus::Ok, std::string(), 0, record, {}};
     if (data != nullptr && size > SealTemplateSize) {
         if (std::optional<SealExtension> extension
             = ReadExtensionBlock(data + SealTemplateSize, size - SealTemplateSize))
@@ -91,7 +90,7 @@ TemplateFileResult WriteTemplateFile(const std::string& path, const SealTemplate
     AtomicFile file(path);
     if (!file.open() || !file.write(bytes.data(), bytes.size()) || !file.commit())
         return SaveFailure(path, file.error());
-    return {TemplateFileStatus::Ok, std::string(), std::nullopt, {}};
+    return {TemplateFileStatus::Ok, std::string(), 0, std::nullopt, {}};
 }
 
 } // namespace vermilion

@@ -19,7 +19,8 @@ enum class TemplateFileStatus {
 
 struct TemplateFileResult {
     TemplateFileStatus status = TemplateFileStatus::Ok;
-    std::string message;                 // what the user is shown (UTF-8); empty on success
+    std::string path;                    // the file, when it could not be opened or written
+    int errorNumber = 0;                 // the operating system's error number then
     std::optional<SealTemplate> record;  // the record read, on success
     SealExtension extension;             // what followed the record; empty when nothing (readable) did
 };
@@ -27,7 +28,8 @@ struct TemplateFileResult {
 // Reads a template file: at least 5512 bytes and a valid header. An
 // extension block after the record is read when it is whole and of a known
 // version; anything else after the record is ignored. Only regular files are read, so a FIFO or a device
-// never blocks. Messages: "打开失败 <cause>" or "打开失败，无效的模版文件".
+// never blocks. A failure is a value: the status, and for a file that could
+// not be read its path and error number (the interface words it).
 TemplateFileResult ReadTemplateFile(const std::string& path);
 
 // What ReadTemplateFile() makes of a file's bytes once they are read: every
@@ -38,7 +40,7 @@ TemplateFileResult ReadTemplateFileBytes(const std::uint8_t* data, std::size_t s
 // Writes the record, stamped with the template header: exactly 5512 bytes
 // when the extension is empty, else followed by the extension block. The bytes go to a temporary file in the same folder that replaces
 // the target only once complete, so a failure leaves an existing file as
-// it was. Message on failure: "保存失败 <cause>".
+// it was. On failure: SaveFailed with the path and the error number.
 TemplateFileResult WriteTemplateFile(const std::string& path, const SealTemplate& record,
                                      const SealExtension& extension = {});
 

@@ -27,6 +27,8 @@ add_library(vermilion_output STATIC
   ${CMAKE_CURRENT_LIST_DIR}/OpaqueRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureEncoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RasterPicture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RasterPicture.h
   ${CMAKE_CURRENT_LIST_DIR}/PdfPageBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp

@@ -1,10 +1,11 @@
 #include "PictureExport.h"
 
 #include "AtomicFile.h"
-#include "FileErrors.h"
+#include "FileFailureText.h"
 #include "OutputSeams.h"
 #include "PictureEncoders.h"
 #include "PictureFormat.h"
+#include "RasterPicture.h"
 #include "ProductionExport.h"
 #include "SealRenderer.h"
 #include "VectorExport.h"
@@ -25,27 +26,12 @@ namespace {
 
 PictureExportResult Failure(const QString& path, int errorNumber)
 {
-    return {false, path,
-            QCoreApplication::translate("PictureExport", "保存失败 ") + QString::fromStdString(DescribeFileFailure(path.toStdString(), errorNumber))};
+    return {false, path, FileFailureText(FileAction::Save, path, errorNumber)};
 }
 
 PictureExportResult Failure(const QString& path, const QString& problem)
 {
     return {false, path, QCoreApplication::translate("PictureExport", "保存失败 %1：%2").arg(path, problem)};
-}
-
-QString AbsolutePath(const QString& path)
-{
-    if (path.isEmpty() || !QDir::isRelativePath(path))
-        return path;
-    return QDir::currentPath() + QLatin1Char('/') + path;
-}
-
-PhysicalSize ExportSize(const SealTemplate& record, const PictureDensity& density)
-{
-    if (density.physical.widthMm > 0 && density.physical.heightMm > 0)
-        return density.physical;
-    return DesignPhysicalSize(record, SealExtension{});
 }
 
 PictureExportResult Cancelled(const QString& path)
@@ -65,125 +51,30 @@ PictureExportResult WriteBytes(const QString& path, const QByteArray& bytes)
     return {true, path, QString()};
 }
 
-// Drawing the design anew takes this share of an export at a density or
-// to a vector document; writing the rest.
-constexpr double DrawingShare = 0.4;
-
 PictureExportResult WriteJob(const PictureExportJob& job, SealRenderer& renderer, ProgressMeter& progress)
 {
     if (job.chosenPath.isEmpty())
         return Failure(job.chosenPath, ENOENT);
     const SealTemplate& record = job.record;
-    const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePath(job.chosenPath));
+    const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePicturePath(job.chosenPath));
     if (IsVectorPictureExtension(target.extension)) {
-        const PhysicalSize size = ExportSize(record, job.density);
+        const PhysicalSize size = PictureExportSize(record, job.density);
         progress.advance(0);
         const QByteArray document = target.extension == QLatin1String("svg")
             ? SealSvgDocument(renderer, record, size, job.extension)
             : SealPdfDocument(renderer, record, size, job.extension);
         if (document.isEmpty())
             return Failure(target.path, QCoreApplication::translate("PictureExport", "无法生成 %1 文档").arg(target.extension.toUpper()));
-        if (!progress.advance(DrawingShare))
+        if (!progress.advance(PictureDrawingShare))
             return Cancelled(target.path);
         PictureExportResult written = WriteBytes(target.path, document);
         progress.finish();
         return written;
     }
-    const auto writeOn = [&progress](double done) { return progress.advance(done); };
-    if (!(job.density.dpi > 0))
-        return WriteSealPicture(job.seal, record.backgroundColor, job.chosenPath, writeOn);
-    const QSize pixels = PixelsAtDensity(ExportSize(record, job.density), job.density.dpi);
-    if (pixels.isEmpty())
-        return Failure(target.path, QCoreApplication::translate("PictureExport", "图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
-                                        .arg(job.density.dpi));
-    progress.beginStage(0, DrawingShare);
-    progress.advance(0);
-    QImage picture = renderer.RenderSealImage(record, job.extension, pixels.width(), pixels.height());
-    if (picture.isNull())
-        return Failure(target.path, OutOfMemoryProblem());
-    if (!progress.advance(1))
-        return Cancelled(target.path);
-    const int dotsPerMetre = int(std::lround(job.density.dpi / 0.0254));
-    picture.setDotsPerMeterX(dotsPerMetre);
-    picture.setDotsPerMeterY(dotsPerMetre);
-    progress.beginStage(DrawingShare, 1);
-    return WriteSealPicture(picture, record.backgroundColor, target.path, writeOn);
+    return WriteRasterPicture(job, renderer, progress);
 }
 
 } // namespace
-
-QSize PixelsAtDensity(const PhysicalSize& size, double dpi)
-{
-    if (!std::isfinite(dpi) || dpi <= 0 || !std::isfinite(size.widthMm) || !std::isfinite(size.heightMm))
-        return {};
-    const double width = std::round(size.widthMm / 25.4 * dpi);
-    const double height = std::round(size.heightMm / 25.4 * dpi);
-    if (width < 1 || height < 1 || width * height > double(MaxSealPixels))
-        return {};
-    return QSize(int(width), int(height));
-}
-
-QImage FlattenOnWhite(const QImage& seal)
-{
-    QImage picture(seal.size(), QImage::Format_RGB32);
-    if (picture.isNull())
-        return picture;
-    picture.setDotsPerMeterX(seal.dotsPerMeterX());
-    picture.setDotsPerMeterY(seal.dotsPerMeterY());
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.drawImage(0, 0, seal);
-    painter.end();
-    return picture;
-}
-
-PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundColor, const QString& chosenPath,
-                                     const ExportProgress& progress)
-{
-    if (chosenPath.isEmpty())
-        return Failure(chosenPath, ENOENT);
-    const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePath(chosenPath));
-    if (seal.isNull())
-        return Failure(target.path, QCoreApplication::translate("PictureExport", "没有图章图片"));
-    const int encoder = FindImageEncoder(PictureMimeType(target.extension));
-    if (encoder < 0)
-        return Failure(target.path, QCoreApplication::translate("PictureExport", "没有 %1 格式的编码器").arg(target.extension));
-
-    // The opaque formats lay the picture on white a strip at a time (see
-    // OpaqueRows): no copy of the whole picture is made here. A seal with a
-    // background colour is opaque, so the colour needs no case of its own.
-    (void)backgroundColor;
-    QImage picture = seal;
-    // A 1-bit picture stays 1-bit in PNG and BMP.
-    const bool keepsMono = seal.format() == QImage::Format_Mono
-        && (target.extension == QLatin1String("png") || target.extension == QLatin1String("bmp"));
-    if (seal.format() != QImage::Format_ARGB32 && seal.format() != QImage::Format_RGB32 && !keepsMono)
-        picture = seal.convertToFormat(QImage::Format_ARGB32);
-    if (picture.isNull())
-        return Failure(target.path, OutOfMemoryProblem());
-
-    AtomicFile file(QFile::encodeName(target.path).toStdString());
-    if (!file.open())
-        return Failure(target.path, file.error());
-    ProgressMeter meter(progress);
-    const EncodeResult encoded = ImageEncoders()[std::size_t(encoder)].encode(picture, file, meter);
-    if (encoded.cancelled)
-        return Cancelled(target.path);
-    if (encoded.errorNumber != 0)
-        return Failure(target.path, encoded.errorNumber);
-    if (!encoded.problem.isEmpty())
-        return Failure(target.path, encoded.problem);
-    if (!file.commit())
-        return Failure(target.path, file.error());
-    meter.finish();
-    return {true, target.path, QString()};
-}
-
-PictureExportJob PictureExportJob::FromRenderer(const SealRenderer& renderer, const QString& chosenPath,
-                                                const PictureDensity& density)
-{
-    return {renderer.renderRecord(), renderer.renderExtension(), renderer.sealBitmap(), chosenPath, density};
-}
 
 PictureExportResult PictureExportJob::write(const ExportProgress& progress, SealRenderer* renderer) const
 {

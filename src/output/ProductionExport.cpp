@@ -2,7 +2,7 @@
 
 #include "AtomicFile.h"
 #include "DxfWriter.h"
-#include "FileErrors.h"
+#include "FileFailureText.h"
 #include "HpglWriter.h"
 #include "InkOutlines.h"
 #include "MonoPicture.h"
@@ -29,9 +29,7 @@ PictureExportResult WriteBytes(const QString& path, const QByteArray& bytes)
     AtomicFile file(QFile::encodeName(path).toStdString());
     if (file.open() && file.write(bytes.constData(), std::size_t(bytes.size())) && file.commit())
         return {true, path, QString()};
-    return {false, path,
-            QCoreApplication::translate("PictureExport", "保存失败 ")
-                + QString::fromStdString(DescribeFileFailure(path.toStdString(), file.error()))};
+    return {false, path, FileFailureText(FileAction::Save, path, file.error())};
 }
 
 QString AbsolutePath(const QString& path)

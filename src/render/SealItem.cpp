@@ -23,8 +23,8 @@ QString SealItemName(SealItemRef item)
 {
     if (!item.isValid())
         return {};
-    return (item.kind == SealItemRef::Kind::Text ? QCoreApplication::translate("vermilion::CPropertiesWnd", "文字%1")
-                                                    : QCoreApplication::translate("vermilion::CPropertiesWnd", "图形%1"))
+    return (item.kind == SealItemRef::Kind::Text ? QCoreApplication::translate("SealItem", "文字%1")
+                                                    : QCoreApplication::translate("SealItem", "图形%1"))
         .arg(item.index + 1);
 }
 
@@ -58,16 +58,6 @@ bool MoveSealItemBy(SealTemplate& record, SealItemRef item, QPoint delta)
     *x = SaturatedSum(*x, delta.x());
     *y = SaturatedSum(*y, delta.y());
     return true;
-}
-
-QString SealItemMoveText(SealItemRef item, QPoint from, QPoint to)
-{
-    return QCoreApplication::translate("DesignChangeText", "移动 %1 (%2, %3) → (%4, %5)")
-        .arg(SealItemName(item))
-        .arg(from.x())
-        .arg(from.y())
-        .arg(to.x())
-        .arg(to.y());
 }
 
 } // namespace vermilion

@@ -35,7 +35,4 @@ QPoint SealItemOffset(const SealTemplate& record, SealItemRef item);
 // false (nothing changed) for an item that is not valid.
 bool MoveSealItemBy(SealTemplate& record, SealItemRef item, QPoint delta);
 
-// What a move did, for the user: "移动 文字1 (0, 0) → (12, -3)".
-QString SealItemMoveText(SealItemRef item, QPoint from, QPoint to);
-
 } // namespace vermilion

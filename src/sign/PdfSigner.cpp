@@ -1,7 +1,7 @@
 #include "PdfSigner.h"
 
 #include "AtomicFile.h"
-#include "FileErrors.h"
+#include "FileFailureText.h"
 #include "PdfRevision.h"
 #include "RevisionStamp.h"
 #include "SigningIdentity.h"
@@ -223,8 +223,7 @@ StampResult SignPdf(const SignRequest& request)
 
     AtomicFile file(QFile::encodeName(stamp.outputPath).toStdString());
     if (!file.open() || !file.write(bytes.constData(), std::size_t(bytes.size())) || !file.commit())
-        return Failure(QCoreApplication::translate("PdfStamper", "保存失败 ")
-                       + QString::fromStdString(DescribeFileFailure(stamp.outputPath.toStdString(), file.error())));
+        return Failure(FileFailureText(FileAction::Save, stamp.outputPath, file.error()));
     return {true, false, QString()};
 }
 

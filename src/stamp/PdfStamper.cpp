@@ -1,7 +1,7 @@
 #include "PdfStamper.h"
 
 #include "AtomicFile.h"
-#include "FileErrors.h"
+#include "FileFailureText.h"
 #include "PdfInput.h"
 #include "PdfPageGeometry.h"
 #include "RevisionStamp.h"
@@ -191,8 +191,7 @@ StampResult StampPdf(const StampRequest& request)
 
     AtomicFile file(QFile::encodeName(request.outputPath).toStdString());
     if (!file.open() || !file.write(written.constData(), std::size_t(written.size())) || !file.commit())
-        return Failure(QCoreApplication::translate("PdfStamper", "保存失败 ")
-                       + QString::fromStdString(DescribeFileFailure(request.outputPath.toStdString(), file.error())));
+        return Failure(FileFailureText(FileAction::Save, request.outputPath, file.error()));
     return {true, false, QString()};
 }
 

@@ -1,7 +1,7 @@
 #include "RevisionStamp.h"
 
 #include "AtomicFile.h"
-#include "FileErrors.h"
+#include "FileFailureText.h"
 #include "PdfPageGeometry.h"
 
 #include <QCoreApplication>
@@ -184,9 +184,7 @@ StampResult StampSignedPdf(const StampRequest& request)
         return {false, false, error};
     AtomicFile file(QFile::encodeName(request.outputPath).toStdString());
     if (!file.open() || !file.write(update->bytes.constData(), std::size_t(update->bytes.size())) || !file.commit())
-        return {false, false,
-                QCoreApplication::translate("PdfStamper", "保存失败 ")
-                    + QString::fromStdString(DescribeFileFailure(request.outputPath.toStdString(), file.error()))};
+        return {false, false, FileFailureText(FileAction::Save, request.outputPath, file.error())};
     return {true, false, QCoreApplication::translate("PdfStamper", "注意：%1 带有数字签名；新盖的章是签名之后未经签名的更改，原有签名仍然有效").arg(request.sourcePath)};
 }
 

@@ -1,0 +1,32 @@
+#include "LeftOutPictures.h"
+
+#include "FieldText.h"
+#include "PictureCache.h"
+#include "SealEnums.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace vermilion {
+
+void ReportLeftOutPictures(const SealTemplate& record)
+{
+    for (const SealShape& shape : record.shapes) {
+        if (shape.type != ShapeImage)
+            continue;
+        const std::u16string_view text = FieldText(shape.imagePath);
+        if (text.empty())
+            continue;
+        const QString path = QString::fromUtf16(text.data(), qsizetype(text.size()));
+        const QString reason = PictureRefusal(path);
+        if (!reason.isEmpty())
+            std::fprintf(stderr, "%s\n",
+                         QCoreApplication::translate("vermilion-render", "图片未画出 %1：%2")
+                             .arg(path, reason)
+                             .toLocal8Bit()
+                             .constData());
+    }
+}
+
+} // namespace vermilion

@@ -1,0 +1,171 @@
+// vermilion-render's front. The most common job, a template drawn into a
+// picture (`vermilion-render [TEMPLATE.cst] -o PICTURE.png|bmp|jpg|gif
+// [--dpi N]`), runs here with only the renderer and the picture encoders
+// loaded, so that a one-shot render starts about as fast as Qt itself. Every
+// other job (stamping, signing, verification, SVG and PDF, production
+// output, JSON, thumbnails, the usage) and every error in the arguments or
+// the template goes to the full program, which replaces this process (execv)
+// with the same arguments, environment and streams: one command line, the
+// same answers.
+
+#include "CliLanguage.h"
+#include "FileFailureText.h"
+#include "LeftOutPictures.h"
+#include "PictureExport.h"
+#include "RasterPicture.h"
+#include "PictureFormat.h"
+#include "QuietMessages.h"
+#include "SealDefaults.h"
+#include "SealRenderer.h"
+#include "TemplateFile.h"
+#include "TemporaryFileCleanup.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+using namespace vermilion;
+
+namespace {
+
+struct PictureJob {
+    QString templatePath; // empty: the default design
+    QString picturePath;
+    double dpi = 0;
+};
+
+bool EndsWithCaseless(const QString& text, const char* ending)
+{
+    return text.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
+}
+
+// The job when the arguments ask for a raster picture of one .cst template
+// (or of the default design) and nothing else; nothing otherwise, also when
+// they are wrong (the full program says what is wrong).
+std::optional<PictureJob> ReadPictureJob(int argc, char** argv)
+{
+    PictureJob job;
+    bool hasOutput = false;
+    bool hasDpi = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QFile::decodeName(argv[i]);
+        if (arg == QLatin1String("-o") && !hasOutput && i + 1 < argc) {
+            job.picturePath = QFile::decodeName(argv[++i]);
+            hasOutput = true;
+        } else if (arg == QLatin1String("--dpi") && !hasDpi && i + 1 < argc) {
+            bool ok = false;
+            job.dpi = QString::fromLocal8Bit(argv[++i]).trimmed().toDouble(&ok);
+            if (!ok || !std::isfinite(job.dpi) || job.dpi <= 0)
+                return std::nullopt;
+            hasDpi = true;
+        } else if (!arg.startsWith(QLatin1Char('-')) && job.templatePath.isEmpty() && EndsWithCaseless(arg, ".cst")) {
+            job.templatePath = arg;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!hasOutput || job.picturePath.isEmpty())
+        return std::nullopt;
+    // Named as a raster picture and taken as one (a short name or a full stop
+    // in a folder's name goes by other rules: the full program's).
+    const QString extension = ResolvePictureFormat(AbsolutePicturePath(job.picturePath)).extension;
+    if (IsVectorPictureExtension(extension))
+        return std::nullopt;
+    for (const char* named : {".png", ".bmp", ".gif", ".jpg", ".jpeg", ".jpe"}) {
+        if (EndsWithCaseless(job.picturePath, named))
+            return job;
+    }
+    return std::nullopt;
+}
+
+// The full program: beside this one (a build tree), or in the package's
+// folder for programs that only other programs run.
+std::string FullProgram()
+{
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    self[length] = '\0';
+    std::string folder(self);
+    folder.erase(folder.rfind('/') + 1);
+    for (const char* relative : {"vermilion-render-jobs", VERMILION_JOBS_FROM_BIN}) {
+        const std::string candidate = folder + relative;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+[[noreturn]] void RunFullProgram(int argc, char** argv)
+{
+    const std::string program = FullProgram();
+    if (!program.empty())
+        ::execv(program.c_str(), argv);
+    // Installed without its other half: said in the locale's language.
+    const int error = errno;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietMessages);
+    QCoreApplication app(argc, argv);
+    UseCliLanguage(ChooseCliLanguage());
+    const QString name = program.empty() ? QStringLiteral("vermilion-render-jobs") : QFile::decodeName(program.c_str());
+    std::fprintf(stderr, "%s\n",
+                 QCoreApplication::translate("vermilion-render", "无法运行 %1：%2")
+                     .arg(name, FileCauseText(program.empty() ? ENOENT : error))
+                     .toLocal8Bit()
+                     .constData());
+    std::exit(2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<PictureJob> job = ReadPictureJob(argc, argv);
+    if (!job)
+        RunFullProgram(argc, argv);
+
+    SealTemplate record;
+    SealExtension extension;
+    if (!job->templatePath.isEmpty()) {
+        const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(job->templatePath).toStdString());
+        if (read.status != TemplateFileStatus::Ok)
+            RunFullProgram(argc, argv);
+        record = *read.record;
+        extension = read.extension;
+    } else {
+        FillDefaultTemplate(record);
+    }
+    const PhysicalSize physical = DesignPhysicalSize(record, extension);
+    if (job->dpi > 0 && PixelsAtDensity(physical, job->dpi).isEmpty())
+        RunFullProgram(argc, argv);
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietMessages);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("vermilion-render"));
+    RemoveTemporaryFilesOnSignals();
+    UseCliLanguage(ChooseCliLanguage());
+
+    SealRenderer renderer([&record](SealTemplate& target) { target = record; });
+    renderer.setExtensionSource([&extension](SealExtension& target) { target = extension; });
+    renderer.RenderSeal();
+    if (!renderer.hasSealBitmap())
+        RunFullProgram(argc, argv); // nothing was drawn: the full program words why
+    const PictureExportJob picture = PictureExportJob::FromRenderer(renderer, job->picturePath, {job->dpi, physical});
+    ProgressMeter progress;
+    const PictureExportResult result = WriteRasterPicture(picture, renderer, progress);
+    ReportLeftOutPictures(record);
+    if (result.ok)
+        return 0;
+    std::fprintf(stderr, "%s\n", result.message.toLocal8Bit().constData());
+    return 1;
+}
