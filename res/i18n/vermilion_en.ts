@@ -671,10 +671,6 @@
         <translation>The number of the wear pattern; another number gives another pattern</translation>
     </message>
     <message>
-        <source>防伪纹</source>
-        <translation>Security pattern</translation>
-    </message>
-    <message>
         <source>开启：在外圈以内印上交织的细线花纹，难以仿制；同一种子每次都得到同样的花纹</source>
         <translation>On: fine interlaced lines printed inside the outer ring, hard to copy; one seed always gives the same pattern</translation>
     </message>

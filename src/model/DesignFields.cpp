@@ -230,7 +230,7 @@ const DesignField AgedTable[] = {
 };
 
 const DesignField PatternTable[] = {
-    {G::Pattern, "on", UI_TEXT("Field", "防伪纹"),
+    {G::Pattern, "on", UI_TEXT("Field", "效果"),
      UI_TEXT("Field", "开启：在外圈以内印上交织的细线花纹，难以仿制；同一种子每次都得到同样的花纹"), T::Switch, L::None, 0, 0,
      0, AgedLookNames, false, u"", u"", INT_FIELD(&SealExtension::patternOn)},
     {G::Pattern, "lineWidthUm", UI_TEXT("Field", "线宽"), UI_TEXT("Field", "花纹线条的实际粗细（微米，50～300，即0.05～0.3毫米）"),
