@@ -22,3 +22,12 @@ vermilion_add_test(test_preview_drag SOURCES test_preview_drag.cpp LIBS vermilio
 add_test(NAME test_preview_drag_density COMMAND test_preview_drag)
 set_tests_properties(test_preview_drag_density PROPERTIES LABELS gui RESOURCE_LOCK x_display
                      ENVIRONMENT "QT_SCALE_FACTOR=2")
+
+# The user's template folder in the template pane.
+vermilion_add_test(test_template_folder SOURCES test_template_folder.cpp TemplateFixtures.h LIBS vermilion_app GUI)
+
+# Signing from the stamping window, checked by pdfsig and by --verify.
+vermilion_add_test(test_stamp_signing SOURCES test_stamp_signing.cpp ModalFixtures.h PdfFixtures.h SignFixtures.h
+                   LIBS vermilion_app GUI)
+target_compile_definitions(test_stamp_signing PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>" POINTERHOLDER_TRANSITION=4)
+add_dependencies(test_stamp_signing vermilion-render)

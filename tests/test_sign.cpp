@@ -6,6 +6,7 @@
 // make-test-pki.sh; nothing secret is kept.
 
 #include "PdfFixtures.h"
+#include "SignFixtures.h"
 #include "PdfSigner.h"
 #include "PdfStamper.h"
 #include "SignatureVerifier.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -29,36 +31,7 @@ using namespace vermilion::test;
 
 namespace {
 
-const QString TestsDir = QStringLiteral(VERMILION_TEST_DATA "/..");
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-struct Ran {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Ran RunProgram(const QString& program, const QStringList& args, const QString& dir = QString(),
-               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    if (!dir.isEmpty())
-        process.setWorkingDirectory(dir);
-    process.start(program, args);
-    Ran ran;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return ran;
-    ran.code = process.exitCode();
-    ran.out = QString::fromUtf8(process.readAllStandardOutput());
-    ran.err = QString::fromUtf8(process.readAllStandardError());
-    return ran;
-}
+const QString TestsDir = TestScriptsDir();
 
 // Adds to a PDF what a test needs through qpdf and writes it whole.
 void Rewrite(const QString& from, const QString& to, const std::function<void(QPDF&)>& change,
@@ -126,6 +99,43 @@ QRectF BlueInkWithAnnotations(const QString& path, int page, QSizeF* pageMm = nu
     return QRectF(left / perMm, top / perMm, (right - left + 1) / perMm, (bottom - top + 1) / perMm);
 }
 
+// Whether the appearance of each signature widget lays its ink on with
+// multiply blending, as plain stamps do: a graphics state with /BM /Multiply
+// among its resources, set before the seal is drawn.
+bool AppearancesMultiply(const QString& path, int* widgets)
+{
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(path).constData());
+    *widgets = 0;
+    for (QPDFObjectHandle page : pdf.getAllPages()) {
+        QPDFObjectHandle annots = page.getKey("/Annots");
+        for (int i = 0; annots.isArray() && i < annots.getArrayNItems(); ++i) {
+            QPDFObjectHandle annot = annots.getArrayItem(i);
+            if (!annot.isDictionary() || !annot.getKey("/FT").isNameAndEquals("/Sig"))
+                continue;
+            ++*widgets;
+            QPDFObjectHandle appearance = annot.getKey("/AP").getKey("/N");
+            if (!appearance.isStream())
+                return false;
+            QPDFObjectHandle states = appearance.getDict().getKey("/Resources").getKey("/ExtGState");
+            if (!states.isDictionary())
+                return false;
+            const std::shared_ptr<Buffer> data = appearance.getStreamData(qpdf_dl_all);
+            const std::string content(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+            bool multiplied = false;
+            for (const std::string& key : states.getKeys()) {
+                if (states.getKey(key).getKey("/BM").isNameAndEquals("/Multiply")
+                    && content.find(key + " gs") != std::string::npos
+                    && content.find(key + " gs") < content.find(" Do"))
+                    multiplied = true;
+            }
+            if (!multiplied)
+                return false;
+        }
+    }
+    return *widgets > 0;
+}
+
 } // namespace
 
 class TestSign : public QObject {
@@ -157,8 +167,7 @@ class TestSign : public QObject {
 
     QString PdfSig(const QString& file)
     {
-        return RunProgram(QStringLiteral("pdfsig"), {QStringLiteral("-nssdir"), QStringLiteral("sql:") + Path("nss"), file})
-            .out;
+        return PdfSigText(m_dir.path(), file);
     }
 
     // openssl cms -verify over the /ByteRange bytes of the last signature.
@@ -205,11 +214,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        for (const char* tool : {"openssl", "pdfsig", "certutil", "python3"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
-        const Ran pki = RunProgram(QStringLiteral("sh"), {TestsDir + QStringLiteral("/make-test-pki.sh"), m_dir.path()});
-        QVERIFY2(pki.code == 0, qPrintable(pki.err));
+        const QString missing = MissingSigningTool();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(missing)));
+        const QString pki = MakeTestPki(m_dir.path());
+        QVERIFY2(pki.isEmpty(), qPrintable(pki));
         m_password = ReadAll(Path("password.txt")).trimmed();
         MakeDocument(Path("doc.pdf"), 3);
     }
@@ -267,6 +276,10 @@ private slots:
         QVERIFY(verified.out.contains(QLatin1String("Zhang San, Vermilion Test Company")));
         QVERIFY(verified.out.contains(QStringLiteral("签名覆盖整个文件")));
         QCOMPARE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), output}).code, 0);
+        // The signature's own page lays the seal on like ink, as plain stamps do.
+        int widgets = 0;
+        QVERIFY(AppearancesMultiply(output, &widgets));
+        QCOMPARE(widgets, 1);
 
         // The seal is where a plain stamp would put it, at true size.
         if (straddle) {

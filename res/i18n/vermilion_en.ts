@@ -2129,6 +2129,21 @@ Save anyway?</translation>
     </message>
 </context>
 <context>
+    <name>vermilion::CTemplatePane</name>
+    <message>
+        <source>我的模版</source>
+        <translation>My templates</translation>
+    </message>
+    <message>
+        <source>打开模版文件夹</source>
+        <translation>Open the template folder</translation>
+    </message>
+    <message>
+        <source>把 .cst 或 .json 模版文件放进模版文件夹，它们就会出现在这里</source>
+        <translation>Put .cst or .json template files into the template folder and they appear here</translation>
+    </message>
+</context>
+<context>
     <name>vermilion::CToolbarCustomizeDlg</name>
     <message>
         <source>全部重置(&amp;R)</source>
@@ -2164,6 +2179,57 @@ Save anyway?</translation>
     <message>
         <source>粘贴(&amp;P)</source>
         <translation>&amp;Paste</translation>
+    </message>
+</context>
+<context>
+    <name>vermilion::SigningPanel</name>
+    <message>
+        <source>数字签名(&amp;D)</source>
+        <translation>&amp;Digital signature</translation>
+    </message>
+    <message>
+        <source>保存时用证书对盖章后的文件签名；签名的外观就是图章</source>
+        <translation>Sign the stamped file with a certificate when saving; the signature looks like the seal</translation>
+    </message>
+    <message>
+        <source>.p12 或 .pfx 文件</source>
+        <translation>.p12 or .pfx file</translation>
+    </message>
+    <message>
+        <source>浏览(&amp;B)...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>可不填</source>
+        <translation>Optional</translation>
+    </message>
+    <message>
+        <source>可不填，如 http://…</source>
+        <translation>Optional, e.g. http://…</translation>
+    </message>
+    <message>
+        <source>证书(&amp;C):</source>
+        <translation>Certi&amp;ficate:</translation>
+    </message>
+    <message>
+        <source>原因(&amp;R):</source>
+        <translation>&amp;Reason:</translation>
+    </message>
+    <message>
+        <source>地点(&amp;L):</source>
+        <translation>&amp;Location:</translation>
+    </message>
+    <message>
+        <source>时间戳服务器(&amp;T):</source>
+        <translation>&amp;Time-stamp server:</translation>
+    </message>
+    <message>
+        <source>选择签名证书</source>
+        <translation>Choose the Signing Certificate</translation>
+    </message>
+    <message>
+        <source>PKCS#12 证书(*.p12 *.pfx);;所有文件(*)</source>
+        <translation>PKCS#12 certificates (*.p12 *.pfx);;All files (*)</translation>
     </message>
 </context>
 <context>
@@ -2286,6 +2352,30 @@ Do you want to replace it?</translation>
     <message>
         <source>正在打开 %1…</source>
         <translation>Opening %1…</translation>
+    </message>
+    <message>
+        <source>数字签名</source>
+        <translation>Digital Signature</translation>
+    </message>
+    <message>
+        <source>证书 %1 的密码(&amp;P):</source>
+        <translation>&amp;Password of the certificate %1:</translation>
+    </message>
+    <message>
+        <source>本文件的数字签名</source>
+        <translation>Signatures of this file</translation>
+    </message>
+    <message>
+        <source>请选择签名用的证书文件（.p12 或 .pfx）</source>
+        <translation>Choose the certificate file to sign with (.p12 or .pfx)</translation>
+    </message>
+    <message>
+        <source>正在盖章并签名...</source>
+        <translation>Stamping and signing...</translation>
+    </message>
+    <message>
+        <source>已签名并保存：%1</source>
+        <translation>Signed and saved: %1</translation>
     </message>
 </context>
 </TS>

@@ -12,14 +12,17 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameSealNote.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameEditing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameTemplates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PasswordPrompt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewPicking.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressWork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollBarLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SigningPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPageView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPdfDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplateFileDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplatePane.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolbarCustomizeDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VermilionApp.cpp
@@ -51,7 +54,7 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp APPEND PROPERTY
 # vermilion_export_ui (app/ExportUi.cmake): the save-picture dialog and error box.
 # vermilion_editor (editor/Editor.cmake): the property pane.
 find_package(Qt6 COMPONENTS PrintSupport Pdf REQUIRED)
-target_link_libraries(vermilion_app PUBLIC vermilion_output vermilion_export_ui vermilion_document vermilion_editor vermilion_stamp
+target_link_libraries(vermilion_app PUBLIC vermilion_output vermilion_export_ui vermilion_document vermilion_editor vermilion_stamp vermilion_sign
                       Qt6::Widgets Qt6::PrintSupport Qt6::Pdf)
 
 set(_vermilion_app_res ${PROJECT_SOURCE_DIR}/res/app)

@@ -13,6 +13,7 @@
 #include "SavePictureDialog.h"
 #include "TemplateFile.h"
 #include "TemplateFileDialogs.h"
+#include "TemplateFolder.h"
 #include "TemplatePane.h"
 
 #include <QDockWidget>
@@ -25,7 +26,14 @@ void CMainFrame::InstallTemplateCommands()
 {
     setCommandHandler(ID_OPEN_TEMPLATE, [this] { OnOpenTemplate(); });
     setCommandHandler(ID_SAVE_TEMPLATE, [this] { OnSaveTemplate(); });
-    m_templatePaneContent = new CTemplatePane([this](int id) { ApplyBuiltinTemplate(id); }, m_templatePane);
+    m_templatePaneContent = new CTemplatePane(
+        [this](int id) { ApplyBuiltinTemplate(id); },
+        [this](const QString& path) {
+            if (OpenTemplateFile(path))
+                return;
+            ForgetPickedTemplate(); // unreadable: a second click tries again
+        },
+        TemplateFolder::DefaultRoot(), m_templatePane);
     m_templatePane->setWidget(m_templatePaneContent);
 }
 

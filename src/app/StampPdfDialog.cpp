@@ -1,9 +1,13 @@
 #include "StampPdfDialog.h"
 
 #include "PageSelection.h"
+#include "PasswordPrompt.h"
 #include "ProgressWork.h"
 #include "SealInkSpan.h"
 #include "SealRenderer.h"
+#include "SignatureVerifier.h"
+#include "SigningChoice.h"
+#include "SigningPanel.h"
 #include "StampPageView.h"
 #include "VectorExport.h"
 
@@ -14,11 +18,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPdfPageRenderer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -69,6 +75,8 @@ bool SameFile(const QString& a, const QString& b)
 // the window when the opening is cancelled.
 struct OpenedPdf {
     QString error;
+    // What the check of the PDF's signatures found.
+    QStringList signatures;
     // Deleted on the window's thread, where it is moved when loaded.
     std::unique_ptr<QPdfDocument, void (*)(QPdfDocument*)> document {nullptr, [](QPdfDocument* d) {
                                                                            if (d)
@@ -110,6 +118,9 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
         QMessageBox box(QMessageBox::Critical, tr("错误"), message, QMessageBox::Ok, this);
         box.exec();
     };
+    m_askPassword = [this](const QString& certificate) {
+        return AskPassword(this, tr("数字签名"), tr("证书 %1 的密码(&P):").arg(QFileInfo(certificate).fileName()));
+    };
 
     m_page = new QSpinBox(this);
     m_page->setRange(1, std::max(1, PageCount()));
@@ -138,6 +149,16 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     m_pages->setEnabled(false);
     m_save = new QPushButton(tr("保存(&S)..."), this);
     m_status = new QLabel(this);
+    m_status->setWordWrap(true);
+    m_signing = new SigningPanel(this);
+    m_signing->loadSettings();
+    m_signatures = new QPlainTextEdit(this);
+    m_signatures->setReadOnly(true);
+    m_signatures->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_signatures->setPlainText(m_signatureLines.join(QLatin1Char('\n')));
+    auto* signatures = new QGroupBox(tr("本文件的数字签名"), this);
+    auto* signaturesLayout = new QVBoxLayout(signatures);
+    signaturesLayout->addWidget(m_signatures);
 
     auto* controls = new QFormLayout;
     controls->addRow(tr("页面(&G):"), m_page);
@@ -149,7 +170,8 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     auto* side = new QVBoxLayout;
     side->addLayout(controls);
     side->addWidget(new QLabel(tr("拖动图章或用方向键（每次0.5毫米）定位；\n位置从页面左上角量起。"), this));
-    side->addStretch();
+    side->addWidget(m_signing);
+    side->addWidget(signatures, 1);
     side->addWidget(m_status);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->addButton(m_save, QDialogButtonBox::ActionRole);
@@ -172,6 +194,7 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     resize(1000, 720);
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(this, &QDialog::finished, m_signing, &SigningPanel::saveSettings);
     connect(m_save, &QPushButton::clicked, this, [this] { Save(); });
     connect(m_page, &QSpinBox::valueChanged, this, [this] { ShowPage(); });
     connect(m_zoom, &QComboBox::currentIndexChanged, this, [this] {
@@ -236,6 +259,8 @@ void StampPdfDialog::Load()
         if (document->load(path) != QPdfDocument::Error::None || document->pageCount() < 1)
             opened->error = QCoreApplication::translate("vermilion::StampPdfDialog", "打开失败 %1：无法显示该 PDF")
                                 .arg(path);
+        else
+            opened->signatures = DescribeSignatures(VerifyPdfSignatures(path, QString()), QFileInfo(path).fileName());
         document->moveToThread(windowThread);
     });
     if (!finished)
@@ -245,6 +270,7 @@ void StampPdfDialog::Load()
         return;
     }
     m_document.reset(opened->document.release());
+    m_signatureLines = opened->signatures;
     m_loaded = true;
 }
 
@@ -366,6 +392,11 @@ void StampPdfDialog::UpdateSlice()
     m_view->setSlice(std::max(index, 0), pages && index >= 0 ? int(pages->size()) : 0);
 }
 
+QString StampPdfDialog::statusText() const
+{
+    return m_status->text();
+}
+
 StampResult StampPdfDialog::Save()
 {
     StampResult result;
@@ -374,6 +405,14 @@ StampResult StampPdfDialog::Save()
     if (!pages) {
         result.message = error;
         m_reportError(error);
+        return result;
+    }
+    m_signing->saveSettings();
+    const bool signing = m_signing->isSigning();
+    const SigningChoice choice = m_signing->choice();
+    if (signing && choice.p12Path.isEmpty()) {
+        result.message = tr("请选择签名用的证书文件（.p12 或 .pfx）");
+        m_reportError(result.message);
         return result;
     }
     const QString output = m_chooseOutput(SuggestedOutput(m_source));
@@ -386,6 +425,16 @@ StampResult StampPdfDialog::Save()
     }
     if (QFileInfo::exists(output) && m_confirmReplace && !m_confirmReplace(output))
         return result;
+    // The password is asked for last, and is gone when the signing is done.
+    std::optional<QByteArray> password;
+    if (signing) {
+        password = m_askPassword(choice.p12Path);
+        if (!password) {
+            m_status->setText(tr("已取消，未保存"));
+            result.cancelled = true;
+            return result;
+        }
+    }
 
     StampRequest request;
     request.sourcePath = m_source;
@@ -399,20 +448,28 @@ StampResult StampPdfDialog::Save()
         request.inkSpanMm = SealInkSpan(*m_renderer, m_record, m_extension, m_size);
     ProgressWork::Options options;
     options.title = tr("盖章到PDF");
-    options.label = tr("正在盖章...");
-    ProgressWork::Run(this, options, [&request, &result](const ProgressWork::Reporter& report) {
+    options.label = signing ? tr("正在盖章并签名...") : tr("正在盖章...");
+    ProgressWork::Run(this, options, [&request, &result, &password, &choice](const ProgressWork::Reporter& report) {
         request.progress = [&report](int done, int total) {
             CallWorkerHook();
             return report(done, total);
         };
-        result = StampPdf(request);
+        result = password ? SignWithChoice(request, choice, std::move(*password)) : StampPdf(request);
     });
-    if (result.ok)
-        m_status->setText(tr("已保存：%1").arg(QFileInfo(output).fileName()));
-    else if (result.cancelled)
+    if (result.ok) {
+        QString status = signing ? tr("已签名并保存：%1").arg(QFileInfo(output).fileName())
+                                 : tr("已保存：%1").arg(QFileInfo(output).fileName());
+        // Stamped into a signed PDF without signing: said as the command line says it.
+        if (!result.message.isEmpty())
+            status += QLatin1Char('\n') + result.message;
+        m_status->setText(status);
+    } else if (result.cancelled) {
         m_status->setText(tr("已取消，未保存"));
-    else
+    } else {
+        // No earlier "saved" stays on show over a save that failed.
+        m_status->clear();
         m_reportError(result.message);
+    }
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QComboBox;
+class QPlainTextEdit;
 class QPdfPageRenderer;
 class QDoubleSpinBox;
 class QLabel;
@@ -24,12 +25,17 @@ class QSpinBox;
 namespace vermilion {
 
 class SealRenderer;
+class SigningPanel;
 class StampPageView;
 
 // The window "盖章到PDF": a page of the PDF with the seal laid over it at its
 // true size, a page selector, zoom, the seal's position in millimetres,
 // which pages to stamp (this page, chosen pages, every page, or the
 // cross-page seal) and 保存, which writes a new PDF beside the source.
+// With 数字签名 chosen, 保存 also signs: the seal becomes the visible
+// appearance of a digital signature, the certificate's password asked for
+// at each signing and never kept. The signatures the opened PDF already
+// carries are listed, in the words of vermilion-render --verify.
 // Opening the PDF, drawing its pages and stamping run on threads of their
 // own: the windows keep answering, and opening and stamping show their
 // progress with 取消. It opens with the whole page in view (适合页面); a
@@ -57,6 +63,9 @@ public:
     void setErrorReporter(std::function<void(const QString&)> reporter) { m_reportError = std::move(reporter); }
     // Asked before an existing file (not the source) is replaced.
     void setReplaceQuestion(std::function<bool(const QString&)> ask) { m_confirmReplace = std::move(ask); }
+    // Asks for the password of the certificate file named (UTF-8 bytes, or
+    // nothing when the user cancels). The caller wipes what it returns.
+    void setPasswordPrompt(std::function<std::optional<QByteArray>(const QString&)> ask) { m_askPassword = std::move(ask); }
     // For tests: called on the working thread when the opening starts and
     // after each stamped page, so that a test can hold the work there.
     static void setWorkerHook(std::function<void()> hook);
@@ -76,6 +85,11 @@ public:
     QDoubleSpinBox* xEdit() const { return m_x; }
     QDoubleSpinBox* yEdit() const { return m_y; }
     QPushButton* saveButton() const { return m_save; }
+    SigningPanel* signingPanel() const { return m_signing; }
+    // The signatures of the opened PDF, one finding a line.
+    QPlainTextEdit* signatureList() const { return m_signatures; }
+    // What the window says below its settings (saved, cancelled, warnings).
+    QString statusText() const;
     QScrollArea* scrollArea() const { return m_scroll; }
     // The scale the page is shown at.
     double PixelsPerMm() const;
@@ -109,6 +123,9 @@ private:
     std::function<QString(const QString&)> m_chooseOutput;
     std::function<void(const QString&)> m_reportError;
     std::function<bool(const QString&)> m_confirmReplace;
+    std::function<std::optional<QByteArray>(const QString&)> m_askPassword;
+    // The findings on the opened PDF's signatures.
+    QStringList m_signatureLines;
 
     StampPageView* m_view = nullptr;
     QScrollArea* m_scroll = nullptr;
@@ -120,6 +137,8 @@ private:
     QDoubleSpinBox* m_y = nullptr;
     QPushButton* m_save = nullptr;
     QLabel* m_status = nullptr;
+    SigningPanel* m_signing = nullptr;
+    QPlainTextEdit* m_signatures = nullptr;
 };
 
 } // namespace vermilion

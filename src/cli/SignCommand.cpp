@@ -1,8 +1,6 @@
 #include "SignCommand.h"
 
-#include "PdfSigner.h"
 #include "SignatureVerifier.h"
-#include "TimeStampClient.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -54,23 +52,11 @@ std::optional<QByteArray> ReadPassword(const QString& passwordFile, QString* err
 
 int RunSignedStamp(const StampRequest& request, const SignOptions& options)
 {
-    SignRequest sign;
-    sign.stamp = request;
-    QFile p12(options.p12Path);
-    if (!p12.open(QIODevice::ReadOnly))
-        return Fail(QCoreApplication::translate("PdfSigner", "无法读取证书文件 %1").arg(options.p12Path));
-    sign.p12 = p12.read(2 << 20);
     QString error;
-    const std::optional<QByteArray> password = ReadPassword(options.passwordFile, &error);
+    std::optional<QByteArray> password = ReadPassword(options.passwordFile, &error);
     if (!password)
         return Fail(error);
-    sign.password = *password;
-    sign.reason = options.reason;
-    sign.location = options.location;
-    if (!options.tsaUrl.isEmpty())
-        sign.timeStamp = HttpTimeStampSource(options.tsaUrl);
-    const StampResult result = SignPdf(sign);
-    sign.password.fill('\0');
+    const StampResult result = SignWithChoice(request, options, std::move(*password));
     if (!result.ok)
         return Fail(result.message);
     return 0;
@@ -83,22 +69,9 @@ int RunVerify(const QString& path, const QString& caFile)
         std::fprintf(stderr, "%s\n", result.error.toLocal8Bit().constData());
         return 2;
     }
-    if (result.signatures.empty()) {
-        Print(QCoreApplication::translate("SignatureVerifier", "%1 没有数字签名").arg(path));
-        return 1;
-    }
-    bool allPass = true;
-    int index = 0;
-    for (const SignatureCheck& check : result.signatures) {
-        Print(QCoreApplication::translate("SignatureVerifier", "签名 %1：%2")
-                  .arg(++index)
-                  .arg(SignatureCheckPasses(check) ? QCoreApplication::translate("SignatureVerifier", "有效")
-                                                   : QCoreApplication::translate("SignatureVerifier", "无效")));
-        for (const QString& line : DescribeSignatureCheck(check))
-            Print(QStringLiteral("  ") + line);
-        allPass = allPass && SignatureCheckPasses(check);
-    }
-    return allPass ? 0 : 1;
+    for (const QString& line : DescribeSignatures(result, path))
+        Print(line);
+    return AllSignaturesPass(result) ? 0 : 1;
 }
 
 } // namespace vermilion

@@ -1,18 +1,15 @@
 #pragma once
 
 #include "PdfStamper.h"
+#include "SigningChoice.h"
 
 #include <QString>
 
 namespace vermilion {
 
 // The signing options of vermilion-render --stamp ... --sign.
-struct SignOptions {
-    QString p12Path;
+struct SignOptions : SigningChoice {
     QString passwordFile; // else VERMILION_P12_PASSWORD
-    QString reason;
-    QString location;
-    QString tsaUrl;
 };
 
 // Stamps and signs as the request says; prints one line on stderr and

@@ -107,7 +107,8 @@ StampResult SignPdf(const SignRequest& request)
         const RevisionStampPlace& first = places->front();
 
         // The widget's appearance draws the seal's form exactly as a stamp
-        // on that page would.
+        // on that page would: laid on like ink (multiply blending), so the
+        // page's text shows through the seal as it does under plain stamps.
         QPDFObjectHandle apDict = QPDFObjectHandle::newDictionary();
         apDict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
         apDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
@@ -116,8 +117,12 @@ StampResult SignPdf(const SignRequest& request)
         xobjects.replaceKey("/Seal", form);
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/XObject", xobjects);
+        QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
+        states.replaceKey("/VmInk", revision->add(QPDFObjectHandle::parse("<< /Type /ExtGState /BM /Multiply >>")));
+        resources.replaceKey("/ExtGState", states);
         apDict.replaceKey("/Resources", resources);
-        QPDFObjectHandle appearance = revision->add(QPDFObjectHandle::newStream(&pdf, PlacedFormText("/Seal", first)));
+        QPDFObjectHandle appearance
+            = revision->add(QPDFObjectHandle::newStream(&pdf, PlacedFormText("/Seal", first, "/VmInk")));
         appearance.getDict().replaceKey("/Type", apDict.getKey("/Type"));
         appearance.getDict().replaceKey("/Subtype", apDict.getKey("/Subtype"));
         appearance.getDict().replaceKey("/BBox", apDict.getKey("/BBox"));

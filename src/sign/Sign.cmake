@@ -7,6 +7,7 @@ add_library(vermilion_sign STATIC
   sign/OpenSslSupport.cpp
   sign/PdfSigner.cpp
   sign/SignatureVerifier.cpp
+  sign/SigningChoice.cpp
   sign/SigningIdentity.cpp
   sign/TimeStampClient.cpp
 )

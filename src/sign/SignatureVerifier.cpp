@@ -228,4 +228,32 @@ QStringList DescribeSignatureCheck(const SignatureCheck& check)
     return lines;
 }
 
+bool AllSignaturesPass(const VerifyResult& result)
+{
+    if (result.signatures.empty())
+        return false;
+    for (const SignatureCheck& check : result.signatures) {
+        if (!SignatureCheckPasses(check))
+            return false;
+    }
+    return true;
+}
+
+QStringList DescribeSignatures(const VerifyResult& result, const QString& name)
+{
+    if (result.signatures.empty())
+        return {QCoreApplication::translate("SignatureVerifier", "%1 没有数字签名").arg(name)};
+    QStringList lines;
+    int index = 0;
+    for (const SignatureCheck& check : result.signatures) {
+        lines << QCoreApplication::translate("SignatureVerifier", "签名 %1：%2")
+                     .arg(++index)
+                     .arg(SignatureCheckPasses(check) ? QCoreApplication::translate("SignatureVerifier", "有效")
+                                                      : QCoreApplication::translate("SignatureVerifier", "无效"));
+        for (const QString& line : DescribeSignatureCheck(check))
+            lines << QStringLiteral("  ") + line;
+    }
+    return lines;
+}
+
 } // namespace vermilion

@@ -39,4 +39,13 @@ QStringList DescribeSignatureCheck(const SignatureCheck& check);
 // Whether a signature passes: digest matches and the chain is trusted.
 bool SignatureCheckPasses(const SignatureCheck& check);
 
+// Whether the PDF has signatures and every one of them passes.
+bool AllSignaturesPass(const VerifyResult& result);
+
+// The findings for every signature of the PDF named `name`, as
+// vermilion-render --verify prints them and the stamping window shows them:
+// a heading per signature (valid or not) followed by its findings indented,
+// or one line saying that the PDF has no signatures.
+QStringList DescribeSignatures(const VerifyResult& result, const QString& name);
+
 } // namespace vermilion

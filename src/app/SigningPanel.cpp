@@ -1,0 +1,100 @@
+#include "SigningPanel.h"
+
+#include "MainFrame.h"
+
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+namespace vermilion {
+
+namespace {
+
+constexpr char KeySign[] = "SignedStamp/Sign";
+constexpr char KeyCertificate[] = "SignedStamp/Certificate";
+constexpr char KeyReason[] = "SignedStamp/Reason";
+constexpr char KeyLocation[] = "SignedStamp/Location";
+constexpr char KeyTimeStamp[] = "SignedStamp/TimeStampServer";
+
+QSettings Settings()
+{
+    return QSettings(QString::fromLatin1(SettingsOrganization), QString::fromLatin1(SettingsApplication));
+}
+
+} // namespace
+
+SigningPanel::SigningPanel(QWidget* parent)
+    : QGroupBox(tr("数字签名(&D)"), parent)
+{
+    setCheckable(true);
+    setChecked(false);
+    setToolTip(tr("保存时用证书对盖章后的文件签名；签名的外观就是图章"));
+    m_certificate = new QLineEdit(this);
+    m_certificate->setPlaceholderText(tr(".p12 或 .pfx 文件"));
+    m_browse = new QPushButton(tr("浏览(&B)..."), this);
+    m_reason = new QLineEdit(this);
+    m_reason->setPlaceholderText(tr("可不填"));
+    m_location = new QLineEdit(this);
+    m_location->setPlaceholderText(tr("可不填"));
+    m_timeStamp = new QLineEdit(this);
+    m_timeStamp->setPlaceholderText(tr("可不填，如 http://…"));
+
+    auto* certificateRow = new QHBoxLayout;
+    certificateRow->addWidget(m_certificate, 1);
+    certificateRow->addWidget(m_browse);
+    auto* form = new QFormLayout(this);
+    // A row holding a layout gets no buddy by itself: the label names the field.
+    auto* certificateLabel = new QLabel(tr("证书(&C):"), this);
+    certificateLabel->setBuddy(m_certificate);
+    form->addRow(certificateLabel, certificateRow);
+    form->addRow(tr("原因(&R):"), m_reason);
+    form->addRow(tr("地点(&L):"), m_location);
+    form->addRow(tr("时间戳服务器(&T):"), m_timeStamp);
+
+    m_chooseCertificate = [this](const QString& current) {
+        return QFileDialog::getOpenFileName(this, tr("选择签名证书"), current,
+                                            tr("PKCS#12 证书(*.p12 *.pfx);;所有文件(*)"));
+    };
+    connect(m_browse, &QPushButton::clicked, this, [this] {
+        const QString chosen = m_chooseCertificate(m_certificate->text().trimmed());
+        if (!chosen.isEmpty())
+            m_certificate->setText(chosen);
+    });
+}
+
+SigningChoice SigningPanel::choice() const
+{
+    SigningChoice choice;
+    choice.p12Path = m_certificate->text().trimmed();
+    choice.reason = m_reason->text().trimmed();
+    choice.location = m_location->text().trimmed();
+    choice.tsaUrl = m_timeStamp->text().trimmed();
+    return choice;
+}
+
+void SigningPanel::loadSettings()
+{
+    const QSettings settings = Settings();
+    setChecked(settings.value(QLatin1String(KeySign), false).toBool());
+    m_certificate->setText(settings.value(QLatin1String(KeyCertificate)).toString());
+    m_reason->setText(settings.value(QLatin1String(KeyReason)).toString());
+    m_location->setText(settings.value(QLatin1String(KeyLocation)).toString());
+    m_timeStamp->setText(settings.value(QLatin1String(KeyTimeStamp)).toString());
+}
+
+void SigningPanel::saveSettings() const
+{
+    QSettings settings = Settings();
+    const SigningChoice chosen = choice();
+    settings.setValue(QLatin1String(KeySign), isChecked());
+    settings.setValue(QLatin1String(KeyCertificate), chosen.p12Path);
+    settings.setValue(QLatin1String(KeyReason), chosen.reason);
+    settings.setValue(QLatin1String(KeyLocation), chosen.location);
+    settings.setValue(QLatin1String(KeyTimeStamp), chosen.tsaUrl);
+}
+
+} // namespace vermilion

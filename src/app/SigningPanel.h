@@ -1,0 +1,50 @@
+#pragma once
+
+#include "SigningChoice.h"
+
+#include <QGroupBox>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace vermilion {
+
+// The group 数字签名 of the stamping window: whether 保存 signs, with which
+// certificate file (.p12, .pfx), and the signature's reason, location and
+// time-stamp server. What is chosen is remembered in the settings; the
+// password never is (it is asked for at each signing).
+class SigningPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit SigningPanel(QWidget* parent = nullptr);
+
+    bool isSigning() const { return isChecked(); }
+    // The choice as typed, trimmed.
+    SigningChoice choice() const;
+
+    // The remembered choice, and remembering the present one.
+    void loadSettings();
+    void saveSettings() const;
+
+    // Seam: which certificate file to use (the present one in, a path or
+    // nothing out).
+    void setCertificateChooser(std::function<QString(const QString&)> chooser) { m_chooseCertificate = std::move(chooser); }
+
+    QLineEdit* certificateEdit() const { return m_certificate; }
+    QLineEdit* reasonEdit() const { return m_reason; }
+    QLineEdit* locationEdit() const { return m_location; }
+    QLineEdit* timeStampEdit() const { return m_timeStamp; }
+    QPushButton* browseButton() const { return m_browse; }
+
+private:
+    QLineEdit* m_certificate = nullptr;
+    QLineEdit* m_reason = nullptr;
+    QLineEdit* m_location = nullptr;
+    QLineEdit* m_timeStamp = nullptr;
+    QPushButton* m_browse = nullptr;
+    std::function<QString(const QString&)> m_chooseCertificate;
+};
+
+} // namespace vermilion

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "PdfStamper.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace vermilion {
+
+// What the user chose for a signature, from the command line or the
+// stamping window: everything but the password.
+struct SigningChoice {
+    QString p12Path; // the PKCS#12 file (.p12, .pfx)
+    QString reason;
+    QString location;
+    QString tsaUrl; // empty: no time stamp
+};
+
+// Stamps as `request` says and signs with the chosen certificate: reads the
+// certificate file, asks the time-stamp authority when one is given, and
+// writes the output through SignPdf. The password is wiped when done; on
+// failure the result says why (in the interface's language) and nothing is
+// written.
+StampResult SignWithChoice(const StampRequest& request, const SigningChoice& choice, QByteArray password);
+
+} // namespace vermilion
