@@ -10,6 +10,11 @@ vermilion_add_test(test_clipboard SOURCES test_clipboard.cpp LIBS vermilion_outp
 # Pictures at a density and the SVG and PDF documents.
 vermilion_add_test(test_true_size SOURCES test_true_size.cpp RenderFixtures.h LIBS vermilion_output)
 
+# The anti-counterfeit line pattern and micro-text: the same drawing for the
+# same values, true size in the SVG document (read back by rsvg-convert), the
+# production outlines, and hostile values.
+vermilion_add_test(test_security_marks SOURCES test_security_marks.cpp RenderFixtures.h LIBS vermilion_output)
+
 # Stamping PDF documents; results are read back through Qt PDF.
 find_package(Qt6 COMPONENTS Pdf REQUIRED)
 vermilion_add_test(test_stamp SOURCES test_stamp.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_output vermilion_stamp Qt6::Pdf)

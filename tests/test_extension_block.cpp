@@ -19,6 +19,8 @@
 using namespace vermilion;
 using namespace vermilion::test;
 
+Q_DECLARE_METATYPE(vermilion::SealExtension)
+
 
 namespace {
 
@@ -274,6 +276,180 @@ private slots:
         QCOMPARE(read->physicalWidthUm, 38000);
     }
 
+    // The line pattern and the micro-text: stored only when used, read back
+    // as written, values held to their ranges on the way out.
+    void securityMarksRoundTrip_data()
+    {
+        QTest::addColumn<SealExtension>("written");
+        QTest::addColumn<int>("blockSize"); // 0: the plain record alone
+        QTest::addColumn<SealExtension>("expected");
+        const int pattern = 8 + 16;
+        auto marks = [](int on, int line, int count, int amplitude, int seed, const char16_t* text, int height,
+                        int inset) {
+            SealExtension e;
+            e.patternOn = on;
+            e.patternLineUm = line;
+            e.patternCount = count;
+            e.patternAmplitude = amplitude;
+            e.patternSeed = seed;
+            e.microText = text;
+            e.microTextHeightUm = height;
+            e.microTextInsetUm = inset;
+            return e;
+        };
+        const int header = int(ExtensionHeaderSize);
+        const SealExtension plain = marks(1, 80, 24, 70, 12345, u"", 600, 300);
+        QTest::newRow("pattern") << plain << header + pattern << plain;
+        QTest::newRow("pattern at its extremes")
+            << marks(1, 50, MaxPatternCount, 0, MaxPatternSeed, u"", 600, 300) << header + pattern
+            << marks(1, 50, MaxPatternCount, 0, MaxPatternSeed, u"", 600, 300);
+        QTest::newRow("pattern values held")
+            << marks(1, 5, 100000, 400, -1, u"", 600, 300) << header + pattern
+            << marks(1, 50, MaxPatternCount, 100, MaxPatternSeed, u"", 600, 300);
+        QTest::newRow("pattern off with values: plain record")
+            << marks(0, 300, 50, 10, 9, u"", 900, 0) << 0 << marks(0, 300, 50, 10, 9, u"", 900, 0);
+        QTest::newRow("pattern of 2 is off") << marks(2, 80, 24, 70, 1, u"", 600, 300) << 0
+                                             << marks(2, 80, 24, 70, 1, u"", 600, 300);
+        const SealExtension micro = marks(0, 80, 24, 70, 0, u"防伪微缩ABC", 750, 400);
+        QTest::newRow("micro-text") << micro << header + 8 + 8 + 2 * 7 << micro;
+        QTest::newRow("micro-text values held")
+            << marks(0, 80, 24, 70, 0, u"x", 5, -3) << header + 8 + 8 + 2 << marks(0, 80, 24, 70, 0, u"x", 500, 0);
+        QTest::newRow("micro-text inset held")
+            << marks(0, 80, 24, 70, 0, u"x", 5000, 99999999) << header + 8 + 8 + 2
+            << marks(0, 80, 24, 70, 0, u"x", MaxMicroTextHeightUm, MaxMicroTextInsetUm);
+        const std::u16string longText(400, u'印');
+        SealExtension longer = marks(0, 80, 24, 70, 0, u"", 600, 300);
+        longer.microText = longText;
+        SealExtension cut = longer;
+        cut.microText.resize(MaxMicroTextUnits);
+        QTest::newRow("long micro-text cut") << longer << header + 8 + 8 + 2 * int(MaxMicroTextUnits) << cut;
+        SealExtension both = micro;
+        both.patternOn = 1;
+        QTest::newRow("both") << both << header + pattern + 8 + 8 + 2 * 7 << both;
+    }
+
+    void securityMarksRoundTrip()
+    {
+        QFETCH(SealExtension, written);
+        QFETCH(int, blockSize);
+        QFETCH(SealExtension, expected);
+        QCOMPARE(written.isEmpty(), blockSize == 0);
+        TemplateFileResult read;
+        const QString path = SaveAndRead(written, read);
+        QVERIFY(!path.isEmpty());
+        const QByteArray bytes = ReadAll(path);
+        SealTemplate stamped = DefaultRecord();
+        StampTemplateHeader(stamped);
+        QCOMPARE(bytes.left(int(SealTemplateSize)), TemplateFileBytes(stamped));
+        QCOMPARE(bytes.size(), qsizetype(SealTemplateSize) + blockSize);
+        QCOMPARE(read.status, TemplateFileStatus::Ok);
+        if (blockSize == 0) {
+            QVERIFY(read.extension == SealExtension{});
+            return;
+        }
+        QCOMPARE(read.extension.hasPattern(), expected.hasPattern());
+        if (expected.hasPattern()) {
+            QCOMPARE(read.extension.patternLineUm, expected.patternLineUm);
+            QCOMPARE(read.extension.patternCount, expected.patternCount);
+            QCOMPARE(read.extension.patternAmplitude, expected.patternAmplitude);
+            QCOMPARE(read.extension.patternSeed, expected.patternSeed);
+        }
+        QVERIFY(read.extension.microText == expected.microText);
+        if (expected.hasMicroText()) {
+            QCOMPARE(read.extension.microTextHeightUm, expected.microTextHeightUm);
+            QCOMPARE(read.extension.microTextInsetUm, expected.microTextInsetUm);
+        }
+        // Saved again, the same bytes.
+        TemplateFileResult again;
+        QVERIFY(!SaveAndRead(read.extension, again).isEmpty());
+        QCOMPARE(ReadAll(path), bytes.left(int(SealTemplateSize)) + Block(read.extension));
+    }
+
+    // The two entries as another writer may have made them: absurd values
+    // held, short entries skipped, the entry after them still read.
+    void securityMarksFromAFile_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<SealExtension>("expected");
+        auto numbers = [](std::initializer_list<std::uint32_t> values) {
+            QByteArray data(int(values.size()) * 4, '\0');
+            int at = 0;
+            for (std::uint32_t value : values) {
+                PutU32(data, at, value);
+                at += 4;
+            }
+            return data;
+        };
+        auto withPattern = [](int line, int count, int amplitude, int seed) {
+            SealExtension e;
+            e.patternOn = 1;
+            e.patternLineUm = line;
+            e.patternCount = count;
+            e.patternAmplitude = amplitude;
+            e.patternSeed = seed;
+            return e;
+        };
+        auto withText = [](const char16_t* text, int height, int inset) {
+            SealExtension e;
+            e.microText = text;
+            e.microTextHeightUm = height;
+            e.microTextInsetUm = inset;
+            return e;
+        };
+        QTest::newRow("pattern") << int(TagLinePattern) << numbers({120, 30, 55, 4711}) << withPattern(120, 30, 55, 4711);
+        QTest::newRow("pattern absurd") << int(TagLinePattern) << numbers({0x7FFFFFFF, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu})
+                                        << withPattern(MaxPatternLineUm, MaxPatternCount, 0, MaxPatternSeed);
+        QTest::newRow("pattern negative") << int(TagLinePattern) << numbers({0xFFFFFFFFu, 0x80000000u, 0xFFFFFF00u, 3})
+                                          << withPattern(MinPatternLineUm, MinPatternCount, 0, 3);
+        QTest::newRow("pattern longer entry") << int(TagLinePattern) << numbers({60, 2, 3, 4}) + QByteArray("later")
+                                              << withPattern(60, 2, 3, 4);
+        QTest::newRow("pattern short entry skipped") << int(TagLinePattern) << numbers({60, 2, 3}) << SealExtension{};
+        QTest::newRow("micro-text") << int(TagMicroText) << numbers({800, 1200}) + QByteArray("A\0B\0", 4)
+                                    << withText(u"AB", 800, 1200);
+        QTest::newRow("micro-text odd byte ignored")
+            << int(TagMicroText) << numbers({800, 0}) + QByteArray("A\0B", 3) << withText(u"A", 800, 0);
+        QTest::newRow("micro-text absurd numbers")
+            << int(TagMicroText) << numbers({0xFFFFFFFFu, 0x7FFFFFFF}) + QByteArray("A\0", 2)
+            << withText(u"A", MinMicroTextHeightUm, MaxMicroTextInsetUm);
+        QTest::newRow("micro-text too long cut")
+            << int(TagMicroText) << numbers({600, 300}) + QByteArray(2 * 1000, 'A')
+            << withText(std::u16string(MaxMicroTextUnits, u'\u4141').c_str(), 600, 300);
+        QTest::newRow("micro-text without text") << int(TagMicroText) << numbers({600, 300}) << SealExtension{};
+        QTest::newRow("micro-text short entry skipped") << int(TagMicroText) << numbers({600}) << SealExtension{};
+    }
+
+    void securityMarksFromAFile()
+    {
+        QFETCH(int, tag);
+        QFETCH(QByteArray, data);
+        QFETCH(SealExtension, expected);
+        QByteArray entry(8, '\0');
+        entry[0] = char(tag);
+        PutU32(entry, 4, std::uint32_t(data.size()));
+        entry += data;
+        // The size after it still counts.
+        entry += QByteArray("\x01\x00\x00\x00\x08\x00\x00\x00\x70\x94\x00\x00\x00\x00\x00\x00", 16);
+        QByteArray block = QByteArray("VmEx\x01\x00\x10\x00", 8) + QByteArray(8, '\0') + entry;
+        PutU32(block, 8, std::uint32_t(entry.size()));
+        Reseal(block);
+        std::optional<SealExtension> read
+            = ReadExtensionBlock(reinterpret_cast<const std::uint8_t*>(block.constData()), std::size_t(block.size()));
+        QVERIFY(read);
+        QCOMPARE(read->physicalWidthUm, 38000);
+        read->physicalWidthUm = 0;
+        QVERIFY(read->unknownEntries.empty());
+        QCOMPARE(read->hasPattern(), expected.hasPattern());
+        QCOMPARE(read->patternLineUm, expected.patternLineUm);
+        QCOMPARE(read->patternCount, expected.patternCount);
+        QCOMPARE(read->patternAmplitude, expected.patternAmplitude);
+        QCOMPARE(read->patternSeed, expected.patternSeed);
+        QCOMPARE(read->microText.size(), expected.microText.size());
+        QVERIFY(read->microText == expected.microText);
+        QCOMPARE(read->microTextHeightUm, expected.microTextHeightUm);
+        QCOMPARE(read->microTextInsetUm, expected.microTextInsetUm);
+    }
+
     // Whatever follows the record, the file opens with its record; only a
     // whole block of the known version gives an extension.
     void tailsAfterTheRecord_data()
@@ -364,6 +540,14 @@ private slots:
         PutU32(before, 8, std::uint32_t(before.size() - int(ExtensionHeaderSize)));
         Reseal(before);
         QTest::newRow("unknown tag first") << before << false;
+
+        SealExtension marked = ext;
+        marked.patternOn = 1;
+        marked.microText = u"微缩";
+        QByteArray markedAfter = Block(marked) + later;
+        PutU32(markedAfter, 8, std::uint32_t(markedAfter.size() - int(ExtensionHeaderSize)));
+        Reseal(markedAfter);
+        QTest::newRow("unknown tag after the pattern and micro-text") << markedAfter << true;
 
         QByteArray version = good + later;
         version[4] = 2;

@@ -152,9 +152,12 @@ QImage FillPolygons(const QList<QPolygonF>& polygons, double widthMm, double hei
     return image;
 }
 
-bool Run(const QString& program, const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr)
+bool Run(const QString& program, const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr,
+         const QString& workingDirectory = {})
 {
     QProcess process;
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
     process.start(program, args);
     if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit)
         return false;
@@ -591,6 +594,28 @@ private slots:
             QVERIFY(bytes.contains("width=\"52mm\"")); // 48 mm and a 2 mm frame each side
         if (file.endsWith(QLatin1String(".png")))
             QCOMPARE(int(bytes[24]), 1);
+    }
+
+    // A short name relative to the working folder is the same form as a
+    // whole path: an outline file, not a picture named "a.dxf.png".
+    void shortRelativeNames_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::newRow("dxf") << "a.dxf" << QByteArray("0\nSECTION\n2\nHEADER");
+        QTest::newRow("plt") << "b.plt" << QByteArray("IN;");
+        QTest::newRow("png") << "c.png" << QByteArray("\x89PNG");
+    }
+
+    void shortRelativeNames()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, starts);
+        QTemporaryDir dir;
+        QVERIFY(Run(QStringLiteral(VERMILION_RENDER_EXE), {QStringLiteral("-o"), file}, nullptr, nullptr, dir.path()));
+        const QByteArray bytes = ReadAll(dir.filePath(file));
+        QVERIFY2(bytes.startsWith(starts), bytes.left(40).constData());
+        QVERIFY(!QFile::exists(dir.filePath(file + QStringLiteral(".png"))));
     }
 };
 

@@ -57,14 +57,16 @@ private slots:
     {
         CPropertiesWnd wnd;
         CPropertyGridCtrl* grid = wnd.grid();
-        QCOMPARE(TopNames(grid), (QStringList{"图章规格", "图章文字", "图章边框", "附加图形", "做旧"}));
+        QCOMPARE(TopNames(grid),
+                 (QStringList{"图章规格", "图章文字", "图章边框", "附加图形", "做旧", "防伪纹", "微缩文字"}));
         QCOMPARE(Names(grid->GetProperty(1)), (QStringList{"文字1", "文字2", "文字3", "文字4"}));
         QCOMPARE(Names(grid->GetProperty(2)), (QStringList{"边框1", "边框2", "边框3", "边框4", "边框5", "剪辑区域"}));
         QCOMPARE(Names(grid->GetProperty(3)), (QStringList{"图形1", "图形2", "图形3", "图形4", "图形5"}));
 
         const QStringList groupDescriptions
-            = {"整个图章的规格", "指定图章的文字", "指定图章的圆形边框", "", "像真实盖出的印章一样磨损印迹"};
-        for (int i = 0; i < 5; ++i) {
+            = {"整个图章的规格", "指定图章的文字", "指定图章的圆形边框", "", "像真实盖出的印章一样磨损印迹",
+               "外圈以内交织的细线花纹，按实际尺寸印出", "沿外圈内侧的一圈极小文字，放大后可读"};
+        for (int i = 0; i < groupDescriptions.size(); ++i) {
             QVERIFY(grid->GetProperty(i)->IsGroup());
             QCOMPARE(grid->GetProperty(i)->GetDescription(), groupDescriptions.at(i));
         }
@@ -91,6 +93,8 @@ private slots:
                                  << QStringList{"类型", "宽度", "高度", "线宽", "圆度", "颜色", "横向偏移",
                                                 "纵向偏移", "图片文件"};
         QTest::newRow("aged look") << QStringList{"做旧"} << QStringList{"效果", "强度", "种子"};
+        QTest::newRow("line pattern") << QStringList{"防伪纹"} << QStringList{"效果", "线宽", "线数", "振幅", "种子"};
+        QTest::newRow("micro-text") << QStringList{"微缩文字"} << QStringList{"文本", "字高", "内缩"};
     }
 
     void displayOrderOfEachBlock()
@@ -156,6 +160,16 @@ private slots:
             "开启：印迹像真实盖出的印章一样有细小断笔、浓淡不匀和毛边；同一种子每次都得到同样的印迹", "关闭", "-");
         row("aged strength", {"做旧", "强度"}, 0, "做旧的程度（0～100）；0与关闭相同", "50", "0..100");
         row("aged seed", {"做旧", "种子"}, 0, "磨损花样的编号；换一个数得到另一种印迹", "0", "0..2147483647");
+        row("pattern", {"防伪纹", "效果"}, 0,
+            "开启：在外圈以内印上交织的细线花纹，难以仿制；同一种子每次都得到同样的花纹", "关闭", "-");
+        row("pattern line width", {"防伪纹", "线宽"}, 0, "花纹线条的实际粗细（微米，50～300，即0.05～0.3毫米）", "80",
+            "50..300");
+        row("pattern count", {"防伪纹", "线数"}, 0, "交织的花纹线条数（1～60）", "24", "1..60");
+        row("pattern amplitude", {"防伪纹", "振幅"}, 0, "花纹起伏的幅度（0～100）；0为同心圆", "70", "0..100");
+        row("micro-text", {"微缩文字", "文本"}, 0, "沿外圈内侧一圈重复排列的微缩文字；留空则不印", "", "-");
+        row("micro-text height", {"微缩文字", "字高"}, 0, "微缩文字的实际高度（微米，500～1000，即0.5～1毫米）", "600",
+            "500..1000");
+        row("micro-text inset", {"微缩文字", "内缩"}, 0, "文字外缘到外圈内边的距离（微米）", "300", "0..5000");
     }
 
     void initialValuesDescriptionsAndSpinRanges()

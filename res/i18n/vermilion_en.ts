@@ -453,6 +453,14 @@
         <source>做旧</source>
         <translation>Aged look</translation>
     </message>
+    <message>
+        <source>防伪纹</source>
+        <translation>Security pattern</translation>
+    </message>
+    <message>
+        <source>微缩文字</source>
+        <translation>Micro-text</translation>
+    </message>
 </context>
 <context>
     <name>DesignJson</name>
@@ -875,6 +883,54 @@
     <message>
         <source>磨损花样的编号；换一个数得到另一种印迹</source>
         <translation>The number of the wear pattern; another number gives another pattern</translation>
+    </message>
+    <message>
+        <source>开启：在外圈以内印上交织的细线花纹，难以仿制；同一种子每次都得到同样的花纹</source>
+        <translation>On: fine interlaced lines printed inside the outer ring, hard to copy; one seed always gives the same pattern</translation>
+    </message>
+    <message>
+        <source>花纹线条的实际粗细（微米，50～300，即0.05～0.3毫米）</source>
+        <translation>The pattern lines&apos; width on paper (micrometres, 50 to 300, that is 0.05 to 0.3 mm)</translation>
+    </message>
+    <message>
+        <source>线数</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>交织的花纹线条数（1～60）</source>
+        <translation>How many interlaced lines the pattern has (1 to 60)</translation>
+    </message>
+    <message>
+        <source>振幅</source>
+        <translation>Amplitude</translation>
+    </message>
+    <message>
+        <source>花纹起伏的幅度（0～100）；0为同心圆</source>
+        <translation>How far the lines swing (0 to 100); 0 gives concentric rings</translation>
+    </message>
+    <message>
+        <source>花纹的编号；换一个数得到另一种花纹</source>
+        <translation>The pattern&apos;s number; another number gives another pattern</translation>
+    </message>
+    <message>
+        <source>沿外圈内侧一圈重复排列的微缩文字；留空则不印</source>
+        <translation>Micro-text repeated all round the inside of the outer ring; empty for none</translation>
+    </message>
+    <message>
+        <source>字高</source>
+        <translation>Letter height</translation>
+    </message>
+    <message>
+        <source>微缩文字的实际高度（微米，500～1000，即0.5～1毫米）</source>
+        <translation>The micro-text&apos;s height on paper (micrometres, 500 to 1000, that is 0.5 to 1 mm)</translation>
+    </message>
+    <message>
+        <source>内缩</source>
+        <translation>Inset</translation>
+    </message>
+    <message>
+        <source>文字外缘到外圈内边的距离（微米）</source>
+        <translation>Distance from the outer ring&apos;s inner edge to the letters&apos; outer edge (micrometres)</translation>
     </message>
 </context>
 <context>
@@ -2245,6 +2301,22 @@ Save anyway?</translation>
     <message>
         <source>是：两边都已设置时，改实际宽度或实际高度，另一边按原来的宽高比跟随（此设置不存入图章）</source>
         <translation>Yes: with both sides set, changing Physical width or Physical height changes the other side so that the aspect stays (a setting of the editor, not stored in the seal)</translation>
+    </message>
+    <message>
+        <source>防伪纹</source>
+        <translation>Security pattern</translation>
+    </message>
+    <message>
+        <source>微缩文字</source>
+        <translation>Micro-text</translation>
+    </message>
+    <message>
+        <source>外圈以内交织的细线花纹，按实际尺寸印出</source>
+        <translation>Fine interlaced lines inside the outer ring, printed at true size</translation>
+    </message>
+    <message>
+        <source>沿外圈内侧的一圈极小文字，放大后可读</source>
+        <translation>A ring of tiny text inside the outer ring, readable under magnification</translation>
     </message>
 </context>
 <context>

@@ -64,6 +64,10 @@ int GroupKey(FieldGroup group, std::size_t item)
         return int(30 + item);
     case FieldGroup::Aged:
         return 40;
+    case FieldGroup::Pattern:
+        return 41;
+    case FieldGroup::MicroText:
+        return 42;
     }
     return -1;
 }
@@ -116,6 +120,10 @@ QString FieldGroupText(FieldGroup group, std::size_t item)
         return SealItemName(SealItemRef::shape(int(item)));
     case FieldGroup::Aged:
         return QCoreApplication::translate("DesignChangeText", "做旧");
+    case FieldGroup::Pattern:
+        return QCoreApplication::translate("DesignChangeText", "防伪纹");
+    case FieldGroup::MicroText:
+        return QCoreApplication::translate("DesignChangeText", "微缩文字");
     }
     return {};
 }

@@ -447,6 +447,16 @@ void CPropertiesWnd::BuildPropertyGrid()
     AddRows(aged, FieldGroup::Aged, 0, Keeping(AgedCellSlots(), m_aged), maker);
     grid->AddProperty(aged);
 
+    // The anti-counterfeit marks: the line pattern and the micro-text ring.
+    // Their cells are reached through cell(FieldRef).
+    const auto unnamed = [](const char*, CPropertyGridProperty*) {};
+    auto* pattern = new CPropertyGridProperty(tr("防伪纹"), tr("外圈以内交织的细线花纹，按实际尺寸印出"));
+    AddRows(pattern, FieldGroup::Pattern, 0, unnamed, maker);
+    grid->AddProperty(pattern);
+    auto* microText = new CPropertyGridProperty(tr("微缩文字"), tr("沿外圈内侧的一圈极小文字，放大后可读"));
+    AddRows(microText, FieldGroup::MicroText, 0, unnamed, maker);
+    grid->AddProperty(microText);
+
     // Expansion: groups open; of the numbered sub-groups the first two open;
     // the clip region closed.
     for (CPropertyGridProperty* group : {texts, borders, shapes}) {

@@ -100,6 +100,15 @@ void StoreMark(SealDesign& design, std::size_t item, const FieldValue& value)
         (design.extension.*Marks)[item] = std::uint8_t(*number);
 }
 
+// The micro-text, kept in the extension (cut to MaxMicroTextUnits).
+FieldValue GetMicroText(const SealDesign& design, std::size_t) { return design.extension.microText; }
+
+void StoreMicroText(SealDesign& design, std::size_t, const FieldValue& value)
+{
+    if (const auto* text = std::get_if<std::u16string>(&value))
+        design.extension.microText = text->substr(0, MaxMicroTextUnits);
+}
+
 using T = FieldType;
 using L = FieldLimit;
 using G = FieldGroup;
@@ -220,6 +229,34 @@ const DesignField AgedTable[] = {
      L::NotNegative, 0, 0, MaxAgedSeed, NoOptions, false, u"", u"", INT_FIELD(&SealExtension::agedSeed)},
 };
 
+const DesignField PatternTable[] = {
+    {G::Pattern, "on", UI_TEXT("Field", "效果"),
+     UI_TEXT("Field", "开启：在外圈以内印上交织的细线花纹，难以仿制；同一种子每次都得到同样的花纹"), T::Switch, L::None, 0, 0,
+     0, AgedLookNames, false, u"", u"", INT_FIELD(&SealExtension::patternOn)},
+    {G::Pattern, "lineWidthUm", UI_TEXT("Field", "线宽"), UI_TEXT("Field", "花纹线条的实际粗细（微米，50～300，即0.05～0.3毫米）"),
+     T::Integer, L::PatternLine, DefaultPatternLineUm, MinPatternLineUm, MaxPatternLineUm, NoOptions, false, u"", u"",
+     INT_FIELD(&SealExtension::patternLineUm)},
+    {G::Pattern, "count", UI_TEXT("Field", "线数"), UI_TEXT("Field", "交织的花纹线条数（1～60）"), T::Integer, L::PatternCount,
+     DefaultPatternCount, MinPatternCount, MaxPatternCount, NoOptions, false, u"", u"",
+     INT_FIELD(&SealExtension::patternCount)},
+    {G::Pattern, "amplitude", UI_TEXT("Field", "振幅"), UI_TEXT("Field", "花纹起伏的幅度（0～100）；0为同心圆"), T::Integer,
+     L::Percent, DefaultPatternAmplitude, 0, MaxPatternAmplitude, NoOptions, false, u"", u"",
+     INT_FIELD(&SealExtension::patternAmplitude)},
+    {G::Pattern, "seed", UI_TEXT("Field", "种子"), UI_TEXT("Field", "花纹的编号；换一个数得到另一种花纹"), T::Integer,
+     L::NotNegative, 0, 0, MaxPatternSeed, NoOptions, false, u"", u"", INT_FIELD(&SealExtension::patternSeed)},
+};
+
+const DesignField MicroTextTable[] = {
+    {G::MicroText, "content", UI_TEXT("Field", "文本"), UI_TEXT("Field", "沿外圈内侧一圈重复排列的微缩文字；留空则不印"), T::Text,
+     L::None, 0, 0, 0, NoOptions, false, u"", u"", &GetMicroText, &StoreMicroText},
+    {G::MicroText, "heightUm", UI_TEXT("Field", "字高"), UI_TEXT("Field", "微缩文字的实际高度（微米，500～1000，即0.5～1毫米）"),
+     T::Integer, L::MicroTextHeight, DefaultMicroTextHeightUm, MinMicroTextHeightUm, MaxMicroTextHeightUm, NoOptions,
+     false, u"", u"", INT_FIELD(&SealExtension::microTextHeightUm)},
+    {G::MicroText, "insetUm", UI_TEXT("Field", "内缩"), UI_TEXT("Field", "文字外缘到外圈内边的距离（微米）"), T::Integer,
+     L::MicroTextInset, DefaultMicroTextInsetUm, 0, 5000, NoOptions, false, u"", u"",
+     INT_FIELD(&SealExtension::microTextInsetUm)},
+};
+
 #undef INT_FIELD
 #undef TEXT_FIELD
 
@@ -240,6 +277,8 @@ std::size_t FieldGroupItems(FieldGroup group)
     case FieldGroup::Seal:
     case FieldGroup::Clip:
     case FieldGroup::Aged:
+    case FieldGroup::Pattern:
+    case FieldGroup::MicroText:
         break;
     }
     return 1;
@@ -256,6 +295,10 @@ const char* FieldGroupName(FieldGroup group)
         return "shapes";
     case FieldGroup::Aged:
         return "aged";
+    case FieldGroup::Pattern:
+        return "pattern";
+    case FieldGroup::MicroText:
+        return "microText";
     case FieldGroup::Seal:
     case FieldGroup::Clip:
         break;
@@ -272,6 +315,14 @@ std::int32_t LimitedValue(std::int32_t value, FieldLimit limit)
         return std::max<std::int32_t>(value, 1);
     case FieldLimit::Percent:
         return std::clamp<std::int32_t>(value, 0, 100);
+    case FieldLimit::PatternLine:
+        return HeldTo(value, MinPatternLineUm, MaxPatternLineUm);
+    case FieldLimit::PatternCount:
+        return HeldTo(value, MinPatternCount, MaxPatternCount);
+    case FieldLimit::MicroTextHeight:
+        return HeldTo(value, MinMicroTextHeightUm, MaxMicroTextHeightUm);
+    case FieldLimit::MicroTextInset:
+        return HeldTo(value, 0, MaxMicroTextInsetUm);
     case FieldLimit::None:
         break;
     }
@@ -293,6 +344,10 @@ std::span<const DesignField> DesignFields(FieldGroup group)
         return ShapeTable;
     case FieldGroup::Aged:
         return AgedTable;
+    case FieldGroup::Pattern:
+        return PatternTable;
+    case FieldGroup::MicroText:
+        return MicroTextTable;
     }
     return {};
 }

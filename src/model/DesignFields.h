@@ -25,14 +25,17 @@ enum class FieldGroup {
     Border, // BorderCount items
     Shape,  // ShapeCount items
     Aged,   // the aged look (1 item)
+    Pattern,   // the anti-counterfeit line pattern (1 item)
+    MicroText, // the micro-text ring (1 item)
 };
 
 inline constexpr FieldGroup FieldGroups[] = {FieldGroup::Seal, FieldGroup::Clip, FieldGroup::Text,
-                                             FieldGroup::Border, FieldGroup::Shape, FieldGroup::Aged};
+                                             FieldGroup::Border, FieldGroup::Shape, FieldGroup::Aged,
+                                             FieldGroup::Pattern, FieldGroup::MicroText};
 
 std::size_t FieldGroupItems(FieldGroup group);
 // The group's name in the JSON view: an array of its items ("texts"), an
-// object ("aged"), or null for the seal's own values and the clip region,
+// object ("aged", "pattern", "microText"), or null for the seal's own values and the clip region,
 // which stand at the top.
 const char* FieldGroupName(FieldGroup group);
 
@@ -57,6 +60,10 @@ enum class FieldLimit {
     NotNegative, // below 0 becomes 0
     AtLeastOne,  // below 1 becomes 1
     Percent,     // held to 0..100
+    PatternLine,    // held to MinPatternLineUm..MaxPatternLineUm
+    PatternCount,   // held to MinPatternCount..MaxPatternCount
+    MicroTextHeight, // held to MinMicroTextHeightUm..MaxMicroTextHeightUm
+    MicroTextInset,  // held to 0..MaxMicroTextInsetUm
 };
 
 std::int32_t LimitedValue(std::int32_t value, FieldLimit limit);

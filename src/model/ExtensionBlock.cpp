@@ -119,6 +119,23 @@ std::vector<std::uint8_t> WriteExtensionBlock(const SealExtension& extension)
         PutU32(data, std::uint32_t(extension.agedSeed) & std::uint32_t(MaxAgedSeed));
         PutEntry(payload, TagAgedLook, data);
     }
+    if (extension.hasPattern()) {
+        std::vector<std::uint8_t> data;
+        PutU32(data, std::uint32_t(HeldTo(extension.patternLineUm, MinPatternLineUm, MaxPatternLineUm)));
+        PutU32(data, std::uint32_t(HeldTo(extension.patternCount, MinPatternCount, MaxPatternCount)));
+        PutU32(data, std::uint32_t(HeldTo(extension.patternAmplitude, 0, MaxPatternAmplitude)));
+        PutU32(data, std::uint32_t(extension.patternSeed) & std::uint32_t(MaxPatternSeed));
+        PutEntry(payload, TagLinePattern, data);
+    }
+    if (extension.hasMicroText()) {
+        std::vector<std::uint8_t> data;
+        PutU32(data, std::uint32_t(HeldTo(extension.microTextHeightUm, MinMicroTextHeightUm, MaxMicroTextHeightUm)));
+        PutU32(data, std::uint32_t(HeldTo(extension.microTextInsetUm, 0, MaxMicroTextInsetUm)));
+        const std::size_t units = std::min(extension.microText.size(), MaxMicroTextUnits);
+        for (std::size_t i = 0; i < units; ++i)
+            PutU16(data, std::uint16_t(extension.microText[i]));
+        PutEntry(payload, TagMicroText, data);
+    }
     payload.insert(payload.end(), extension.unknownEntries.begin(), extension.unknownEntries.end());
     std::vector<std::uint8_t> block(ExtensionMagic, ExtensionMagic + 4);
     PutU16(block, ExtensionVersion);
@@ -168,7 +185,21 @@ std::optional<SealExtension> ReadExtensionBlock(const std::uint8_t* data, std::s
             extension.agedLook = 1;
             extension.agedStrength = AgedStrength(std::int32_t(GetU32(entry)));
             extension.agedSeed = std::int32_t(GetU32(entry + 4) & std::uint32_t(MaxAgedSeed));
-        } else if (tag != TagPhysicalSize && tag != TagAgedLook) {
+        } else if (tag == TagLinePattern && entryLength >= 16) {
+            extension.patternOn = 1;
+            extension.patternLineUm = HeldTo(std::int32_t(GetU32(entry)), MinPatternLineUm, MaxPatternLineUm);
+            extension.patternCount = HeldTo(std::int32_t(GetU32(entry + 4)), MinPatternCount, MaxPatternCount);
+            extension.patternAmplitude = HeldTo(std::int32_t(GetU32(entry + 8)), 0, MaxPatternAmplitude);
+            extension.patternSeed = std::int32_t(GetU32(entry + 12) & std::uint32_t(MaxPatternSeed));
+        } else if (tag == TagMicroText && entryLength >= 8) {
+            extension.microTextHeightUm
+                = HeldTo(std::int32_t(GetU32(entry)), MinMicroTextHeightUm, MaxMicroTextHeightUm);
+            extension.microTextInsetUm = HeldTo(std::int32_t(GetU32(entry + 4)), 0, MaxMicroTextInsetUm);
+            const std::size_t units = std::min<std::size_t>((entryLength - 8) / 2, MaxMicroTextUnits);
+            extension.microText.clear();
+            for (std::size_t i = 0; i < units; ++i)
+                extension.microText.push_back(char16_t(GetU16(entry + 8 + 2 * i)));
+        } else if (tag != TagPhysicalSize && tag != TagAgedLook && tag != TagLinePattern && tag != TagMicroText) {
             extension.unknownEntries.insert(extension.unknownEntries.end(), entry - 8, entry + entryLength);
         }
         at += entryLength;

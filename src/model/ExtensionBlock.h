@@ -30,6 +30,14 @@ namespace vermilion {
 // look is on, and its presence turns it on. A strength outside 0..100 is
 // held to it, the seed's top bit is dropped (seeds are 0..2^31-1), and an
 // entry shorter than 8 bytes is skipped.
+// Tag 5, line pattern: i32 line width (um), i32 count, i32 amplitude, u32
+// seed; written only when the pattern is on, and its presence turns it on.
+// Values are held to their ranges (SealExtension.h), the seed's top bit is
+// dropped, and an entry shorter than 16 bytes is skipped.
+// Tag 6, micro-text: i32 letter height (um), i32 inset (um), then the text
+// in UTF-16LE (at most MaxMicroTextUnits units; an odd last byte is
+// ignored); written only when the text is not empty. The numbers are held
+// to their ranges, and an entry shorter than 8 bytes is skipped.
 inline constexpr char ExtensionMagic[4] = {'V', 'm', 'E', 'x'};
 inline constexpr std::uint16_t ExtensionVersion = 1;
 inline constexpr std::size_t ExtensionHeaderSize = 16;
@@ -41,6 +49,8 @@ enum ExtensionTag : std::uint16_t {
     TagEllipseBorders = 2,
     TagEllipseTexts = 3,
     TagAgedLook = 4,
+    TagLinePattern = 5,
+    TagMicroText = 6,
 };
 
 // The block for the extension: empty when nothing in it is set.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vermilion {
@@ -12,6 +13,29 @@ namespace vermilion {
 inline constexpr std::int32_t DefaultAgedStrength = 50;
 inline constexpr std::int32_t MaxAgedStrength = 100;
 inline constexpr std::int32_t MaxAgedSeed = 0x7FFFFFFF;
+
+// The anti-counterfeit line pattern (防伪纹): line width in micrometres
+// (0.05 to 0.3 mm), number of lines, amplitude (0..100, a share of the band
+// the lines swing across) and seed (0..MaxPatternSeed).
+inline constexpr std::int32_t MinPatternLineUm = 50;
+inline constexpr std::int32_t MaxPatternLineUm = 300;
+inline constexpr std::int32_t DefaultPatternLineUm = 80;
+inline constexpr std::int32_t MinPatternCount = 1;
+inline constexpr std::int32_t MaxPatternCount = 60;
+inline constexpr std::int32_t DefaultPatternCount = 24;
+inline constexpr std::int32_t MaxPatternAmplitude = 100;
+inline constexpr std::int32_t DefaultPatternAmplitude = 70;
+inline constexpr std::int32_t MaxPatternSeed = 0x7FFFFFFF;
+
+// The micro-text ring: letter height in micrometres (0.5 to 1.0 mm) and
+// how far its outer edge lies inside the outer ring's inner edge.
+inline constexpr std::int32_t MinMicroTextHeightUm = 500;
+inline constexpr std::int32_t MaxMicroTextHeightUm = 1000;
+inline constexpr std::int32_t DefaultMicroTextHeightUm = 600;
+inline constexpr std::int32_t MaxMicroTextInsetUm = 20000;
+inline constexpr std::int32_t DefaultMicroTextInsetUm = 300;
+// Longest micro-text kept, in UTF-16 units.
+inline constexpr std::size_t MaxMicroTextUnits = TextUnits - 1;
 
 // What a design holds beyond the 5512-byte record. Every field has a value
 // that means "not set"; a design that sets nothing keeps its template file
@@ -40,6 +64,25 @@ struct SealExtension {
 
     bool isAged() const { return agedLook == 1; }
 
+    // Anti-counterfeit line pattern: fine interlaced rosette lines inside
+    // the outer ring, the same for one seed everywhere. 1: on; anything
+    // else: off, and then nothing of it is stored.
+    std::int32_t patternOn = 0;
+    std::int32_t patternLineUm = DefaultPatternLineUm;       // MinPatternLineUm..MaxPatternLineUm
+    std::int32_t patternCount = DefaultPatternCount;         // MinPatternCount..MaxPatternCount
+    std::int32_t patternAmplitude = DefaultPatternAmplitude; // 0..MaxPatternAmplitude
+    std::int32_t patternSeed = 0;                            // 0..MaxPatternSeed
+
+    bool hasPattern() const { return patternOn == 1; }
+
+    // Micro-text ring: the text repeated round the inside of the outer
+    // ring; an empty text: none, and then nothing of it is stored.
+    std::u16string microText{};
+    std::int32_t microTextHeightUm = DefaultMicroTextHeightUm; // MinMicroTextHeightUm..MaxMicroTextHeightUm
+    std::int32_t microTextInsetUm = DefaultMicroTextInsetUm;   // 0..MaxMicroTextInsetUm
+
+    bool hasMicroText() const { return !microText.empty(); }
+
     // What a later version of the program stored and this one does not
     // know, kept so that saving the design again loses none of it:
     // - entries of the block whose tags are unknown, byte for byte (tag,
@@ -54,7 +97,8 @@ struct SealExtension {
     // Whether a field this version knows is set.
     bool hasKnownFields() const
     {
-        return physicalWidthUm != 0 || physicalHeightUm != 0 || hasEllipses() || isAged();
+        return physicalWidthUm != 0 || physicalHeightUm != 0 || hasEllipses() || isAged() || hasPattern()
+            || hasMicroText();
     }
     // Saving would drop a block of another version: the design now sets
     // fields of its own, which only this version's block can hold.
@@ -73,6 +117,12 @@ struct SealExtension {
     bool isEmpty() const { return !hasKnownFields() && unknownEntries.empty() && foreignBlock.empty(); }
     bool operator==(const SealExtension&) const = default;
 };
+
+// A value held to lo..hi.
+constexpr std::int32_t HeldTo(std::int32_t value, std::int32_t lo, std::int32_t hi)
+{
+    return value < lo ? lo : value > hi ? hi : value;
+}
 
 // Without a stored size a design pixel is this many micrometres (0.16 mm):
 // the default 300-pixel seal is 48 mm, its outer ring about 41.4 mm.

@@ -2,6 +2,8 @@
 
 #include "AgedInk.h"
 #include "BorderDrawing.h"
+#include "GuillocheDrawing.h"
+#include "MicroTextDrawing.h"
 #include "PictureShape.h"
 #include "SealDefaults.h"
 #include "SealEnums.h"
@@ -155,6 +157,10 @@ void SealRenderer::PaintInk(QPainter& canvas, const SealTemplate& r, const SealE
         if (clipped)
             canvas.setClipping(false);
     }
+
+    // The anti-counterfeit marks lie inside the ring, under shapes and texts.
+    DrawLinePattern(canvas, r, extension);
+    DrawMicroText(canvas, r, extension, m_text);
 
     for (const SealShape& shape : r.shapes) {
         if (shape.width < 1 || shape.height < 1)
