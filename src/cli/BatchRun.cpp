@@ -5,6 +5,7 @@
 #include "DesignTable.h"
 #include "FieldPath.h"
 #include "FieldText.h"
+#include "LeftOutPictures.h"
 #include "PdfStamper.h"
 #include "PictureCache.h"
 #include "PictureExport.h"
@@ -60,24 +61,6 @@ QString WrittenPath(const BatchJob& job, const QString& path)
     if (IsProductionRun(job.production, path))
         return ResolveProductionPath(path).path;
     return ResolvePictureFormat(path).path;
-}
-
-// Pictures of the design's picture shapes that were left out, and why.
-QStringList LeftOutPictures(const SealTemplate& record)
-{
-    QStringList notes;
-    for (const SealShape& shape : record.shapes) {
-        if (shape.type != ShapeImage)
-            continue;
-        const std::u16string_view text = FieldText(shape.imagePath);
-        if (text.empty())
-            continue;
-        const QString path = QString::fromUtf16(text.data(), qsizetype(text.size()));
-        const QString reason = PictureRefusal(path);
-        if (!reason.isEmpty())
-            notes << QCoreApplication::translate("vermilion-render", "图片未画出 %1：%2").arg(path, reason);
-    }
-    return notes;
 }
 
 class Worker {

@@ -10,8 +10,9 @@
 
 namespace vermilion {
 
-void ReportLeftOutPictures(const SealTemplate& record)
+QStringList LeftOutPictures(const SealTemplate& record)
 {
+    QStringList notes;
     for (const SealShape& shape : record.shapes) {
         if (shape.type != ShapeImage)
             continue;
@@ -21,12 +22,15 @@ void ReportLeftOutPictures(const SealTemplate& record)
         const QString path = QString::fromUtf16(text.data(), qsizetype(text.size()));
         const QString reason = PictureRefusal(path);
         if (!reason.isEmpty())
-            std::fprintf(stderr, "%s\n",
-                         QCoreApplication::translate("vermilion-render", "图片未画出 %1：%2")
-                             .arg(path, reason)
-                             .toLocal8Bit()
-                             .constData());
+            notes << QCoreApplication::translate("vermilion-render", "图片未画出 %1：%2").arg(path, reason);
     }
+    return notes;
+}
+
+void ReportLeftOutPictures(const SealTemplate& record)
+{
+    for (const QString& note : LeftOutPictures(record))
+        std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
 }
 
 } // namespace vermilion

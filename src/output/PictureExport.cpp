@@ -1,7 +1,6 @@
 #include "PictureExport.h"
 
 #include "AtomicFile.h"
-#include "FileFailureText.h"
 #include "OutputSeams.h"
 #include "PictureEncoders.h"
 #include "PictureFormat.h"
@@ -24,37 +23,20 @@ namespace vermilion {
 
 namespace {
 
-PictureExportResult Failure(const QString& path, int errorNumber)
-{
-    return {false, path, FileFailureText(FileAction::Save, path, errorNumber)};
-}
-
-PictureExportResult Failure(const QString& path, const QString& problem)
-{
-    return {false, path, QCoreApplication::translate("PictureExport", "保存失败 %1：%2").arg(path, problem)};
-}
-
-PictureExportResult Cancelled(const QString& path)
-{
-    PictureExportResult result {false, path, QString()};
-    result.cancelled = true;
-    return result;
-}
-
 PictureExportResult WriteBytes(const QString& path, const QByteArray& bytes)
 {
     AtomicFile file(QFile::encodeName(path).toStdString());
     if (!file.open())
-        return Failure(path, file.error());
+        return PictureExportFailure(path, file.error());
     if (!file.write(bytes.constData(), std::size_t(bytes.size())) || !file.commit())
-        return Failure(path, file.error());
+        return PictureExportFailure(path, file.error());
     return {true, path, QString()};
 }
 
 PictureExportResult WriteJob(const PictureExportJob& job, SealRenderer& renderer, ProgressMeter& progress)
 {
     if (job.chosenPath.isEmpty())
-        return Failure(job.chosenPath, ENOENT);
+        return PictureExportFailure(job.chosenPath, ENOENT);
     const SealTemplate& record = job.record;
     const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePicturePath(job.chosenPath));
     if (IsVectorPictureExtension(target.extension)) {
@@ -64,9 +46,9 @@ PictureExportResult WriteJob(const PictureExportJob& job, SealRenderer& renderer
             ? SealSvgDocument(renderer, record, size, job.extension)
             : SealPdfDocument(renderer, record, size, job.extension);
         if (document.isEmpty())
-            return Failure(target.path, QCoreApplication::translate("PictureExport", "无法生成 %1 文档").arg(target.extension.toUpper()));
+            return PictureExportFailure(target.path, QCoreApplication::translate("PictureExport", "无法生成 %1 文档").arg(target.extension.toUpper()));
         if (!progress.advance(PictureDrawingShare))
-            return Cancelled(target.path);
+            return PictureExportCancelled(target.path);
         PictureExportResult written = WriteBytes(target.path, document);
         progress.finish();
         return written;

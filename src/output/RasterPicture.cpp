@@ -22,23 +22,6 @@ namespace vermilion {
 
 namespace {
 
-PictureExportResult Failure(const QString& path, int errorNumber)
-{
-    return {false, path, FileFailureText(FileAction::Save, path, errorNumber)};
-}
-
-PictureExportResult Failure(const QString& path, const QString& problem)
-{
-    return {false, path, QCoreApplication::translate("PictureExport", "保存失败 %1：%2").arg(path, problem)};
-}
-
-PictureExportResult Cancelled(const QString& path)
-{
-    PictureExportResult result {false, path, QString()};
-    result.cancelled = true;
-    return result;
-}
-
 bool HasPictureShape(const SealTemplate& record)
 {
     return std::any_of(std::begin(record.shapes), std::end(record.shapes), [](const SealShape& shape) {
@@ -63,6 +46,23 @@ QImage SealWithPictures(const PictureExportJob& job)
 }
 
 } // namespace
+
+PictureExportResult PictureExportFailure(const QString& path, int errorNumber)
+{
+    return {false, path, FileFailureText(FileAction::Save, path, errorNumber)};
+}
+
+PictureExportResult PictureExportFailure(const QString& path, const QString& problem)
+{
+    return {false, path, QCoreApplication::translate("PictureExport", "保存失败 %1：%2").arg(path, problem)};
+}
+
+PictureExportResult PictureExportCancelled(const QString& path)
+{
+    PictureExportResult result {false, path, QString()};
+    result.cancelled = true;
+    return result;
+}
 
 QString AbsolutePicturePath(const QString& path)
 {
@@ -107,13 +107,13 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
                                      const ExportProgress& progress)
 {
     if (chosenPath.isEmpty())
-        return Failure(chosenPath, ENOENT);
+        return PictureExportFailure(chosenPath, ENOENT);
     const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePicturePath(chosenPath));
     if (seal.isNull())
-        return Failure(target.path, QCoreApplication::translate("PictureExport", "没有图章图片"));
+        return PictureExportFailure(target.path, QCoreApplication::translate("PictureExport", "没有图章图片"));
     const int encoder = FindImageEncoder(PictureMimeType(target.extension));
     if (encoder < 0)
-        return Failure(target.path, QCoreApplication::translate("PictureExport", "没有 %1 格式的编码器").arg(target.extension));
+        return PictureExportFailure(target.path, QCoreApplication::translate("PictureExport", "没有 %1 格式的编码器").arg(target.extension));
 
     // The opaque formats lay the picture on white a strip at a time (see
     // OpaqueRows): no copy of the whole picture is made here. A seal with a
@@ -126,21 +126,21 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
     if (seal.format() != QImage::Format_ARGB32 && seal.format() != QImage::Format_RGB32 && !keepsMono)
         picture = seal.convertToFormat(QImage::Format_ARGB32);
     if (picture.isNull())
-        return Failure(target.path, OutOfMemoryProblem());
+        return PictureExportFailure(target.path, OutOfMemoryProblem());
 
     AtomicFile file(QFile::encodeName(target.path).toStdString());
     if (!file.open())
-        return Failure(target.path, file.error());
+        return PictureExportFailure(target.path, file.error());
     ProgressMeter meter(progress);
     const EncodeResult encoded = ImageEncoders()[std::size_t(encoder)].encode(picture, file, meter);
     if (encoded.cancelled)
-        return Cancelled(target.path);
+        return PictureExportCancelled(target.path);
     if (encoded.errorNumber != 0)
-        return Failure(target.path, encoded.errorNumber);
+        return PictureExportFailure(target.path, encoded.errorNumber);
     if (!encoded.problem.isEmpty())
-        return Failure(target.path, encoded.problem);
+        return PictureExportFailure(target.path, encoded.problem);
     if (!file.commit())
-        return Failure(target.path, file.error());
+        return PictureExportFailure(target.path, file.error());
     meter.finish();
     return {true, target.path, QString()};
 }
@@ -160,15 +160,15 @@ PictureExportResult WriteRasterPicture(const PictureExportJob& job, SealRenderer
     const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePicturePath(job.chosenPath));
     const QSize pixels = PixelsAtDensity(PictureExportSize(record, job.density), job.density.dpi);
     if (pixels.isEmpty())
-        return Failure(target.path, QCoreApplication::translate("PictureExport", "图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
+        return PictureExportFailure(target.path, QCoreApplication::translate("PictureExport", "图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
                                         .arg(job.density.dpi));
     progress.beginStage(0, PictureDrawingShare);
     progress.advance(0);
     QImage picture = renderer.RenderSealImage(record, job.extension, pixels.width(), pixels.height());
     if (picture.isNull())
-        return Failure(target.path, OutOfMemoryProblem());
+        return PictureExportFailure(target.path, OutOfMemoryProblem());
     if (!progress.advance(1))
-        return Cancelled(target.path);
+        return PictureExportCancelled(target.path);
     const int dotsPerMetre = int(std::lround(job.density.dpi / 0.0254));
     picture.setDotsPerMeterX(dotsPerMetre);
     picture.setDotsPerMeterY(dotsPerMetre);

@@ -15,6 +15,12 @@ namespace vermilion {
 // vector document; writing the rest.
 inline constexpr double PictureDrawingShare = 0.4;
 
+// What a failed or stopped export returns: "保存失败 <path>：<cause>" from the
+// system's error number or from a problem's words, or cancelled.
+PictureExportResult PictureExportFailure(const QString& path, int errorNumber);
+PictureExportResult PictureExportFailure(const QString& path, const QString& problem);
+PictureExportResult PictureExportCancelled(const QString& path);
+
 // A relative path taken from the current folder.
 QString AbsolutePicturePath(const QString& path);
 
