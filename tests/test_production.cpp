@@ -297,7 +297,7 @@ private slots:
         QFETCH(QString, design);
         const Design d = DesignNamed(design);
         const InkOutlines outlines = Trace(d, {});
-        QVERIFY2(outlines.ok(), qPrintable(outlines.error));
+        QVERIFY2(outlines.ok(), qPrintable(OutputCauseText(outlines.failure)));
         const QImage mono = MonoPicture(outlines, 300);
         SealRenderer renderer;
         SealExtension plain = d.extension;
@@ -542,7 +542,7 @@ private slots:
         if (outlines.ok())
             QVERIFY(outlines.vertexCount() <= DefaultOutlineVertexBudget);
         else
-            QVERIFY2(outlines.error.contains(QString::number(DefaultOutlineVertexBudget)), qPrintable(outlines.error));
+            QCOMPARE(outlines.failure.limit, std::int64_t(DefaultOutlineVertexBudget));
     }
 
     // Past the budget: a message that says why, and no file.
@@ -551,7 +551,9 @@ private slots:
         const Design design = DesignNamed(QStringLiteral("default"));
         const InkOutlines outlines = Trace(design, {}, 200);
         QVERIFY(!outlines.ok());
-        QVERIFY2(outlines.error.contains(QStringLiteral("200")), qPrintable(outlines.error));
+        QCOMPARE(int(outlines.failure.code), int(OutputFailureCode::OutlineTooComplex));
+        QCOMPARE(outlines.failure.limit, std::int64_t(200));
+        QCOMPARE(OutputCauseText(outlines.failure), QStringLiteral("轮廓太复杂：超过 200 个点，无法输出"));
         QVERIFY(outlines.polygons.isEmpty());
     }
 

@@ -572,7 +572,7 @@ void CMainFrame::RefreshPreview(bool render)
     } else {
         m_sizeLabel->clear();
     }
-    ShowSealProblem(m_renderer.hasSealBitmap() ? QString() : NoSealPictureReason(m_renderer.renderRecord()));
+    ShowSealProblem(m_renderer.hasSealBitmap() ? QString() : NoSealPictureText(NoSealPictureReason(m_renderer.renderRecord())));
 }
 
 void CMainFrame::setBackgroundRendering(bool on)
@@ -639,7 +639,7 @@ void CMainFrame::OnCopyToClipboard()
         return;
     if (!m_saveErrors)
         m_saveErrors = std::make_unique<MessageBoxErrorReporter>(this);
-    m_saveErrors->showError(NoSealPictureReason(m_renderer.renderRecord()));
+    m_saveErrors->showError(NoSealPictureText(NoSealPictureReason(m_renderer.renderRecord())));
 }
 
 void CMainFrame::setPictureSaveSeams(std::unique_ptr<PictureSaveDialog> dialog, std::unique_ptr<ErrorReporter> errors)

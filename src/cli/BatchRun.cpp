@@ -108,7 +108,7 @@ public:
             job.options = m_job.production;
             job.dpi = m_job.dpi;
             const PictureExportResult result = job.write(&notes, &m_renderer);
-            return result.ok ? QString() : result.message;
+            return result.ok ? QString() : OutputFailureText(result.failure);
         }
         if (m_job.dpi > 0 && !IsVectorPictureExtension(ResolvePictureFormat(output).extension)
             && PixelsAtDensity(physical, m_job.dpi).isEmpty())
@@ -120,8 +120,9 @@ public:
         m_renderer.RenderSeal();
         const PictureExportResult result = ExportSealPicture(m_renderer, output, PictureDensity{m_job.dpi, physical});
         if (!result.ok)
-            return result.message.isEmpty() ? CliText::tr("没有图章图片：图章的宽度和高度至少为 1，总像素不超过 2^28")
-                                            : result.message;
+            return result.failure.code == OutputFailureCode::NoSealPicture
+                ? CliText::tr("没有图章图片：图章的宽度和高度至少为 1，总像素不超过 2^28")
+                : OutputFailureText(result.failure);
         return QString();
     }
 

@@ -30,7 +30,7 @@ int RunProductionJob(const SealTemplate& record, const SealExtension& extension,
     for (const QString& warning : warnings)
         std::fprintf(stderr, "warning: %s\n", warning.toLocal8Bit().constData());
     if (!result.ok) {
-        std::fprintf(stderr, "%s\n", result.message.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", OutputFailureText(result.failure).toLocal8Bit().constData());
         return 1;
     }
     return 0;

@@ -85,9 +85,9 @@ std::size_t CountVertices(const Paths& paths)
     return count;
 }
 
-QString OverBudget(std::size_t budget)
+OutputFailure OverBudget(std::size_t budget)
 {
-    return QCoreApplication::translate("InkOutlines", "轮廓太复杂：超过 %1 个点，无法输出").arg(qulonglong(budget));
+    return OutputFailure::Of(OutputFailureCode::OutlineTooComplex, std::int64_t(budget));
 }
 
 } // namespace
@@ -106,7 +106,7 @@ InkOutlines TraceInkOutlines(SealRenderer& renderer, const SealTemplate& record,
     InkOutlines result;
     if (record.width < 1 || record.height < 1 || !(size.widthMm > 0) || !(size.heightMm > 0)
         || !std::isfinite(size.widthMm) || !std::isfinite(size.heightMm)) {
-        result.error = QCoreApplication::translate("InkOutlines", "印章没有尺寸：宽和高至少为 1");
+        result.failure = OutputFailure::Of(OutputFailureCode::NoSealSize);
         return result;
     }
     for (std::size_t i = 0; i < ShapeCount; ++i) {
@@ -127,7 +127,7 @@ InkOutlines TraceInkOutlines(SealRenderer& renderer, const SealTemplate& record,
         renderer.PaintSeal(painter, record, plain, SealPaintMode::Outlines);
     }
     if (recorder.overBudget()) {
-        result.error = OverBudget(vertexBudget);
+        result.failure = OverBudget(vertexBudget);
         return result;
     }
 
@@ -147,7 +147,7 @@ InkOutlines TraceInkOutlines(SealRenderer& renderer, const SealTemplate& record,
         shapes = Combined(face, shapes, ClipperLib::ctDifference);
     }
     if (CountVertices(shapes) > vertexBudget) {
-        result.error = OverBudget(vertexBudget);
+        result.failure = OverBudget(vertexBudget);
         return result;
     }
 

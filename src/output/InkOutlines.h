@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutputFailure.h"
 #include "ProductionOptions.h"
 #include "SealExtension.h"
 #include "SealTemplate.h"
@@ -30,10 +31,11 @@ struct InkOutlines {
     double heightMm = 0;
     // Parts left out (picture shapes), one line each.
     QStringList warnings;
-    // Why there are no outlines; empty when there are.
-    QString error;
+    // Why there are no outlines (NoSealSize, OutlineTooComplex); None when
+    // there are.
+    OutputFailure failure;
 
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return !failure.failed(); }
     std::size_t vertexCount() const;
 };
 
