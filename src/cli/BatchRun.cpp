@@ -152,10 +152,10 @@ QString SafeFileNamePart(const QString& value)
 
 int RunBatch(const BatchJob& job)
 {
-    QString error;
+    TableFailure error;
     const std::optional<DesignTable> table = ReadDesignTable(job.tablePath, &error);
     if (!table) {
-        Print(stderr, CliText::tr("表格 %1：%2").arg(job.tablePath, error) + QLatin1Char('\n'));
+        Print(stderr, CliText::tr("表格 %1：%2").arg(job.tablePath, TableFailureText(error)) + QLatin1Char('\n'));
         return 1;
     }
     // The columns: the template, fields by their path, and free ones.
@@ -194,8 +194,8 @@ int RunBatch(const BatchJob& job)
     for (std::size_t i = 0; i < count; ++i) {
         const DesignTableRow& row = table->rows[i];
         PreparedRow& out = prepared[i];
-        if (!row.error.isEmpty()) {
-            out.error = row.error;
+        if (row.error.failed()) {
+            out.error = TableFailureText(row.error);
             continue;
         }
         QString pattern = job.outputPattern;
@@ -252,7 +252,7 @@ int RunBatch(const BatchJob& job)
                 if (job.adjust)
                     job.adjust(design);
                 for (qsizetype column : fieldColumns) {
-                    row.error = EditDesignField(design, table->columns[column], table->rows[i].cells[column]);
+                    row.error = DesignFailureText(EditDesignField(design, table->columns[column], table->rows[i].cells[column]));
                     if (!row.error.isEmpty())
                         break;
                 }
