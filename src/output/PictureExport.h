@@ -24,7 +24,6 @@ struct PictureExportResult {
     bool ok = false;
     QString path;           // the file written (or that was to be written)
     OutputFailure failure;  // why it failed; OutputFailureText() words it
-
     // Stopped because the progress receiver asked: nothing was written, an
     // existing file is as it was, and there is nothing to show.
     bool cancelled = false;
