@@ -205,7 +205,7 @@ class TestProduction : public QObject {
     QTemporaryDir m_dir;
 
     QString write(const Design& design, const QString& name, const ProductionOptions& options, double dpi = 0,
-                  QStringList* warnings = nullptr)
+                  QList<int>* leftOutPictures = nullptr)
     {
         ProductionExportJob job;
         job.record = design.record;
@@ -214,7 +214,7 @@ class TestProduction : public QObject {
         job.chosenPath = m_dir.filePath(name);
         job.options = options;
         job.dpi = dpi;
-        const PictureExportResult result = job.write(warnings);
+        const PictureExportResult result = job.write(leftOutPictures);
         return result.ok ? result.path : QString();
     }
 
@@ -411,10 +411,10 @@ private slots:
     {
         Design design = DesignNamed(QStringLiteral("default"));
         design.record.shapes[2] = Shape(ShapeImage, 30, 30);
-        QStringList warnings;
-        QVERIFY(!write(design, QStringLiteral("pic.dxf"), {}, 0, &warnings).isEmpty());
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings.first().contains(QStringLiteral("图形3")), qPrintable(warnings.first()));
+        QList<int> leftOut;
+        QVERIFY(!write(design, QStringLiteral("pic.dxf"), {}, 0, &leftOut).isEmpty());
+        QCOMPARE(leftOut, QList<int>{2});
+        QCOMPARE(LeftOutPictureNotes(leftOut), QStringList{QStringLiteral("图形3 是图片，没有轮廓，已略去")});
     }
 
     // Our DXF (through ezdxf, audited), PLT and outline SVG (through

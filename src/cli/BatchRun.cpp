@@ -107,7 +107,9 @@ public:
             job.chosenPath = output;
             job.options = m_job.production;
             job.dpi = m_job.dpi;
-            const PictureExportResult result = job.write(&notes, &m_renderer);
+            QList<int> leftOut;
+            const PictureExportResult result = job.write(&leftOut, &m_renderer);
+            notes << LeftOutPictureNotes(leftOut);
             return result.ok ? QString() : OutputFailureText(result.failure);
         }
         if (m_job.dpi > 0 && !IsVectorPictureExtension(ResolvePictureFormat(output).extension)

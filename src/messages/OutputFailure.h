@@ -76,6 +76,10 @@ struct OutputFailure {
 // 65535 像素", the system's words for an error number; empty for None.
 QString OutputCauseText(const OutputFailure& failure);
 
+// The note for a picture shape that outlines leave out, given the item's
+// name as shown ("图形3 是图片，没有轮廓，已略去").
+QString LeftOutPictureText(const QString& itemName);
+
 // What the user is told, in the interface's language: "保存失败 <path>：<cause>",
 // or for NoSealPicture why there is no seal picture ("无法画出图章：…");
 // empty for None.

@@ -45,6 +45,11 @@ QString OutputCauseText(const OutputFailure& failure)
     return {};
 }
 
+QString LeftOutPictureText(const QString& itemName)
+{
+    return QCoreApplication::translate("InkOutlines", "%1 是图片，没有轮廓，已略去").arg(itemName);
+}
+
 QString OutputFailureText(const OutputFailure& failure)
 {
     switch (failure.code) {

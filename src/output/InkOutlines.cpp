@@ -2,10 +2,8 @@
 
 #include "InkRecorder.h"
 #include "SealEnums.h"
-#include "SealItem.h"
 #include "SealRenderer.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -112,8 +110,7 @@ InkOutlines TraceInkOutlines(SealRenderer& renderer, const SealTemplate& record,
     for (std::size_t i = 0; i < ShapeCount; ++i) {
         const SealShape& shape = record.shapes[i];
         if (shape.type == ShapeImage && shape.width >= 1 && shape.height >= 1)
-            result.warnings << QCoreApplication::translate("InkOutlines", "%1 是图片，没有轮廓，已略去")
-                                   .arg(SealItemName(SealItemRef::shape(int(i))));
+            result.leftOutPictures << int(i);
     }
 
     // Production output has no aged look.

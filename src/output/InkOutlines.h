@@ -29,8 +29,8 @@ struct InkOutlines {
     // margin of a negative.
     double widthMm = 0;
     double heightMm = 0;
-    // Parts left out (picture shapes), one line each.
-    QStringList warnings;
+    // Picture shapes left out (indices into the record's shapes), in order.
+    QList<int> leftOutPictures;
     // Why there are no outlines (NoSealSize, OutlineTooComplex); None when
     // there are.
     OutputFailure failure;

@@ -106,13 +106,13 @@ PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& d
         job.chosenPath = chosen;
         job.options = production;
         job.dpi = dialog.chosenDpi();
-        auto warnings = std::make_shared<QStringList>();
-        PictureExportResult result = run ? run([job, warnings](const ExportProgress&) { return job.write(warnings.get()); })
-                                         : job.write(warnings.get(), &renderer);
+        auto leftOut = std::make_shared<QList<int>>();
+        PictureExportResult result = run ? run([job, leftOut](const ExportProgress&) { return job.write(leftOut.get()); })
+                                         : job.write(leftOut.get(), &renderer);
         if (!result.ok && !result.cancelled)
             errors.showError(OutputFailureText(result.failure));
-        else if (result.ok && !warnings->isEmpty())
-            errors.showWarning(warnings->join(QLatin1Char('\n')));
+        else if (result.ok && !leftOut->isEmpty())
+            errors.showWarning(LeftOutPictureNotes(*leftOut).join(QLatin1Char('\n')));
         return result;
     }
     const PictureExportJob job = PictureExportJob::FromRenderer(renderer, chosen, {dialog.chosenDpi(), physical});

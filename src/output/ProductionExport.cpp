@@ -8,6 +8,7 @@
 #include "OutlineSvgWriter.h"
 #include "PictureEncoders.h"
 #include "PictureFormat.h"
+#include "SealItem.h"
 #include "SealRenderer.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ QString AbsolutePath(const QString& path)
     return QDir::currentPath() + QLatin1Char('/') + path;
 }
 
-PictureExportResult Write(const ProductionExportJob& job, QStringList* warnings, SealRenderer& renderer)
+PictureExportResult Write(const ProductionExportJob& job, QList<int>* leftOutPictures, SealRenderer& renderer)
 {
     const ResolvedPicturePath target = ResolveProductionPath(AbsolutePath(job.chosenPath));
     if (target.extension == QLatin1String("pdf"))
@@ -46,8 +47,8 @@ PictureExportResult Write(const ProductionExportJob& job, QStringList* warnings,
     const InkOutlines outlines = TraceInkOutlines(renderer, job.record, job.extension, job.size, job.options);
     if (!outlines.ok())
         return Failure(target.path, outlines.failure);
-    if (warnings != nullptr)
-        *warnings << outlines.warnings;
+    if (leftOutPictures != nullptr)
+        *leftOutPictures << outlines.leftOutPictures;
     if (target.extension == QLatin1String("dxf"))
         return WriteBytes(target.path, DxfDocument(outlines));
     if (target.extension == QLatin1String("plt"))
@@ -66,6 +67,14 @@ PictureExportResult Write(const ProductionExportJob& job, QStringList* warnings,
 
 } // namespace
 
+QStringList LeftOutPictureNotes(const QList<int>& shapes)
+{
+    QStringList notes;
+    for (const int shape : shapes)
+        notes << LeftOutPictureText(SealItemName(SealItemRef::shape(shape)));
+    return notes;
+}
+
 bool IsOutlineExtension(QStringView extension)
 {
     return extension == QLatin1String("dxf") || extension == QLatin1String("plt");
@@ -82,12 +91,12 @@ ResolvedPicturePath ResolveProductionPath(const QString& chosenPath)
     return ResolvePictureFormat(chosenPath);
 }
 
-PictureExportResult ProductionExportJob::write(QStringList* warnings, SealRenderer* renderer) const
+PictureExportResult ProductionExportJob::write(QList<int>* leftOutPictures, SealRenderer* renderer) const
 {
     if (renderer != nullptr)
-        return Write(*this, warnings, *renderer);
+        return Write(*this, leftOutPictures, *renderer);
     SealRenderer own;
-    PictureExportResult result = Write(*this, warnings, own);
+    PictureExportResult result = Write(*this, leftOutPictures, own);
     own.ReleaseRenderResources();
     return result;
 }
