@@ -5,9 +5,7 @@
 #include "MainFrame.h"
 #include "AboutDlg.h"
 #include "HomePage.h"
-#include "OutputSeams.h"
 #include "SealDefaults.h"
-#include "TemplateFileDialogs.h"
 #include "ToolbarCustomizeDlg.h"
 #include "VermilionView.h"
 
@@ -60,10 +58,12 @@ struct Frame {
             ++renders;
             frame.GetSealTemplate(r);
         });
-        frame.setUrlOpener([this](const QUrl& url) {
+        MainFrameDialogs dialogs;
+        dialogs.openUrl = [this](const QUrl& url) {
             opened.append(url);
             return openWorks;
-        });
+        };
+        frame.setDialogs(std::move(dialogs));
         frame.InitDefaultRecord();
         frame.RefreshPreview(true);
     }
@@ -526,12 +526,14 @@ void TestMainFrame::printAndWebsite()
     // nothing is printed.
     int printDialogs = 0;
     int windows = 0;
-    f.frame.setPrintSeams(
-        [&printDialogs](QPrinter&) {
-            ++printDialogs;
-            return false;
-        },
-        [] { return QString(); }, [&windows](QDialog&) { ++windows; });
+    MainFrameDialogs dialogs = f.frame.dialogs();
+    dialogs.choosePrinter = [&printDialogs](QPrinter&) {
+        ++printDialogs;
+        return false;
+    };
+    dialogs.choosePdf = [] { return QString(); };
+    dialogs.runWindow = [&windows](QDialog&) { ++windows; };
+    f.frame.setDialogs(std::move(dialogs));
     QVERIFY(f.frame.RunCommand(ID_FILE_PRINT));
     QVERIFY(f.frame.RunCommand(ID_PRINT_PREVIEW));
     QVERIFY(f.frame.RunCommand(ID_STAMP_PDF));
@@ -547,24 +549,25 @@ void TestMainFrame::printAndWebsite()
 
 namespace {
 
-struct ScriptedDialog : PictureSaveDialog {
+// The save-picture dialog answers in turn, counting the questions.
+struct ScriptedDialog {
     QStringList answers;
     int asked = 0;
-    QString choosePicturePath() override
-    {
-        ++asked;
-        return answers.value(asked - 1);
-    }
 };
 
-struct RecordedErrors : ErrorReporter {
-    QStringList* shown;
-    explicit RecordedErrors(QStringList* list)
-        : shown(list)
-    {
+// The frame's dialogs with the picture answers of `script` and the errors
+// recorded in `shown`.
+MainFrameDialogs WithScript(MainFrameDialogs dialogs, ScriptedDialog* script, QStringList* shown)
+{
+    if (script) {
+        dialogs.choosePicture = [script] {
+            ++script->asked;
+            return PictureChoice {script->answers.value(script->asked - 1), 0, {}};
+        };
     }
-    void showError(const QString& message) override { shown->append(message); }
-};
+    dialogs.showError = [shown](const QString& message) { shown->append(message); };
+    return dialogs;
+}
 
 } // namespace
 
@@ -578,7 +581,7 @@ void TestMainFrame::websiteThatCannotOpen()
         QVERIFY2(QFileInfo::exists(home.toLocalFile()), qPrintable(home.toString()));
     Frame f;
     QStringList errors;
-    f.frame.setTemplateFileSeams(nullptr, std::make_unique<RecordedErrors>(&errors));
+    f.frame.setDialogs(WithScript(f.frame.dialogs(), nullptr, &errors));
     f.openWorks = false;
     QVERIFY(f.frame.RunCommand(ID_VISIT_WEBSITE));
     QCOMPARE(errors.size(), 1);
@@ -601,14 +604,16 @@ void TestMainFrame::printToFileRemembered()
     const QString path = dir.filePath(QStringLiteral("printed.pdf"));
     Frame f;
     QStringList offered;
-    f.frame.setPrintSeams(
-        [&](QPrinter& printer) {
-            offered << printer.outputFileName();
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
-            return true;
-        },
-        [] { return QString(); }, [](QDialog&) {});
+    MainFrameDialogs dialogs = f.frame.dialogs();
+    dialogs.choosePrinter = [&](QPrinter& printer) {
+        offered << printer.outputFileName();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+    dialogs.choosePdf = [] { return QString(); };
+    dialogs.runWindow = [](QDialog&) {};
+    f.frame.setDialogs(std::move(dialogs));
     QVERIFY(f.frame.RunCommand(ID_FILE_PRINT));
     QVERIFY(f.frame.RunCommand(ID_FILE_PRINT));
     QCOMPARE(offered, (QStringList{QString(), path}));
@@ -623,12 +628,12 @@ void TestMainFrame::savePictureAndCopy()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     Frame f;
-    auto dialog = std::make_unique<ScriptedDialog>();
-    ScriptedDialog* script = dialog.get();
+    ScriptedDialog scripted;
+    ScriptedDialog* script = &scripted;
     script->answers = {dir.filePath(QStringLiteral("seal.png")), QString(),
                        dir.filePath(QStringLiteral("missing/folder/seal.png"))};
     QStringList errors;
-    f.frame.setPictureSaveSeams(std::move(dialog), std::make_unique<RecordedErrors>(&errors));
+    f.frame.setDialogs(WithScript(f.frame.dialogs(), script, &errors));
 
     // Ctrl+S and the hidden save command go the same way; a cancel writes nothing.
     QVERIFY(f.frame.RunCommand(ID_SAVE_PICTURE));
@@ -665,11 +670,11 @@ void TestMainFrame::sealWithoutSizeSaysWhy()
     QTemporaryDir dir;
     Frame f;
     f.show();
-    auto dialog = std::make_unique<ScriptedDialog>();
-    ScriptedDialog* script = dialog.get();
+    ScriptedDialog scripted;
+    ScriptedDialog* script = &scripted;
     script->answers = {dir.filePath(QStringLiteral("seal.png"))};
     QStringList errors;
-    f.frame.setPictureSaveSeams(std::move(dialog), std::make_unique<RecordedErrors>(&errors));
+    f.frame.setDialogs(WithScript(f.frame.dialogs(), script, &errors));
     QVERIFY(!f.frame.sealProblemNote() || !f.frame.sealProblemNote()->isVisible());
 
     SealTemplate t = f.design();
