@@ -587,9 +587,9 @@ void TestMainFrame::websiteThatCannotOpen()
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(home.toDisplayString(QUrl::PreferLocalFile)), qPrintable(errors.first()));
     // The about box's link says so too.
-    CAboutDlg about([](const QUrl&) { return false; });
     QStringList aboutErrors;
-    about.setErrorReporter([&aboutErrors](const QString& message) { aboutErrors << message; });
+    CAboutDlg about(AboutBoxDialogs {[](const QUrl&) { return false; },
+                                     [&aboutErrors](const QString& message) { aboutErrors << message; }});
     QVERIFY(about.linkLabel()->text().contains(home.toDisplayString(QUrl::PreferLocalFile).toHtmlEscaped()));
     about.OnClickLink(QString::fromUtf8(home.toEncoded()));
     QCOMPARE(aboutErrors.size(), 1);

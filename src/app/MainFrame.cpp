@@ -239,7 +239,7 @@ void CMainFrame::BuildCommands()
     setCommandHandler(ID_VISIT_WEBSITE, [this] { OnVisitWebsite(); });
     setCommandHandler(ID_VIEW_CUSTOMIZE, [this] { OnViewCustomize(); });
     setCommandHandler(ID_APP_ABOUT, [this] {
-        CAboutDlg dlg([this](const QUrl& url) { return m_dialogs->openUrl(url); }, this);
+        CAboutDlg dlg(AboutBoxDialogs {[this](const QUrl& url) { return m_dialogs->openUrl(url); }, {}}, this);
         dlg.exec();
     });
     // The document holds nothing: a new or opened document only lays the view out again.

@@ -96,6 +96,15 @@ void StampPdfDialog::setWorkerHook(std::function<void()> hook)
     g_workerHook = std::move(hook);
 }
 
+void StampPdfDialog::setDialogs(StampPdfDialogs dialogs)
+{
+    m_given = std::move(dialogs);
+    m_chooseOutput = m_given.chooseOutput ? m_given.chooseOutput : m_standard.chooseOutput;
+    m_confirmReplace = m_given.confirmReplace ? m_given.confirmReplace : m_standard.confirmReplace;
+    m_reportError = m_given.showError ? m_given.showError : m_standard.showError;
+    m_askPassword = m_given.askPassword ? m_given.askPassword : m_standard.askPassword;
+}
+
 StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& record, const SealExtension& extension,
                                const PhysicalSize& size, QWidget* parent)
     : QDialog(parent)
@@ -112,22 +121,23 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     Load();
     // The question whether to replace a file is asked by Save(), after the
     // source itself has been refused.
-    m_chooseOutput = [this](const QString& suggested) {
+    m_standard.chooseOutput = [this](const QString& suggested) {
         return QFileDialog::getSaveFileName(this, tr("保存盖章后的PDF"), suggested, tr("PDF文档(*.pdf)"),
                                             nullptr, QFileDialog::DontConfirmOverwrite);
     };
-    m_confirmReplace = [this](const QString& path) {
+    m_standard.confirmReplace = [this](const QString& path) {
         return QMessageBox::question(this, tr("保存盖章后的PDF"),
                                      tr("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName()))
             == QMessageBox::Yes;
     };
-    m_reportError = [this](const QString& message) {
+    m_standard.showError = [this](const QString& message) {
         QMessageBox box(QMessageBox::Critical, tr("错误"), message, QMessageBox::Ok, this);
         box.exec();
     };
-    m_askPassword = [this](const QString& certificate) {
+    m_standard.askPassword = [this](const QString& certificate) {
         return AskPassword(this, tr("数字签名"), tr("证书 %1 的密码(&P):").arg(QFileInfo(certificate).fileName()));
     };
+    setDialogs({});
 
     m_page = new QSpinBox(this);
     m_page->setRange(1, std::max(1, PageCount()));

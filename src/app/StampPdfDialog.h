@@ -3,6 +3,7 @@
 #include "PdfStamper.h"
 #include "SealExtension.h"
 #include "SealTemplate.h"
+#include "StampPdfDialogs.h"
 
 #include <QDialog>
 #include <QPdfDocument>
@@ -57,15 +58,10 @@ public:
     bool isLoaded() const { return m_loaded; }
     QString loadError() const { return m_loadError; }
 
-    // Seams: where the stamped file goes (the suggestion in, a path or
-    // nothing out) and how an error is shown.
-    void setOutputChooser(std::function<QString(const QString&)> chooser) { m_chooseOutput = std::move(chooser); }
-    void setErrorReporter(std::function<void(const QString&)> reporter) { m_reportError = std::move(reporter); }
-    // Asked before an existing file (not the source) is replaced.
-    void setReplaceQuestion(std::function<bool(const QString&)> ask) { m_confirmReplace = std::move(ask); }
-    // Asks for the password of the certificate file named (UTF-8 bytes, or
-    // nothing when the user cancels). The caller wipes what it returns.
-    void setPasswordPrompt(std::function<std::optional<QByteArray>(const QString&)> ask) { m_askPassword = std::move(ask); }
+    // Replaces the window's modal steps (tests); an empty member brings back
+    // the standard dialog.
+    void setDialogs(StampPdfDialogs dialogs);
+    const StampPdfDialogs& dialogs() const { return m_given; }
     // For tests: called on the working thread when the opening starts and
     // after each stamped page, so that a test can hold the work there.
     static void setWorkerHook(std::function<void()> hook);
@@ -120,6 +116,10 @@ private:
     bool m_loaded = false;
     QString m_loadError;
     std::unique_ptr<SealRenderer> m_renderer;
+    // The steps given (setDialogs) and the standard ones; the four below
+    // are the given one or else the standard one.
+    StampPdfDialogs m_given;
+    StampPdfDialogs m_standard;
     std::function<QString(const QString&)> m_chooseOutput;
     std::function<void(const QString&)> m_reportError;
     std::function<bool(const QString&)> m_confirmReplace;

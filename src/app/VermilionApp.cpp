@@ -171,7 +171,7 @@ void CVermilionApp::LoadWindowPlacement(CMainFrame& frame, QSettings& settings) 
 
 void CVermilionApp::OnAppAbout()
 {
-    CAboutDlg dlg(m_seams.openUrl, m_frame.get());
+    CAboutDlg dlg(AboutBoxDialogs {m_seams.openUrl, {}}, m_frame.get());
     m_seams.runAboutBox(dlg);
 }
 
