@@ -3,12 +3,14 @@
 add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CommandPrompts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesignCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstPaintProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HomePage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InterfaceLanguage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameSealNote.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainFrameState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameEditing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameTemplates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PasswordPrompt.cpp

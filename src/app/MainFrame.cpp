@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "CommandDialogs.h"
 #include "CommandIds.h"
+#include "CommandPrompts.h"
 #include "DesignCommands.h"
 #include "DesignDocument.h"
 #include "ExportRunner.h"
@@ -42,58 +43,6 @@ namespace {
 // How long a render on the window's thread waits for a picture being read.
 constexpr std::chrono::milliseconds WindowPictureWait {150};
 
-constexpr int StateVersion = 1;
-const char KeyState[] = "MainFrame/state";
-const char KeyStatusBar[] = "MainFrame/statusBar";
-const char KeyBackground[] = "ToolBar/background";
-const char KeyZoom[] = "ToolBar/zoom";
-const char KeyHiddenButtons[] = "ToolBar/hiddenButtons";
-
-// Status-bar prompt and tooltip of each command, separated by "\n".
-struct Prompt {
-    int id;
-    const char* text;
-};
-constexpr std::array<Prompt, 19> Prompts = {{
-    {ID_REFRESH, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "刷新显示\n刷新")},
-    {ID_PRINT_PREVIEW, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "打印预览\n预览")},
-    {ID_VISIT_WEBSITE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "访问岚舟网络官方网站\n作者网站")},
-    {ID_COPY_TO_CLIPBOARD, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "复制图片到剪贴板\n复制")},
-    {ID_EDIT_UNDO, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "撤销上一步修改\n撤销")},
-    {ID_EDIT_REDO, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "重做撤销的修改\n重做")},
-    {ID_PREVIEW_BACKGROUND, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "预览区背景颜色\n背景")},
-    {ID_PREVIEW_SCALE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "预览比例\n比例")},
-    {ID_RESTORE_COLORS, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "还原默认图章颜色\n还原颜色")},
-    {ID_RESTORE_SETTINGS, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "还原所有设置\n还原设置")},
-    {ID_SAVE_PICTURE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "保存图片文件\n保存图片")},
-    {ID_FILE_SAVE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "保存图片文件\n保存")},
-    {ID_FILE_PRINT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "打印图章\n打印")},
-    {ID_STAMP_PDF, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "按实际尺寸把图章盖到PDF文件上\n盖章到PDF")},
-    {ID_APP_ABOUT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "显示程序信息、版本号和版权信息\n关于")},
-    {ID_APP_EXIT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "退出应用程序；提示保存文档\n退出")},
-    {ID_NEXT_PANE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "切换到下一个窗格\n下一窗格")},
-    {ID_PREV_PANE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "切换回上一个窗格\n上一窗格")},
-    {ID_VIEW_STATUS_BAR, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "显示或隐藏状态栏\n切换状态栏")},
-}};
-
-void ApplyPrompt(QWidget* target, QAction* action, int id)
-{
-    for (const Prompt& prompt : Prompts) {
-        if (prompt.id != id)
-            continue;
-        const QStringList parts = CMainFrame::tr(prompt.text).split(QLatin1Char('\n'));
-        if (action) {
-            action->setStatusTip(parts.value(0));
-            action->setToolTip(parts.value(1));
-        }
-        if (target) {
-            target->setStatusTip(parts.value(0));
-            target->setToolTip(parts.value(1));
-        }
-    }
-}
-
-
 // Toolbar layout: 0 marks a separator.
 constexpr std::array<int, 16> ToolbarLayout = {
     ID_REFRESH, ID_SAVE_PICTURE, ID_COPY_TO_CLIPBOARD, 0, ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_PREVIEW_BACKGROUND,
@@ -106,24 +55,6 @@ QIcon AppIcon(const char* name)
     return QIcon(QStringLiteral(":/vermilion/app/icons/%1.png").arg(QLatin1String(name)));
 }
 
-
-// Commands that read the design: a value typed in the grid is taken first.
-bool ReadsDesign(int id)
-{
-    switch (id) {
-    case ID_REFRESH:
-    case ID_SAVE_PICTURE:
-    case ID_FILE_SAVE:
-    case ID_COPY_TO_CLIPBOARD:
-    case ID_SAVE_TEMPLATE:
-    case ID_FILE_PRINT:
-    case ID_PRINT_PREVIEW:
-    case ID_STAMP_PDF:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -176,11 +107,11 @@ QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence&
     action->setData(id);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
-    ApplyPrompt(nullptr, action, id);
+    ApplyCommandPrompt(nullptr, action, id);
     // Shortcuts work with the menu bar hidden, too.
     addAction(action);
     connect(action, &QAction::triggered, this, [this, id] {
-        if (ReadsDesign(id))
+        if (CommandReadsDesign(id))
             CommitOpenEditor();
         if (const CommandHandler handler = m_handlers.value(id))
             handler();
@@ -221,7 +152,7 @@ void CMainFrame::BuildCommands()
     statusToggle->setData(ID_VIEW_STATUS_BAR);
     statusToggle->setCheckable(true);
     statusToggle->setChecked(true);
-    ApplyPrompt(nullptr, statusToggle, ID_VIEW_STATUS_BAR);
+    ApplyCommandPrompt(nullptr, statusToggle, ID_VIEW_STATUS_BAR);
     connect(statusToggle, &QAction::toggled, this, [this](bool shown) { statusBar()->setVisible(shown); });
     m_actions.insert(ID_VIEW_STATUS_BAR, statusToggle);
 
@@ -272,7 +203,7 @@ void CMainFrame::BuildToolBar()
         if (id == ID_PREVIEW_BACKGROUND || id == ID_PREVIEW_SCALE) {
             QComboBox* combo = id == ID_PREVIEW_BACKGROUND ? m_background : m_zoom;
             item = m_toolBar->addWidget(combo);
-            ApplyPrompt(combo, item, id);
+            ApplyCommandPrompt(combo, item, id);
             item->setText(item->toolTip());
             item->setData(id);
             m_actions.insert(id, item);
@@ -699,48 +630,6 @@ void CMainFrame::ResetToolbarButtons()
 {
     for (const auto& item : m_toolbarItems)
         item.second->setVisible(true);
-}
-
-void CMainFrame::SaveState(QSettings& settings) const
-{
-    settings.setValue(QLatin1String(SettingsKeyGeometry), saveGeometry());
-    settings.setValue(QLatin1String(KeyState), saveState(StateVersion));
-    settings.setValue(QLatin1String(KeyStatusBar), m_actions.value(ID_VIEW_STATUS_BAR)->isChecked());
-    settings.setValue(QLatin1String(KeyBackground), m_background->currentIndex());
-    settings.setValue(QLatin1String(KeyZoom), m_zoom->currentIndex());
-    QVariantList hidden;
-    for (const auto& item : m_toolbarItems) {
-        if (!item.second->isVisible())
-            hidden.append(item.first);
-    }
-    settings.setValue(QLatin1String(KeyHiddenButtons), hidden);
-}
-
-void CMainFrame::LoadState(QSettings& settings)
-{
-    const QByteArray state = settings.value(QLatin1String(KeyState)).toByteArray();
-    if (!state.isEmpty())
-        restoreState(state, StateVersion);
-    SyncPaneToggles();
-
-    m_actions.value(ID_VIEW_STATUS_BAR)->setChecked(settings.value(QLatin1String(KeyStatusBar), true).toBool());
-
-    auto restoreIndex = [&settings](QComboBox* combo, const char* key) {
-        bool ok = false;
-        const int index = settings.value(QLatin1String(key)).toInt(&ok);
-        if (ok && index >= 0 && index < combo->count())
-            combo->setCurrentIndex(index);
-    };
-    restoreIndex(m_background, KeyBackground);
-    restoreIndex(m_zoom, KeyZoom);
-
-    const QVariantList hidden = settings.value(QLatin1String(KeyHiddenButtons)).toList();
-    for (const auto& item : m_toolbarItems) {
-        bool hide = false;
-        for (const QVariant& id : hidden)
-            hide = hide || id.toInt() == item.first;
-        item.second->setVisible(!hide);
-    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
