@@ -5,6 +5,7 @@
 #include "MainFrame.h"
 #include "AboutDlg.h"
 #include "HomePage.h"
+#include "ModalFixtures.h"
 #include "SealDefaults.h"
 #include "ToolbarCustomizeDlg.h"
 #include "VermilionView.h"
@@ -116,6 +117,8 @@ private slots:
     void printAndWebsite();
     void websiteThatCannotOpen();
     void printToFileRemembered();
+    void emptyDialogsAreTheStandardOnes_data();
+    void emptyDialogsAreTheStandardOnes();
     void savePictureAndCopy();
     void sealWithoutSizeSaysWhy_data();
     void sealWithoutSizeSaysWhy();
@@ -621,6 +624,44 @@ void TestMainFrame::printToFileRemembered()
     QCOMPARE(document.load(path), QPdfDocument::Error::None);
     const QString creator = document.metaData(QPdfDocument::MetaDataField::Creator).toString();
     QVERIFY2(creator.startsWith(QStringLiteral("印艺工坊 ")) && creator.size() > 5, qPrintable(creator));
+}
+
+void TestMainFrame::emptyDialogsAreTheStandardOnes_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("open template") << ID_OPEN_TEMPLATE;
+    QTest::newRow("save template") << ID_SAVE_TEMPLATE;
+    QTest::newRow("save picture") << ID_SAVE_PICTURE;
+    QTest::newRow("stamp PDF") << ID_STAMP_PDF;
+}
+
+// Dialogs given once and then left empty: the command asks with the
+// standard file dialog again, never with an answer given before.
+void TestMainFrame::emptyDialogsAreTheStandardOnes()
+{
+    QFETCH(int, command);
+    QTemporaryDir dir;
+    Frame f;
+    f.show();
+    int scripted = 0;
+    MainFrameDialogs given;
+    given.chooseTemplateToOpen = [&scripted] { ++scripted; return QString(); };
+    given.chooseTemplateToSave = [&scripted](const QString&) { ++scripted; return QString(); };
+    given.choosePicture = [&scripted] { ++scripted; return std::optional<PictureChoice>(); };
+    given.choosePdf = [&scripted] { ++scripted; return QString(); };
+    f.frame.setDialogs(given);
+    QVERIFY(f.frame.RunCommand(command));
+    QCOMPARE(scripted, 1);
+
+    f.frame.setDialogs({});
+    QString shown;
+    test::WhenModal([&shown](QWidget* modal) {
+        shown = QString::fromLatin1(modal->metaObject()->className());
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QVERIFY(f.frame.RunCommand(command));
+    QCOMPARE(shown, QStringLiteral("QFileDialog"));
+    QCOMPARE(scripted, 1);
 }
 
 void TestMainFrame::savePictureAndCopy()
