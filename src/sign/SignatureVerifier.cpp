@@ -169,7 +169,7 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
     VerifyResult result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QCoreApplication::translate("SignatureVerifier", "打开失败 %1：无法读取").arg(path);
+        result.failure = PathSignFailure(SignError::VerifyUnreadable, path);
         return result;
     }
     const QByteArray bytes = file.readAll();
@@ -195,7 +195,7 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
         }
     } catch (const std::exception&) {
         result.isPdf = false;
-        result.error = QCoreApplication::translate("SignatureVerifier", "打开失败 %1：不是可读的 PDF 文件").arg(path);
+        result.failure = PathSignFailure(SignError::VerifyNotPdf, path);
     }
     return result;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "SignFailure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vermilion {
@@ -25,7 +28,7 @@ struct SignatureCheck {
 
 struct VerifyResult {
     bool isPdf = false;
-    QString error; // set when the file is not a readable PDF
+    std::optional<SignFailure> failure; // set when the file is not a readable PDF
     std::vector<SignatureCheck> signatures;
 };
 
