@@ -416,22 +416,25 @@ private slots:
         // Why: a signing's own reason, or (Stamping) the stamping's.
         QTest::addColumn<SignError>("signError");
         QTest::addColumn<StampError>("stampError");
+        // Allowed: how the document's old, broken signature is reported.
+        QTest::addColumn<SignatureProblem>("oldProblem");
+        const SignatureProblem unused = SignatureProblem::None;
         const SignError stamping = SignError::Stamping;
         const StampError none = StampError::PdfLibrary;
         const QString mdp = QStringLiteral("<< /Type /Sig /Contents <00> /ByteRange [0 1 2 3] /Reference [ << "
                                            "/TransformMethod /DocMDP /TransformParams << /P %1 >> >> ] >>");
-        QTest::newRow("DocMDP 1, stamp") << mdp.arg(1) << false << true << stamping << StampError::CertifiedNoChanges;
-        QTest::newRow("DocMDP 1, sign") << mdp.arg(1) << true << true << stamping << StampError::CertifiedNoChanges;
-        QTest::newRow("DocMDP 2, stamp") << mdp.arg(2) << false << true << stamping << StampError::CertifiedSigningOnly;
-        QTest::newRow("DocMDP 2, sign") << mdp.arg(2) << true << false << stamping << none;
-        QTest::newRow("DocMDP 3, stamp") << mdp.arg(3) << false << true << stamping << StampError::CertifiedSigningOnly;
+        QTest::newRow("DocMDP 1, stamp") << mdp.arg(1) << false << true << stamping << StampError::CertifiedNoChanges << unused;
+        QTest::newRow("DocMDP 1, sign") << mdp.arg(1) << true << true << stamping << StampError::CertifiedNoChanges << unused;
+        QTest::newRow("DocMDP 2, stamp") << mdp.arg(2) << false << true << stamping << StampError::CertifiedSigningOnly << unused;
+        QTest::newRow("DocMDP 2, sign") << mdp.arg(2) << true << false << stamping << none << SignatureProblem::NotCms;
+        QTest::newRow("DocMDP 3, stamp") << mdp.arg(3) << false << true << stamping << StampError::CertifiedSigningOnly << unused;
         QTest::newRow("2 GB /ByteRange, sign")
             << "<< /Type /Sig /Contents <00> /ByteRange [0 2147483648 2147483650 2147483647] >>" << true << false
-            << stamping << none;
+            << stamping << none << SignatureProblem::BadByteRange;
         QTest::newRow("no /Contents, stamp") << "<< /Type /Sig /ByteRange [0 1 2 3] >>" << false << false << stamping
-                                             << none;
-        QTest::newRow("damaged, sign") << "damaged" << true << true << SignError::RepairedDocument << none;
-        QTest::newRow("damaged, stamp") << "damaged" << false << true << stamping << StampError::RepairedSignedDocument;
+                                             << none << SignatureProblem::NoContents;
+        QTest::newRow("damaged, sign") << "damaged" << true << true << SignError::RepairedDocument << none << unused;
+        QTest::newRow("damaged, stamp") << "damaged" << false << true << stamping << StampError::RepairedSignedDocument << unused;
     }
     void refusedDocuments()
     {
@@ -440,6 +443,7 @@ private slots:
         QFETCH(bool, refused);
         QFETCH(SignError, signError);
         QFETCH(StampError, stampError);
+        QFETCH(SignatureProblem, oldProblem);
         const QString source = Path("hostile.pdf");
         const QString output = Path("hostile-out.pdf");
         QFile::remove(source);
@@ -474,6 +478,10 @@ private slots:
             const Ran verified = Verify(output);
             QCOMPARE(verified.code, 1);
             QVERIFY(verified.out.contains(QStringLiteral("无效")));
+            const VerifyResult found = VerifyPdfSignatures(output, Path("root.pem"));
+            QVERIFY(!found.signatures.empty());
+            QCOMPARE(found.signatures.front().field, QStringLiteral("Old"));
+            QVERIFY(found.signatures.front().problem == oldProblem);
         } else {
             QVERIFY(!result.ok);
             QVERIFY(result.failure);

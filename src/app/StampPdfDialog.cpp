@@ -6,6 +6,7 @@
 #include "SealDesign.h"
 #include "SealInkSpan.h"
 #include "SealRenderer.h"
+#include "SignatureFindingsText.h"
 #include "SignatureVerifier.h"
 #include "SigningChoice.h"
 #include "SignFailureText.h"

@@ -1,6 +1,7 @@
 #include "SignCommand.h"
 
 #include "SignFailureText.h"
+#include "SignatureFindingsText.h"
 #include "SignatureVerifier.h"
 
 #include <QCoreApplication>
