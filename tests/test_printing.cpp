@@ -214,7 +214,7 @@ private slots:
         dialog.yEdit()->setValue(199.5);
 
         dialog.modeSelector()->setCurrentIndex(StampPdfDialog::AllPages);
-        const StampResult result = dialog.Save();
+        const StampSaveResult result = dialog.Save();
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(offered, StampPdfDialog::SuggestedOutput(source));
         for (int page = 0; page < 2; ++page) {
@@ -281,7 +281,7 @@ private slots:
             ++pagesDone;
             WaitFor(cancelled);
         });
-        const StampResult result = dialog.Save();
+        const StampSaveResult result = dialog.Save();
         StampPdfDialog::setWorkerHook({});
         QVERIFY(cancelled);
         QVERIFY(result.cancelled);

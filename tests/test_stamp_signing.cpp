@@ -186,7 +186,7 @@ private slots:
         }
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        const StampResult result = dialog->Save();
+        const StampSaveResult result = dialog->Save();
         server.kill();
         server.waitForFinished();
 
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(shown, cli.out.trimmed());
 
         dialog->signingPanel()->setChecked(false);
-        const StampResult result = dialog->Save();
+        const StampSaveResult result = dialog->Save();
         QVERIFY2(result.ok, qPrintable(result.message));
         QVERIFY(errors.isEmpty());
         QCOMPARE(dialog->statusText().contains(QStringLiteral("未经签名的更改")), !signers.isEmpty());

@@ -6,9 +6,12 @@
 #include "SealDesign.h"
 #include "SealInkSpan.h"
 #include "SealRenderer.h"
+#include "SignatureFindingsText.h"
 #include "SignatureVerifier.h"
 #include "SigningChoice.h"
+#include "SignFailureText.h"
 #include "SigningPanel.h"
+#include "StampFailureText.h"
 #include "StampPageView.h"
 #include "VectorExport.h"
 
@@ -266,9 +269,9 @@ void StampPdfDialog::Load()
     options.onCancel = ProgressWork::OnCancel::Abandon;
     const bool finished = ProgressWork::Run(parentWidget(), options, [opened, path, windowThread](const auto&) {
         CallWorkerHook();
-        QString error;
-        if (PdfPageCount(path, &error) < 0) {
-            opened->error = error;
+        StampFailure failure;
+        if (PdfPageCount(path, &failure) < 0) {
+            opened->error = StampFailureText(failure);
             return;
         }
         auto* document = new QPdfDocument;
@@ -377,18 +380,18 @@ void StampPdfDialog::SyncPosition(const QPointF& centre)
     m_y->setValue(centre.y());
 }
 
-std::optional<std::vector<int>> StampPdfDialog::SelectedPages(QString* error) const
+std::optional<std::vector<int>> StampPdfDialog::SelectedPages(StampFailure* failure) const
 {
     const int count = PageCount();
     switch (m_mode->currentIndex()) {
     case ThisPage:
         return std::vector<int>{m_page->value() - 1};
     case AllPages:
-        return ParsePageList(QStringLiteral("all"), count, error);
+        return ParsePageList(QStringLiteral("all"), count, failure);
     case CrossPage:
-        return ParsePageList(m_pages->text().trimmed().isEmpty() ? QStringLiteral("all") : m_pages->text(), count, error);
+        return ParsePageList(m_pages->text().trimmed().isEmpty() ? QStringLiteral("all") : m_pages->text(), count, failure);
     default:
-        return ParsePageList(m_pages->text(), count, error);
+        return ParsePageList(m_pages->text(), count, failure);
     }
 }
 
@@ -414,14 +417,14 @@ QString StampPdfDialog::statusText() const
     return m_status->text();
 }
 
-StampResult StampPdfDialog::Save()
+StampSaveResult StampPdfDialog::Save()
 {
-    StampResult result;
-    QString error;
-    const std::optional<std::vector<int>> pages = SelectedPages(&error);
+    StampSaveResult result;
+    StampFailure failure;
+    const std::optional<std::vector<int>> pages = SelectedPages(&failure);
     if (!pages) {
-        result.message = error;
-        m_reportError(error);
+        result.message = StampFailureText(failure);
+        m_reportError(result.message);
         return result;
     }
     m_signing->saveSettings();
@@ -436,7 +439,7 @@ StampResult StampPdfDialog::Save()
     if (output.isEmpty())
         return result;
     if (SameFile(output, m_source)) {
-        result.message = QCoreApplication::translate("PdfStamper", "保存失败 %1：不能覆盖原文件").arg(output);
+        result.message = StampFailureText(FileStampFailure(StampError::OverwritesSource, output));
         m_reportError(result.message);
         return result;
     }
@@ -477,7 +480,16 @@ StampResult StampPdfDialog::Save()
             CallWorkerHook();
             return report(done, total);
         };
-        result = password ? SignWithChoice(request, choice, std::move(*password)) : StampPdf(request);
+        if (password) {
+            const SignResult done = SignWithChoice(request, choice, std::move(*password));
+            result = {done.ok, done.cancelled, done.failure ? SignFailureText(*done.failure) : QString()};
+        } else {
+            const StampResult done = StampPdf(request);
+            result = {done.ok, done.cancelled,
+                      done.failure                   ? StampFailureText(*done.failure)
+                          : done.unsignedAfterSignatures ? UnsignedChangeNoticeText(request.sourcePath)
+                                                         : QString()};
+        }
     });
     if (result.ok) {
         QString status = signing ? tr("已签名并保存：%1").arg(QFileInfo(output).fileName())

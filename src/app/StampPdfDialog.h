@@ -41,6 +41,14 @@ class StampPageView;
 // own: the windows keep answering, and opening and stamping show their
 // progress with 取消. It opens with the whole page in view (适合页面); a
 // change of zoom keeps the seal in view.
+// What a save came to: the words of its failure (or, after a stamp laid on a
+// signed PDF without signing, of its note) as the window shows them.
+struct StampSaveResult {
+    bool ok = false;
+    bool cancelled = false;
+    QString message;
+};
+
 class StampPdfDialog : public QDialog {
     Q_OBJECT
 public:
@@ -71,7 +79,7 @@ public:
 
     // Writes the stamped PDF; the result of the last save. The source itself
     // is refused at once, before anything else is asked.
-    StampResult Save();
+    StampSaveResult Save();
 
     StampPageView* pageView() const { return m_view; }
     QSpinBox* pageSelector() const { return m_page; }
@@ -101,7 +109,7 @@ private:
     void KeepSealInView();
     void SyncPosition(const QPointF& centre);
     void UpdateSlice();
-    std::optional<std::vector<int>> SelectedPages(QString* error) const;
+    std::optional<std::vector<int>> SelectedPages(StampFailure* failure) const;
     int PageCount() const;
 
     QString m_source;
