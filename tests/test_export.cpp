@@ -4,8 +4,9 @@
 
 #include "ClipboardCopy.h"
 #include "OutputFailure.h"
-#include "OutputSeams.h"
+#include "PictureChoice.h"
 #include "PictureExport.h"
+#include "ProductionExport.h"
 #include "PictureFormat.h"
 #include "SealDefaults.h"
 #include "SealEnums.h"
@@ -134,25 +135,20 @@ JpegFacts ReadJpegFacts(const QByteArray& jpeg)
     return facts;
 }
 
-class ScriptedDialog final : public PictureSaveDialog {
-public:
+// A save-picture choice answered by the test, counting how often it is asked.
+struct ScriptedChoice {
     QString answer;
     ProductionOptions production;
     int asked = 0;
-    ProductionOptions chosenProduction() const override { return production; }
-    QString choosePicturePath() override
+    ChoosePicture choose()
     {
-        ++asked;
-        return answer;
+        return [this]() -> std::optional<PictureChoice> {
+            ++asked;
+            if (answer.isEmpty())
+                return std::nullopt;
+            return PictureChoice {answer, 0, production};
+        };
     }
-};
-
-class RecordingReporter final : public ErrorReporter {
-public:
-    QStringList messages;
-    QStringList warnings;
-    void showError(const QString& message) override { messages << message; }
-    void showWarning(const QString& message) override { warnings << message; }
 };
 
 // Limits the size of files this process writes, so that a write fails
@@ -446,20 +442,19 @@ private slots:
         QTemporaryDir dir;
         const SealTemplate record = SealRecord(width, 120, ColorTransparent);
         SealRenderer renderer([&record](SealTemplate& t) { t = record; });
-        ScriptedDialog dialog;
+        ScriptedChoice dialog;
         dialog.answer = answer == QLatin1String("-") ? QString() : dir.filePath(answer);
-        RecordingReporter reporter;
 
-        const PictureExportResult result = SaveSealPicture(renderer, dialog, reporter);
+        const PictureExportResult result = SaveSealPicture(renderer, dialog.choose());
         QCOMPARE(dialog.asked, asked);
         QCOMPARE(result.ok, !written.isEmpty());
         QCOMPARE(Entries(dir.path()), written.isEmpty() ? QStringList() : QStringList{written});
         if (!error.isEmpty()) {
             const QString shown = OutputFailureText(result.failure);
-            QCOMPARE(reporter.messages, QStringList{shown});
+            QVERIFY(result.failure.failed());
             QVERIFY2(shown.startsWith(error), qPrintable(shown));
         } else {
-            QVERIFY(reporter.messages.isEmpty());
+            QVERIFY(!result.failure.failed());
         }
     }
 
@@ -487,11 +482,10 @@ private slots:
         FillDefaultTemplate(record);
         record.shapes[4] = SealShape{ShapeImage, 20, 20, 0, 0, SealRed, 0, 0, {}};
         SealRenderer renderer([&record](SealTemplate& t) { t = record; });
-        ScriptedDialog dialog;
+        ScriptedChoice dialog;
         dialog.answer = dir.filePath(answer);
         dialog.production.mirror = mirror;
-        RecordingReporter reporter;
-        const PictureExportResult result = SaveSealPicture(renderer, dialog, reporter);
+        const PictureExportResult result = SaveSealPicture(renderer, dialog.choose());
         QVERIFY2(result.ok, qPrintable(OutputFailureText(result.failure)));
         QCOMPARE(result.path, dir.filePath(answer));
         QFile file(result.path);
@@ -500,9 +494,9 @@ private slots:
         QVERIFY(bytes.startsWith(starts));
         if (answer.endsWith(QLatin1String(".svg")))
             QVERIFY(!bytes.contains("<image") && bytes.contains("fill-rule=\"evenodd\""));
-        QVERIFY(reporter.messages.isEmpty());
-        QCOMPARE(reporter.warnings.size(), 1);
-        QVERIFY2(reporter.warnings.first().contains(QStringLiteral("图形5")), qPrintable(reporter.warnings.first()));
+        QCOMPARE(result.leftOutPictures, QList<int>{4}); // shape 5, counted from 0
+        const QString notes = LeftOutPictureNotes(result.leftOutPictures).join(QLatin1Char('\n'));
+        QVERIFY2(notes.contains(QStringLiteral("图形5")), qPrintable(notes));
     }
 
     void headlessExport_data()

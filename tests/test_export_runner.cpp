@@ -4,12 +4,16 @@
 
 #include "CommandIds.h"
 #include "ExportRunner.h"
+#include "DesignDocument.h"
 #include "MainFrame.h"
+#include "SealColor.h"
+#include "SealEnums.h"
 #include "VermilionView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -25,12 +29,15 @@ using namespace vermilion;
 
 namespace {
 
-// The save-picture dialog answers `path`; errors are recorded in `shown`.
-MainFrameDialogs OneAnswer(const QString& path, QStringList* shown)
+// The save-picture dialog answers `path`; errors are recorded in `shown`,
+// warnings in `warned` when given.
+MainFrameDialogs OneAnswer(const QString& path, QStringList* shown, QStringList* warned = nullptr)
 {
     MainFrameDialogs dialogs;
     dialogs.choosePicture = [path] { return PictureChoice {path, 0, {}}; };
     dialogs.showError = [shown](const QString& message) { shown->append(message); };
+    if (warned)
+        dialogs.showWarning = [warned](const QString& message) { warned->append(message); };
     return dialogs;
 }
 
@@ -168,6 +175,57 @@ private slots:
         QVERIFY(errors.isEmpty());
         QCOMPARE(Entries(dir.path()), QStringList {name});
         QCOMPARE(ReadAll(path), QByteArray("before"));
+    }
+
+    // The window tells what the save did: a failure once, in the interface's
+    // words; a picture shape that cut outlines leave out as a note; nothing
+    // for a file written whole.
+    void windowTellsWhatTheSaveDid_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("written") << "seal.png" << true << QString() << QString();
+        QTest::newRow("folder missing") << "missing/seal.png" << false << QStringLiteral("保存失败 ") << QString();
+        QTest::newRow("outline without the picture") << "seal.dxf" << true << QString() << QStringLiteral("图形5");
+        QTest::newRow("outline of a plain design") << "plain.dxf" << false << QString() << QString();
+    }
+
+    void windowTellsWhatTheSaveDid()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, picture);
+        QFETCH(QString, error);
+        QFETCH(QString, warning);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        CMainFrame frame;
+        frame.InitDefaultRecord();
+        if (picture) {
+            SealDesign design = frame.document().design();
+            design.record.shapes[4] = SealShape {ShapeImage, 20, 20, 0, 0, SealRed, 0, 0, {}};
+            QVERIFY(frame.document().replace(design, QStringLiteral("test")));
+        }
+        frame.RefreshPreview(true);
+        QStringList errors;
+        QStringList warnings;
+        frame.setDialogs(OneAnswer(path, &errors, &warnings));
+        QVERIFY(frame.RunCommand(ID_SAVE_PICTURE));
+        QTRY_VERIFY(!frame.exportRunner().isRunning());
+        if (error.isEmpty()) {
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+            QVERIFY(QFileInfo::exists(path));
+        } else {
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().startsWith(error) && errors.first().contains(path), qPrintable(errors.first()));
+        }
+        if (warning.isEmpty()) {
+            QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY2(warnings.first().contains(warning), qPrintable(warnings.first()));
+        }
     }
 
     // Closing the window during an export waits for it: the window stays

@@ -1,7 +1,6 @@
 #include "CommandDialogs.h"
 
 #include "MainFrame.h"
-#include "OutputSeams.h"
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
 #include "SavePictureDialog.h"
 #include "TemplateFileDialogs.h"
@@ -36,55 +35,8 @@ SaveChoice AskToSaveChangesBox(QWidget* parent, const QString& name)
 
 } // namespace
 
-// The given picture choice as the export asks for it.
-class CommandDialogs::ChosenPicture final : public PictureSaveDialog {
-public:
-    explicit ChosenPicture(std::function<std::optional<PictureChoice>()> choose)
-        : m_choose(std::move(choose))
-    {
-    }
-    QString choosePicturePath() override
-    {
-        m_last = m_choose().value_or(PictureChoice {});
-        return m_last.path;
-    }
-    double chosenDpi() const override { return m_last.dpi; }
-    ProductionOptions chosenProduction() const override { return m_last.production; }
-
-private:
-    std::function<std::optional<PictureChoice>()> m_choose;
-    PictureChoice m_last;
-};
-
-// The given error and warning steps, or the standard boxes.
-class CommandDialogs::Errors final : public ErrorReporter {
-public:
-    explicit Errors(CommandDialogs& dialogs)
-        : m_dialogs(dialogs)
-    {
-    }
-    void showError(const QString& message) override
-    {
-        if (m_dialogs.m_given.showError)
-            m_dialogs.m_given.showError(message);
-        else
-            MessageBoxErrorReporter(m_dialogs.m_owner).showError(message);
-    }
-    void showWarning(const QString& message) override
-    {
-        if (m_dialogs.m_given.showWarning)
-            m_dialogs.m_given.showWarning(message);
-        else
-            MessageBoxErrorReporter(m_dialogs.m_owner).showWarning(message);
-    }
-
-private:
-    CommandDialogs& m_dialogs;
-};
-
 CommandDialogs::CommandDialogs(QWidget* owner)
     : m_owner(owner)
-    , m_errors(std::make_unique<Errors>(*this))
 {
 }
 
@@ -93,24 +45,15 @@ CommandDialogs::~CommandDialogs() = default;
 void CommandDialogs::setGiven(MainFrameDialogs dialogs)
 {
     m_given = std::move(dialogs);
-    m_chosenPicture.reset();
 }
 
-PictureSaveDialog& CommandDialogs::pictureDialog()
+std::optional<PictureChoice> CommandDialogs::choosePicture()
 {
-    if (m_given.choosePicture) {
-        if (!m_chosenPicture)
-            m_chosenPicture = std::make_unique<ChosenPicture>(m_given.choosePicture);
-        return *m_chosenPicture;
-    }
+    if (m_given.choosePicture)
+        return m_given.choosePicture();
     if (!m_standardPicture)
         m_standardPicture = std::make_unique<SavePictureDialog>(m_owner);
-    return *m_standardPicture;
-}
-
-ErrorReporter& CommandDialogs::errors()
-{
-    return *m_errors;
+    return m_standardPicture->choose();
 }
 
 void CommandDialogs::releasePictureDialog()
@@ -182,7 +125,18 @@ bool CommandDialogs::askToDropForeignBlock()
 
 void CommandDialogs::showError(const QString& message)
 {
-    m_errors->showError(message);
+    if (m_given.showError)
+        m_given.showError(message);
+    else
+        MessageBoxErrorReporter(m_owner).showError(message);
+}
+
+void CommandDialogs::showWarning(const QString& message)
+{
+    if (m_given.showWarning)
+        m_given.showWarning(message);
+    else
+        MessageBoxErrorReporter(m_owner).showWarning(message);
 }
 
 bool CommandDialogs::openUrl(const QUrl& url)

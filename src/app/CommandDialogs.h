@@ -9,8 +9,6 @@ class QWidget;
 
 namespace vermilion {
 
-class ErrorReporter;
-class PictureSaveDialog;
 class QtTemplateFileDialogs;
 class SavePictureDialog;
 
@@ -28,9 +26,8 @@ public:
     const MainFrameDialogs& given() const { return m_given; }
     void setGiven(MainFrameDialogs dialogs);
 
-    // The save-picture dialog and the error boxes, as SaveSealPicture takes them.
-    PictureSaveDialog& pictureDialog();
-    ErrorReporter& errors();
+    // Where to save the seal picture; nothing when cancelled.
+    std::optional<PictureChoice> choosePicture();
     // Releases the standard save-picture dialog kept since its first use.
     void releasePictureDialog();
 
@@ -42,19 +39,15 @@ public:
     SaveChoice askToSaveChanges(const QString& templateName);
     bool askToDropForeignBlock();
     void showError(const QString& message);
+    void showWarning(const QString& message);
     // False when the address could not be opened.
     bool openUrl(const QUrl& url);
 
 private:
-    class ChosenPicture;
-    class Errors;
-
     QWidget* m_owner;
     MainFrameDialogs m_given;
     std::unique_ptr<SavePictureDialog> m_standardPicture;
     std::unique_ptr<QtTemplateFileDialogs> m_standardTemplates;
-    std::unique_ptr<ChosenPicture> m_chosenPicture;
-    std::unique_ptr<Errors> m_errors;
 };
 
 } // namespace vermilion

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProductionOptions.h"
+#include "PictureChoice.h"
 #include "ShellSeams.h"
 
 #include <QString>
@@ -16,22 +16,13 @@ namespace vermilion {
 // What to do with unsaved changes on quitting.
 enum class SaveChoice { Save, Discard, Cancel };
 
-// The file, density and production options chosen in the save-picture dialog.
-struct PictureChoice {
-    QString path;
-    // Dots per inch; 0 for the design's own pixels.
-    double dpi = 0;
-    // For this export only, never for the design.
-    ProductionOptions production;
-};
-
 // The modal steps of the main window's commands and the desktop service
 // they use. Each member may be left empty: the standard dialog is used then
 // (see CommandDialogs). Tests put their own answers here so that nobody has
 // to click.
 struct MainFrameDialogs {
     // Where to save the seal picture; nothing when cancelled.
-    std::function<std::optional<PictureChoice>()> choosePicture;
+    ChoosePicture choosePicture;
     // The template file to open; empty when cancelled.
     std::function<QString()> chooseTemplateToOpen;
     // Where to save the template, suggesting the name it came from (empty:

@@ -3,7 +3,8 @@
 #include "ClipboardCopy.h"
 #include "CommandDialogs.h"
 #include "ExportRunner.h"
-#include "OutputSeams.h"
+#include "OutputFailure.h"
+#include "ProductionExport.h"
 #include "PictureExport.h"
 #include "SealOnShow.h"
 #include "SealRenderer.h"
@@ -18,8 +19,13 @@ void SaveSealPictureCommand(SealRenderer& renderer, bool rendering, const Design
         renderer.RenderSeal();
     if (exports.isRunning())
         return;
-    SaveSealPicture(renderer, dialogs.pictureDialog(), dialogs.errors(), RenderedPhysicalSize(renderer, document),
-                    exports.runner());
+    const PictureExportResult result = SaveSealPicture(
+        renderer, [&dialogs] { return dialogs.choosePicture(); }, RenderedPhysicalSize(renderer, document),
+        exports.runner());
+    if (result.failure.failed() && !result.cancelled)
+        dialogs.showError(OutputFailureText(result.failure));
+    else if (result.ok && !result.leftOutPictures.isEmpty())
+        dialogs.showWarning(LeftOutPictureNotes(result.leftOutPictures).join(QLatin1Char('\n')));
 }
 
 void CopySealCommand(SealRenderer& renderer, bool rendering, CommandDialogs& dialogs)

@@ -141,6 +141,14 @@ QFileDialog* SavePictureDialog::fileDialog()
     return dialog;
 }
 
+std::optional<PictureChoice> SavePictureDialog::choose()
+{
+    const QString path = choosePicturePath();
+    if (path.isEmpty())
+        return std::nullopt;
+    return PictureChoice {path, m_dpi, m_production};
+}
+
 QString SavePictureDialog::choosePicturePath()
 {
     QFileDialog* dialog = fileDialog();

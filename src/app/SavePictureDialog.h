@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OutputSeams.h"
+#include "PictureChoice.h"
 
 #include <QPointer>
 #include <QString>
@@ -29,16 +29,21 @@ namespace vermilion {
 // (mirror), 反相 (negative, with a frame in mm), 单色 (1-bit) and 外扩 (an
 // outward offset in mm). They are taken for the one export and are never
 // stored in the design.
-class SavePictureDialog final : public PictureSaveDialog {
+class SavePictureDialog final {
 public:
     explicit SavePictureDialog(QWidget* owner = nullptr);
-    ~SavePictureDialog() override;
+    ~SavePictureDialog();
     SavePictureDialog(const SavePictureDialog&) = delete;
     SavePictureDialog& operator=(const SavePictureDialog&) = delete;
 
-    QString choosePicturePath() override;
-    double chosenDpi() const override { return m_dpi; }
-    ProductionOptions chosenProduction() const override { return m_production; }
+    // Shows the dialog; the file, density and options chosen, or nothing
+    // when cancelled.
+    std::optional<PictureChoice> choose();
+    // The same in steps: the full path chosen (empty when cancelled), then
+    // the density and the options chosen with it.
+    QString choosePicturePath();
+    double chosenDpi() const { return m_dpi; }
+    ProductionOptions chosenProduction() const { return m_production; }
 
     // The density choice under the file name.
     QComboBox* densitySelector() const { return m_density; }
@@ -76,14 +81,15 @@ private:
 
 // Shows failures in a modal message box captioned "错误" with the error icon
 // and one OK button.
-class MessageBoxErrorReporter final : public ErrorReporter {
+class MessageBoxErrorReporter final {
 public:
     explicit MessageBoxErrorReporter(QWidget* owner = nullptr)
         : m_owner(owner)
     {
     }
-    void showError(const QString& message) override;
-    void showWarning(const QString& message) override;
+    void showError(const QString& message);
+    // Tells what an export that succeeded left out (captioned "提示").
+    void showWarning(const QString& message);
 
 private:
     QWidget* m_owner;

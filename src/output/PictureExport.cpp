@@ -1,7 +1,6 @@
 #include "PictureExport.h"
 
 #include "AtomicFile.h"
-#include "OutputSeams.h"
 #include "PictureEncoders.h"
 #include "PictureFormat.h"
 #include "RasterPicture.h"
@@ -79,7 +78,7 @@ PictureExportResult ExportSealPicture(SealRenderer& renderer, const QString& cho
     return PictureExportJob::FromRenderer(renderer, chosenPath, density).write({}, &renderer);
 }
 
-PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& dialog, ErrorReporter& errors,
+PictureExportResult SaveSealPicture(SealRenderer& renderer, const ChoosePicture& choose,
                                     const PhysicalSize& physical, const RunExport& run)
 {
     if (!renderer.hasSealBitmap())
@@ -87,13 +86,13 @@ PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& d
     if (!renderer.hasSealBitmap()) {
         PictureExportResult nothing;
         nothing.failure = OutputFailure::NoSeal(NoSealPictureReason(renderer.renderRecord()));
-        errors.showError(OutputFailureText(nothing.failure));
         return nothing;
     }
-    const QString chosen = dialog.choosePicturePath();
-    if (chosen.isEmpty())
+    const std::optional<PictureChoice> choice = choose();
+    if (!choice || choice->path.isEmpty())
         return {};
-    const ProductionOptions production = dialog.chosenProduction();
+    const QString chosen = choice->path;
+    const ProductionOptions production = choice->production;
     if (production.any() || IsOutlineExtension(ResolveProductionPath(chosen).extension)) {
         // Black ink on white for the seal maker: drawn from the design, with
         // what outlines cannot hold listed once the file is written.
@@ -105,22 +104,17 @@ PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& d
             : DesignPhysicalSize(job.record, job.extension);
         job.chosenPath = chosen;
         job.options = production;
-        job.dpi = dialog.chosenDpi();
+        job.dpi = choice->dpi;
         auto leftOut = std::make_shared<QList<int>>();
         PictureExportResult result = run ? run([job, leftOut](const ExportProgress&) { return job.write(leftOut.get()); })
                                          : job.write(leftOut.get(), &renderer);
-        if (!result.ok && !result.cancelled)
-            errors.showError(OutputFailureText(result.failure));
-        else if (result.ok && !leftOut->isEmpty())
-            errors.showWarning(LeftOutPictureNotes(*leftOut).join(QLatin1Char('\n')));
+        if (result.ok)
+            result.leftOutPictures = *leftOut;
         return result;
     }
-    const PictureExportJob job = PictureExportJob::FromRenderer(renderer, chosen, {dialog.chosenDpi(), physical});
-    PictureExportResult result = run ? run([job](const ExportProgress& progress) { return job.write(progress); })
-                                     : job.write({}, &renderer);
-    if (!result.ok && !result.cancelled)
-        errors.showError(OutputFailureText(result.failure));
-    return result;
+    const PictureExportJob job = PictureExportJob::FromRenderer(renderer, chosen, {choice->dpi, physical});
+    return run ? run([job](const ExportProgress& progress) { return job.write(progress); })
+               : job.write({}, &renderer);
 }
 
 } // namespace vermilion

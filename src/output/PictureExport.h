@@ -3,11 +3,13 @@
 #include "ExportProgress.h"
 #include "OutputFailure.h"
 #include "PictureCache.h"
+#include "PictureChoice.h"
 #include "SealColor.h"
 #include "SealExtension.h"
 #include "SealTemplate.h"
 
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -16,8 +18,6 @@
 
 namespace vermilion {
 
-class ErrorReporter;
-class PictureSaveDialog;
 class SealRenderer;
 
 struct PictureExportResult {
@@ -27,6 +27,9 @@ struct PictureExportResult {
     // Stopped because the progress receiver asked: nothing was written, an
     // existing file is as it was, and there is nothing to show.
     bool cancelled = false;
+    // The picture shapes (by number) that production outlines left out of a
+    // file that was written; LeftOutPictureNotes() words them.
+    QList<int> leftOutPictures {};
 };
 
 // How large a picture is: the design's own pixels (dpi 0, the default), or
@@ -95,15 +98,15 @@ using RunExport = std::function<PictureExportResult(const ExportWrite& write)>;
 PictureExportResult ExportSealPicture(SealRenderer& renderer, const QString& chosenPath,
                                       const PictureDensity& density = {});
 
-// The save-picture command: renders once when there is no seal bitmap (when
-// there still is none it shows why through `errors` and asks nothing), asks
-// for the file, writes it and
-// shows "保存失败 <cause>" through `errors` when that fails. A cancelled
-// dialog writes nothing: ok = false with no failure.
-// The density is the dialog's choice; `physical` is the design's size.
-// The file is written through `run` when given (an export stopped there
-// shows nothing), else right away with `renderer`.
-PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& dialog, ErrorReporter& errors,
+// The save-picture command's work: renders once when there is no seal
+// bitmap (when there still is none it fails with NoSealPicture and asks
+// nothing), asks `choose` for the file, and writes it. A cancelled choice
+// writes nothing: ok = false with no failure. Production output (an option,
+// or .dxf and .plt) lists the picture shapes it left out. The result is for
+// the caller to show; nothing is shown here.
+// The density is the choice's; `physical` is the design's size. The file is
+// written through `run` when given, else right away with `renderer`.
+PictureExportResult SaveSealPicture(SealRenderer& renderer, const ChoosePicture& choose,
                                     const PhysicalSize& physical = {}, const RunExport& run = {});
 
 } // namespace vermilion
