@@ -117,6 +117,7 @@ private slots:
     void printAndWebsite();
     void websiteThatCannotOpen();
     void printToFileRemembered();
+    void printFailureTold();
     void emptyDialogsAreTheStandardOnes_data();
     void emptyDialogsAreTheStandardOnes();
     void savePictureAndCopy();
@@ -624,6 +625,28 @@ void TestMainFrame::printToFileRemembered()
     QCOMPARE(document.load(path), QPdfDocument::Error::None);
     const QString creator = document.metaData(QPdfDocument::MetaDataField::Creator).toString();
     QVERIFY2(creator.startsWith(QStringLiteral("印艺工坊 ")) && creator.size() > 5, qPrintable(creator));
+}
+
+// A print that cannot be made is told once, through the window's error step,
+// and nothing is written.
+void TestMainFrame::printFailureTold()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("missing/printed.pdf"));
+    Frame f;
+    QStringList errors;
+    MainFrameDialogs dialogs = WithScript(f.frame.dialogs(), nullptr, &errors);
+    dialogs.choosePrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+    f.frame.setDialogs(std::move(dialogs));
+    QVERIFY(f.frame.RunCommand(ID_FILE_PRINT));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("打印失败")), qPrintable(errors.first()));
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 void TestMainFrame::emptyDialogsAreTheStandardOnes_data()

@@ -2095,10 +2095,6 @@ Toggle status bar</translation>
         <translation>Seal</translation>
     </message>
     <message>
-        <source>错误</source>
-        <translation>Error</translation>
-    </message>
-    <message>
         <source>打印失败</source>
         <translation>Printing failed</translation>
     </message>

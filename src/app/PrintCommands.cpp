@@ -6,7 +6,6 @@
 #include "SealPrinting.h"
 #include "StampPdfDialog.h"
 
-#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -41,10 +40,7 @@ void PrintCommands::print(const SealDesign& design, const PhysicalSize& size)
         painter.ReleaseRenderResources();
     });
     if (!printed)
-        QMessageBox(QMessageBox::Critical, CMainFrame::tr("错误"),
-                    error.isEmpty() ? CMainFrame::tr("打印失败") : CMainFrame::tr("打印失败：%1").arg(error),
-                    QMessageBox::Ok, m_window)
-            .exec();
+        m_dialogs.showError(error.isEmpty() ? CMainFrame::tr("打印失败") : CMainFrame::tr("打印失败：%1").arg(error));
 }
 
 void PrintCommands::preview(const SealDesign& design, const PhysicalSize& size)
