@@ -230,6 +230,48 @@ private slots:
         QCOMPARE(Centre(file) & 0xffffff, qRgb(255, 0, 0) & 0xffffff);
     }
 
+    void exportDrawsAgainOnlyWithoutPictureWait_data()
+    {
+        QTest::addColumn<int>("bitmapWaitMs");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("bitmap of a preview, which waits for none") << 0 << 1;
+        QTest::newRow("bitmap drawn with a brief wait") << 150 << 1;
+        QTest::newRow("bitmap drawn waiting as long as the export") << int(PictureTimeLimit.count()) << 0;
+    }
+
+    // An export at the design's own size draws the seal again, to wait for
+    // its pictures, only when its bitmap was drawn waiting less long than
+    // the export would: each drawing checks the picture file once.
+    void exportDrawsAgainOnlyWithoutPictureWait()
+    {
+        QFETCH(int, bitmapWaitMs);
+        QFETCH(int, reads);
+        const QString picture = RedPicture(QStringLiteral("read-%1.png").arg(bitmapWaitMs));
+        QVERIFY(!picture.isEmpty());
+        const SealDesign design = PictureDesign(picture);
+        QVERIFY(!PictureCache::instance().fetch(picture).image.isNull());
+        SealRenderer drawn([&design](SealTemplate& target) { target = design.record; });
+        drawn.setPictureWait(std::chrono::milliseconds(bitmapWaitMs));
+        drawn.RenderSeal();
+        QCOMPARE(Centre(drawn.sealBitmap()), qRgb(255, 0, 0));
+        // The check of the file a short wait leaves running ends first.
+        QVERIFY(!PictureCache::instance().fetch(picture).image.isNull());
+
+        std::atomic<int> opened = 0;
+        PictureCache::instance().setBeforeOpenHook([&](const QString& path) {
+            if (path == picture)
+                ++opened;
+        });
+        const QString path = m_dir.filePath(QStringLiteral("drawn-%1.png").arg(bitmapWaitMs));
+        const PictureExportJob job = PictureExportJob::FromRenderer(drawn, path, {});
+        QCOMPARE(job.sealPictureWait, std::chrono::milliseconds(bitmapWaitMs));
+        const PictureExportResult written = job.write();
+        PictureCache::instance().setBeforeOpenHook({});
+        QVERIFY2(written.ok, qPrintable(written.message));
+        QCOMPARE(opened.load(), reads);
+        QCOMPARE(QImage(path).convertToFormat(QImage::Format_ARGB32), drawn.sealBitmap());
+    }
+
     // A task stops at its next check once cancelled; a service destroyed with
     // previews still queued hands none of them over.
     void cancelStopsWork()
