@@ -9,7 +9,7 @@ set_tests_properties(test_mainframe PROPERTIES RESOURCE_LOCK "x_display;clipboar
 vermilion_add_test(test_template_commands SOURCES test_template_commands.cpp LIBS vermilion_app GUI)
 
 # Printing and the stamping window, measured at true size.
-vermilion_add_test(test_printing SOURCES test_printing.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_app GUI)
+vermilion_add_test(test_printing SOURCES test_printing.cpp PdfFixtures.h RenderFixtures.h SlowPicture.h LIBS vermilion_app GUI)
 vermilion_add_test(test_undo SOURCES test_undo.cpp LIBS vermilion_app GUI)
 
 # Saving pictures off the window's thread, with progress and 取消.

@@ -5,11 +5,14 @@
 #include "SealTemplate.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
+#include <QImage>
 #include <QPdfDocument>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -24,7 +27,6 @@ class QSpinBox;
 
 namespace vermilion {
 
-class SealRenderer;
 class SigningPanel;
 class StampPageView;
 
@@ -93,8 +95,8 @@ public:
     QScrollArea* scrollArea() const { return m_scroll; }
     // The scale the page is shown at.
     double PixelsPerMm() const;
-    // True while the page on show is still being drawn.
-    bool isDrawingPage() const { return m_pendingRender != 0; }
+    // True while the page on show, or the seal on it, is still being drawn.
+    bool isDrawingPage() const { return m_pendingRender != 0 || m_sealWatcher.isRunning(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +104,10 @@ protected:
 private:
     void Load();
     void ShowPage();
+    // Asks the render service for the seal at `pixelsPerMm`; the seal shown
+    // before stays, stretched, until it arrives.
+    void DrawSeal(double pixelsPerMm);
+    void SealDrawn();
     void KeepSealInView();
     void SyncPosition(const QPointF& centre);
     void UpdateSlice();
@@ -119,7 +125,16 @@ private:
     int m_shownPage = -1;
     bool m_loaded = false;
     QString m_loadError;
-    std::unique_ptr<SealRenderer> m_renderer;
+    // The seal on the page, drawn by the render service waiting for its
+    // pictures as the stamp does, and where its ink lies across it (drawn
+    // once, with the first seal).
+    struct DrawnSeal {
+        QImage image;
+        std::optional<std::pair<double, double>> inkSpan;
+    };
+    QFutureWatcher<DrawnSeal> m_sealWatcher;
+    QSize m_sealPixels;
+    bool m_inkSpanKnown = false;
     std::function<QString(const QString&)> m_chooseOutput;
     std::function<void(const QString&)> m_reportError;
     std::function<bool(const QString&)> m_confirmReplace;
