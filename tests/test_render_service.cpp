@@ -7,6 +7,7 @@
 #include "FieldText.h"
 #include "PictureCache.h"
 #include "PictureExport.h"
+#include "PictureShape.h"
 #include "RenderFixtures.h"
 #include "RenderService.h"
 #include "SlowPicture.h"
@@ -270,6 +271,27 @@ private slots:
         QVERIFY2(written.ok, qPrintable(written.message));
         QCOMPARE(opened.load(), reads);
         QCOMPARE(QImage(path).convertToFormat(QImage::Format_ARGB32), drawn.sealBitmap());
+    }
+
+    // Pictures read ahead on the service's threads, waiting for them, are in
+    // a later drawing that waits for none (as the print preview's pages,
+    // which Qt asks for on the window's thread, are drawn).
+    void picturesReadAheadAreDrawnWithoutWaiting()
+    {
+        const QString picture = RedPicture(QStringLiteral("ahead.png"));
+        QVERIFY(!picture.isEmpty());
+        SlowPicture slow(picture);
+        const SealDesign design = PictureDesign(picture);
+        QFuture<void> read = RenderService::run<void>(
+            [record = design.record](QPromise<void>&) { ReadShapePictures(record); });
+        QTRY_VERIFY(slow.reached());
+        QTest::qWait(20);
+        QVERIFY(!read.isFinished());
+        slow.release();
+        read.waitForFinished();
+        SealRenderer painter;
+        painter.setPictureWait(std::chrono::milliseconds(0));
+        QCOMPARE(Centre(painter.RenderSealImage(design.record, design.extension, 100, 100)), qRgb(255, 0, 0));
     }
 
     // A task stops at its next check once cancelled; a service destroyed with

@@ -3,11 +3,13 @@
 #include "MainFrame.h"
 
 #include "OutputSeams.h"
+#include "PictureShape.h"
 #include "ProgressWork.h"
 #include "SealDesign.h"
 #include "SealPrinting.h"
 #include "StampPdfDialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -81,7 +83,17 @@ void CMainFrame::OnPrintPreview()
     const SealTemplate record = m_renderer.renderRecord();
     const SealExtension extension = m_renderer.renderExtension();
     const PhysicalSize size = renderedPhysicalSize();
+    // Qt asks for the preview's pages on the window's thread. The pictures
+    // are read before, on the render service's threads, waiting for them as
+    // a print does; the pages then take them without waiting.
+    ProgressWork::Options reading;
+    reading.title = tr("打印预览");
+    reading.label = QCoreApplication::translate("PictureCache", "正在读取图片");
+    reading.onCancel = ProgressWork::OnCancel::Abandon;
+    if (!ProgressWork::Run(this, reading, [record](const ProgressWork::Reporter&) { ReadShapePictures(record); }))
+        return;
     SealRenderer painter;
+    painter.setPictureWait(std::chrono::milliseconds(0));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [&](QPrinter* target) { PrintSeal(*target, painter, record, extension, size); });
     if (m_runStampDialog)
