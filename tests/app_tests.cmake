@@ -1,7 +1,7 @@
 # The desktop program.
 vermilion_add_test(test_view_layout SOURCES test_view_layout.cpp LIBS vermilion_app)
 vermilion_add_test(test_view SOURCES test_view.cpp RenderFixtures.h SlowPicture.h LIBS vermilion_app GUI)
-vermilion_add_test(test_mainframe SOURCES test_mainframe.cpp LIBS vermilion_app GUI)
+vermilion_add_test(test_mainframe SOURCES test_mainframe.cpp ModalFixtures.h LIBS vermilion_app GUI)
 vermilion_add_test(test_app SOURCES test_app.cpp LIBS vermilion_app GUI)
 # test_mainframe copies to the clipboard, which is shared by everything on the
 # X server: never at the same time as another test that uses it.

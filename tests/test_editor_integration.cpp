@@ -11,8 +11,6 @@
 #include "SealColorProperty.h"
 #include "SealDefaults.h"
 #include "SealIntProperty.h"
-#include "OutputSeams.h"
-#include "TemplateFileDialogs.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -72,22 +70,17 @@ void TypeAndCommit(CPropertyGridCtrl* grid, CPropertyGridProperty* prop, const Q
     QTRY_VERIFY(!grid->InPlaceEditor());
 }
 
-struct ScriptedTemplateDialogs : TemplateFileDialogs {
-    QString path;
-    QString chooseTemplateToOpen() override { return path; }
-    QString chooseTemplateToSave() override { return path; }
-};
-
-struct ScriptedPictureDialog : PictureSaveDialog {
-    QString path;
-    double dpi = 0;
-    QString choosePicturePath() override { return path; }
-    double chosenDpi() const override { return dpi; }
-};
-
-struct NoErrors : ErrorReporter {
-    void showError(const QString& message) override { QFAIL(qPrintable(message)); }
-};
+// The file dialogs answer with the paths given (the picture at `dpi`); an
+// error box fails the test.
+MainFrameDialogs ScriptedDialogs(const QString& templatePath, const QString& picturePath = {}, double dpi = 0)
+{
+    MainFrameDialogs dialogs;
+    dialogs.chooseTemplateToOpen = [templatePath] { return templatePath; };
+    dialogs.chooseTemplateToSave = [templatePath](const QString&) { return templatePath; };
+    dialogs.choosePicture = [picturePath, dpi] { return PictureChoice {picturePath, dpi, {}}; };
+    dialogs.showError = [](const QString& message) { QFAIL(qPrintable(message)); };
+    return dialogs;
+}
 
 } // namespace
 
@@ -169,23 +162,18 @@ private slots:
         TypeAndCommit(f.grid(), f.pane()->physicalWidth(), QStringLiteral("38"));
         QTRY_COMPARE(f.frame.sealSizeLabel()->text(), QStringLiteral("300 × 300 像素   38.0 × 38.0 毫米"));
 
-        auto pictures = std::make_unique<ScriptedPictureDialog>();
-        pictures->path = dir.filePath(QStringLiteral("seal.png"));
-        pictures->dpi = 300;
-        f.frame.setPictureSaveSeams(std::move(pictures), std::make_unique<NoErrors>());
+        f.frame.setDialogs(ScriptedDialogs({}, dir.filePath(QStringLiteral("seal.png")), 300));
         QVERIFY(f.frame.RunCommand(ID_SAVE_PICTURE));
         QCOMPARE(QImage(dir.filePath(QStringLiteral("seal.png"))).size(), QSize(449, 449));
 
-        auto templates = std::make_unique<ScriptedTemplateDialogs>();
-        ScriptedTemplateDialogs* script = templates.get();
-        script->path = dir.filePath(QStringLiteral("sized.cst"));
-        f.frame.setTemplateFileSeams(std::move(templates), std::make_unique<NoErrors>());
+        const QString templatePath = dir.filePath(QStringLiteral("sized.cst"));
+        f.frame.setDialogs(ScriptedDialogs(templatePath));
         QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
-        QVERIFY(QFileInfo(script->path).size() > 5512);
+        QVERIFY(QFileInfo(templatePath).size() > 5512);
 
         f.frame.ApplyBuiltinTemplate(323);
         QCOMPARE(f.pane()->physicalWidth()->micrometres(), 0);
-        QVERIFY(f.frame.OpenTemplateFile(script->path));
+        QVERIFY(f.frame.OpenTemplateFile(templatePath));
         QCOMPARE(f.pane()->physicalWidth()->micrometres(), 38000);
         QVERIFY(f.frame.RunCommand(ID_RESTORE_SETTINGS));
         QCOMPARE(f.pane()->physicalWidth()->micrometres(), 0);
@@ -212,14 +200,12 @@ private slots:
         QCOMPARE(qAlpha(seal.pixel(150, 23)), 0);    // the top of the circle of 256
         QVERIFY(qAlpha(seal.pixel(22, 150)) > 100);  // its left end
 
-        auto templates = std::make_unique<ScriptedTemplateDialogs>();
-        ScriptedTemplateDialogs* script = templates.get();
-        script->path = dir.filePath(QStringLiteral("oval.cst"));
-        f.frame.setTemplateFileSeams(std::move(templates), std::make_unique<NoErrors>());
+        const QString templatePath = dir.filePath(QStringLiteral("oval.cst"));
+        f.frame.setDialogs(ScriptedDialogs(templatePath));
         QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
         f.frame.ApplyBuiltinTemplate(323);
         QCOMPARE(f.pane()->borderProperties(0).ellipse->text(1), QStringLiteral("否"));
-        QVERIFY(f.frame.OpenTemplateFile(script->path));
+        QVERIFY(f.frame.OpenTemplateFile(templatePath));
         QCOMPARE(f.pane()->borderProperties(0).ellipse->text(1), QStringLiteral("是"));
         QCOMPARE(f.frame.renderer().renderExtension().ellipseBorders[0], std::uint8_t(1));
         QVERIFY(f.frame.RunCommand(ID_RESTORE_SETTINGS));
@@ -261,15 +247,13 @@ private slots:
         direct.RenderSeal();
         QCOMPARE(f.frame.renderer().sealBitmap(), direct.sealBitmap());
 
-        auto templates = std::make_unique<ScriptedTemplateDialogs>();
-        ScriptedTemplateDialogs* script = templates.get();
-        script->path = dir.filePath(QStringLiteral("aged.cst"));
-        f.frame.setTemplateFileSeams(std::move(templates), std::make_unique<NoErrors>());
+        const QString templatePath = dir.filePath(QStringLiteral("aged.cst"));
+        f.frame.setDialogs(ScriptedDialogs(templatePath));
         QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
-        QCOMPARE(QFileInfo(script->path).size(), qint64(5512 + 16 + 8 + 8));
+        QCOMPARE(QFileInfo(templatePath).size(), qint64(5512 + 16 + 8 + 8));
         f.frame.ApplyBuiltinTemplate(323);
         QCOMPARE(aged.look->text(1), QStringLiteral("关闭"));
-        QVERIFY(f.frame.OpenTemplateFile(script->path));
+        QVERIFY(f.frame.OpenTemplateFile(templatePath));
         QCOMPARE(aged.look->text(1), QStringLiteral("开启"));
         QCOMPARE(aged.seed->text(1), QStringLiteral("77"));
     }

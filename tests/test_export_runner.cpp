@@ -5,7 +5,6 @@
 #include "CommandIds.h"
 #include "ExportRunner.h"
 #include "MainFrame.h"
-#include "OutputSeams.h"
 #include "VermilionView.h"
 
 #include <QApplication>
@@ -26,23 +25,14 @@ using namespace vermilion;
 
 namespace {
 
-struct OneAnswer : PictureSaveDialog {
-    QString path;
-    explicit OneAnswer(QString chosen)
-        : path(std::move(chosen))
-    {
-    }
-    QString choosePicturePath() override { return path; }
-};
-
-struct RecordedErrors : ErrorReporter {
-    QStringList* shown;
-    explicit RecordedErrors(QStringList* list)
-        : shown(list)
-    {
-    }
-    void showError(const QString& message) override { shown->append(message); }
-};
+// The save-picture dialog answers `path`; errors are recorded in `shown`.
+MainFrameDialogs OneAnswer(const QString& path, QStringList* shown)
+{
+    MainFrameDialogs dialogs;
+    dialogs.choosePicture = [path] { return PictureChoice {path, 0, {}}; };
+    dialogs.showError = [shown](const QString& message) { shown->append(message); };
+    return dialogs;
+}
 
 // Holds the export at its first progress report until released, so that the
 // window's thread can be watched meanwhile.
@@ -125,7 +115,7 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QStringList errors;
-        frame.setPictureSaveSeams(std::make_unique<OneAnswer>(path), std::make_unique<RecordedErrors>(&errors));
+        frame.setDialogs(OneAnswer(path, &errors));
         ExportRunner& runner = frame.exportRunner();
         runner.setMinimumDuration(0);
         Gate gate;
@@ -192,7 +182,7 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QStringList errors;
-        frame.setPictureSaveSeams(std::make_unique<OneAnswer>(path), std::make_unique<RecordedErrors>(&errors));
+        frame.setDialogs(OneAnswer(path, &errors));
         ExportRunner& runner = frame.exportRunner();
         Gate gate;
         runner.setReportHook([&gate](double) {

@@ -5,9 +5,8 @@
 #include "MainFrame.h"
 #include "AboutDlg.h"
 #include "HomePage.h"
-#include "OutputSeams.h"
+#include "ModalFixtures.h"
 #include "SealDefaults.h"
-#include "TemplateFileDialogs.h"
 #include "ToolbarCustomizeDlg.h"
 #include "VermilionView.h"
 
@@ -60,10 +59,12 @@ struct Frame {
             ++renders;
             frame.GetSealTemplate(r);
         });
-        frame.setUrlOpener([this](const QUrl& url) {
+        MainFrameDialogs dialogs;
+        dialogs.openUrl = [this](const QUrl& url) {
             opened.append(url);
             return openWorks;
-        });
+        };
+        frame.setDialogs(std::move(dialogs));
         frame.InitDefaultRecord();
         frame.RefreshPreview(true);
     }
@@ -116,6 +117,8 @@ private slots:
     void printAndWebsite();
     void websiteThatCannotOpen();
     void printToFileRemembered();
+    void emptyDialogsAreTheStandardOnes_data();
+    void emptyDialogsAreTheStandardOnes();
     void savePictureAndCopy();
     void sealWithoutSizeSaysWhy_data();
     void sealWithoutSizeSaysWhy();
@@ -526,12 +529,14 @@ void TestMainFrame::printAndWebsite()
     // nothing is printed.
     int printDialogs = 0;
     int windows = 0;
-    f.frame.setPrintSeams(
-        [&printDialogs](QPrinter&) {
-            ++printDialogs;
-            return false;
-        },
-        [] { return QString(); }, [&windows](QDialog&) { ++windows; });
+    MainFrameDialogs dialogs = f.frame.dialogs();
+    dialogs.choosePrinter = [&printDialogs](QPrinter&) {
+        ++printDialogs;
+        return false;
+    };
+    dialogs.choosePdf = [] { return QString(); };
+    dialogs.runWindow = [&windows](QDialog&) { ++windows; };
+    f.frame.setDialogs(std::move(dialogs));
     QVERIFY(f.frame.RunCommand(ID_FILE_PRINT));
     QVERIFY(f.frame.RunCommand(ID_PRINT_PREVIEW));
     QVERIFY(f.frame.RunCommand(ID_STAMP_PDF));
@@ -547,24 +552,25 @@ void TestMainFrame::printAndWebsite()
 
 namespace {
 
-struct ScriptedDialog : PictureSaveDialog {
+// The save-picture dialog answers in turn, counting the questions.
+struct ScriptedDialog {
     QStringList answers;
     int asked = 0;
-    QString choosePicturePath() override
-    {
-        ++asked;
-        return answers.value(asked - 1);
-    }
 };
 
-struct RecordedErrors : ErrorReporter {
-    QStringList* shown;
-    explicit RecordedErrors(QStringList* list)
-        : shown(list)
-    {
+// The frame's dialogs with the picture answers of `script` and the errors
+// recorded in `shown`.
+MainFrameDialogs WithScript(MainFrameDialogs dialogs, ScriptedDialog* script, QStringList* shown)
+{
+    if (script) {
+        dialogs.choosePicture = [script] {
+            ++script->asked;
+            return PictureChoice {script->answers.value(script->asked - 1), 0, {}};
+        };
     }
-    void showError(const QString& message) override { shown->append(message); }
-};
+    dialogs.showError = [shown](const QString& message) { shown->append(message); };
+    return dialogs;
+}
 
 } // namespace
 
@@ -578,15 +584,15 @@ void TestMainFrame::websiteThatCannotOpen()
         QVERIFY2(QFileInfo::exists(home.toLocalFile()), qPrintable(home.toString()));
     Frame f;
     QStringList errors;
-    f.frame.setTemplateFileSeams(nullptr, std::make_unique<RecordedErrors>(&errors));
+    f.frame.setDialogs(WithScript(f.frame.dialogs(), nullptr, &errors));
     f.openWorks = false;
     QVERIFY(f.frame.RunCommand(ID_VISIT_WEBSITE));
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(home.toDisplayString(QUrl::PreferLocalFile)), qPrintable(errors.first()));
     // The about box's link says so too.
-    CAboutDlg about([](const QUrl&) { return false; });
     QStringList aboutErrors;
-    about.setErrorReporter([&aboutErrors](const QString& message) { aboutErrors << message; });
+    CAboutDlg about(AboutBoxDialogs {[](const QUrl&) { return false; },
+                                     [&aboutErrors](const QString& message) { aboutErrors << message; }});
     QVERIFY(about.linkLabel()->text().contains(home.toDisplayString(QUrl::PreferLocalFile).toHtmlEscaped()));
     about.OnClickLink(QString::fromUtf8(home.toEncoded()));
     QCOMPARE(aboutErrors.size(), 1);
@@ -601,14 +607,16 @@ void TestMainFrame::printToFileRemembered()
     const QString path = dir.filePath(QStringLiteral("printed.pdf"));
     Frame f;
     QStringList offered;
-    f.frame.setPrintSeams(
-        [&](QPrinter& printer) {
-            offered << printer.outputFileName();
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
-            return true;
-        },
-        [] { return QString(); }, [](QDialog&) {});
+    MainFrameDialogs dialogs = f.frame.dialogs();
+    dialogs.choosePrinter = [&](QPrinter& printer) {
+        offered << printer.outputFileName();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+    dialogs.choosePdf = [] { return QString(); };
+    dialogs.runWindow = [](QDialog&) {};
+    f.frame.setDialogs(std::move(dialogs));
     QVERIFY(f.frame.RunCommand(ID_FILE_PRINT));
     QVERIFY(f.frame.RunCommand(ID_FILE_PRINT));
     QCOMPARE(offered, (QStringList{QString(), path}));
@@ -618,17 +626,55 @@ void TestMainFrame::printToFileRemembered()
     QVERIFY2(creator.startsWith(QStringLiteral("印艺工坊 ")) && creator.size() > 5, qPrintable(creator));
 }
 
+void TestMainFrame::emptyDialogsAreTheStandardOnes_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("open template") << ID_OPEN_TEMPLATE;
+    QTest::newRow("save template") << ID_SAVE_TEMPLATE;
+    QTest::newRow("save picture") << ID_SAVE_PICTURE;
+    QTest::newRow("stamp PDF") << ID_STAMP_PDF;
+}
+
+// Dialogs given once and then left empty: the command asks with the
+// standard file dialog again, never with an answer given before.
+void TestMainFrame::emptyDialogsAreTheStandardOnes()
+{
+    QFETCH(int, command);
+    QTemporaryDir dir;
+    Frame f;
+    f.show();
+    int scripted = 0;
+    MainFrameDialogs given;
+    given.chooseTemplateToOpen = [&scripted] { ++scripted; return QString(); };
+    given.chooseTemplateToSave = [&scripted](const QString&) { ++scripted; return QString(); };
+    given.choosePicture = [&scripted] { ++scripted; return std::optional<PictureChoice>(); };
+    given.choosePdf = [&scripted] { ++scripted; return QString(); };
+    f.frame.setDialogs(given);
+    QVERIFY(f.frame.RunCommand(command));
+    QCOMPARE(scripted, 1);
+
+    f.frame.setDialogs({});
+    QString shown;
+    test::WhenModal([&shown](QWidget* modal) {
+        shown = QString::fromLatin1(modal->metaObject()->className());
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QVERIFY(f.frame.RunCommand(command));
+    QCOMPARE(shown, QStringLiteral("QFileDialog"));
+    QCOMPARE(scripted, 1);
+}
+
 void TestMainFrame::savePictureAndCopy()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     Frame f;
-    auto dialog = std::make_unique<ScriptedDialog>();
-    ScriptedDialog* script = dialog.get();
+    ScriptedDialog scripted;
+    ScriptedDialog* script = &scripted;
     script->answers = {dir.filePath(QStringLiteral("seal.png")), QString(),
                        dir.filePath(QStringLiteral("missing/folder/seal.png"))};
     QStringList errors;
-    f.frame.setPictureSaveSeams(std::move(dialog), std::make_unique<RecordedErrors>(&errors));
+    f.frame.setDialogs(WithScript(f.frame.dialogs(), script, &errors));
 
     // Ctrl+S and the hidden save command go the same way; a cancel writes nothing.
     QVERIFY(f.frame.RunCommand(ID_SAVE_PICTURE));
@@ -665,11 +711,11 @@ void TestMainFrame::sealWithoutSizeSaysWhy()
     QTemporaryDir dir;
     Frame f;
     f.show();
-    auto dialog = std::make_unique<ScriptedDialog>();
-    ScriptedDialog* script = dialog.get();
+    ScriptedDialog scripted;
+    ScriptedDialog* script = &scripted;
     script->answers = {dir.filePath(QStringLiteral("seal.png"))};
     QStringList errors;
-    f.frame.setPictureSaveSeams(std::move(dialog), std::make_unique<RecordedErrors>(&errors));
+    f.frame.setDialogs(WithScript(f.frame.dialogs(), script, &errors));
     QVERIFY(!f.frame.sealProblemNote() || !f.frame.sealProblemNote()->isVisible());
 
     SealTemplate t = f.design();

@@ -182,12 +182,14 @@ private slots:
         StampPdfDialog dialog(source, BlueSquare(), SealExtension{}, PhysicalSize{48, 48});
         QVERIFY(dialog.isLoaded());
         QStringList errors;
-        dialog.setErrorReporter([&errors](const QString& message) { errors << message; });
         QString offered;
-        dialog.setOutputChooser([&offered](const QString& suggested) {
+        StampPdfDialogs dialogs;
+        dialogs.showError = [&errors](const QString& message) { errors << message; };
+        dialogs.chooseOutput = [&offered](const QString& suggested) {
             offered = suggested;
             return suggested;
-        });
+        };
+        dialog.setDialogs(std::move(dialogs));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
@@ -214,7 +216,7 @@ private slots:
         dialog.yEdit()->setValue(199.5);
 
         dialog.modeSelector()->setCurrentIndex(StampPdfDialog::AllPages);
-        const StampResult result = dialog.Save();
+        const StampSaveResult result = dialog.Save();
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(offered, StampPdfDialog::SuggestedOutput(source));
         for (int page = 0; page < 2; ++page) {
@@ -304,9 +306,11 @@ private slots:
         StampPdfDialog dialog(source, BlueSquare(), SealExtension{}, PhysicalSize{48, 48});
         QVERIFY(dialog.isLoaded());
         const QString output = m_dir.filePath(QStringLiteral("long-stamped.pdf"));
-        dialog.setOutputChooser([&output](const QString&) { return output; });
         QStringList errors;
-        dialog.setErrorReporter([&errors](const QString& message) { errors << message; });
+        StampPdfDialogs dialogs;
+        dialogs.chooseOutput = [&output](const QString&) { return output; };
+        dialogs.showError = [&errors](const QString& message) { errors << message; };
+        dialog.setDialogs(std::move(dialogs));
         dialog.modeSelector()->setCurrentIndex(StampPdfDialog::AllPages);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -318,7 +322,7 @@ private slots:
             ++pagesDone;
             WaitFor(cancelled);
         });
-        const StampResult result = dialog.Save();
+        const StampSaveResult result = dialog.Save();
         StampPdfDialog::setWorkerHook({});
         QVERIFY(cancelled);
         QVERIFY(result.cancelled);
@@ -350,10 +354,12 @@ private slots:
         StampPdfDialog dialog(source, BlueSquare(), SealExtension{}, PhysicalSize{48, 48});
         QVERIFY(dialog.isLoaded());
         int chooserCalls = 0;
-        dialog.setOutputChooser([&chooserCalls](const QString&) {
+        StampPdfDialogs dialogs;
+        dialogs.chooseOutput = [&chooserCalls](const QString&) {
             ++chooserCalls;
             return QString();
-        });
+        };
+        dialog.setDialogs(std::move(dialogs));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QDoubleSpinBox* box = x ? dialog.xEdit() : dialog.yEdit();
@@ -462,12 +468,14 @@ private slots:
         QStringList asked;
         QString target;
         bool replace = false;
-        dialog.setErrorReporter([&errors](const QString& message) { errors << message; });
-        dialog.setReplaceQuestion([&](const QString& path) {
+        StampPdfDialogs dialogs;
+        dialogs.showError = [&errors](const QString& message) { errors << message; };
+        dialogs.confirmReplace = [&](const QString& path) {
             asked << path;
             return replace;
-        });
-        dialog.setOutputChooser([&target](const QString&) { return target; });
+        };
+        dialogs.chooseOutput = [&target](const QString&) { return target; };
+        dialog.setDialogs(std::move(dialogs));
         for (const QString& name : {source, link}) {
             target = name;
             errors.clear();

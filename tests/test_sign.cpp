@@ -9,7 +9,9 @@
 #include "SignFixtures.h"
 #include "PdfSigner.h"
 #include "PdfStamper.h"
+#include "SignFailureText.h"
 #include "SignatureVerifier.h"
+#include "StampFailureText.h"
 #include "TimeStampClient.h"
 #include "VectorExport.h"
 
@@ -32,6 +34,16 @@ using namespace vermilion::test;
 namespace {
 
 const QString TestsDir = TestScriptsDir();
+
+QString Why(const SignResult& result)
+{
+    return result.failure ? SignFailureText(*result.failure) : QString();
+}
+
+QString Why(const StampResult& result)
+{
+    return result.failure ? StampFailureText(*result.failure) : QString();
+}
 
 // Adds to a PDF what a test needs through qpdf and writes it whole.
 void Rewrite(const QString& from, const QString& to, const std::function<void(QPDF&)>& change,
@@ -257,10 +269,10 @@ private slots:
                 pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(form));
             });
         const QString output = Path(kind + "-" + p12 + (straddle ? "-straddle" : "") + "-signed.pdf");
-        const StampResult result = SignPdf(Request(source, output, p12, straddle ? std::vector<int>{0, 1, 2}
+        const SignResult result = SignPdf(Request(source, output, p12, straddle ? std::vector<int>{0, 1, 2}
                                                                                    : std::vector<int>{1},
                                                    straddle));
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(Why(result)));
 
         const QByteArray before = ReadAll(source);
         const QByteArray after = ReadAll(output);
@@ -309,8 +321,8 @@ private slots:
         const QString first = Path("first.pdf"), second = Path("second.pdf"), stamped = Path("stamped.pdf");
         QVERIFY(SignPdf(Request(Path("doc.pdf"), first, QStringLiteral("signer.p12"))).ok);
         SignRequest other = Request(first, second, QStringLiteral("second.p12"), {2});
-        const StampResult signedAgain = SignPdf(other);
-        QVERIFY2(signedAgain.ok, qPrintable(signedAgain.message));
+        const SignResult signedAgain = SignPdf(other);
+        QVERIFY2(signedAgain.ok, qPrintable(Why(signedAgain)));
         QString sig = PdfSig(second);
         QCOMPARE(sig.count(QLatin1String("Signature is Valid.")), 2);
         QCOMPARE(sig.count(QLatin1String("Certificate is Trusted.")), 2);
@@ -318,8 +330,8 @@ private slots:
 
         StampRequest plain = Request(second, stamped, QString(), {1}).stamp;
         const StampResult stampedResult = StampPdf(plain);
-        QVERIFY2(stampedResult.ok, qPrintable(stampedResult.message));
-        QVERIFY(stampedResult.message.contains(QStringLiteral("未经签名的更改")));
+        QVERIFY2(stampedResult.ok, qPrintable(Why(stampedResult)));
+        QVERIFY(stampedResult.unsignedAfterSignatures);
         QVERIFY(ReadAll(stamped).startsWith(ReadAll(second)));
         // Laid on like ink in the appended revision too.
         QVERIFY(ReadAll(stamped).mid(ReadAll(second).size()).contains("/BM /Multiply"));
@@ -354,19 +366,19 @@ private slots:
     {
         QTest::addColumn<QString>("p12");
         QTest::addColumn<QByteArray>("password");
-        QTest::addColumn<QString>("words");
-        QTest::newRow("expired") << "expired.p12" << QByteArray() << QStringLiteral("已过期");
-        QTest::newRow("no signing key usage") << "encipher.p12" << QByteArray() << QStringLiteral("密钥用法");
-        QTest::newRow("no key") << "nokey.p12" << QByteArray() << QStringLiteral("没有私钥");
-        QTest::newRow("not a p12") << "password.txt" << QByteArray() << QStringLiteral("不是 PKCS#12");
-        QTest::newRow("wrong password") << "signer.p12" << QByteArray("wrong") << QStringLiteral("密码错误");
-        QTest::newRow("1 MB chain") << "big.p12" << QByteArray() << QStringLiteral("过大");
+        QTest::addColumn<SignError>("error");
+        QTest::newRow("expired") << "expired.p12" << QByteArray() << SignError::Expired;
+        QTest::newRow("no signing key usage") << "encipher.p12" << QByteArray() << SignError::NoSigningKeyUsage;
+        QTest::newRow("no key") << "nokey.p12" << QByteArray() << SignError::NoPrivateKey;
+        QTest::newRow("not a p12") << "password.txt" << QByteArray() << SignError::NotPkcs12;
+        QTest::newRow("wrong password") << "signer.p12" << QByteArray("wrong") << SignError::WrongPassword;
+        QTest::newRow("1 MB chain") << "big.p12" << QByteArray() << SignError::ChainTooLarge;
     }
     void refusedIdentities()
     {
         QFETCH(QString, p12);
         QFETCH(QByteArray, password);
-        QFETCH(QString, words);
+        QFETCH(SignError, error);
         if (p12 == QLatin1String("big.p12") && !QFile::exists(Path("big.p12"))) {
             QFile chain(Path("chain.pem"));
             QVERIFY(chain.open(QIODevice::WriteOnly));
@@ -386,9 +398,12 @@ private slots:
         SignRequest request = Request(Path("doc.pdf"), Path("refused.pdf"), p12);
         if (!password.isEmpty())
             request.password = password;
-        const StampResult result = SignPdf(request);
+        const SignResult result = SignPdf(request);
         QVERIFY(!result.ok);
-        QVERIFY2(result.message.contains(words), qPrintable(result.message));
+        QVERIFY(result.failure);
+        QVERIFY2(result.failure->error == error, qPrintable(Why(result)));
+        if (error == SignError::Expired)
+            QVERIFY2(result.failure->time.endsWith(QLatin1String(" UTC")), qPrintable(result.failure->time));
         QVERIFY(!QFile::exists(Path("refused.pdf")));
     }
 
@@ -397,25 +412,38 @@ private slots:
     {
         QTest::addColumn<QString>("sig");
         QTest::addColumn<bool>("sign");
-        QTest::addColumn<QString>("words"); // empty: allowed
+        QTest::addColumn<bool>("refused");
+        // Why: a signing's own reason, or (Stamping) the stamping's.
+        QTest::addColumn<SignError>("signError");
+        QTest::addColumn<StampError>("stampError");
+        // Allowed: how the document's old, broken signature is reported.
+        QTest::addColumn<SignatureProblem>("oldProblem");
+        const SignatureProblem unused = SignatureProblem::None;
+        const SignError stamping = SignError::Stamping;
+        const StampError none = StampError::PdfLibrary;
         const QString mdp = QStringLiteral("<< /Type /Sig /Contents <00> /ByteRange [0 1 2 3] /Reference [ << "
                                            "/TransformMethod /DocMDP /TransformParams << /P %1 >> >> ] >>");
-        QTest::newRow("DocMDP 1, stamp") << mdp.arg(1) << false << QStringLiteral("不允许任何更改");
-        QTest::newRow("DocMDP 1, sign") << mdp.arg(1) << true << QStringLiteral("不允许任何更改");
-        QTest::newRow("DocMDP 2, stamp") << mdp.arg(2) << false << QStringLiteral("请改用数字签名");
-        QTest::newRow("DocMDP 2, sign") << mdp.arg(2) << true << QString();
-        QTest::newRow("DocMDP 3, stamp") << mdp.arg(3) << false << QStringLiteral("请改用数字签名");
+        QTest::newRow("DocMDP 1, stamp") << mdp.arg(1) << false << true << stamping << StampError::CertifiedNoChanges << unused;
+        QTest::newRow("DocMDP 1, sign") << mdp.arg(1) << true << true << stamping << StampError::CertifiedNoChanges << unused;
+        QTest::newRow("DocMDP 2, stamp") << mdp.arg(2) << false << true << stamping << StampError::CertifiedSigningOnly << unused;
+        QTest::newRow("DocMDP 2, sign") << mdp.arg(2) << true << false << stamping << none << SignatureProblem::NotCms;
+        QTest::newRow("DocMDP 3, stamp") << mdp.arg(3) << false << true << stamping << StampError::CertifiedSigningOnly << unused;
         QTest::newRow("2 GB /ByteRange, sign")
-            << "<< /Type /Sig /Contents <00> /ByteRange [0 2147483648 2147483650 2147483647] >>" << true << QString();
-        QTest::newRow("no /Contents, stamp") << "<< /Type /Sig /ByteRange [0 1 2 3] >>" << false << QString();
-        QTest::newRow("damaged, sign") << "damaged" << true << QStringLiteral("修复");
-        QTest::newRow("damaged, stamp") << "damaged" << false << QStringLiteral("修复");
+            << "<< /Type /Sig /Contents <00> /ByteRange [0 2147483648 2147483650 2147483647] >>" << true << false
+            << stamping << none << SignatureProblem::BadByteRange;
+        QTest::newRow("no /Contents, stamp") << "<< /Type /Sig /ByteRange [0 1 2 3] >>" << false << false << stamping
+                                             << none << SignatureProblem::NoContents;
+        QTest::newRow("damaged, sign") << "damaged" << true << true << SignError::RepairedDocument << none << unused;
+        QTest::newRow("damaged, stamp") << "damaged" << false << true << stamping << StampError::RepairedSignedDocument << unused;
     }
     void refusedDocuments()
     {
         QFETCH(QString, sig);
         QFETCH(bool, sign);
-        QFETCH(QString, words);
+        QFETCH(bool, refused);
+        QFETCH(SignError, signError);
+        QFETCH(StampError, stampError);
+        QFETCH(SignatureProblem, oldProblem);
         const QString source = Path("hostile.pdf");
         const QString output = Path("hostile-out.pdf");
         QFile::remove(source);
@@ -433,18 +461,34 @@ private slots:
         } else {
             Rewrite(Path("doc.pdf"), source, [&](QPDF& pdf) { AddSignatureField(pdf, sig.toStdString()); });
         }
-        const StampResult result = sign ? SignPdf(Request(source, output, QStringLiteral("signer.p12")))
-                                        : StampPdf(Request(source, output, QString()).stamp);
-        if (words.isEmpty()) {
-            QVERIFY2(result.ok, qPrintable(result.message));
+        // A plain stamp's failure is taken as a signing's Stamping.
+        SignResult result;
+        if (sign) {
+            result = SignPdf(Request(source, output, QStringLiteral("signer.p12")));
+        } else {
+            const StampResult stamped = StampPdf(Request(source, output, QString()).stamp);
+            result.ok = stamped.ok;
+            if (stamped.failure)
+                result.failure = SignFailure(*stamped.failure);
+        }
+        if (!refused) {
+            QVERIFY2(result.ok, qPrintable(Why(result)));
             QVERIFY(ReadAll(output).startsWith(ReadAll(source)));
             // The old, broken signature is reported, not a crash.
             const Ran verified = Verify(output);
             QCOMPARE(verified.code, 1);
             QVERIFY(verified.out.contains(QStringLiteral("无效")));
+            const VerifyResult found = VerifyPdfSignatures(output, Path("root.pem"));
+            QVERIFY(!found.signatures.empty());
+            QCOMPARE(found.signatures.front().field, QStringLiteral("Old"));
+            QVERIFY(found.signatures.front().problem == oldProblem);
         } else {
             QVERIFY(!result.ok);
-            QVERIFY2(result.message.contains(words), qPrintable(result.message));
+            QVERIFY(result.failure);
+            QVERIFY2(result.failure->error == signError, qPrintable(Why(result)));
+            if (signError == SignError::Stamping)
+                QVERIFY2(result.failure->stamp.error == stampError, qPrintable(Why(result)));
+            QCOMPARE(signError == SignError::Stamping ? result.failure->stamp.path : result.failure->path, source);
             QVERIFY(!QFile::exists(output));
         }
     }
@@ -453,17 +497,21 @@ private slots:
     void timeStamps_data()
     {
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<QString>("words"); // empty: signed with the token
-        QTest::newRow("good") << "good" << QString();
-        QTest::newRow("HTTP error") << "error" << QStringLiteral("HTTP 500");
-        QTest::newRow("not an answer") << "garbage" << QStringLiteral("不是时间戳响应");
-        QTest::newRow("another digest") << "other" << QStringLiteral("不是对本签名的摘要");
-        QTest::newRow("no answer") << "silent" << QStringLiteral("没有回答");
+        QTest::addColumn<bool>("refused"); // else signed with the token
+        QTest::addColumn<SignError>("error");
+        QTest::addColumn<int>("status");  // the HTTP status reported
+        QTest::newRow("good") << "good" << false << SignError::PdfLibrary << 0;
+        QTest::newRow("HTTP error") << "error" << true << SignError::TimeStampHttp << 500;
+        QTest::newRow("not an answer") << "garbage" << true << SignError::TimeStampNotResponse << 0;
+        QTest::newRow("another digest") << "other" << true << SignError::TimeStampWrongDigest << 0;
+        QTest::newRow("no answer") << "silent" << true << SignError::TimeStampTimeout << 0;
     }
     void timeStamps()
     {
         QFETCH(QString, mode);
-        QFETCH(QString, words);
+        QFETCH(bool, refused);
+        QFETCH(SignError, error);
+        QFETCH(int, status);
         QProcess server;
         server.start(QStringLiteral("python3"), {TestsDir + QStringLiteral("/test-tsa-server.py"), m_dir.path(), mode});
         QVERIFY(server.waitForReadyRead(10000));
@@ -473,11 +521,11 @@ private slots:
         SignRequest request = Request(Path("doc.pdf"), output, QStringLiteral("signer.p12"));
         request.timeStamp
             = HttpTimeStampSource(QStringLiteral("http://127.0.0.1:%1/").arg(port), mode == QLatin1String("silent") ? 1500 : 10000);
-        const StampResult result = SignPdf(request);
+        const SignResult result = SignPdf(request);
         server.kill();
         server.waitForFinished();
-        if (words.isEmpty()) {
-            QVERIFY2(result.ok, qPrintable(result.message));
+        if (!refused) {
+            QVERIFY2(result.ok, qPrintable(Why(result)));
             const QString sig = PdfSig(output);
             QVERIFY2(sig.contains(QLatin1String("Signature is Valid.")), qPrintable(sig));
             QVERIFY(OpensslVerifies(output));
@@ -497,7 +545,9 @@ private slots:
             QVERIFY(!outer.contains(QLatin1String("signingTime")));
         } else {
             QVERIFY(!result.ok);
-            QVERIFY2(result.message.contains(words), qPrintable(result.message));
+            QVERIFY(result.failure);
+            QVERIFY2(result.failure->error == error, qPrintable(Why(result)));
+            QCOMPARE(result.failure->status, status);
             QVERIFY(!QFile::exists(output));
         }
     }

@@ -6,6 +6,8 @@
 #include "PageSelection.h"
 #include "PdfStamper.h"
 #include "PdfFixtures.h"
+#include "SignFailureText.h"
+#include "StampFailureText.h"
 #include "StampPlacement.h"
 #include "VectorExport.h"
 
@@ -20,12 +22,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
 
 using namespace vermilion;
 using namespace vermilion::test;
 
 namespace {
+
+QString Why(const StampResult& result)
+{
+    return result.failure ? StampFailureText(*result.failure) : QString();
+}
 
 QByteArray SealPdf(const SealTemplate& record)
 {
@@ -80,17 +88,20 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<int>>("pages"); // empty: refused
-        QTest::newRow("one") << QStringLiteral("2") << 5 << QList<int>{1};
-        QTest::newRow("list and range") << QStringLiteral("1,3-5") << 5 << QList<int>{0, 2, 3, 4};
-        QTest::newRow("blanks and repeats") << QStringLiteral(" 3 , 1-3 ") << 5 << QList<int>{0, 1, 2};
-        QTest::newRow("all") << QStringLiteral("all") << 3 << QList<int>{0, 1, 2};
-        QTest::newRow("past the end") << QStringLiteral("6") << 5 << QList<int>{};
-        QTest::newRow("range past the end") << QStringLiteral("4-9") << 5 << QList<int>{};
-        QTest::newRow("zero") << QStringLiteral("0") << 5 << QList<int>{};
-        QTest::newRow("backwards") << QStringLiteral("4-2") << 5 << QList<int>{};
-        QTest::newRow("word") << QStringLiteral("first") << 5 << QList<int>{};
-        QTest::newRow("empty") << QString() << 5 << QList<int>{};
-        QTest::newRow("double hyphen") << QStringLiteral("1-2-3") << 5 << QList<int>{};
+        QTest::addColumn<StampError>("error"); // why it is refused
+        const StampError none = StampError::PdfLibrary;
+        QTest::newRow("one") << QStringLiteral("2") << 5 << QList<int>{1} << none;
+        QTest::newRow("list and range") << QStringLiteral("1,3-5") << 5 << QList<int>{0, 2, 3, 4} << none;
+        QTest::newRow("blanks and repeats") << QStringLiteral(" 3 , 1-3 ") << 5 << QList<int>{0, 1, 2} << none;
+        QTest::newRow("all") << QStringLiteral("all") << 3 << QList<int>{0, 1, 2} << none;
+        QTest::newRow("all of no pages") << QStringLiteral("all") << 0 << QList<int>{} << StampError::NoPageInDocument;
+        QTest::newRow("past the end") << QStringLiteral("6") << 5 << QList<int>{} << StampError::PageMissing;
+        QTest::newRow("range past the end") << QStringLiteral("4-9") << 5 << QList<int>{} << StampError::PageMissing;
+        QTest::newRow("zero") << QStringLiteral("0") << 5 << QList<int>{} << StampError::InvalidPageList;
+        QTest::newRow("backwards") << QStringLiteral("4-2") << 5 << QList<int>{} << StampError::InvalidPageList;
+        QTest::newRow("word") << QStringLiteral("first") << 5 << QList<int>{} << StampError::InvalidPageList;
+        QTest::newRow("empty") << QString() << 5 << QList<int>{} << StampError::NoPageList;
+        QTest::newRow("double hyphen") << QStringLiteral("1-2-3") << 5 << QList<int>{} << StampError::InvalidPageList;
     }
 
     void pageLists()
@@ -98,13 +109,20 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, count);
         QFETCH(QList<int>, pages);
-        QString error;
-        const std::optional<std::vector<int>> parsed = ParsePageList(text, count, &error);
+        QFETCH(StampError, error);
+        StampFailure failure;
+        const std::optional<std::vector<int>> parsed = ParsePageList(text, count, &failure);
         if (pages.isEmpty()) {
             QVERIFY(!parsed);
-            QVERIFY(!error.isEmpty());
+            QCOMPARE(failure.error, error);
+            if (error == StampError::PageMissing) {
+                QCOMPARE(failure.page, text.split(QLatin1Char('-')).last().toInt());
+                QCOMPARE(failure.pageCount, count);
+            } else if (error == StampError::InvalidPageList) {
+                QCOMPARE(failure.input, text);
+            }
         } else {
-            QVERIFY2(parsed, qPrintable(error));
+            QVERIFY2(parsed, qPrintable(StampFailureText(failure)));
             QCOMPARE(QList<int>(parsed->begin(), parsed->end()), pages);
         }
     }
@@ -131,7 +149,7 @@ private slots:
                                              source}));
         const QString output = Path(QStringLiteral("turned%1-stamped.pdf").arg(rotate));
         const StampResult result = Stamp(source, output, QPointF(60, 90), {0});
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(Why(result)));
         QSizeF page;
         const QRectF ink = BlueInk(output, 0, &page);
         const bool sideways = rotate % 180 != 0;
@@ -183,7 +201,7 @@ private slots:
         MakeDocument(source, 3);
         const QString output = Path(QStringLiteral("three-stamped.pdf"));
         const StampResult result = Stamp(source, output, QPointF(0, 150), {0, 1, 2}, true);
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(Why(result)));
         for (int page = 0; page < 3; ++page) {
             QSizeF size;
             const QRectF ink = BlueInk(output, page, &size);
@@ -198,19 +216,19 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QList<int>>("pages");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << QStringLiteral("none.pdf") << QList<int>{0} << QStringLiteral("不存在");
-        QTest::newRow("not a pdf") << QStringLiteral("text.pdf") << QList<int>{0} << QStringLiteral("不是可读的 PDF");
-        QTest::newRow("encrypted") << QStringLiteral("locked.pdf") << QList<int>{0} << QStringLiteral("已加密");
-        QTest::newRow("no such page") << QStringLiteral("one.pdf") << QList<int>{3} << QStringLiteral("不存在");
-        QTest::newRow("folder") << QStringLiteral("folder.pdf") << QList<int>{0} << QStringLiteral("打开失败");
+        QTest::addColumn<StampError>("error");
+        QTest::newRow("missing") << QStringLiteral("none.pdf") << QList<int>{0} << StampError::FileMissing;
+        QTest::newRow("not a pdf") << QStringLiteral("text.pdf") << QList<int>{0} << StampError::NotReadablePdf;
+        QTest::newRow("encrypted") << QStringLiteral("locked.pdf") << QList<int>{0} << StampError::Encrypted;
+        QTest::newRow("no such page") << QStringLiteral("one.pdf") << QList<int>{3} << StampError::PageMissing;
+        QTest::newRow("folder") << QStringLiteral("folder.pdf") << QList<int>{0} << StampError::NotRegularFile;
     }
 
     void refusedDocuments()
     {
         QFETCH(QString, source);
         QFETCH(QList<int>, pages);
-        QFETCH(QString, message);
+        QFETCH(StampError, error);
         MakeDocument(Path(QStringLiteral("one.pdf")), 1);
         QFile text(Path(QStringLiteral("text.pdf")));
         QVERIFY(text.open(QIODevice::WriteOnly));
@@ -228,8 +246,14 @@ private slots:
         const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
         const StampResult result = Stamp(Path(source), output, QPointF(50, 50), std::vector<int>(pages.begin(), pages.end()));
-        QVERIFY(!result.ok);
-        QVERIFY2(result.message.contains(message), qPrintable(result.message));
+        QVERIFY(!result.ok && !result.cancelled);
+        QVERIFY(result.failure);
+        QCOMPARE(result.failure->error, error);
+        // The source is named, or the page with the document's count.
+        if (error == StampError::PageMissing)
+            QCOMPARE(std::pair(result.failure->page, result.failure->pageCount), std::pair(4, 1));
+        else
+            QCOMPARE(result.failure->path, Path(source));
         QCOMPARE(ReadAll(output), QByteArray("old content"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }
@@ -259,7 +283,46 @@ private slots:
         const QByteArray before = ReadAll(source);
         const StampResult result = Stamp(source, source, QPointF(50, 50), {0});
         QVERIFY(!result.ok);
+        QVERIFY(result.failure && result.failure->error == StampError::OverwritesSource);
         QCOMPARE(ReadAll(source), before);
+    }
+
+    // The failures' words, with their arguments where they belong, as both
+    // programs show them.
+    void failureWords_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("expected");
+        StampFailure missing = PageStampFailure(StampError::PageMissing, 7, 5);
+        QTest::newRow("page missing") << StampFailureText(missing) << QStringLiteral("第 7 页不存在（文档共 5 页）");
+        StampFailure offPage = PageStampFailure(StampError::CentreOffPage, 2);
+        offPage.centreXMm = 300;
+        offPage.centreYMm = 12.5;
+        QTest::newRow("centre off the page")
+            << StampFailureText(offPage) << QStringLiteral("图章中心 (300, 12.5) 毫米不在第 2 页上");
+        StampFailure deep = FileStampFailure(StampError::PageTreeTooDeep, QStringLiteral("/tmp/a.pdf"));
+        deep.limit = 256;
+        QTest::newRow("page tree too deep")
+            << StampFailureText(deep) << QStringLiteral("打开失败 /tmp/a.pdf：页面树超过 256 层，无法处理");
+        QTest::newRow("save failed")
+            << StampFailureText(FileStampFailure(StampError::SaveFailed, QStringLiteral("/ro/out.pdf"), EROFS))
+            << QStringLiteral("保存失败 /ro/out.pdf：文件系统是只读的");
+        QTest::newRow("qpdf's words as given")
+            << StampFailureText(LibraryStampFailure("object 3 0: %1 not found"))
+            << QStringLiteral("无法盖章：object 3 0: %1 not found");
+        QTest::newRow("signing: the stamping's failure")
+            << SignFailureText(SignFailure(FileStampFailure(StampError::OverwritesSource, QStringLiteral("/d/a.pdf"))))
+            << QStringLiteral("保存失败 /d/a.pdf：不能覆盖原文件");
+        QTest::newRow("signing: signature too large")
+            << SignFailureText(LimitSignFailure(SignError::SignatureTooLarge, 8192, 9000))
+            << QStringLiteral("无法签名：签名（9000 字节）超出预留的空间（8192 字节）");
+    }
+
+    void failureWords()
+    {
+        QFETCH(QString, words);
+        QFETCH(QString, expected);
+        QCOMPARE(words, expected);
     }
 
     void cancelWritesNothing()

@@ -5,6 +5,7 @@
 
 #include "PageSelection.h"
 #include "PdfFixtures.h"
+#include "StampFailureText.h"
 #include "PdfStamper.h"
 #include "SealInkSpan.h"
 #include "SealRenderer.h"
@@ -23,6 +24,11 @@ using namespace vermilion;
 using namespace vermilion::test;
 
 namespace {
+
+QString Why(const StampResult& result)
+{
+    return result.failure ? StampFailureText(*result.failure) : QString();
+}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -118,38 +124,38 @@ class TestStampHostile : public QObject {
     }
 
 private slots:
-    // Refused with a message, nothing written, quickly and within memory.
+    // Refused with its reason, nothing written, quickly and within memory.
     void refused_data()
     {
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<QPointF>("centre");
         QTest::addColumn<bool>("straddle");
         QTest::addColumn<QString>("output");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<StampError>("error");
         const QByteArray a4 = OnePage(QByteArray());
         QTest::newRow("page tree 30000 deep") << DeepTree(30000) << QPointF(50, 50) << false << "out.pdf"
-                                              << QStringLiteral("页面树");
+                                              << StampError::PageTreeTooDeep;
         QTest::newRow("xref stream of 1e8 entries") << HugeXrefStream() << QPointF(50, 50) << false << "out.pdf"
-                                                    << QStringLiteral("声明了");
+                                                    << StampError::TooManyObjects;
         QTest::newRow("page with an integer out of range")
             << OnePage("/Foo 99999999999999999999999999") << QPointF(50, 50) << false << "out.pdf"
-            << QStringLiteral("第 1 页");
+            << StampError::PageUnreadable;
         const QByteArray e30 = "1" + QByteArray(30, '0') + ".0";
         QTest::newRow("box of 1e30") << OnePage(QByteArray(), "/MediaBox [0 0 " + e30 + " " + e30 + "]")
-                                     << QPointF(50, 50) << false << "out.pdf" << QStringLiteral("页面尺寸");
+                                     << QPointF(50, 50) << false << "out.pdf" << StampError::InvalidPageSize;
         QTest::newRow("UserUnit 1e39") << OnePage("/UserUnit 1" + QByteArray(39, '0') + ".0") << QPointF(50, 50)
-                                       << false << "out.pdf" << QStringLiteral("页面尺寸");
+                                       << false << "out.pdf" << StampError::InvalidPageSize;
         QTest::newRow("UserUnit beyond 64-bit integers") << OnePage("/UserUnit 1" + QByteArray(39, '0'))
                                                          << QPointF(50, 50) << false << "out.pdf"
-                                                         << QStringLiteral("第 1 页无法读取");
+                                                         << StampError::PageUnreadable;
         QTest::newRow("cross-page seal below the page") << a4 << QPointF(0, 500) << true << "out.pdf"
-                                                        << QStringLiteral("不在第 1 页上");
+                                                        << StampError::CrossPageSealOffPage;
         QTest::newRow("cross-page seal at 1e308") << a4 << QPointF(0, 1e308) << true << "out.pdf"
-                                                  << QStringLiteral("不在第 1 页上");
+                                                  << StampError::CrossPageSealOffPage;
         QTest::newRow("centre not a number") << a4 << QPointF(qQNaN(), 50) << false << "out.pdf"
-                                             << QStringLiteral("位置无效");
-        QTest::newRow("output named .png") << a4 << QPointF(50, 50) << false << "seal.png" << QStringLiteral(".pdf");
-        QTest::newRow("output without extension") << a4 << QPointF(50, 50) << false << "seal" << QStringLiteral(".pdf");
+                                             << StampError::InvalidCentre;
+        QTest::newRow("output named .png") << a4 << QPointF(50, 50) << false << "seal.png" << StampError::OutputNotPdf;
+        QTest::newRow("output without extension") << a4 << QPointF(50, 50) << false << "seal" << StampError::OutputNotPdf;
     }
 
     void refused()
@@ -158,7 +164,7 @@ private slots:
         QFETCH(QPointF, centre);
         QFETCH(bool, straddle);
         QFETCH(QString, output);
-        QFETCH(QString, message);
+        QFETCH(StampError, error);
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("in.pdf"));
         WriteAll(source, document);
@@ -166,7 +172,8 @@ private slots:
         timer.start();
         const StampResult result = StampPdf(Request(source, dir.filePath(output), centre, {0}, straddle));
         QVERIFY2(!result.ok, qPrintable(output));
-        QVERIFY2(result.message.contains(message), qPrintable(result.message));
+        QVERIFY(result.failure);
+        QVERIFY2(result.failure->error == error, qPrintable(StampFailureText(*result.failure)));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("in.pdf")});
         QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     }
@@ -193,7 +200,7 @@ private slots:
         const QString output = Path(QStringLiteral("odd-stamped.pdf"));
         WriteAll(source, document);
         const StampResult result = StampPdf(Request(source, output, QPointF(80, 100)));
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(Why(result)));
         QSizeF page;
         const QRectF ink = BlueInk(output, 0, &page);
         QVERIFY2(Within(page.width(), shownMm.width(), 0.5) && Within(page.height(), shownMm.height(), 0.5),
@@ -212,7 +219,7 @@ private slots:
         // The black square covers 0..70.6 mm from the top-left; the seal's
         // middle lies over its corner.
         const StampResult result = StampPdf(Request(source, output, QPointF(70, 70)));
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(Why(result)));
         const QByteArray bytes = ReadAll(output);
         QVERIFY2(bytes.startsWith("%PDF-1.4") || bytes.startsWith("%PDF-1.5") || bytes.startsWith("%PDF-1.6")
                      || bytes.startsWith("%PDF-1.7"),
@@ -246,7 +253,7 @@ private slots:
             return true;
         };
         const StampResult result = StampPdf(request);
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(Why(result)));
         QPdfDocument after;
         QCOMPARE(after.load(output), QPdfDocument::Error::None);
         QCOMPARE(after.pageCount(), 6);
@@ -267,7 +274,8 @@ private slots:
         const QByteArray before = ReadAll(source);
         const StampResult result = StampPdf(Request(source, link, QPointF(50, 50)));
         QVERIFY(!result.ok);
-        QVERIFY2(result.message.contains(QStringLiteral("不能覆盖原文件")), qPrintable(result.message));
+        QVERIFY(result.failure && result.failure->error == StampError::OverwritesSource);
+        QCOMPARE(result.failure->path, link);
         QCOMPARE(ReadAll(source), before);
         QVERIFY(IsSameFile(source, link));
         QVERIFY(!IsSameFile(source, Path(QStringLiteral("other.pdf"))));
@@ -280,9 +288,9 @@ private slots:
         for (int i = 0; i < 14000; ++i)
             parts << QStringLiteral("1-100000");
         parts << QStringLiteral("7");
-        QString error;
-        const std::optional<std::vector<int>> pages = ParsePageList(parts.join(QLatin1Char(',')), 100000, &error);
-        QVERIFY2(pages, qPrintable(error));
+        StampFailure failure;
+        const std::optional<std::vector<int>> pages = ParsePageList(parts.join(QLatin1Char(',')), 100000, &failure);
+        QVERIFY2(pages, qPrintable(StampFailureText(failure)));
         QCOMPARE(pages->size(), std::size_t(100000));
         QCOMPARE(pages->front(), 0);
         QCOMPARE(pages->back(), 99999);
@@ -309,7 +317,7 @@ private slots:
         QVERIFY2(Within(request.inkSpanMm.first, 2.56, 0.1) && Within(request.inkSpanMm.second, 45.44, 0.1),
                  qPrintable(QStringLiteral("%1..%2").arg(request.inkSpanMm.first).arg(request.inkSpanMm.second)));
         const StampResult result = StampPdf(request);
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(Why(result)));
         for (int page = 0; page < 3; ++page) {
             QSizeF size;
             const QRectF ink = BlueInk(output, page, &size);

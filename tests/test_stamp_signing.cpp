@@ -64,9 +64,11 @@ class TestStampSigning : public QObject {
     std::unique_ptr<StampPdfDialog> Window(const QString& source, const QString& output, QStringList& errors)
     {
         auto dialog = std::make_unique<StampPdfDialog>(source, BlueSquare(), SealExtension{}, PhysicalSize{48, 48});
-        dialog->setOutputChooser([output](const QString&) { return output; });
-        dialog->setErrorReporter([&errors](const QString& message) { errors << message; });
-        dialog->setReplaceQuestion([](const QString&) { return true; });
+        StampPdfDialogs dialogs;
+        dialogs.chooseOutput = [output](const QString&) { return output; };
+        dialogs.showError = [&errors](const QString& message) { errors << message; };
+        dialogs.confirmReplace = [](const QString&) { return true; };
+        dialog->setDialogs(std::move(dialogs));
         dialog->xEdit()->setValue(60);
         dialog->yEdit()->setValue(80);
         return dialog;
@@ -173,16 +175,18 @@ private slots:
                 prompt->accept();
             });
         } else {
-            dialog->setPasswordPrompt([&](const QString& certificate) -> std::optional<QByteArray> {
+            StampPdfDialogs dialogs = dialog->dialogs();
+            dialogs.askPassword = [&](const QString& certificate) -> std::optional<QByteArray> {
                 asked << certificate;
                 if (answer == QLatin1String("cancel"))
                     return std::nullopt;
                 return answer == QLatin1String("wrong") ? wrong : m_password;
-            });
+            };
+            dialog->setDialogs(std::move(dialogs));
         }
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        const StampResult result = dialog->Save();
+        const StampSaveResult result = dialog->Save();
         server.kill();
         server.waitForFinished();
 
@@ -238,7 +242,9 @@ private slots:
             panel->reasonEdit()->setText(QStringLiteral("审核通过"));
             panel->locationEdit()->setText(QStringLiteral("北京"));
             panel->timeStampEdit()->setText(QStringLiteral("http://127.0.0.1:9/"));
-            dialog->setPasswordPrompt([this](const QString&) { return std::optional<QByteArray>(m_password); });
+            StampPdfDialogs dialogs = dialog->dialogs();
+            dialogs.askPassword = [this](const QString&) { return std::optional<QByteArray>(m_password); };
+            dialog->setDialogs(std::move(dialogs));
             // The authority at port 9 does not answer: the signing fails, the choice stays.
             dialog->Save();
             QVERIFY(!QFile::exists(output));
@@ -302,7 +308,7 @@ private slots:
         QCOMPARE(shown, cli.out.trimmed());
 
         dialog->signingPanel()->setChecked(false);
-        const StampResult result = dialog->Save();
+        const StampSaveResult result = dialog->Save();
         QVERIFY2(result.ok, qPrintable(result.message));
         QVERIFY(errors.isEmpty());
         QCOMPARE(dialog->statusText().contains(QStringLiteral("未经签名的更改")), !signers.isEmpty());

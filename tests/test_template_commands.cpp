@@ -8,7 +8,6 @@
 #include "CommandIds.h"
 #include "MainFrame.h"
 #include "ModalFixtures.h"
-#include "OutputSeams.h"
 #include "PropertiesWnd.h"
 #include "PropertyGridProperty.h"
 #include "SealItem.h"
@@ -39,16 +38,14 @@ using namespace vermilion::test;
 
 namespace {
 
-struct ScriptedDialogs final : TemplateFileDialogs {
+// The answers of the two template file dialogs.
+struct ScriptedDialogs {
     QString openAnswer;
     QString saveAnswer;
-    QString chooseTemplateToOpen() override { return openAnswer; }
-    QString chooseTemplateToSave() override { return saveAnswer; }
 };
 
-struct RecordedErrors final : ErrorReporter {
+struct RecordedErrors {
     QStringList shown;
-    void showError(const QString& message) override { shown.append(message); }
 };
 
 // The design a loaded template becomes: the record whole, its header and
@@ -66,13 +63,17 @@ bool SameRecord(const SealTemplate& a, const SealTemplate& b)
 // A main window with scripted dialogs, recorded errors and counted renders.
 struct Frame {
     CMainFrame frame;
-    ScriptedDialogs* dialogs = new ScriptedDialogs;
-    RecordedErrors* errors = new RecordedErrors;
+    ScriptedDialogs dialogs;
+    RecordedErrors errors;
     int renders = 0;
 
     Frame()
     {
-        frame.setTemplateFileSeams(std::unique_ptr<TemplateFileDialogs>(dialogs), std::unique_ptr<ErrorReporter>(errors));
+        MainFrameDialogs scripted;
+        scripted.chooseTemplateToOpen = [this] { return dialogs.openAnswer; };
+        scripted.chooseTemplateToSave = [this](const QString&) { return dialogs.saveAnswer; };
+        scripted.showError = [this](const QString& message) { errors.shown.append(message); };
+        frame.setDialogs(std::move(scripted));
         frame.renderer().setRecordSource([this](SealTemplate& r) {
             ++renders;
             frame.GetSealTemplate(r);
@@ -152,14 +153,14 @@ private slots:
         f.frame.zoomSelector()->setCurrentIndex(3);
         const QString path = m_dir.filePath(QStringLiteral("open.cst"));
         WriteFile(path, bytes);
-        f.dialogs->openAnswer = path;
+        f.dialogs.openAnswer = path;
         const SealTemplate before = f.design();
         const int rendersBefore = f.renders;
 
         QVERIFY(f.frame.RunCommand(ID_OPEN_TEMPLATE));
 
         if (error.isEmpty()) {
-            QVERIFY(f.errors->shown.isEmpty());
+            QVERIFY(f.errors.shown.isEmpty());
             SealTemplate expected = Edited();
             StampTemplateHeader(expected);
             SealTemplate shown = f.design();
@@ -170,7 +171,7 @@ private slots:
             QCOMPARE(f.renders, rendersBefore + 1);
             QCOMPARE(f.frame.renderer().sealWidth(), 260);
         } else {
-            QCOMPARE(f.errors->shown, QStringList{error});
+            QCOMPARE(f.errors.shown, QStringList{error});
             QVERIFY(SameRecord(f.design(), before));
             QCOMPARE(f.renders, rendersBefore);
         }
@@ -193,9 +194,9 @@ private slots:
         Frame f;
         const SealTemplate before = f.design();
         QVERIFY(!f.frame.OpenTemplateFile(path));
-        QCOMPARE(f.errors->shown.size(), 1);
-        QVERIFY(f.errors->shown.first().startsWith(QStringLiteral("打开失败 ")));
-        QVERIFY(f.errors->shown.first().contains(path));
+        QCOMPARE(f.errors.shown.size(), 1);
+        QVERIFY(f.errors.shown.first().startsWith(QStringLiteral("打开失败 ")));
+        QVERIFY(f.errors.shown.first().contains(path));
         QVERIFY(SameRecord(f.design(), before));
     }
 
@@ -206,7 +207,7 @@ private slots:
         QVERIFY(f.frame.RunCommand(ID_OPEN_TEMPLATE));
         QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
         QVERIFY(!f.frame.OpenTemplateFile(QString()));
-        QVERIFY(f.errors->shown.isEmpty());
+        QVERIFY(f.errors.shown.isEmpty());
         QVERIFY(SameRecord(f.design(), before));
     }
 
@@ -216,9 +217,9 @@ private slots:
         f.frame.SetSealTemplate(Edited());
         const SealTemplate edited = f.design();
         const QString path = m_dir.filePath(QStringLiteral("saved.cst"));
-        f.dialogs->saveAnswer = path;
+        f.dialogs.saveAnswer = path;
         QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
-        QVERIFY(f.errors->shown.isEmpty());
+        QVERIFY(f.errors.shown.isEmpty());
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -266,12 +267,12 @@ private slots:
         const QByteArray original = in.readAll();
 
         Frame f;
-        f.dialogs->openAnswer = source;
+        f.dialogs.openAnswer = source;
         QVERIFY(f.frame.RunCommand(ID_OPEN_TEMPLATE));
         const QString copy = m_dir.filePath(QStringLiteral("odd-again.cst"));
-        f.dialogs->saveAnswer = copy;
+        f.dialogs.saveAnswer = copy;
         QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
-        QVERIFY(f.errors->shown.isEmpty());
+        QVERIFY(f.errors.shown.isEmpty());
         QFile out(copy);
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(), original);
@@ -279,12 +280,12 @@ private slots:
 
         // Through a JSON template every value comes back as it was.
         const QString json = m_dir.filePath(QStringLiteral("odd.json"));
-        f.dialogs->saveAnswer = json;
+        f.dialogs.saveAnswer = json;
         QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
         f.frame.OnRestoreSettings();
-        f.dialogs->openAnswer = json;
+        f.dialogs.openAnswer = json;
         QVERIFY(f.frame.RunCommand(ID_OPEN_TEMPLATE));
-        QVERIFY(f.errors->shown.isEmpty());
+        QVERIFY(f.errors.shown.isEmpty());
         QCOMPARE(DesignToJson(SealDesign{f.design(), {}}), DesignToJson(SealDesign{odd, {}}));
         QCOMPARE(f.frame.propertiesWnd()->textProperties(1).layout->text(1), QStringLiteral("无"));
     }
@@ -306,10 +307,13 @@ private slots:
                 suggested = name->text();
             static_cast<QDialog*>(modal)->reject();
         });
-        frame.setSaveChangesPrompt([] { return CMainFrame::SaveChoice::Save; });
+        MainFrameDialogs dialogs;
+        dialogs.askToSaveChanges = [](const QString&) { return CMainFrame::SaveChoice::Save; };
+        frame.setDialogs(dialogs);
         QVERIFY(!frame.MaySaveChanges()); // the save was cancelled
         QCOMPARE(suggested, BuiltinTemplateName(401));
-        frame.setSaveChangesPrompt([] { return CMainFrame::SaveChoice::Discard; });
+        dialogs.askToSaveChanges = [](const QString&) { return CMainFrame::SaveChoice::Discard; };
+        frame.setDialogs(dialogs);
     }
 
     void failedSaveKeepsTheOldFile()
@@ -317,16 +321,16 @@ private slots:
         Frame f;
         const QString folder = m_dir.filePath(QStringLiteral("taken.cst"));
         QVERIFY(QDir().mkpath(folder));
-        f.dialogs->saveAnswer = folder;
+        f.dialogs.saveAnswer = folder;
         QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
-        QCOMPARE(f.errors->shown.size(), 1);
-        QVERIFY(f.errors->shown.first().startsWith(QStringLiteral("保存失败 ")));
+        QCOMPARE(f.errors.shown.size(), 1);
+        QVERIFY(f.errors.shown.first().startsWith(QStringLiteral("保存失败 ")));
         QVERIFY(QFileInfo(folder).isDir());
 
         const QString missing = m_dir.filePath(QStringLiteral("gone/x.cst"));
-        f.dialogs->saveAnswer = missing;
+        f.dialogs.saveAnswer = missing;
         QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
-        QCOMPARE(f.errors->shown.size(), 2);
+        QCOMPARE(f.errors.shown.size(), 2);
         QVERIFY(!QFile::exists(missing));
     }
 
@@ -415,7 +419,7 @@ private slots:
         QCOMPARE(WriteTemplateFile(QFile::encodeName(file).toStdString(), mine).status, TemplateFileStatus::Ok);
 
         Frame f;
-        f.dialogs->openAnswer = file;
+        f.dialogs.openAnswer = file;
         f.frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
         f.frame.templatePane()->show();

@@ -8,7 +8,6 @@
 #include "FieldText.h"
 #include "DesignDocument.h"
 #include "MainFrame.h"
-#include "OutputSeams.h"
 #include "PropertiesWnd.h"
 #include "PropertyGridCtrl.h"
 #include "PropertyGridProperty.h"
@@ -16,7 +15,6 @@
 #include "SealDefaults.h"
 #include "SealIntProperty.h"
 #include "TemplateFile.h"
-#include "TemplateFileDialogs.h"
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
 #include "SavePictureDialog.h"
 
@@ -48,7 +46,12 @@ struct Frame {
         if (!QTest::qWaitForWindowExposed(&frame))
             qWarning("main window not exposed");
     }
-    ~Frame() { frame.setSaveChangesPrompt([] { return CMainFrame::SaveChoice::Discard; }); }
+    ~Frame()
+    {
+        MainFrameDialogs dialogs = frame.dialogs();
+        dialogs.askToSaveChanges = [](const QString&) { return CMainFrame::SaveChoice::Discard; };
+        frame.setDialogs(std::move(dialogs));
+    }
     CPropertiesWnd* pane() const { return frame.propertiesWnd(); }
     CPropertyGridCtrl* grid() const { return frame.propertiesWnd()->grid(); }
     QUndoStack* stack() const { return frame.document().undoStack(); }
@@ -65,25 +68,16 @@ void TypeAndCommit(CPropertyGridCtrl* grid, CPropertyGridProperty* prop, const Q
     QTRY_VERIFY(!grid->InPlaceEditor());
 }
 
-struct ScriptedTemplateDialogs : TemplateFileDialogs {
-    QString path;
-    int asked = 0;
-    QString chooseTemplateToOpen() override { return path; }
-    QString chooseTemplateToSave() override
-    {
-        ++asked;
-        return path;
-    }
-};
-
-struct ScriptedPictureDialog : PictureSaveDialog {
-    QString path;
-    QString choosePicturePath() override { return path; }
-};
-
-struct NoErrors : ErrorReporter {
-    void showError(const QString& message) override { QFAIL(qPrintable(message)); }
-};
+// The file dialogs answer with the paths given; an error box fails the test.
+MainFrameDialogs ScriptedDialogs(const QString& templatePath, const QString& picturePath = {})
+{
+    MainFrameDialogs dialogs;
+    dialogs.chooseTemplateToOpen = [templatePath] { return templatePath; };
+    dialogs.chooseTemplateToSave = [templatePath](const QString&) { return templatePath; };
+    dialogs.choosePicture = [picturePath] { return PictureChoice {picturePath, 0, {}}; };
+    dialogs.showError = [](const QString& message) { QFAIL(qPrintable(message)); };
+    return dialogs;
+}
 
 QString WriteTemplate(const QTemporaryDir& dir, const QString& name, int width)
 {
@@ -286,12 +280,7 @@ void TestUndo::typedValueReachesTheCommand()
     QFETCH(int, command);
     QTemporaryDir dir;
     Frame f;
-    auto pictures = std::make_unique<ScriptedPictureDialog>();
-    pictures->path = dir.filePath(QStringLiteral("seal.png"));
-    f.frame.setPictureSaveSeams(std::move(pictures), std::make_unique<NoErrors>());
-    auto templates = std::make_unique<ScriptedTemplateDialogs>();
-    templates->path = dir.filePath(QStringLiteral("seal.cst"));
-    f.frame.setTemplateFileSeams(std::move(templates), std::make_unique<NoErrors>());
+    f.frame.setDialogs(ScriptedDialogs(dir.filePath(QStringLiteral("seal.cst")), dir.filePath(QStringLiteral("seal.png"))));
 
     auto* spin = qobject_cast<QSpinBox*>(f.grid()->EditItem(f.pane()->sealWidth()));
     QVERIFY(spin);
@@ -339,16 +328,15 @@ void TestUndo::quittingAsksAboutUnsavedChanges()
     QFETCH(bool, asked);
     QTemporaryDir dir;
     Frame f;
-    auto templates = std::make_unique<ScriptedTemplateDialogs>();
-    templates->path = savePath.isEmpty() ? QString() : dir.filePath(savePath);
-    f.frame.setTemplateFileSeams(std::move(templates), std::make_unique<NoErrors>());
+    MainFrameDialogs dialogs = ScriptedDialogs(savePath.isEmpty() ? QString() : dir.filePath(savePath));
     if (edited)
         TypeAndCommit(f.grid(), f.pane()->sealWidth(), QStringLiteral("280"));
     int questions = 0;
-    f.frame.setSaveChangesPrompt([&questions, choice] {
+    dialogs.askToSaveChanges = [&questions, choice](const QString&) {
         ++questions;
         return CMainFrame::SaveChoice(choice);
-    });
+    };
+    f.frame.setDialogs(std::move(dialogs));
 
     QVERIFY(f.frame.RunCommand(ID_APP_EXIT));
     QCOMPARE(f.frame.isVisible(), !closes);

@@ -1118,10 +1118,6 @@
         <source>页码“%1”无效</source>
         <translation>Invalid page number “%1”</translation>
     </message>
-    <message>
-        <source>第 %1 页不存在（文档共 %2 页）</source>
-        <translation>Page %1 does not exist (the document has %2 pages)</translation>
-    </message>
 </context>
 <context>
     <name>PdfSigner</name>

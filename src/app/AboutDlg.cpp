@@ -31,9 +31,9 @@ QString ReadLicence()
 
 } // namespace
 
-CAboutDlg::CAboutDlg(UrlOpener openUrl, QWidget* parent)
+CAboutDlg::CAboutDlg(AboutBoxDialogs dialogs, QWidget* parent)
     : QDialog(parent)
-    , m_openUrl(std::move(openUrl))
+    , m_dialogs(std::move(dialogs))
     , m_banner(new QLabel(this))
     , m_version(new QLabel(tr("印艺工坊(Vermilion)，1.0 版"), this))
     , m_maker(new QLabel(tr("岚舟网络 设计制作"), this))
@@ -101,11 +101,12 @@ CAboutDlg::CAboutDlg(UrlOpener openUrl, QWidget* parent)
 
 void CAboutDlg::OnClickLink(const QString& link)
 {
-    if (!m_openUrl || m_openUrl(QUrl(link)))
+    const UrlOpener open = m_dialogs.openUrl ? m_dialogs.openUrl : DefaultUrlOpener();
+    if (open(QUrl(link)))
         return;
     const QString message = UrlNotOpenedMessage(QUrl(link));
-    if (m_reportError)
-        m_reportError(message);
+    if (m_dialogs.showError)
+        m_dialogs.showError(message);
     else
         QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this).exec();
 }

@@ -12,12 +12,21 @@ class QPushButton;
 
 namespace vermilion {
 
+// The about box's dialog step and the desktop service it uses. Each member
+// may be left empty: the standard one is used then.
+struct AboutBoxDialogs {
+    // Opens the maker's web site.
+    UrlOpener openUrl;
+    // Says that the site could not be opened (a message box).
+    std::function<void(const QString& message)> showError;
+};
+
 // The about box "关于 印艺工坊": banner, version, maker, a link to the
 // maker's web site, and the licence of the seal font shipped with the program.
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(UrlOpener openUrl, QWidget* parent = nullptr);
+    explicit CAboutDlg(AboutBoxDialogs dialogs = {}, QWidget* parent = nullptr);
 
     QLabel* bannerLabel() const { return m_banner; }
     QLabel* versionLabel() const { return m_version; }
@@ -31,12 +40,9 @@ public:
     // The link's handler: opens the maker's web site and leaves the box
     // open; says so when the site could not be opened.
     void OnClickLink(const QString& link);
-    // How that is said (by default a message box).
-    void setErrorReporter(std::function<void(const QString&)> report) { m_reportError = std::move(report); }
 
 private:
-    UrlOpener m_openUrl;
-    std::function<void(const QString&)> m_reportError;
+    AboutBoxDialogs m_dialogs;
     QLabel* m_banner;
     QLabel* m_version;
     QLabel* m_maker;

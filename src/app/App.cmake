@@ -2,28 +2,36 @@
 # tests can link it.
 add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CommandDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CommandPrompts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DesignCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstPaintProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HomePage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InterfaceLanguage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrame.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MainFramePlacement.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MainFramePrinting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameSealNote.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainFrameState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameEditing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameTemplates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PasswordPrompt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PictureCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PreviewSelectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewPicking.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressWork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollBarLook.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SealOnShow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SigningPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPageView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPdfDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplateFileDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplateFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplatePane.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolbarCustomizeDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UndoActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VermilionApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VermilionView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp

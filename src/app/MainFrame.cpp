@@ -1,21 +1,22 @@
 #include "MainFrame.h"
 
 #include "AboutDlg.h"
-#include "ClipboardCopy.h"
-#include "ExportRunner.h"
+#include "CommandDialogs.h"
 #include "CommandIds.h"
+#include "CommandPrompts.h"
+#include "DesignCommands.h"
 #include "DesignDocument.h"
-#include "Millimetres.h"
+#include "ExportRunner.h"
 #include "HomePage.h"
-#include "OutputSeams.h"
-#include "PictureExport.h"
+#include "Millimetres.h"
+#include "PictureCommands.h"
+#include "PreviewSelectors.h"
+#include "PrintCommands.h"
 #include "PropertiesWnd.h"
 #include "RenderService.h"
-#include <QFileDialog> // SavePictureDialog.h needs the complete type
-#include "SavePictureDialog.h"
 #include "SealDefaults.h"
+#include "SealOnShow.h"
 #include "SealSizeCheck.h"
-#include "TemplateFileDialogs.h"
 #include "TemplatePane.h"
 #include "ToolbarCustomizeDlg.h"
 #include "VermilionView.h"
@@ -42,83 +43,6 @@ namespace {
 // How long a render on the window's thread waits for a picture being read.
 constexpr std::chrono::milliseconds WindowPictureWait {150};
 
-constexpr int StateVersion = 1;
-const char KeyState[] = "MainFrame/state";
-const char KeyStatusBar[] = "MainFrame/statusBar";
-const char KeyBackground[] = "ToolBar/background";
-const char KeyZoom[] = "ToolBar/zoom";
-const char KeyHiddenButtons[] = "ToolBar/hiddenButtons";
-
-// Status-bar prompt and tooltip of each command, separated by "\n".
-struct Prompt {
-    int id;
-    const char* text;
-};
-constexpr std::array<Prompt, 19> Prompts = {{
-    {ID_REFRESH, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "刷新显示\n刷新")},
-    {ID_PRINT_PREVIEW, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "打印预览\n预览")},
-    {ID_VISIT_WEBSITE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "访问岚舟网络官方网站\n作者网站")},
-    {ID_COPY_TO_CLIPBOARD, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "复制图片到剪贴板\n复制")},
-    {ID_EDIT_UNDO, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "撤销上一步修改\n撤销")},
-    {ID_EDIT_REDO, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "重做撤销的修改\n重做")},
-    {ID_PREVIEW_BACKGROUND, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "预览区背景颜色\n背景")},
-    {ID_PREVIEW_SCALE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "预览比例\n比例")},
-    {ID_RESTORE_COLORS, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "还原默认图章颜色\n还原颜色")},
-    {ID_RESTORE_SETTINGS, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "还原所有设置\n还原设置")},
-    {ID_SAVE_PICTURE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "保存图片文件\n保存图片")},
-    {ID_FILE_SAVE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "保存图片文件\n保存")},
-    {ID_FILE_PRINT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "打印图章\n打印")},
-    {ID_STAMP_PDF, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "按实际尺寸把图章盖到PDF文件上\n盖章到PDF")},
-    {ID_APP_ABOUT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "显示程序信息、版本号和版权信息\n关于")},
-    {ID_APP_EXIT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "退出应用程序；提示保存文档\n退出")},
-    {ID_NEXT_PANE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "切换到下一个窗格\n下一窗格")},
-    {ID_PREV_PANE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "切换回上一个窗格\n上一窗格")},
-    {ID_VIEW_STATUS_BAR, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "显示或隐藏状态栏\n切换状态栏")},
-}};
-
-void ApplyPrompt(QWidget* target, QAction* action, int id)
-{
-    for (const Prompt& prompt : Prompts) {
-        if (prompt.id != id)
-            continue;
-        const QStringList parts = CMainFrame::tr(prompt.text).split(QLatin1Char('\n'));
-        if (action) {
-            action->setStatusTip(parts.value(0));
-            action->setToolTip(parts.value(1));
-        }
-        if (target) {
-            target->setStatusTip(parts.value(0));
-            target->setToolTip(parts.value(1));
-        }
-    }
-}
-
-struct SelectorItem {
-    const char* text;
-    int value;
-};
-// Colours in the record's order, red in the lowest byte; -1 is the checkerboard.
-constexpr std::array<SelectorItem, 8> BackgroundItems = {{
-    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "透明"), -1},
-    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "白色"), 0x00FFFFFF},
-    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "黑色"), 0x00000000},
-    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "蓝色"), 0x00FF0000},
-    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "绿色"), 0x00006600},
-    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "红色"), 0x000000FF},
-    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "黄色"), 0x000099FF},
-    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "紫色"), 0x00FF0066},
-}};
-// Percent; -1 fits the seal into the window.
-constexpr std::array<SelectorItem, 5> ZoomItems = {{
-    {"50%", 50},
-    {"100%", 100},
-    {"200%", 200},
-    {"400%", 400},
-    {QT_TRANSLATE_NOOP("vermilion::CMainFrame", "缩放"), -1},
-}};
-constexpr int DefaultBackgroundIndex = 0;
-constexpr int DefaultZoomIndex = 1;
-
 // Toolbar layout: 0 marks a separator.
 constexpr std::array<int, 16> ToolbarLayout = {
     ID_REFRESH, ID_SAVE_PICTURE, ID_COPY_TO_CLIPBOARD, 0, ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_PREVIEW_BACKGROUND,
@@ -131,44 +55,15 @@ QIcon AppIcon(const char* name)
     return QIcon(QStringLiteral(":/vermilion/app/icons/%1.png").arg(QLatin1String(name)));
 }
 
-QComboBox* MakeSelector(QWidget* parent, const SelectorItem* items, std::size_t count, int selected)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(false);
-    combo->setFixedWidth(100);
-    combo->setFocusPolicy(Qt::ClickFocus);
-    combo->setMaxVisibleItems(int(count));
-    for (std::size_t i = 0; i < count; ++i)
-        combo->addItem(CMainFrame::tr(items[i].text), items[i].value);
-    combo->setCurrentIndex(selected);
-    return combo;
-}
-
-// Commands that read the design: a value typed in the grid is taken first.
-bool ReadsDesign(int id)
-{
-    switch (id) {
-    case ID_REFRESH:
-    case ID_SAVE_PICTURE:
-    case ID_FILE_SAVE:
-    case ID_COPY_TO_CLIPBOARD:
-    case ID_SAVE_TEMPLATE:
-    case ID_FILE_PRINT:
-    case ID_PRINT_PREVIEW:
-    case ID_STAMP_PDF:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent)
     , m_renderer([this](SealTemplate& record) { GetSealTemplate(record); })
-    , m_openUrl(DefaultUrlOpener())
+    , m_dialogs(std::make_unique<CommandDialogs>(this))
 {
+    m_print = std::make_unique<PrintCommands>(this, *m_dialogs);
     m_document = std::make_unique<DesignDocument>();
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(tr("印艺工坊"));
@@ -212,11 +107,11 @@ QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence&
     action->setData(id);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
-    ApplyPrompt(nullptr, action, id);
+    ApplyCommandPrompt(nullptr, action, id);
     // Shortcuts work with the menu bar hidden, too.
     addAction(action);
     connect(action, &QAction::triggered, this, [this, id] {
-        if (ReadsDesign(id))
+        if (CommandReadsDesign(id))
             CommitOpenEditor();
         if (const CommandHandler handler = m_handlers.value(id))
             handler();
@@ -257,7 +152,7 @@ void CMainFrame::BuildCommands()
     statusToggle->setData(ID_VIEW_STATUS_BAR);
     statusToggle->setCheckable(true);
     statusToggle->setChecked(true);
-    ApplyPrompt(nullptr, statusToggle, ID_VIEW_STATUS_BAR);
+    ApplyCommandPrompt(nullptr, statusToggle, ID_VIEW_STATUS_BAR);
     connect(statusToggle, &QAction::toggled, this, [this](bool shown) { statusBar()->setVisible(shown); });
     m_actions.insert(ID_VIEW_STATUS_BAR, statusToggle);
 
@@ -275,7 +170,7 @@ void CMainFrame::BuildCommands()
     setCommandHandler(ID_VISIT_WEBSITE, [this] { OnVisitWebsite(); });
     setCommandHandler(ID_VIEW_CUSTOMIZE, [this] { OnViewCustomize(); });
     setCommandHandler(ID_APP_ABOUT, [this] {
-        CAboutDlg dlg(m_openUrl, this);
+        CAboutDlg dlg(AboutBoxDialogs {[this](const QUrl& url) { return m_dialogs->openUrl(url); }, {}}, this);
         dlg.exec();
     });
     // The document holds nothing: a new or opened document only lays the view out again.
@@ -291,9 +186,9 @@ void CMainFrame::BuildToolBar()
     m_toolBar->setMovable(true);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 
-    m_background = MakeSelector(m_toolBar, BackgroundItems.data(), BackgroundItems.size(), DefaultBackgroundIndex);
+    m_background = MakeBackgroundSelector(m_toolBar);
     m_background->setObjectName(QStringLiteral("BackgroundSelector"));
-    m_zoom = MakeSelector(m_toolBar, ZoomItems.data(), ZoomItems.size(), DefaultZoomIndex);
+    m_zoom = MakeZoomSelector(m_toolBar);
     m_zoom->setObjectName(QStringLiteral("ZoomSelector"));
     // Only the user's choice refreshes; a selection made in code does not.
     connect(m_background, &QComboBox::activated, this, [this] { RefreshPreview(false); });
@@ -308,7 +203,7 @@ void CMainFrame::BuildToolBar()
         if (id == ID_PREVIEW_BACKGROUND || id == ID_PREVIEW_SCALE) {
             QComboBox* combo = id == ID_PREVIEW_BACKGROUND ? m_background : m_zoom;
             item = m_toolBar->addWidget(combo);
-            ApplyPrompt(combo, item, id);
+            ApplyCommandPrompt(combo, item, id);
             item->setText(item->toolTip());
             item->setData(id);
             m_actions.insert(id, item);
@@ -524,7 +419,7 @@ void CMainFrame::SetSealExtension(const SealExtension& extension)
 
 PhysicalSize CMainFrame::renderedPhysicalSize()
 {
-    return DesignPhysicalSize(m_renderer.renderRecord(), sealExtension());
+    return RenderedPhysicalSize(m_renderer, *m_document);
 }
 
 void CMainFrame::InitDefaultRecord()
@@ -545,20 +440,7 @@ void CMainFrame::RefreshPreview(bool render)
         m_renderer.RenderSeal();
     }
 
-    // A selector without a selection keeps the view's current setting.
-    if (m_background->currentIndex() >= 0) {
-        const int value = m_background->currentData().toInt();
-        if (value == -1) {
-            m_view->setBackgroundBrush(QBrush(m_view->patternBitmap()));
-        } else {
-            const auto color = SealColor(value);
-            m_view->setBackgroundBrush(QColor(SealColorRed(color), SealColorGreen(color), SealColorBlue(color)));
-        }
-    }
-    if (m_zoom->currentIndex() >= 0) {
-        const int value = m_zoom->currentData().toInt();
-        m_view->setZoomFactor(value > 0 ? float(value) / 100.0f : ZoomFit);
-    }
+    ApplyPreviewSelectors(*m_background, *m_zoom, *m_view);
     m_view->UpdateLayout();
     m_view->viewport()->update();
 
@@ -611,17 +493,7 @@ bool CMainFrame::isRendering() const
 
 void CMainFrame::OnSavePicture()
 {
-    if (!m_saveDialog)
-        m_saveDialog = std::make_unique<SavePictureDialog>(this);
-    if (!m_saveErrors)
-        m_saveErrors = std::make_unique<MessageBoxErrorReporter>(this);
-    // A render still running would leave the last finished seal, not the
-    // design on show: the picture is of the design.
-    if (isRendering())
-        m_renderer.RenderSeal();
-    if (exportRunner().isRunning())
-        return;
-    SaveSealPicture(m_renderer, *m_saveDialog, *m_saveErrors, renderedPhysicalSize(), exportRunner().runner());
+    SaveSealPictureCommand(m_renderer, isRendering(), *m_document, *m_dialogs, exportRunner());
 }
 
 ExportRunner& CMainFrame::exportRunner()
@@ -633,43 +505,28 @@ ExportRunner& CMainFrame::exportRunner()
 
 void CMainFrame::OnCopyToClipboard()
 {
-    if (isRendering())
-        m_renderer.RenderSeal();
-    if (CopySealToClipboard(m_renderer))
-        return;
-    if (!m_saveErrors)
-        m_saveErrors = std::make_unique<MessageBoxErrorReporter>(this);
-    m_saveErrors->showError(NoSealPictureReason(m_renderer.renderRecord()));
+    CopySealCommand(m_renderer, isRendering(), *m_dialogs);
 }
 
-void CMainFrame::setPictureSaveSeams(std::unique_ptr<PictureSaveDialog> dialog, std::unique_ptr<ErrorReporter> errors)
+void CMainFrame::setDialogs(MainFrameDialogs dialogs)
 {
-    m_saveDialog = std::move(dialog);
-    m_saveErrors = std::move(errors);
+    m_dialogs->setGiven(std::move(dialogs));
+}
+
+const MainFrameDialogs& CMainFrame::dialogs() const
+{
+    return m_dialogs->given();
 }
 
 void CMainFrame::ReleaseSavePictureDialog()
 {
-    m_saveDialog.reset();
+    m_dialogs->releasePictureDialog();
 }
 
 void CMainFrame::OnRestoreColors()
 {
-    SealDesign design = m_document->design();
-    SealTemplate& record = design.record;
     m_background->setCurrentIndex(m_defaultRecord.backgroundColor != ColorTransparent ? 1 : 0);
-
-    record.backgroundColor = m_defaultRecord.backgroundColor;
-    for (std::size_t i = 0; i < BorderCount; ++i) {
-        record.borders[i].lineColor = m_defaultRecord.borders[i].lineColor;
-        record.borders[i].fillColor = m_defaultRecord.borders[i].fillColor;
-    }
-    for (std::size_t i = 0; i < TextCount; ++i)
-        record.texts[i].color = m_defaultRecord.texts[i].color;
-    for (std::size_t i = 0; i < ShapeCount; ++i)
-        record.shapes[i].color = m_defaultRecord.shapes[i].color;
-
-    m_document->replace(design, tr("还原默认颜色"));
+    RestoreDefaultColors(*m_document, m_defaultRecord);
     ForgetPickedTemplate();
     RefreshPreview(true);
 }
@@ -678,7 +535,7 @@ void CMainFrame::OnRestoreSettings()
 {
     m_background->setCurrentIndex(DefaultBackgroundIndex);
     m_zoom->setCurrentIndex(DefaultZoomIndex);
-    m_document->replace(SealDesign{m_defaultRecord, SealExtension{}}, tr("还原默认设置"), QString());
+    RestoreDefaultSettings(*m_document, m_defaultRecord);
     ForgetPickedTemplate();
     RefreshPreview(true);
 }
@@ -686,8 +543,52 @@ void CMainFrame::OnRestoreSettings()
 void CMainFrame::OnVisitWebsite()
 {
     const QUrl home = ProjectHomePage();
-    if (m_openUrl && !m_openUrl(home))
-        templateErrors().showError(UrlNotOpenedMessage(home));
+    if (!m_dialogs->openUrl(home))
+        m_dialogs->showError(UrlNotOpenedMessage(home));
+}
+
+void CMainFrame::MoveSealItem(SealItemRef item, QPoint delta)
+{
+    if (!item.isValid() || delta.isNull())
+        return;
+    // A value typed in the grid is taken first, as its own step.
+    CommitOpenEditor();
+    if (MoveSealItemIn(*m_document, item, delta))
+        RefreshPreview(true);
+}
+
+void CMainFrame::StepZoom(int steps)
+{
+    if (StepZoomSelector(*m_zoom, m_renderer, *m_view, steps))
+        RefreshPreview(false);
+}
+
+bool CMainFrame::EnsureCurrentSeal()
+{
+    return vermilion::EnsureCurrentSeal(m_renderer, isRendering());
+}
+
+SealDesign CMainFrame::renderedDesign() const
+{
+    return SealDesign {m_renderer.renderRecord(), m_renderer.renderExtension()};
+}
+
+void CMainFrame::OnPrint()
+{
+    if (EnsureCurrentSeal())
+        m_print->print(renderedDesign(), renderedPhysicalSize());
+}
+
+void CMainFrame::OnPrintPreview()
+{
+    if (EnsureCurrentSeal())
+        m_print->preview(renderedDesign(), renderedPhysicalSize());
+}
+
+void CMainFrame::OnStampPdf()
+{
+    if (EnsureCurrentSeal())
+        m_print->stampPdf(renderedDesign(), renderedPhysicalSize());
 }
 
 void CMainFrame::OnViewCustomize()
@@ -729,48 +630,6 @@ void CMainFrame::ResetToolbarButtons()
 {
     for (const auto& item : m_toolbarItems)
         item.second->setVisible(true);
-}
-
-void CMainFrame::SaveState(QSettings& settings) const
-{
-    settings.setValue(QLatin1String(SettingsKeyGeometry), saveGeometry());
-    settings.setValue(QLatin1String(KeyState), saveState(StateVersion));
-    settings.setValue(QLatin1String(KeyStatusBar), m_actions.value(ID_VIEW_STATUS_BAR)->isChecked());
-    settings.setValue(QLatin1String(KeyBackground), m_background->currentIndex());
-    settings.setValue(QLatin1String(KeyZoom), m_zoom->currentIndex());
-    QVariantList hidden;
-    for (const auto& item : m_toolbarItems) {
-        if (!item.second->isVisible())
-            hidden.append(item.first);
-    }
-    settings.setValue(QLatin1String(KeyHiddenButtons), hidden);
-}
-
-void CMainFrame::LoadState(QSettings& settings)
-{
-    const QByteArray state = settings.value(QLatin1String(KeyState)).toByteArray();
-    if (!state.isEmpty())
-        restoreState(state, StateVersion);
-    SyncPaneToggles();
-
-    m_actions.value(ID_VIEW_STATUS_BAR)->setChecked(settings.value(QLatin1String(KeyStatusBar), true).toBool());
-
-    auto restoreIndex = [&settings](QComboBox* combo, const char* key) {
-        bool ok = false;
-        const int index = settings.value(QLatin1String(key)).toInt(&ok);
-        if (ok && index >= 0 && index < combo->count())
-            combo->setCurrentIndex(index);
-    };
-    restoreIndex(m_background, KeyBackground);
-    restoreIndex(m_zoom, KeyZoom);
-
-    const QVariantList hidden = settings.value(QLatin1String(KeyHiddenButtons)).toList();
-    for (const auto& item : m_toolbarItems) {
-        bool hide = false;
-        for (const QVariant& id : hidden)
-            hide = hide || id.toInt() == item.first;
-        item.second->setVisible(!hide);
-    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "MainFrameDialogs.h"
+#include "SealDesign.h"
 #include "SealExtension.h"
 #include "SealItem.h"
 #include "SealRenderer.h"
 #include "SealTemplate.h"
-#include "ShellSeams.h"
 #include "ToolbarCustomizeDlg.h"
 
 #include <QHash>
@@ -16,8 +17,6 @@
 #include <memory>
 
 class QComboBox;
-class QPrinter;
-class QDialog;
 class QDockWidget;
 class QLabel;
 class QSettings;
@@ -25,15 +24,14 @@ class QToolBar;
 
 namespace vermilion {
 
+class CommandDialogs;
 class DesignDocument;
 class CTemplatePane;
 class CPropertiesWnd;
 class CVermilionView;
-class ErrorReporter;
 class ExportRunner;
-class PictureSaveDialog;
+class PrintCommands;
 class RenderService;
-class TemplateFileDialogs;
 
 // Where the program keeps its settings (window placement, bars, panes, the
 // two preview selectors): QSettings(SettingsOrganization, SettingsApplication).
@@ -45,7 +43,11 @@ inline constexpr char SettingsKeyGeometry[] = "MainFrame/geometry";
 // The main window: menu bar, toolbar with the two preview selectors, status
 // bar, the preview view and the two panes. It owns the design's document
 // (the design and its history), the renderer and the default record, and
-// RefreshPreview is the one road to the screen.
+// RefreshPreview is the one road to the screen. It builds the window and
+// connects its commands; what a command does is in a file of its own next to
+// what it acts on (TemplateCommands, PictureCommands, PrintCommands,
+// DesignCommands, PreviewSelectors, UndoActions), and its modal steps come
+// from CommandDialogs.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -91,7 +93,10 @@ public:
     // The status bar's size of the seal: pixels and millimetres.
     QLabel* sealSizeLabel() const { return m_sizeLabel; }
 
-    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    // Replaces the modal steps of the commands and the web-site opener
+    // (tests); an empty member brings back the standard dialog.
+    void setDialogs(MainFrameDialogs dialogs);
+    const MainFrameDialogs& dialogs() const;
 
     // Fills the default record and shows it; run once, after the window is shown.
     void InitDefaultRecord();
@@ -122,9 +127,6 @@ public:
     void OnSavePicture();
     // Copy to clipboard: the seal laid on white.
     void OnCopyToClipboard();
-    // Replaces the save-picture dialog and the error box (tests); null
-    // pointers bring back the real ones.
-    void setPictureSaveSeams(std::unique_ptr<PictureSaveDialog> dialog, std::unique_ptr<ErrorReporter> errors);
     // Releases the save-picture dialog kept since its first use.
     void ReleaseSavePictureDialog();
     // Writes the pictures off the window's thread, with their progress.
@@ -137,12 +139,6 @@ public:
     bool OpenTemplateFile(const QString& path);
     // True when the template was written.
     bool OnSaveTemplate();
-    // Asks whether to save although a later version's extension block will
-    // be lost (see SealExtension::foreignBlockWouldBeLost).
-    bool AskToDropForeignBlock();
-    // Replaces the two template file dialogs and their error box (tests);
-    // null pointers bring back the real ones.
-    void setTemplateFileSeams(std::unique_ptr<TemplateFileDialogs> dialogs, std::unique_ptr<ErrorReporter> errors);
     // Loads a built-in template (323, 324, 325, 326, 330) and redraws; an
     // unknown or unreadable one changes nothing.
     void ApplyBuiltinTemplate(int id);
@@ -158,13 +154,6 @@ public:
     void OnPrintPreview();
     // 盖章到PDF: choose a PDF, then the stamping window.
     void OnStampPdf();
-    // The seal of the design on show, rendered here when none is finished
-    // or a render is still running; false when the design has none.
-    bool EnsureCurrentSeal();
-    // Replace the print dialog (true: print), the PDF chooser and the
-    // stamping window's run (tests); empty functions bring back the real ones.
-    void setPrintSeams(std::function<bool(QPrinter&)> printDialog, std::function<QString()> choosePdf,
-                       std::function<void(QDialog&)> runStampDialog = {});
 
     // The design and its undo history (撤销 Ctrl+Z, 重做 Ctrl+Y and Ctrl+Shift+Z).
     DesignDocument& document() const { return *m_document; }
@@ -175,15 +164,10 @@ public:
     void CommitOpenEditor();
 
     // What to do with unsaved changes on quitting.
-    enum class SaveChoice { Save, Discard, Cancel };
-    // Replaces the question (tests); an empty function brings back the box.
-    void setSaveChangesPrompt(std::function<SaveChoice()> prompt) { m_saveChangesPrompt = std::move(prompt); }
+    using SaveChoice = vermilion::SaveChoice;
     // Asks about unsaved changes and saves them when told to; false when
     // the user cancels (or the save fails): then nothing may close.
     bool MaySaveChanges();
-    // Replaces the question asked before saving a template whose extension
-    // block of a later version cannot be kept (tests); true: save anyway.
-    void setForeignBlockQuestion(std::function<bool()> question) { m_foreignBlockQuestion = std::move(question); }
 
     void OnRestoreColors();
     void OnRestoreSettings();
@@ -222,26 +206,20 @@ private:
     void BuildEditCommands();
     void ConnectDocument();
     void UpdateTitle();
-    TemplateFileDialogs& templateDialogs();
-    ErrorReporter& templateErrors();
+    // The seal of the design on show, rendered here when none is finished
+    // or a render is still running; false when the design has none.
+    bool EnsureCurrentSeal();
+    // The design last rendered, as the print commands take it.
+    SealDesign renderedDesign() const;
 
     SealRenderer m_renderer;
     std::unique_ptr<RenderService> m_renderService;
     SealTemplate m_defaultRecord{};
     std::unique_ptr<DesignDocument> m_document;
     QLabel* m_sizeLabel = nullptr;
-    std::function<bool(QPrinter&)> m_printDialog;
-    std::function<QString()> m_choosePdf;
-    QString m_lastPrintFile; // offered by the next print dialog
-    std::function<void(QDialog&)> m_runStampDialog;
-    UrlOpener m_openUrl;
-    // Created at first use and kept, so that it remembers the last file.
-    std::unique_ptr<PictureSaveDialog> m_saveDialog;
-    std::unique_ptr<ErrorReporter> m_saveErrors;
+    std::unique_ptr<CommandDialogs> m_dialogs;
+    std::unique_ptr<PrintCommands> m_print;
     std::unique_ptr<ExportRunner> m_exports;
-    // The open-template and save-template dialogs, kept from first use.
-    std::unique_ptr<TemplateFileDialogs> m_templateDialogs;
-    std::unique_ptr<ErrorReporter> m_templateErrors;
     CTemplatePane* m_templatePaneContent = nullptr;
     QLabel* m_sealNote = nullptr;
 
@@ -259,8 +237,6 @@ private:
     QDockWidget* m_templatePane = nullptr;
     QMenu* m_barsMenu = nullptr;
     QPointer<CToolbarCustomizeDlg> m_customizeDlg;
-    std::function<SaveChoice()> m_saveChangesPrompt;
-    std::function<bool()> m_foreignBlockQuestion;
     // A refresh after a grid edit is queued and not yet run.
     bool m_editRefreshQueued = false;
 };

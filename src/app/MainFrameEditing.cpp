@@ -4,40 +4,17 @@
 
 #include "MainFrame.h"
 
+#include "CommandDialogs.h"
 #include "CommandIds.h"
 #include "DesignDocument.h"
 #include "PropertiesWnd.h"
+#include "UndoActions.h"
 
 #include <QAction>
 #include <QIcon>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QUndoStack>
 
 namespace vermilion {
-
-namespace {
-
-CMainFrame::SaveChoice AskToSaveChanges(QWidget* parent, const QString& name)
-{
-    QMessageBox box(QMessageBox::Warning, CMainFrame::tr("印艺工坊"),
-                    name.isEmpty() ? CMainFrame::tr("图章样式已修改，退出前要保存为模版吗？")
-                                   : CMainFrame::tr("模版“%1”已修改，退出前要保存吗？").arg(name),
-                    QMessageBox::NoButton, parent);
-    QPushButton* save = box.addButton(CMainFrame::tr("保存"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(CMainFrame::tr("不保存"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(CMainFrame::tr("取消"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == save)
-        return CMainFrame::SaveChoice::Save;
-    if (box.clickedButton() == discard)
-        return CMainFrame::SaveChoice::Discard;
-    return CMainFrame::SaveChoice::Cancel;
-}
-
-} // namespace
 
 void CMainFrame::BuildEditCommands()
 {
@@ -59,19 +36,7 @@ void CMainFrame::BuildEditCommands()
     });
 
     // Enabled only with something to undo or redo; the prompt names the step.
-    auto follow = [this, stack, undo, redo] {
-        undo->setEnabled(stack->canUndo());
-        redo->setEnabled(stack->canRedo());
-        const QString undoText = stack->undoText();
-        const QString redoText = stack->redoText();
-        undo->setStatusTip(undoText.isEmpty() ? tr("撤销上一步修改") : tr("撤销：") + undoText);
-        redo->setStatusTip(redoText.isEmpty() ? tr("重做撤销的修改") : tr("重做：") + redoText);
-        undo->setToolTip(undoText.isEmpty() ? tr("撤销") : tr("撤销 ") + undoText);
-        redo->setToolTip(redoText.isEmpty() ? tr("重做") : tr("重做 ") + redoText);
-    };
-    connect(stack, &QUndoStack::indexChanged, this, follow);
-    connect(stack, &QUndoStack::cleanChanged, this, follow);
-    follow();
+    FollowUndoStack(stack, undo, redo);
     connect(m_document.get(), &DesignDocument::titleChanged, this, &CMainFrame::UpdateTitle);
 }
 
@@ -121,9 +86,7 @@ bool CMainFrame::MaySaveChanges()
     CommitOpenEditor();
     if (!isDesignModified())
         return true;
-    const SaveChoice choice = m_saveChangesPrompt ? m_saveChangesPrompt()
-                                                  : AskToSaveChanges(this, m_document->templateName());
-    switch (choice) {
+    switch (m_dialogs->askToSaveChanges(m_document->templateName())) {
     case SaveChoice::Save:
         return OnSaveTemplate();
     case SaveChoice::Discard:

@@ -1,25 +1,15 @@
-// The main window's template commands: template files and the built-in
-// templates of the template pane.
+// The main window's template pane and its template commands, connected to
+// TemplateCommands.
 
 #include "MainFrame.h"
 
-#include "FileFailureText.h"
-#include "BuiltinTemplates.h"
+#include "CommandDialogs.h"
 #include "CommandIds.h"
-#include "DesignDocument.h"
-#include "DesignFile.h"
-#include "OutputSeams.h"
-#include <QMessageBox>
-#include <QFileDialog> // SavePictureDialog.h needs the complete type
-#include "SavePictureDialog.h"
-#include "TemplateFile.h"
-#include "TemplateFileDialogs.h"
+#include "TemplateCommands.h"
 #include "TemplateFolder.h"
 #include "TemplatePane.h"
 
 #include <QDockWidget>
-#include <QFile>
-#include <QFileInfo>
 
 namespace vermilion {
 
@@ -38,47 +28,18 @@ void CMainFrame::InstallTemplateCommands()
     m_templatePane->setWidget(m_templatePaneContent);
 }
 
-TemplateFileDialogs& CMainFrame::templateDialogs()
-{
-    if (!m_templateDialogs)
-        m_templateDialogs = std::make_unique<QtTemplateFileDialogs>(this);
-    return *m_templateDialogs;
-}
-
-ErrorReporter& CMainFrame::templateErrors()
-{
-    if (!m_templateErrors)
-        m_templateErrors = std::make_unique<MessageBoxErrorReporter>(this);
-    return *m_templateErrors;
-}
-
-void CMainFrame::setTemplateFileSeams(std::unique_ptr<TemplateFileDialogs> dialogs,
-                                      std::unique_ptr<ErrorReporter> errors)
-{
-    m_templateDialogs = std::move(dialogs);
-    m_templateErrors = std::move(errors);
-}
-
 void CMainFrame::OnOpenTemplate()
 {
-    const QString path = templateDialogs().chooseTemplateToOpen();
+    const QString path = m_dialogs->chooseTemplateToOpen();
     if (!path.isEmpty())
         OpenTemplateFile(path);
 }
 
 bool CMainFrame::OpenTemplateFile(const QString& path)
 {
-    if (path.isEmpty())
+    if (!OpenTemplateInto(*m_document, *m_dialogs, path))
         return false;
-    const DesignFileResult read = ReadDesignFile(path);
-    if (read.status != TemplateFileStatus::Ok) {
-        templateErrors().showError(DesignFileFailureText(read));
-        return false;
-    }
-    const QString name = QFileInfo(path).fileName();
-    m_document->replace(SealDesign{*read.record, read.extension}, tr("打开模版 ") + name, name);
     ForgetPickedTemplate();
-    m_document->markClean(name);
     RefreshPreview(true);
     return true;
 }
@@ -91,48 +52,13 @@ void CMainFrame::ForgetPickedTemplate()
 
 bool CMainFrame::OnSaveTemplate()
 {
-    templateDialogs().setSuggestedName(m_document->templateName());
-    const QString path = templateDialogs().chooseTemplateToSave();
-    if (path.isEmpty())
-        return false;
-    // The file holds the document's design, every field as it was read or
-    // set; it replaces an existing file only once it is completely written.
-    const SealDesign& design = m_document->design();
-    if (design.extension.foreignBlockWouldBeLost() && !AskToDropForeignBlock())
-        return false;
-    // A name ending in .json saves the JSON template, any other the .cst record.
-    const DesignFileResult saved = WriteDesignFile(path, design);
-    if (saved.status != TemplateFileStatus::Ok) {
-        templateErrors().showError(DesignFileFailureText(saved));
-        return false;
-    }
-    m_document->markClean(QFileInfo(path).fileName());
-    return true;
-}
-
-bool CMainFrame::AskToDropForeignBlock()
-{
-    if (m_foreignBlockQuestion)
-        return m_foreignBlockQuestion();
-    return QMessageBox::question(this, tr("保存模版"),
-                                 tr("这个模版含有较新版本的程序保存的扩展数据，本版本读不懂它们。"
-                                    "模版现在用到了实际尺寸、椭圆或做旧，只能以本版本的格式保存，"
-                                    "那些扩展数据将会丢失。\n\n仍要保存吗？"),
-                                 QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
-        == QMessageBox::Save;
+    return SaveTemplateFrom(*m_document, *m_dialogs);
 }
 
 void CMainFrame::ApplyBuiltinTemplate(int id)
 {
-    if (id == 0)
-        return;
-    const std::optional<BuiltinDesign> design = LoadBuiltinDesign(id);
-    if (!design)
-        return;
-    const QString name = BuiltinTemplateName(id);
-    m_document->replace(SealDesign{design->record, design->extension}, tr("载入模版 ") + name, name);
-    m_document->markClean(name);
-    RefreshPreview(true);
+    if (LoadBuiltinTemplateInto(*m_document, id))
+        RefreshPreview(true);
 }
 
 } // namespace vermilion

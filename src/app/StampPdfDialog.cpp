@@ -7,9 +7,12 @@
 #include "SealInkSpan.h"
 #include "RenderService.h"
 #include "SealRenderer.h"
+#include "SignatureFindingsText.h"
 #include "SignatureVerifier.h"
 #include "SigningChoice.h"
+#include "SignFailureText.h"
 #include "SigningPanel.h"
+#include "StampFailureText.h"
 #include "StampPageView.h"
 #include "VectorExport.h"
 
@@ -94,6 +97,15 @@ void StampPdfDialog::setWorkerHook(std::function<void()> hook)
     g_workerHook = std::move(hook);
 }
 
+void StampPdfDialog::setDialogs(StampPdfDialogs dialogs)
+{
+    m_given = std::move(dialogs);
+    m_chooseOutput = m_given.chooseOutput ? m_given.chooseOutput : m_standard.chooseOutput;
+    m_confirmReplace = m_given.confirmReplace ? m_given.confirmReplace : m_standard.confirmReplace;
+    m_reportError = m_given.showError ? m_given.showError : m_standard.showError;
+    m_askPassword = m_given.askPassword ? m_given.askPassword : m_standard.askPassword;
+}
+
 StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& record, const SealExtension& extension,
                                const PhysicalSize& size, QWidget* parent)
     : QDialog(parent)
@@ -107,22 +119,23 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     Load();
     // The question whether to replace a file is asked by Save(), after the
     // source itself has been refused.
-    m_chooseOutput = [this](const QString& suggested) {
+    m_standard.chooseOutput = [this](const QString& suggested) {
         return QFileDialog::getSaveFileName(this, tr("保存盖章后的PDF"), suggested, tr("PDF文档(*.pdf)"),
                                             nullptr, QFileDialog::DontConfirmOverwrite);
     };
-    m_confirmReplace = [this](const QString& path) {
+    m_standard.confirmReplace = [this](const QString& path) {
         return QMessageBox::question(this, tr("保存盖章后的PDF"),
                                      tr("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName()))
             == QMessageBox::Yes;
     };
-    m_reportError = [this](const QString& message) {
+    m_standard.showError = [this](const QString& message) {
         QMessageBox box(QMessageBox::Critical, tr("错误"), message, QMessageBox::Ok, this);
         box.exec();
     };
-    m_askPassword = [this](const QString& certificate) {
+    m_standard.askPassword = [this](const QString& certificate) {
         return AskPassword(this, tr("数字签名"), tr("证书 %1 的密码(&P):").arg(QFileInfo(certificate).fileName()));
     };
+    setDialogs({});
 
     m_page = new QSpinBox(this);
     m_page->setRange(1, std::max(1, PageCount()));
@@ -251,9 +264,9 @@ void StampPdfDialog::Load()
     options.onCancel = ProgressWork::OnCancel::Abandon;
     const bool finished = ProgressWork::Run(parentWidget(), options, [opened, path, windowThread](const auto&) {
         CallWorkerHook();
-        QString error;
-        if (PdfPageCount(path, &error) < 0) {
-            opened->error = error;
+        StampFailure failure;
+        if (PdfPageCount(path, &failure) < 0) {
+            opened->error = StampFailureText(failure);
             return;
         }
         auto* document = new QPdfDocument;
@@ -400,18 +413,18 @@ void StampPdfDialog::SyncPosition(const QPointF& centre)
     m_y->setValue(centre.y());
 }
 
-std::optional<std::vector<int>> StampPdfDialog::SelectedPages(QString* error) const
+std::optional<std::vector<int>> StampPdfDialog::SelectedPages(StampFailure* failure) const
 {
     const int count = PageCount();
     switch (m_mode->currentIndex()) {
     case ThisPage:
         return std::vector<int>{m_page->value() - 1};
     case AllPages:
-        return ParsePageList(QStringLiteral("all"), count, error);
+        return ParsePageList(QStringLiteral("all"), count, failure);
     case CrossPage:
-        return ParsePageList(m_pages->text().trimmed().isEmpty() ? QStringLiteral("all") : m_pages->text(), count, error);
+        return ParsePageList(m_pages->text().trimmed().isEmpty() ? QStringLiteral("all") : m_pages->text(), count, failure);
     default:
-        return ParsePageList(m_pages->text(), count, error);
+        return ParsePageList(m_pages->text(), count, failure);
     }
 }
 
@@ -437,14 +450,14 @@ QString StampPdfDialog::statusText() const
     return m_status->text();
 }
 
-StampResult StampPdfDialog::Save()
+StampSaveResult StampPdfDialog::Save()
 {
-    StampResult result;
-    QString error;
-    const std::optional<std::vector<int>> pages = SelectedPages(&error);
+    StampSaveResult result;
+    StampFailure failure;
+    const std::optional<std::vector<int>> pages = SelectedPages(&failure);
     if (!pages) {
-        result.message = error;
-        m_reportError(error);
+        result.message = StampFailureText(failure);
+        m_reportError(result.message);
         return result;
     }
     m_signing->saveSettings();
@@ -459,7 +472,7 @@ StampResult StampPdfDialog::Save()
     if (output.isEmpty())
         return result;
     if (SameFile(output, m_source)) {
-        result.message = QCoreApplication::translate("PdfStamper", "保存失败 %1：不能覆盖原文件").arg(output);
+        result.message = StampFailureText(FileStampFailure(StampError::OverwritesSource, output));
         m_reportError(result.message);
         return result;
     }
@@ -500,7 +513,16 @@ StampResult StampPdfDialog::Save()
             CallWorkerHook();
             return report(done, total);
         };
-        result = password ? SignWithChoice(request, choice, std::move(*password)) : StampPdf(request);
+        if (password) {
+            const SignResult done = SignWithChoice(request, choice, std::move(*password));
+            result = {done.ok, done.cancelled, done.failure ? SignFailureText(*done.failure) : QString()};
+        } else {
+            const StampResult done = StampPdf(request);
+            result = {done.ok, done.cancelled,
+                      done.failure                   ? StampFailureText(*done.failure)
+                          : done.unsignedAfterSignatures ? UnsignedChangeNoticeText(request.sourcePath)
+                                                         : QString()};
+        }
     });
     if (result.ok) {
         QString status = signing ? tr("已签名并保存：%1").arg(QFileInfo(output).fileName())

@@ -3,6 +3,7 @@
 #include "PdfStamper.h"
 #include "SealExtension.h"
 #include "SealTemplate.h"
+#include "StampPdfDialogs.h"
 
 #include <QDialog>
 #include <QFutureWatcher>
@@ -42,6 +43,14 @@ class StampPageView;
 // own: the windows keep answering, and opening and stamping show their
 // progress with 取消. It opens with the whole page in view (适合页面); a
 // change of zoom keeps the seal in view.
+// What a save came to: the words of its failure (or, after a stamp laid on a
+// signed PDF without signing, of its note) as the window shows them.
+struct StampSaveResult {
+    bool ok = false;
+    bool cancelled = false;
+    QString message;
+};
+
 class StampPdfDialog : public QDialog {
     Q_OBJECT
 public:
@@ -59,15 +68,10 @@ public:
     bool isLoaded() const { return m_loaded; }
     QString loadError() const { return m_loadError; }
 
-    // Seams: where the stamped file goes (the suggestion in, a path or
-    // nothing out) and how an error is shown.
-    void setOutputChooser(std::function<QString(const QString&)> chooser) { m_chooseOutput = std::move(chooser); }
-    void setErrorReporter(std::function<void(const QString&)> reporter) { m_reportError = std::move(reporter); }
-    // Asked before an existing file (not the source) is replaced.
-    void setReplaceQuestion(std::function<bool(const QString&)> ask) { m_confirmReplace = std::move(ask); }
-    // Asks for the password of the certificate file named (UTF-8 bytes, or
-    // nothing when the user cancels). The caller wipes what it returns.
-    void setPasswordPrompt(std::function<std::optional<QByteArray>(const QString&)> ask) { m_askPassword = std::move(ask); }
+    // Replaces the window's modal steps (tests); an empty member brings back
+    // the standard dialog.
+    void setDialogs(StampPdfDialogs dialogs);
+    const StampPdfDialogs& dialogs() const { return m_given; }
     // For tests: called on the working thread when the opening starts and
     // after each stamped page, so that a test can hold the work there.
     static void setWorkerHook(std::function<void()> hook);
@@ -77,7 +81,7 @@ public:
 
     // Writes the stamped PDF; the result of the last save. The source itself
     // is refused at once, before anything else is asked.
-    StampResult Save();
+    StampSaveResult Save();
 
     StampPageView* pageView() const { return m_view; }
     QSpinBox* pageSelector() const { return m_page; }
@@ -111,7 +115,7 @@ private:
     void KeepSealInView();
     void SyncPosition(const QPointF& centre);
     void UpdateSlice();
-    std::optional<std::vector<int>> SelectedPages(QString* error) const;
+    std::optional<std::vector<int>> SelectedPages(StampFailure* failure) const;
     int PageCount() const;
 
     QString m_source;
@@ -135,6 +139,10 @@ private:
     QFutureWatcher<DrawnSeal> m_sealWatcher;
     QSize m_sealPixels;
     bool m_inkSpanKnown = false;
+    // The steps given (setDialogs) and the standard ones; the four below
+    // are the given one or else the standard one.
+    StampPdfDialogs m_given;
+    StampPdfDialogs m_standard;
     std::function<QString(const QString&)> m_chooseOutput;
     std::function<void(const QString&)> m_reportError;
     std::function<bool(const QString&)> m_confirmReplace;

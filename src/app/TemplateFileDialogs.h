@@ -9,19 +9,6 @@ class QWidget;
 
 namespace vermilion {
 
-// Asks the user which template file to open or where to save one. Tests
-// replace it with scripted answers.
-class TemplateFileDialogs {
-public:
-    virtual ~TemplateFileDialogs() = default;
-    // The full path chosen, or an empty string when the user cancelled.
-    virtual QString chooseTemplateToOpen() = 0;
-    virtual QString chooseTemplateToSave() = 0;
-    // The name the next save suggests: the template the design came from
-    // (empty: none).
-    virtual void setSuggestedName(const QString& name) { (void)name; }
-};
-
 // The two file dialogs of the template commands. Each is created at its
 // first use and kept for the run, so that it offers the file chosen the time
 // before. Types: "模版文件(*.cst)" first, then "所有文件(*)" (every file, with or without a dot); the save dialog
@@ -29,16 +16,19 @@ public:
 // name, or the file last opened or saved), else "新建图章模版", in the folder
 // of the last save; it adds ".cst" to a name typed without extension and asks
 // before overwriting a file.
-class QtTemplateFileDialogs final : public TemplateFileDialogs {
+class QtTemplateFileDialogs final {
 public:
     explicit QtTemplateFileDialogs(QWidget* owner = nullptr);
-    ~QtTemplateFileDialogs() override;
+    ~QtTemplateFileDialogs();
     QtTemplateFileDialogs(const QtTemplateFileDialogs&) = delete;
     QtTemplateFileDialogs& operator=(const QtTemplateFileDialogs&) = delete;
 
-    QString chooseTemplateToOpen() override;
-    QString chooseTemplateToSave() override;
-    void setSuggestedName(const QString& name) override { m_suggestedName = name; }
+    // The full path chosen, or an empty string when the user cancelled.
+    QString chooseTemplateToOpen();
+    QString chooseTemplateToSave();
+    // The name the next save suggests: the template the design came from
+    // (empty: none).
+    void setSuggestedName(const QString& name) { m_suggestedName = name; }
 
     // The dialogs, created now if they do not exist yet.
     QFileDialog* openDialog();

@@ -115,7 +115,9 @@ bool CVermilionApp::InitInstance()
     }
 
     m_frame = std::make_unique<CMainFrame>();
-    m_frame->setUrlOpener(m_seams.openUrl);
+    MainFrameDialogs dialogs;
+    dialogs.openUrl = m_seams.openUrl;
+    m_frame->setDialogs(std::move(dialogs));
     m_frame->setCommandHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
 
     {
@@ -169,7 +171,7 @@ void CVermilionApp::LoadWindowPlacement(CMainFrame& frame, QSettings& settings) 
 
 void CVermilionApp::OnAppAbout()
 {
-    CAboutDlg dlg(m_seams.openUrl, m_frame.get());
+    CAboutDlg dlg(AboutBoxDialogs {m_seams.openUrl, {}}, m_frame.get());
     m_seams.runAboutBox(dlg);
 }
 

@@ -15,6 +15,7 @@
 #include "SealDefaults.h"
 #include "SealEnums.h"
 #include "SealRenderer.h"
+#include "StampFailureText.h"
 #include "TemplateHeader.h"
 
 #include <QDir>
@@ -94,9 +95,9 @@ public:
                 return error;
             const StampResult result = StampPdf(request);
             if (!result.ok)
-                return result.message;
-            if (!result.message.isEmpty())
-                notes << result.message;
+                return StampFailureText(result.failure.value_or(StampFailure()));
+            if (result.unsignedAfterSignatures)
+                notes << UnsignedChangeNoticeText(request.sourcePath);
             return QString();
         }
         if (IsProductionRun(m_job.production, output)) {

@@ -1,5 +1,7 @@
 #include "SignCommand.h"
 
+#include "SignFailureText.h"
+#include "SignatureFindingsText.h"
 #include "SignatureVerifier.h"
 
 #include <QCoreApplication>
@@ -56,9 +58,9 @@ int RunSignedStamp(const StampRequest& request, const SignOptions& options)
     std::optional<QByteArray> password = ReadPassword(options.passwordFile, &error);
     if (!password)
         return Fail(error);
-    const StampResult result = SignWithChoice(request, options, std::move(*password));
+    const SignResult result = SignWithChoice(request, options, std::move(*password));
     if (!result.ok)
-        return Fail(result.message);
+        return Fail(SignFailureText(result.failure.value_or(SignFailure())));
     return 0;
 }
 
@@ -66,7 +68,8 @@ int RunVerify(const QString& path, const QString& caFile)
 {
     const VerifyResult result = VerifyPdfSignatures(path, caFile);
     if (!result.isPdf) {
-        std::fprintf(stderr, "%s\n", result.error.toLocal8Bit().constData());
+        const QString error = SignFailureText(result.failure.value_or(SignFailure()));
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return 2;
     }
     for (const QString& line : DescribeSignatures(result, path))

@@ -5,6 +5,7 @@
 #include "PdfStamper.h"
 #include "SealInkSpan.h"
 #include "SealRenderer.h"
+#include "StampFailureText.h"
 #include "VectorExport.h"
 
 namespace vermilion {
@@ -12,16 +13,16 @@ namespace vermilion {
 QString PrepareStamp(const StampJob& job, const SealTemplate& record, const SealExtension& extension,
                      const PhysicalSize& physical, StampRequest& request)
 {
-    QString error;
-    const int pageCount = PdfPageCount(job.sourcePath, &error);
+    StampFailure failure;
+    const int pageCount = PdfPageCount(job.sourcePath, &failure);
     if (pageCount < 0)
-        return error;
+        return StampFailureText(failure);
     const QString list = !job.pages.isEmpty() ? job.pages
         : job.straddle                       ? QStringLiteral("all")
                                              : QStringLiteral("1");
-    const std::optional<std::vector<int>> pages = ParsePageList(list, pageCount, &error);
+    const std::optional<std::vector<int>> pages = ParsePageList(list, pageCount, &failure);
     if (!pages)
-        return error;
+        return StampFailureText(failure);
     SealRenderer renderer;
     request.sourcePath = job.sourcePath;
     request.outputPath = job.outputPath;

@@ -34,6 +34,7 @@
 #include "SealInkSpan.h"
 #include "SealRenderer.h"
 #include "SignCommand.h"
+#include "StampFailureText.h"
 #include "TemplateFile.h"
 #include "TemporaryFileCleanup.h"
 #include "StampJob.h"
@@ -329,9 +330,9 @@ int Stamp(const Options& options, const SealTemplate& record, const SealExtensio
         return RunSignedStamp(request, options.sign);
     const StampResult result = StampPdf(request);
     if (!result.ok)
-        return Fail(result.message);
-    if (!result.message.isEmpty())
-        std::fprintf(stderr, "%s\n", result.message.toLocal8Bit().constData());
+        return Fail(StampFailureText(result.failure.value_or(StampFailure())));
+    if (result.unsignedAfterSignatures)
+        std::fprintf(stderr, "%s\n", UnsignedChangeNoticeText(request.sourcePath).toLocal8Bit().constData());
     return 0;
 }
 

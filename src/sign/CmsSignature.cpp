@@ -3,7 +3,6 @@
 #include "OpenSslSupport.h"
 #include "SigningIdentity.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 
 #include <openssl/cms.h>
@@ -42,37 +41,37 @@ std::string DerSet(std::vector<std::string> members)
 } // namespace
 
 std::optional<QByteArray> BuildCmsSignature(const SigningIdentity& identity, const QByteArray& digest,
-                                            const TimeStampSource& timeStamp, QString* error)
+                                            const TimeStampSource& timeStamp, SignFailure* failure)
 {
-    auto fail = [&](const QString& message) -> std::optional<QByteArray> {
-        if (error)
-            *error = message;
+    auto fail = [&](const SignFailure& why) -> std::optional<QByteArray> {
+        if (failure)
+            *failure = why;
         ERR_clear_error();
         return std::nullopt;
     };
     LoadOpenSslProviders();
     if (digest.size() != 32)
-        return fail(QCoreApplication::translate("PdfSigner", "签名失败：摘要无效"));
+        return fail(SignError::InvalidDigest);
     CmsPtr cms(CMS_sign(nullptr, nullptr, nullptr, nullptr, CMS_PARTIAL | CMS_DETACHED | CMS_BINARY));
     if (!cms)
-        return fail(QCoreApplication::translate("PdfSigner", "签名失败：无法创建签名结构"));
+        return fail(SignError::CmsStructure);
     // CMS_CADES adds ESS signing-certificate-v2; CMS_PARTIAL leaves the
     // signing to us, so no signing time is added.
     CMS_SignerInfo* signer = CMS_add1_signer(cms.get(), identity.certificate(), identity.key(), EVP_sha256(),
                                              CMS_PARTIAL | CMS_CADES | CMS_NOSMIMECAP | CMS_BINARY);
     if (!signer)
-        return fail(QCoreApplication::translate("PdfSigner", "签名失败：证书或私钥不能用于 CMS 签名"));
+        return fail(SignError::CmsSigner);
     auto* chain = identity.chain();
     for (int i = 0; chain && i < sk_X509_num(chain); ++i) {
         if (CMS_add1_cert(cms.get(), sk_X509_value(chain, i)) != 1)
-            return fail(QCoreApplication::translate("PdfSigner", "签名失败：无法加入证书链"));
+            return fail(SignError::CmsChain);
     }
     if (CMS_signed_add1_attr_by_NID(signer, NID_pkcs9_contentType, V_ASN1_OBJECT, OBJ_nid2obj(NID_pkcs7_data), -1)
             != 1
         || CMS_signed_add1_attr_by_NID(signer, NID_pkcs9_messageDigest, V_ASN1_OCTET_STRING, digest.constData(),
                                        int(digest.size()))
             != 1)
-        return fail(QCoreApplication::translate("PdfSigner", "签名失败：无法加入签名属性"));
+        return fail(SignError::CmsAttributes);
 
     // Sign the DER of the signed attributes ourselves (CMS_final would add a
     // signing time, which this kind of signature must not carry).
@@ -82,7 +81,7 @@ std::optional<QByteArray> BuildCmsSignature(const SigningIdentity& identity, con
         unsigned char* der = nullptr;
         const int length = i2d_X509_ATTRIBUTE(attribute, &der);
         if (length <= 0)
-            return fail(QCoreApplication::translate("PdfSigner", "签名失败：无法编码签名属性"));
+            return fail(SignError::CmsAttributeEncoding);
         members.emplace_back(reinterpret_cast<const char*>(der), std::size_t(length));
         OPENSSL_free(der);
     }
@@ -92,31 +91,31 @@ std::optional<QByteArray> BuildCmsSignature(const SigningIdentity& identity, con
     const auto* data = reinterpret_cast<const unsigned char*>(signedAttributes.data());
     if (!context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, identity.key()) != 1
         || EVP_DigestSign(context.get(), nullptr, &length, data, signedAttributes.size()) != 1)
-        return fail(QCoreApplication::translate("PdfSigner", "证书的私钥不能用于签名"));
+        return fail(SignError::KeyCannotSign);
     auto* value = static_cast<unsigned char*>(OPENSSL_malloc(length));
     if (!value || EVP_DigestSign(context.get(), value, &length, data, signedAttributes.size()) != 1) {
         OPENSSL_free(value);
-        return fail(QCoreApplication::translate("PdfSigner", "证书的私钥不能用于签名"));
+        return fail(SignError::KeyCannotSign);
     }
     ASN1_STRING_set0(CMS_SignerInfo_get0_signature(signer), value, int(length));
 
     if (timeStamp) {
         const QByteArray imprint = QCryptographicHash::hash(
             QByteArray(reinterpret_cast<const char*>(value), qsizetype(length)), QCryptographicHash::Sha256);
-        QString problem;
+        SignFailure problem;
         const std::optional<QByteArray> token = timeStamp(imprint, &problem);
         if (!token)
             return fail(problem);
         if (CMS_unsigned_add1_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, V_ASN1_SEQUENCE,
                                           token->constData(), int(token->size()))
             != 1)
-            return fail(QCoreApplication::translate("PdfSigner", "签名失败：无法加入时间戳"));
+            return fail(SignError::CmsTimeStamp);
     }
 
     unsigned char* der = nullptr;
     const int size = i2d_CMS_ContentInfo(cms.get(), &der);
     if (size <= 0)
-        return fail(QCoreApplication::translate("PdfSigner", "签名失败：无法编码签名"));
+        return fail(SignError::CmsEncoding);
     QByteArray out(reinterpret_cast<const char*>(der), size);
     OPENSSL_free(der);
     ERR_clear_error();

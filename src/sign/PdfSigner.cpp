@@ -1,12 +1,10 @@
 #include "PdfSigner.h"
 
 #include "AtomicFile.h"
-#include "FileFailureText.h"
 #include "PdfRevision.h"
 #include "RevisionStamp.h"
 #include "SigningIdentity.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -19,9 +17,11 @@ namespace vermilion {
 
 namespace {
 
-StampResult Failure(const QString& message)
+SignResult Failure(const SignFailure& failure)
 {
-    return {false, false, message};
+    SignResult result;
+    result.failure = failure;
+    return result;
 }
 
 QPDFObjectHandle RectArray(const QRectF& r)
@@ -65,25 +65,26 @@ QByteArray Padded(qint64 value)
 
 } // namespace
 
-StampResult SignPdf(const SignRequest& request)
+SignResult SignPdf(const SignRequest& request)
 {
     const StampRequest& stamp = request.stamp;
     const QFileInfo source(stamp.sourcePath);
     const QFileInfo target(stamp.outputPath);
     if (target.exists() && source.exists() && target.canonicalFilePath() == source.canonicalFilePath())
-        return Failure(QCoreApplication::translate("PdfStamper", "保存失败 %1：不能覆盖原文件").arg(stamp.outputPath));
+        return Failure(FileStampFailure(StampError::OverwritesSource, stamp.outputPath));
 
-    QString error;
-    const std::unique_ptr<SigningIdentity> identity = SigningIdentity::load(request.p12, request.password, &error);
+    SignFailure failure;
+    const std::unique_ptr<SigningIdentity> identity = SigningIdentity::load(request.p12, request.password, &failure);
     if (!identity)
-        return Failure(error);
+        return Failure(failure);
     const QDateTime when = request.when.isValid() ? request.when.toUTC() : QDateTime::currentDateTimeUtc();
-    if (!identity->usableAt(when, &error))
-        return Failure(error);
+    if (!identity->usableAt(when, &failure))
+        return Failure(failure);
 
-    std::unique_ptr<PdfRevision> revision = PdfRevision::open(stamp.sourcePath, &error);
+    StampFailure stampFailure;
+    std::unique_ptr<PdfRevision> revision = PdfRevision::open(stamp.sourcePath, &stampFailure);
     if (!revision)
-        return Failure(error);
+        return Failure(stampFailure);
     const qint64 reserved = 2 * (identity->certificateBytes() + 8192 + (request.timeStamp ? 16384 : 0));
     int sigNumber = 0;
     QByteArray sigBody;
@@ -92,18 +93,22 @@ StampResult SignPdf(const SignRequest& request)
     try {
         QPDF& pdf = revision->pdf();
         if (revision->repaired())
-            return Failure(QCoreApplication::translate("PdfSigner", "无法签名：%1 已损坏，只能修复后读取；对修复后的文件签名，签下的就不是打开的文档")
-                               .arg(stamp.sourcePath));
+            return Failure(PathSignFailure(SignError::RepairedDocument, stamp.sourcePath));
         const SignatureState state = ReadSignatureState(pdf);
         if (state.docMdp == 1)
-            return Failure(QCoreApplication::translate("PdfStamper", "无法盖章：%1 已被认证签名锁定，不允许任何更改")
-                               .arg(stamp.sourcePath));
+            return Failure(FileStampFailure(StampError::CertifiedNoChanges, stamp.sourcePath));
 
         QPDFObjectHandle form;
+        bool cancelled = false;
         const std::optional<std::vector<RevisionStampPlace>> places
-            = StampRevision(*revision, stamp, form, false, &error);
-        if (!places)
-            return {false, error.isEmpty(), error};
+            = StampRevision(*revision, stamp, form, false, &stampFailure, &cancelled);
+        if (!places) {
+            if (!cancelled)
+                return Failure(stampFailure);
+            SignResult result;
+            result.cancelled = true;
+            return result;
+        }
         const RevisionStampPlace& first = places->front();
 
         // The widget's appearance draws the seal's form exactly as a stamp
@@ -196,40 +201,44 @@ StampResult SignPdf(const SignRequest& request)
             sigBody += " /ContactInfo " + PdfText(request.contactInfo);
         sigBody += " >>";
     } catch (const std::exception& e) {
-        return Failure(QCoreApplication::translate("PdfSigner", "无法签名：%1").arg(QString::fromLocal8Bit(e.what())));
+        SignFailure library(SignError::PdfLibrary);
+        library.detail = QString::fromLocal8Bit(e.what());
+        return Failure(library);
     }
 
-    std::optional<AppendedUpdate> update = revision->write({{sigNumber, sigBody}}, &error);
+    std::optional<AppendedUpdate> update = revision->write({{sigNumber, sigBody}}, &stampFailure);
     if (!update)
-        return Failure(error);
+        return Failure(stampFailure);
     QByteArray& bytes = update->bytes;
     const qint64 object = OffsetOf(*update, sigNumber);
     if (object < 0)
-        return Failure(QCoreApplication::translate("PdfSigner", "无法签名：签名字典未写出"));
+        return Failure(SignError::SignatureNotWritten);
     const qint64 body = object + QByteArray(QByteArray::number(sigNumber) + " 0 obj\n").size();
     const qint64 contentsStart = body + contentsAt;
     const qint64 contentsEnd = contentsStart + reserved + 2;
     const qint64 total = bytes.size();
     const QByteArray range = Padded(contentsStart) + ' ' + Padded(contentsEnd) + ' ' + Padded(total - contentsEnd);
     if (range.size() != 3 * ByteRangeDigits + 2)
-        return Failure(QCoreApplication::translate("PdfSigner", "无法签名：文件过大"));
+        return Failure(SignError::DocumentTooLarge);
     bytes.replace(qsizetype(body + byteRangeAt), range.size(), range);
 
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArrayView(bytes.constData(), qsizetype(contentsStart)));
     hash.addData(QByteArrayView(bytes.constData() + contentsEnd, qsizetype(total - contentsEnd)));
-    const std::optional<QByteArray> cms = BuildCmsSignature(*identity, hash.result(), request.timeStamp, &error);
+    const std::optional<QByteArray> cms = BuildCmsSignature(*identity, hash.result(), request.timeStamp, &failure);
     if (!cms)
-        return Failure(error);
+        return Failure(failure);
     const QByteArray hex = cms->toHex().toUpper();
     if (hex.size() > reserved)
-        return Failure(QCoreApplication::translate("PdfSigner", "无法签名：签名（%1 字节）超出预留的空间（%2 字节）").arg(cms->size()).arg(reserved / 2));
+        return Failure(LimitSignFailure(SignError::SignatureTooLarge, reserved / 2, cms->size()));
     bytes.replace(qsizetype(contentsStart + 1), hex.size(), hex);
 
     AtomicFile file(QFile::encodeName(stamp.outputPath).toStdString());
     if (!file.open() || !file.write(bytes.constData(), std::size_t(bytes.size())) || !file.commit())
-        return Failure(FileFailureText(FileAction::Save, stamp.outputPath, file.error()));
-    return {true, false, QString()};
+        return Failure(FileStampFailure(StampError::SaveFailed, stamp.outputPath, file.error()));
+    SignResult result;
+    result.ok = true;
+    return result;
 }
 
 } // namespace vermilion

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace vermilion {
 
 // Stamping with a digital signature whose appearance is the seal.
@@ -21,10 +23,17 @@ struct SignRequest {
     QDateTime when;            // invalid: now
 };
 
+struct SignResult {
+    bool ok = false;
+    bool cancelled = false;
+    // Why it failed (neither ok nor cancelled); SignFailureText() words it.
+    std::optional<SignFailure> failure;
+};
+
 // Writes the source followed by one appended revision holding the seal on
 // the chosen pages and a PAdES signature (ETSI.CAdES.detached, SHA-256) over
 // the whole output, its widget showing the seal on the first chosen page.
 // The output appears whole or not at all; the source is never changed.
-StampResult SignPdf(const SignRequest& request);
+SignResult SignPdf(const SignRequest& request);
 
 } // namespace vermilion

@@ -3,7 +3,6 @@
 #include "OpenSslSupport.h"
 #include "SigningIdentity.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -88,7 +87,7 @@ void CheckSignature(const QByteArray& file, QPDFObjectHandle dict, const QString
     QPDFObjectHandle range = dict.getKey("/ByteRange");
     QPDFObjectHandle contents = dict.getKey("/Contents");
     if (!contents.isString()) {
-        check.problem = QCoreApplication::translate("SignatureVerifier", "签名字典没有 /Contents");
+        check.problem = SignatureProblem::NoContents;
         return;
     }
     qint64 r[4] = {};
@@ -101,7 +100,7 @@ void CheckSignature(const QByteArray& file, QPDFObjectHandle dict, const QString
     }
     rangeOk = rangeOk && r[0] == 0 && r[1] <= r[2] && r[2] + r[3] <= file.size();
     if (!rangeOk) {
-        check.problem = QCoreApplication::translate("SignatureVerifier", "/ByteRange 无效或超出文件");
+        check.problem = SignatureProblem::BadByteRange;
         return;
     }
     const qint64 end = r[2] + r[3];
@@ -113,13 +112,13 @@ void CheckSignature(const QByteArray& file, QPDFObjectHandle dict, const QString
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
     CmsPtr cms(d2i_CMS_ContentInfo(nullptr, &p, long(der.size())));
     if (!cms) {
-        check.problem = QCoreApplication::translate("SignatureVerifier", "签名内容不是 CMS 签名");
+        check.problem = SignatureProblem::NotCms;
         ERR_clear_error();
         return;
     }
     STACK_OF(CMS_SignerInfo)* signers = CMS_get0_SignerInfos(cms.get());
     if (!signers || sk_CMS_SignerInfo_num(signers) != 1) {
-        check.problem = QCoreApplication::translate("SignatureVerifier", "签名内容应恰有一个签名者");
+        check.problem = SignatureProblem::NotOneSigner;
         return;
     }
     QByteArray data = file.left(qsizetype(r[1]));
@@ -139,21 +138,24 @@ void CheckSignature(const QByteArray& file, QPDFObjectHandle dict, const QString
     check.signer = CertificateSubjectName(signerCert);
     ReadTimeStamp(signer, check);
     if (!signerCert) {
-        check.trustProblem = QCoreApplication::translate("SignatureVerifier", "签名中没有签名者的证书");
+        check.trustProblem = TrustProblem::NoSignerCertificate;
     } else {
         X509StorePtr store(X509_STORE_new());
         const bool loaded = caFile.isEmpty()
             ? X509_STORE_set_default_paths(store.get()) == 1
             : X509_STORE_load_file(store.get(), QFile::encodeName(caFile).constData()) == 1;
         if (!loaded) {
-            check.trustProblem = QCoreApplication::translate("SignatureVerifier", "无法读取受信任的根证书 %1").arg(caFile);
+            check.trustProblem = TrustProblem::TrustStoreUnreadable;
+            check.trustDetail = caFile;
         } else {
             X509_STORE_CTX* context = X509_STORE_CTX_new();
             if (context && X509_STORE_CTX_init(context, store.get(), signerCert, certificates) == 1) {
                 check.trusted = X509_verify_cert(context) == 1;
-                if (!check.trusted)
-                    check.trustProblem
+                if (!check.trusted) {
+                    check.trustProblem = TrustProblem::Chain;
+                    check.trustDetail
                         = QString::fromUtf8(X509_verify_cert_error_string(X509_STORE_CTX_get_error(context)));
+                }
             }
             X509_STORE_CTX_free(context);
         }
@@ -169,7 +171,7 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
     VerifyResult result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QCoreApplication::translate("SignatureVerifier", "打开失败 %1：无法读取").arg(path);
+        result.failure = PathSignFailure(SignError::VerifyUnreadable, path);
         return result;
     }
     const QByteArray bytes = file.readAll();
@@ -189,43 +191,15 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
             try {
                 CheckSignature(bytes, dict, caFile, check);
             } catch (const std::exception&) {
-                check.problem = QCoreApplication::translate("SignatureVerifier", "签名无法读取");
+                check.problem = SignatureProblem::Unreadable;
             }
             result.signatures.push_back(check);
         }
     } catch (const std::exception&) {
         result.isPdf = false;
-        result.error = QCoreApplication::translate("SignatureVerifier", "打开失败 %1：不是可读的 PDF 文件").arg(path);
+        result.failure = PathSignFailure(SignError::VerifyNotPdf, path);
     }
     return result;
-}
-
-bool SignatureCheckPasses(const SignatureCheck& check)
-{
-    return check.problem.isEmpty() && check.digestMatches && check.trusted && check.timeStampMatches;
-}
-
-QStringList DescribeSignatureCheck(const SignatureCheck& check)
-{
-    QStringList lines;
-    lines << QCoreApplication::translate("SignatureVerifier", "签名域：%1").arg(check.field);
-    if (!check.problem.isEmpty()) {
-        lines << QCoreApplication::translate("SignatureVerifier", "签名无效：%1").arg(check.problem);
-        return lines;
-    }
-    lines << QCoreApplication::translate("SignatureVerifier", "签名者：%1").arg(check.signer.isEmpty() ? QCoreApplication::translate("SignatureVerifier", "（未知）") : check.signer);
-    lines << QCoreApplication::translate("SignatureVerifier", "签名时间：%1").arg(check.signingTime.isEmpty() ? QCoreApplication::translate("SignatureVerifier", "（未写明）") : check.signingTime);
-    if (!check.timeStampTime.isEmpty())
-        lines << (check.timeStampMatches ? QCoreApplication::translate("SignatureVerifier", "时间戳：%1").arg(check.timeStampTime)
-                                         : QCoreApplication::translate("SignatureVerifier", "时间戳无效：不是对这个签名的时间戳"));
-    lines << (check.digestMatches ? QCoreApplication::translate("SignatureVerifier", "摘要：一致，签名后所签内容未被改动") : QCoreApplication::translate("SignatureVerifier", "摘要：不一致，所签内容已被改动或签名无效"));
-    if (check.coversWholeFile)
-        lines << QCoreApplication::translate("SignatureVerifier", "范围：签名覆盖整个文件");
-    else
-        lines << QCoreApplication::translate("SignatureVerifier", "范围：签名之后又追加了 %1 字节的更改").arg(check.appendedBytes);
-    lines << (check.trusted ? QCoreApplication::translate("SignatureVerifier", "证书：可信，证书链通向受信任的根证书")
-                            : QCoreApplication::translate("SignatureVerifier", "证书：不可信（%1）").arg(check.trustProblem));
-    return lines;
 }
 
 bool AllSignaturesPass(const VerifyResult& result)
@@ -237,23 +211,6 @@ bool AllSignaturesPass(const VerifyResult& result)
             return false;
     }
     return true;
-}
-
-QStringList DescribeSignatures(const VerifyResult& result, const QString& name)
-{
-    if (result.signatures.empty())
-        return {QCoreApplication::translate("SignatureVerifier", "%1 没有数字签名").arg(name)};
-    QStringList lines;
-    int index = 0;
-    for (const SignatureCheck& check : result.signatures) {
-        lines << QCoreApplication::translate("SignatureVerifier", "签名 %1：%2")
-                     .arg(++index)
-                     .arg(SignatureCheckPasses(check) ? QCoreApplication::translate("SignatureVerifier", "有效")
-                                                      : QCoreApplication::translate("SignatureVerifier", "无效"));
-        for (const QString& line : DescribeSignatureCheck(check))
-            lines << QStringLiteral("  ") + line;
-    }
-    return lines;
 }
 
 } // namespace vermilion

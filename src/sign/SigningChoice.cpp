@@ -4,7 +4,6 @@
 #include "PdfSigner.h"
 #include "TimeStampClient.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <openssl/crypto.h>
@@ -22,14 +21,16 @@ void Wipe(QByteArray& secret)
 
 } // namespace
 
-StampResult SignWithChoice(const StampRequest& request, const SigningChoice& choice, QByteArray password)
+SignResult SignWithChoice(const StampRequest& request, const SigningChoice& choice, QByteArray password)
 {
     SignRequest sign;
     sign.stamp = request;
     QFile p12(choice.p12Path);
     if (!p12.open(QIODevice::ReadOnly)) {
         Wipe(password);
-        return {false, false, QCoreApplication::translate("PdfSigner", "无法读取证书文件 %1").arg(choice.p12Path)};
+        SignResult result;
+        result.failure = PathSignFailure(SignError::CertificateUnreadable, choice.p12Path);
+        return result;
     }
     // One byte more than a PKCS#12 file may have, so that a larger one is refused.
     sign.p12 = p12.read(MaxPkcs12Bytes + 1);
@@ -38,7 +39,7 @@ StampResult SignWithChoice(const StampRequest& request, const SigningChoice& cho
     sign.location = choice.location;
     if (!choice.tsaUrl.isEmpty())
         sign.timeStamp = HttpTimeStampSource(choice.tsaUrl);
-    const StampResult result = SignPdf(sign);
+    const SignResult result = SignPdf(sign);
     Wipe(sign.password);
     return result;
 }

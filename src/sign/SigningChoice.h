@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PdfStamper.h"
+#include "PdfSigner.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,8 +19,7 @@ struct SigningChoice {
 // Stamps as `request` says and signs with the chosen certificate: reads the
 // certificate file, asks the time-stamp authority when one is given, and
 // writes the output through SignPdf. The password is wiped when done; on
-// failure the result says why (in the interface's language) and nothing is
-// written.
-StampResult SignWithChoice(const StampRequest& request, const SigningChoice& choice, QByteArray password);
+// failure the result says why and nothing is written.
+SignResult SignWithChoice(const StampRequest& request, const SigningChoice& choice, QByteArray password);
 
 } // namespace vermilion

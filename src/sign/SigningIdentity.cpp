@@ -2,7 +2,6 @@
 
 #include "OpenSslSupport.h"
 
-#include <QCoreApplication>
 
 #include <openssl/bio.h>
 #include <openssl/crypto.h>
@@ -31,6 +30,13 @@ QString NameEntry(X509_NAME* name, int nid)
     return text;
 }
 
+SignFailure TimeFailure(SignError error, const ASN1_TIME* time)
+{
+    SignFailure failure(error);
+    failure.time = AsnTimeText(time);
+    return failure;
+}
+
 } // namespace
 
 QString CertificateSubjectName(X509* certificate)
@@ -53,23 +59,23 @@ SigningIdentity::~SigningIdentity()
 }
 
 std::unique_ptr<SigningIdentity> SigningIdentity::load(const QByteArray& p12Bytes, const QByteArray& password,
-                                                       QString* error)
+                                                       SignFailure* failure)
 {
-    auto fail = [&](const QString& message) -> std::unique_ptr<SigningIdentity> {
-        if (error)
-            *error = message;
+    auto fail = [&](const SignFailure& why) -> std::unique_ptr<SigningIdentity> {
+        if (failure)
+            *failure = why;
         ERR_clear_error();
         return nullptr;
     };
     LoadOpenSslProviders();
     if (p12Bytes.size() > MaxPkcs12Bytes)
-        return fail(QCoreApplication::translate("PdfSigner", "证书文件过大（超过 %1 KB）").arg(MaxPkcs12Bytes / 1024));
+        return fail(LimitSignFailure(SignError::CertificateFileTooLarge, MaxPkcs12Bytes / 1024));
     if (p12Bytes.isEmpty())
-        return fail(QCoreApplication::translate("PdfSigner", "证书文件不是 PKCS#12 文件（.p12 或 .pfx）"));
+        return fail(SignError::NotPkcs12);
     BioPtr in(BIO_new_mem_buf(p12Bytes.constData(), int(p12Bytes.size())));
     Pkcs12Ptr p12(d2i_PKCS12_bio(in.get(), nullptr));
     if (!p12)
-        return fail(QCoreApplication::translate("PdfSigner", "证书文件不是 PKCS#12 文件（.p12 或 .pfx）"));
+        return fail(SignError::NotPkcs12);
     // The password is kept only as long as it is needed.
     QByteArray secret = password;
     const bool macOk = PKCS12_mac_present(p12.get())
@@ -77,7 +83,7 @@ std::unique_ptr<SigningIdentity> SigningIdentity::load(const QByteArray& p12Byte
         : true;
     if (!macOk) {
         OPENSSL_cleanse(secret.data(), std::size_t(secret.size()));
-        return fail(QCoreApplication::translate("PdfSigner", "证书密码错误"));
+        return fail(SignError::WrongPassword);
     }
     EVP_PKEY* key = nullptr;
     X509* certificate = nullptr;
@@ -89,13 +95,13 @@ std::unique_ptr<SigningIdentity> SigningIdentity::load(const QByteArray& p12Byte
     identity->m_certificate = certificate;
     identity->m_chain = reinterpret_cast<STACK_OF_X509*>(chain);
     if (parsed != 1)
-        return fail(QCoreApplication::translate("PdfSigner", "无法读取证书文件：密码错误或使用了不支持的加密方式"));
+        return fail(SignError::Pkcs12Unreadable);
     if (!key)
-        return fail(QCoreApplication::translate("PdfSigner", "证书文件中没有私钥，无法签名"));
+        return fail(SignError::NoPrivateKey);
     if (!certificate)
-        return fail(QCoreApplication::translate("PdfSigner", "证书文件中没有与私钥对应的证书"));
+        return fail(SignError::NoCertificate);
     if (identity->certificateBytes() > MaxCertificateBytes)
-        return fail(QCoreApplication::translate("PdfSigner", "证书文件中的证书链过大（超过 %1 KB）").arg(MaxCertificateBytes / 1024));
+        return fail(LimitSignFailure(SignError::ChainTooLarge, MaxCertificateBytes / 1024));
     ERR_clear_error();
     return identity;
 }
@@ -114,40 +120,40 @@ QString SigningIdentity::subjectName() const
     return CertificateSubjectName(m_certificate);
 }
 
-bool SigningIdentity::usableAt(const QDateTime& when, QString* error) const
+bool SigningIdentity::usableAt(const QDateTime& when, SignFailure* failure) const
 {
-    auto fail = [&](const QString& message) {
-        if (error)
-            *error = message;
+    auto fail = [&](const SignFailure& why) {
+        if (failure)
+            *failure = why;
         ERR_clear_error();
         return false;
     };
     time_t now = time_t(when.toSecsSinceEpoch());
     if (X509_cmp_time(X509_get0_notBefore(m_certificate), &now) > 0)
-        return fail(QCoreApplication::translate("PdfSigner", "证书尚未生效（%1 起有效）").arg(AsnTimeText(X509_get0_notBefore(m_certificate))));
+        return fail(TimeFailure(SignError::NotYetValid, X509_get0_notBefore(m_certificate)));
     if (X509_cmp_time(X509_get0_notAfter(m_certificate), &now) < 0)
-        return fail(QCoreApplication::translate("PdfSigner", "证书已过期（有效期至 %1）").arg(AsnTimeText(X509_get0_notAfter(m_certificate))));
+        return fail(TimeFailure(SignError::Expired, X509_get0_notAfter(m_certificate)));
     // With no key usage the certificate may be used for anything.
     if ((X509_get_extension_flags(m_certificate) & EXFLAG_KUSAGE)
         && !(X509_get_key_usage(m_certificate) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)))
-        return fail(QCoreApplication::translate("PdfSigner", "证书的密钥用法不包括数字签名（digitalSignature 或 nonRepudiation）"));
+        return fail(SignError::NoSigningKeyUsage);
     if (X509_check_private_key(m_certificate, m_key) != 1)
-        return fail(QCoreApplication::translate("PdfSigner", "证书文件中的私钥与证书不符"));
+        return fail(SignError::KeyMismatch);
     // A trial signature, checked with the certificate's public key.
     const unsigned char probe[] = "vermilion";
     MdCtxPtr sign(EVP_MD_CTX_new());
     std::size_t length = 0;
     if (!sign || EVP_DigestSignInit(sign.get(), nullptr, EVP_sha256(), nullptr, m_key) != 1
         || EVP_DigestSign(sign.get(), nullptr, &length, probe, sizeof probe) != 1)
-        return fail(QCoreApplication::translate("PdfSigner", "证书的私钥不能用于签名"));
+        return fail(SignError::KeyCannotSign);
     std::vector<unsigned char> signature(length);
     if (EVP_DigestSign(sign.get(), signature.data(), &length, probe, sizeof probe) != 1)
-        return fail(QCoreApplication::translate("PdfSigner", "证书的私钥不能用于签名"));
+        return fail(SignError::KeyCannotSign);
     MdCtxPtr verify(EVP_MD_CTX_new());
     if (!verify
         || EVP_DigestVerifyInit(verify.get(), nullptr, EVP_sha256(), nullptr, X509_get0_pubkey(m_certificate)) != 1
         || EVP_DigestVerify(verify.get(), signature.data(), length, probe, sizeof probe) != 1)
-        return fail(QCoreApplication::translate("PdfSigner", "证书文件中的私钥与证书不符"));
+        return fail(SignError::KeyMismatch);
     ERR_clear_error();
     return true;
 }

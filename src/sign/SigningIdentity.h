@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SignFailure.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -20,16 +22,18 @@ public:
     SigningIdentity(const SigningIdentity&) = delete;
     SigningIdentity& operator=(const SigningIdentity&) = delete;
 
-    // Reads the file's bytes with the password; nothing with `error` set
-    // (a message for the user) when it is not a PKCS#12 file, the password
+    // Reads the file's bytes with the password; nothing with `failure` set
+    // when it is not a PKCS#12 file, the password
     // is wrong, or it holds no certificate with its key. Files made by older
     // tools (RC2, 3DES) are read too.
-    static std::unique_ptr<SigningIdentity> load(const QByteArray& p12, const QByteArray& password, QString* error);
+    static std::unique_ptr<SigningIdentity> load(const QByteArray& p12, const QByteArray& password,
+                                                 SignFailure* failure);
 
     // Whether the certificate may sign at `when`: valid then, key usage
     // allowing digital signatures (or no key usage given), and a key that
-    // signs what the certificate's public key verifies. A message otherwise.
-    bool usableAt(const QDateTime& when, QString* error) const;
+    // signs what the certificate's public key verifies. `failure` set
+    // otherwise.
+    bool usableAt(const QDateTime& when, SignFailure* failure) const;
 
     EVP_PKEY* key() const { return m_key; }
     X509* certificate() const { return m_certificate; }

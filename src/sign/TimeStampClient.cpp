@@ -2,7 +2,6 @@
 
 #include "OpenSslSupport.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -26,6 +25,13 @@ struct TsReqFree {
 struct TsRespFree {
     void operator()(TS_RESP* r) const { TS_RESP_free(r); }
 };
+
+SignFailure StatusFailure(SignError error, const QString& url, long long status)
+{
+    SignFailure failure = PathSignFailure(error, url);
+    failure.status = status;
+    return failure;
+}
 
 // The DER request, and its nonce.
 QByteArray BuildRequest(const QByteArray& digest, quint64 nonceValue)
@@ -54,36 +60,36 @@ QByteArray BuildRequest(const QByteArray& digest, quint64 nonceValue)
 }
 
 std::optional<QByteArray> ReadAnswer(const QByteArray& answer, const QByteArray& digest, quint64 nonceValue,
-                                     QString* error)
+                                     SignFailure* failure)
 {
-    auto fail = [&](const QString& message) -> std::optional<QByteArray> {
-        *error = message;
+    auto fail = [&](const SignFailure& why) -> std::optional<QByteArray> {
+        *failure = why;
         ERR_clear_error();
         return std::nullopt;
     };
     const unsigned char* p = reinterpret_cast<const unsigned char*>(answer.constData());
     std::unique_ptr<TS_RESP, TsRespFree> response(d2i_TS_RESP(nullptr, &p, long(answer.size())));
     if (!response)
-        return fail(QCoreApplication::translate("PdfSigner", "时间戳服务器的回答不是时间戳响应"));
+        return fail(SignError::TimeStampNotResponse);
     const long status = ASN1_INTEGER_get(TS_STATUS_INFO_get0_status(TS_RESP_get_status_info(response.get())));
     if (status != 0 && status != 1)
-        return fail(QCoreApplication::translate("PdfSigner", "时间戳服务器拒绝了请求（状态 %1）").arg(status));
+        return fail(StatusFailure(SignError::TimeStampRejected, {}, status));
     TS_TST_INFO* info = TS_RESP_get_tst_info(response.get());
     PKCS7* token = TS_RESP_get_token(response.get());
     if (!info || !token)
-        return fail(QCoreApplication::translate("PdfSigner", "时间戳服务器的回答中没有时间戳"));
+        return fail(SignError::TimeStampMissing);
     ASN1_OCTET_STRING* imprint = TS_MSG_IMPRINT_get_msg(TS_TST_INFO_get_msg_imprint(info));
     const QByteArray stamped(reinterpret_cast<const char*>(ASN1_STRING_get0_data(imprint)), ASN1_STRING_length(imprint));
     if (stamped != digest)
-        return fail(QCoreApplication::translate("PdfSigner", "时间戳服务器返回的时间戳不是对本签名的摘要"));
+        return fail(SignError::TimeStampWrongDigest);
     uint64_t nonce = 0;
     const ASN1_INTEGER* answered = TS_TST_INFO_get_nonce(info);
     if (!answered || ASN1_INTEGER_get_uint64(&nonce, answered) != 1 || nonce != nonceValue)
-        return fail(QCoreApplication::translate("PdfSigner", "时间戳服务器返回的时间戳不是对本次请求的回答"));
+        return fail(SignError::TimeStampWrongNonce);
     unsigned char* der = nullptr;
     const int length = i2d_PKCS7(token, &der);
     if (length <= 0)
-        return fail(QCoreApplication::translate("PdfSigner", "时间戳服务器的回答中没有时间戳"));
+        return fail(SignError::TimeStampMissing);
     QByteArray out(reinterpret_cast<const char*>(der), length);
     OPENSSL_free(der);
     return out;
@@ -93,17 +99,17 @@ std::optional<QByteArray> ReadAnswer(const QByteArray& answer, const QByteArray&
 
 TimeStampSource HttpTimeStampSource(const QString& url, int timeoutMs)
 {
-    return [url, timeoutMs](const QByteArray& digest, QString* error) -> std::optional<QByteArray> {
+    return [url, timeoutMs](const QByteArray& digest, SignFailure* failure) -> std::optional<QByteArray> {
         LoadOpenSslProviders();
         const QUrl address(url);
         if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))) {
-            *error = QCoreApplication::translate("PdfSigner", "时间戳服务器地址无效：%1").arg(url);
+            *failure = PathSignFailure(SignError::TimeStampUrlInvalid, url);
             return std::nullopt;
         }
         const quint64 nonce = QRandomGenerator::system()->generate64() >> 1;
         const QByteArray body = BuildRequest(digest, nonce);
         if (body.isEmpty()) {
-            *error = QCoreApplication::translate("PdfSigner", "无法生成时间戳请求");
+            *failure = SignError::TimeStampRequest;
             return std::nullopt;
         }
         QNetworkAccessManager network;
@@ -125,22 +131,23 @@ TimeStampSource HttpTimeStampSource(const QString& url, int timeoutMs)
             loop.exec();
         const bool timedOut = !timer.isActive();
         const QByteArray answer = reply->isOpen() ? reply->read(MaxAnswerBytes + 1) : QByteArray();
-        const QNetworkReply::NetworkError failure = reply->error();
+        const QNetworkReply::NetworkError networkError = reply->error();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         reply->deleteLater();
         if (timedOut) {
-            *error = QCoreApplication::translate("PdfSigner", "时间戳服务器 %1 在 %2 秒内没有回答").arg(url).arg(timeoutMs / 1000);
+            *failure = PathSignFailure(SignError::TimeStampTimeout, url);
+            failure->limit = timeoutMs / 1000;
             return std::nullopt;
         }
-        if (failure != QNetworkReply::NoError || status != 200) {
-            *error = QCoreApplication::translate("PdfSigner", "时间戳服务器 %1 出错（HTTP %2）").arg(url).arg(status);
+        if (networkError != QNetworkReply::NoError || status != 200) {
+            *failure = StatusFailure(SignError::TimeStampHttp, url, status);
             return std::nullopt;
         }
         if (answer.size() > MaxAnswerBytes) {
-            *error = QCoreApplication::translate("PdfSigner", "时间戳服务器的回答过大");
+            *failure = SignError::TimeStampAnswerTooLarge;
             return std::nullopt;
         }
-        return ReadAnswer(answer, digest, nonce, error);
+        return ReadAnswer(answer, digest, nonce, failure);
     };
 }
 

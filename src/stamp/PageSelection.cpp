@@ -1,6 +1,5 @@
 #include "PageSelection.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -19,39 +18,46 @@ std::optional<int> PageNumber(const QString& text)
     return page;
 }
 
+StampFailure InvalidPart(const QString& part)
+{
+    StampFailure failure(StampError::InvalidPageList);
+    failure.input = part.trimmed();
+    return failure;
+}
+
 } // namespace
 
-std::optional<std::vector<int>> ParsePageList(const QString& text, int pageCount, QString* error)
+std::optional<std::vector<int>> ParsePageList(const QString& text, int pageCount, StampFailure* failure)
 {
-    auto fail = [error](const QString& message) -> std::optional<std::vector<int>> {
-        if (error)
-            *error = message;
+    auto fail = [failure](const StampFailure& why) -> std::optional<std::vector<int>> {
+        if (failure)
+            *failure = why;
         return std::nullopt;
     };
     const QString list = text.trimmed();
     if (list.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0 || list == QStringLiteral("全部")) {
         if (pageCount < 1)
-            return fail(QCoreApplication::translate("PageSelection", "文档没有页面"));
+            return fail(StampError::NoPageInDocument);
         std::vector<int> all(std::size_t(pageCount), 0);
         for (int i = 0; i < pageCount; ++i)
             all[std::size_t(i)] = i;
         return all;
     }
     if (list.isEmpty())
-        return fail(QCoreApplication::translate("PageSelection", "没有指定页码"));
+        return fail(StampError::NoPageList);
     // Ranges first, merged, so that a list repeating a long range many
     // times costs no more than the document's pages.
     std::vector<std::pair<int, int>> ranges;
     for (const QString& part : list.split(QLatin1Char(','))) {
         const QStringList ends = part.split(QLatin1Char('-'));
         if (ends.size() > 2)
-            return fail(QCoreApplication::translate("PageSelection", "页码“%1”无效").arg(part.trimmed()));
+            return fail(InvalidPart(part));
         const std::optional<int> first = PageNumber(ends.front());
         const std::optional<int> last = ends.size() == 2 ? PageNumber(ends.back()) : first;
         if (!first || !last || *last < *first)
-            return fail(QCoreApplication::translate("PageSelection", "页码“%1”无效").arg(part.trimmed()));
+            return fail(InvalidPart(part));
         if (*last > pageCount)
-            return fail(QCoreApplication::translate("PageSelection", "第 %1 页不存在（文档共 %2 页）").arg(*last).arg(pageCount));
+            return fail(PageStampFailure(StampError::PageMissing, *last, pageCount));
         ranges.emplace_back(*first - 1, *last - 1);
     }
     std::sort(ranges.begin(), ranges.end());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StampFailure.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,8 +12,8 @@ namespace vermilion {
 // The pages of a document named by a list such as "2", "1,3-5" or "all":
 // page numbers from 1, ranges with a hyphen, separated by commas, blanks
 // allowed. The result is ascending and without repeats (0-based indices).
-// Nothing, with `error` set, when the text is not such a list or names a
+// Nothing, with `failure` set, when the text is not such a list or names a
 // page the document does not have.
-std::optional<std::vector<int>> ParsePageList(const QString& text, int pageCount, QString* error = nullptr);
+std::optional<std::vector<int>> ParsePageList(const QString& text, int pageCount, StampFailure* failure = nullptr);
 
 } // namespace vermilion

@@ -1,6 +1,5 @@
 #include "PdfInput.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <qpdf/QPDFExc.hh>
@@ -24,9 +23,28 @@ namespace {
 // A larger document is not read into memory.
 constexpr qint64 MaxPdfFileSize = qint64(2) << 30;
 
-QString Unreadable(const QString& path)
+PdfProblem Problem(StampError error, const QString& path)
 {
-    return QCoreApplication::translate("PdfStamper", "打开失败 %1：不是可读的 PDF 文件").arg(path);
+    return PdfProblem{FileStampFailure(error, path)};
+}
+
+PdfProblem Unreadable(const QString& path)
+{
+    return Problem(StampError::NotReadablePdf, path);
+}
+
+PdfProblem WithLimit(StampError error, const QString& path, long long limit)
+{
+    PdfProblem problem = Problem(error, path);
+    problem.failure.limit = limit;
+    return problem;
+}
+
+PdfProblem PageUnreadable(const QString& path, long long page)
+{
+    PdfProblem problem = Problem(StampError::PageUnreadable, path);
+    problem.failure.page = int(page);
+    return problem;
 }
 
 QByteArray ReadWholeFile(const QString& path)
@@ -36,20 +54,17 @@ QByteArray ReadWholeFile(const QString& path)
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT)
-            throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：文件不存在").arg(path)};
-        throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：%2")
-                             .arg(path, QString::fromLocal8Bit(std::strerror(error)))};
+            throw Problem(StampError::FileMissing, path);
+        throw PdfProblem{FileStampFailure(StampError::OpenFailed, path, error)};
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：不是普通文件").arg(path)};
+        throw Problem(StampError::NotRegularFile, path);
     }
     if (info.st_size > MaxPdfFileSize) {
         ::close(fd);
-        throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：文件太大（最多 %2 GB）")
-                             .arg(path)
-                             .arg(MaxPdfFileSize >> 30)};
+        throw WithLimit(StampError::FileTooLarge, path, MaxPdfFileSize >> 30);
     }
     QByteArray bytes;
     bytes.resize(qsizetype(info.st_size));
@@ -95,10 +110,7 @@ void CheckDeclaredSizes(const QByteArray& bytes, const QString& path)
     // declare a small fraction of this.
     const long long limit = std::max<long long>(bytes.size(), 4096);
     auto refuse = [&path](long long declared) {
-        throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：文件声明了 %2 个对象，"
-                                                                   "比文件本身能容纳的多得多，可能是损坏或恶意的文件")
-                             .arg(path)
-                             .arg(declared)};
+        throw WithLimit(StampError::TooManyObjects, path, declared);
     };
     for (qsizetype at = bytes.indexOf("/Size"); at >= 0; at = bytes.indexOf("/Size", at + 5)) {
         const long long size = NumberAfter(bytes, at + 5);
@@ -131,10 +143,10 @@ void CheckPageTree(QPDF& pdf, const QString& path)
 {
     QPDFObjectHandle root = pdf.getRoot();
     if (!root.isDictionary())
-        throw PdfProblem{Unreadable(path)};
+        throw Unreadable(path);
     QPDFObjectHandle top = root.getKey("/Pages");
     if (!top.isDictionary())
-        throw PdfProblem{Unreadable(path)};
+        throw Unreadable(path);
     std::vector<std::pair<QPDFObjectHandle, int>> stack{{top, 0}};
     std::set<QPDFObjGen> seen;
     long long leaves = 0;
@@ -142,22 +154,18 @@ void CheckPageTree(QPDF& pdf, const QString& path)
         auto [node, depth] = stack.back();
         stack.pop_back();
         if (!node.isDictionary()) {
-            throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：第 %2 页无法读取")
-                                 .arg(path)
-                                 .arg(leaves + 1)};
+            throw PageUnreadable(path, leaves + 1);
         }
         const QPDFObjGen id = node.getObjGen();
         if (id.isIndirect() && !seen.insert(id).second)
-            throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：页面树中有循环").arg(path)};
+            throw Problem(StampError::PageTreeLoop, path);
         QPDFObjectHandle kids = node.getKey("/Kids");
         if (!kids.isArray()) {
             ++leaves;
             continue;
         }
         if (depth + 1 > MaxPageTreeDepth)
-            throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：页面树超过 %2 层，无法处理")
-                                 .arg(path)
-                                 .arg(MaxPageTreeDepth)};
+            throw WithLimit(StampError::PageTreeTooDeep, path, MaxPageTreeDepth);
         const int count = kids.getArrayNItems();
         for (int i = count - 1; i >= 0; --i)
             stack.emplace_back(kids.getArrayItem(i), depth + 1);
@@ -175,13 +183,13 @@ PdfInput::PdfInput(const QString& path)
         m_pdf->processMemoryFile(QFile::encodeName(path).constData(), m_bytes.constData(), std::size_t(m_bytes.size()));
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
-            throw PdfProblem{QCoreApplication::translate("PdfStamper", "无法盖章：%1 已加密").arg(path)};
-        throw PdfProblem{Unreadable(path)};
+            throw Problem(StampError::Encrypted, path);
+        throw Unreadable(path);
     } catch (const std::exception&) {
-        throw PdfProblem{Unreadable(path)};
+        throw Unreadable(path);
     }
     if (m_pdf->isEncrypted())
-        throw PdfProblem{QCoreApplication::translate("PdfStamper", "无法盖章：%1 已加密").arg(path)};
+        throw Problem(StampError::Encrypted, path);
     if (m_pdf->anyWarnings()) {
         for (const QPDFExc& warning : m_pdf->getWarnings())
             if (warning.getErrorCode() == qpdf_e_damaged_pdf)
@@ -193,13 +201,11 @@ PdfInput::PdfInput(const QString& path)
     } catch (const PdfProblem&) {
         throw;
     } catch (const std::exception&) {
-        throw PdfProblem{Unreadable(path)};
+        throw Unreadable(path);
     }
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
         if (!m_pages[i].getObjectHandle().isDictionary())
-            throw PdfProblem{QCoreApplication::translate("PdfStamper", "打开失败 %1：第 %2 页无法读取")
-                                 .arg(path)
-                                 .arg(i + 1)};
+            throw PageUnreadable(path, static_cast<long long>(i) + 1);
     }
 }
 

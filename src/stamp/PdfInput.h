@@ -3,6 +3,8 @@
 // A PDF document read for stamping or signing, with qpdf. Internal to the
 // stamping library: it includes qpdf's headers.
 
+#include "StampFailure.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,9 +16,9 @@
 
 namespace vermilion {
 
-// Why a document cannot be used, in the user's words.
+// Why a document cannot be used (thrown inside the stamping library).
 struct PdfProblem {
-    QString message;
+    StampFailure failure;
 };
 
 // The deepest page tree that is read (real documents are a few levels

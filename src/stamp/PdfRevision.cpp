@@ -2,7 +2,6 @@
 
 #include "PdfInput.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,9 +18,9 @@ namespace {
 constexpr int MaxFieldDepth = 32;
 constexpr int MaxFields = 100000;
 
-QString Unreadable(const QString& path)
+StampFailure Unreadable(const QString& path)
 {
-    return QCoreApplication::translate("PdfStamper", "打开失败 %1：不是可读的 PDF 文件").arg(path);
+    return FileStampFailure(StampError::NotReadablePdf, path);
 }
 
 // Visits each field of the form with its full name and inherited /FT.
@@ -85,18 +84,18 @@ int DocMdpOf(QPDFObjectHandle signature)
 
 } // namespace
 
-std::unique_ptr<PdfRevision> PdfRevision::open(const QString& path, QString* error)
+std::unique_ptr<PdfRevision> PdfRevision::open(const QString& path, StampFailure* failure)
 {
-    auto fail = [&](const QString& message) -> std::unique_ptr<PdfRevision> {
-        if (error)
-            *error = message;
+    auto fail = [&](const StampFailure& why) -> std::unique_ptr<PdfRevision> {
+        if (failure)
+            *failure = why;
         return nullptr;
     };
     const QFileInfo info(path);
     if (!info.exists())
-        return fail(QCoreApplication::translate("PdfStamper", "打开失败 %1：文件不存在").arg(path));
+        return fail(FileStampFailure(StampError::FileMissing, path));
     if (!info.isFile())
-        return fail(QCoreApplication::translate("PdfStamper", "打开失败 %1：不是普通文件").arg(path));
+        return fail(FileStampFailure(StampError::NotRegularFile, path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(Unreadable(path));
@@ -107,7 +106,7 @@ std::unique_ptr<PdfRevision> PdfRevision::open(const QString& path, QString* err
         // The checks every stamped document passes, before qpdf reads it.
         CheckDeclaredSizes(revision->m_source, path);
     } catch (const PdfProblem& problem) {
-        return fail(problem.message);
+        return fail(problem.failure);
     }
     revision->m_pdf = std::make_unique<QPDF>();
     QPDF& pdf = *revision->m_pdf;
@@ -116,7 +115,7 @@ std::unique_ptr<PdfRevision> PdfRevision::open(const QString& path, QString* err
         pdf.processMemoryFile(QFile::encodeName(path).constData(), revision->m_source.constData(),
                               std::size_t(revision->m_source.size()));
         if (pdf.isEncrypted())
-            return fail(QCoreApplication::translate("PdfStamper", "无法盖章：%1 已加密").arg(path));
+            return fail(FileStampFailure(StampError::Encrypted, path));
         QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
         revision->m_sourceSize = size.isInteger() && size.getIntValue() > 0 && size.getIntValue() < (1 << 30)
             ? int(size.getIntValue())
@@ -127,10 +126,10 @@ std::unique_ptr<PdfRevision> PdfRevision::open(const QString& path, QString* err
             return fail(Unreadable(path));
         CheckPageTree(pdf, path);
     } catch (const PdfProblem& problem) {
-        return fail(problem.message);
+        return fail(problem.failure);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
-            return fail(QCoreApplication::translate("PdfStamper", "无法盖章：%1 已加密").arg(path));
+            return fail(FileStampFailure(StampError::Encrypted, path));
         return fail(Unreadable(path));
     } catch (const std::exception&) {
         return fail(Unreadable(path));
@@ -164,7 +163,8 @@ QPDFObjectHandle PdfRevision::add(QPDFObjectHandle object)
     return added;
 }
 
-std::optional<AppendedUpdate> PdfRevision::write(const std::map<int, QByteArray>& customBodies, QString* error)
+std::optional<AppendedUpdate> PdfRevision::write(const std::map<int, QByteArray>& customBodies,
+                                                StampFailure* failure)
 {
     try {
         // Objects brought in from elsewhere (the seal's form and what it
@@ -211,8 +211,8 @@ std::optional<AppendedUpdate> PdfRevision::write(const std::map<int, QByteArray>
         trailer.size = m_sourceSize;
         return AppendUpdate(m_source, m_tail, objects, trailer);
     } catch (const std::exception& e) {
-        if (error)
-            *error = QCoreApplication::translate("PdfStamper", "无法盖章：%1").arg(QString::fromLocal8Bit(e.what()));
+        if (failure)
+            *failure = LibraryStampFailure(e.what());
         return std::nullopt;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IncrementalUpdate.h"
+#include "StampFailure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,10 +21,9 @@ namespace vermilion {
 // were marked changed or added are written after them.
 class PdfRevision {
 public:
-    // Opens the file; nothing with `error` set (a message for the user) when
-    // it is not a readable, unencrypted PDF with a usable cross-reference
-    // tail.
-    static std::unique_ptr<PdfRevision> open(const QString& path, QString* error);
+    // Opens the file; nothing with `failure` set when it is not a readable,
+    // unencrypted PDF with a usable cross-reference tail.
+    static std::unique_ptr<PdfRevision> open(const QString& path, StampFailure* failure);
 
     QPDF& pdf() { return *m_pdf; }
     const QByteArray& source() const { return m_source; }
@@ -43,7 +43,7 @@ public:
 
     // The source and the revision; `customBodies` replace the written text
     // of those new objects (a signature dictionary with its placeholders).
-    std::optional<AppendedUpdate> write(const std::map<int, QByteArray>& customBodies, QString* error);
+    std::optional<AppendedUpdate> write(const std::map<int, QByteArray>& customBodies, StampFailure* failure);
 
 private:
     PdfRevision() = default;

@@ -1,13 +1,11 @@
 #include "PdfStamper.h"
 
 #include "AtomicFile.h"
-#include "FileFailureText.h"
 #include "PdfInput.h"
 #include "PdfPageGeometry.h"
 #include "RevisionStamp.h"
 #include "StampPlacement.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,24 +31,26 @@ namespace {
 
 constexpr double PointsPerMm = 72.0 / 25.4;
 
-StampResult Failure(const QString& message)
+StampResult Failure(const StampFailure& failure)
 {
-    return {false, false, message};
+    StampResult result;
+    result.failure = failure;
+    return result;
 }
 
 } // namespace
 
-int PdfPageCount(const QString& path, QString* error)
+int PdfPageCount(const QString& path, StampFailure* failure)
 {
     try {
         PdfInput input(path);
         return int(input.pages().size());
     } catch (const PdfProblem& problem) {
-        if (error)
-            *error = problem.message;
+        if (failure)
+            *failure = problem.failure;
     } catch (const std::exception&) {
-        if (error)
-            *error = QCoreApplication::translate("PdfStamper", "打开失败 %1：不是可读的 PDF 文件").arg(path);
+        if (failure)
+            *failure = FileStampFailure(StampError::NotReadablePdf, path);
     }
     return -1;
 }
@@ -66,19 +66,18 @@ bool IsSameFile(const QString& first, const QString& second)
 StampResult StampPdf(const StampRequest& request)
 {
     if (request.pages.empty())
-        return Failure(QCoreApplication::translate("PdfStamper", "没有要盖章的页面"));
+        return Failure(StampError::NoPagesChosen);
     if (!(request.sealSizeMm.width() > 0) || !(request.sealSizeMm.height() > 0)
         || !std::isfinite(request.sealSizeMm.width()) || !std::isfinite(request.sealSizeMm.height()))
-        return Failure(QCoreApplication::translate("PdfStamper", "图章的实际尺寸无效"));
+        return Failure(StampError::InvalidSealSize);
     if (!std::isfinite(request.centreMm.x()) || !std::isfinite(request.centreMm.y()))
-        return Failure(QCoreApplication::translate("PdfStamper", "图章中心的位置无效"));
+        return Failure(StampError::InvalidCentre);
     if (QFileInfo(request.outputPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
-        return Failure(QCoreApplication::translate("PdfStamper", "保存失败 %1：盖章后的文档只能保存为 .pdf 文件")
-                           .arg(request.outputPath));
+        return Failure(FileStampFailure(StampError::OutputNotPdf, request.outputPath));
     // The same file under another name (a hard link, a bind mount, a
     // symbolic link) is the source too.
     if (IsSameFile(request.sourcePath, request.outputPath))
-        return Failure(QCoreApplication::translate("PdfStamper", "保存失败 %1：不能覆盖原文件").arg(request.outputPath));
+        return Failure(FileStampFailure(StampError::OverwritesSource, request.outputPath));
 
     QByteArray written;
     try {
@@ -92,7 +91,7 @@ StampResult StampPdf(const StampRequest& request)
         const int total = int(request.pages.size());
         for (int index : request.pages) {
             if (index < 0 || index >= int(pages.size()))
-                return Failure(QCoreApplication::translate("PdfStamper", "第 %1 页不存在（文档共 %2 页）").arg(index + 1).arg(pages.size()));
+                return Failure(PageStampFailure(StampError::PageMissing, index + 1, int(pages.size())));
         }
 
         QPDF seal;
@@ -100,7 +99,7 @@ StampResult StampPdf(const StampRequest& request)
         seal.processMemoryFile("seal", request.sealPdf.constData(), std::size_t(request.sealPdf.size()));
         std::vector<QPDFPageObjectHelper> sealPages = QPDFPageDocumentHelper(seal).getAllPages();
         if (sealPages.size() != 1)
-            return Failure(QCoreApplication::translate("PdfStamper", "图章 PDF 无效"));
+            return Failure(StampError::InvalidSealPdf);
         const QRectF formBox = PdfBox(sealPages.front().getMediaBox());
         QPDFObjectHandle form = pdf.copyForeignObject(sealPages.front().getFormXObjectForPage(false));
         // Ink is laid on, not painted over: black text stays black under it.
@@ -122,7 +121,7 @@ StampResult StampPdf(const StampRequest& request)
             QPDFPageObjectHelper& page = pages[std::size_t(index)];
             const std::optional<PageGeometry> known = ReadPageGeometry(page);
             if (!known)
-                return Failure(QCoreApplication::translate("PdfStamper", "第 %1 页的页面尺寸无效，无法盖章").arg(index + 1));
+                return Failure(PageStampFailure(StampError::InvalidPageSize, index + 1));
             const PageGeometry& geometry = *known;
             const QSizeF shown = ShownPageSize(geometry);
             QPointF centre = centrePt;
@@ -134,19 +133,14 @@ StampResult StampPdf(const StampRequest& request)
                 centre = QPointF(left + sealPt.width() / 2, centrePt.y());
                 clipShown = QRectF(shown.width() - slice, centrePt.y() - sealPt.height() / 2, slice, sealPt.height());
                 if (!IsOnShownPage(geometry, QPointF(shown.width(), centrePt.y())))
-                    return Failure(QCoreApplication::translate("PdfStamper", "骑缝章的高度 %1 毫米不在第 %2 页上")
-                                       .arg(request.centreMm.y())
-                                       .arg(index + 1));
+                    return Failure(OffPage(StampError::CrossPageSealOffPage, request, index));
             } else if (!IsOnShownPage(geometry, centre)) {
-                return Failure(QCoreApplication::translate("PdfStamper", "图章中心 (%1, %2) 毫米不在第 %3 页上")
-                                   .arg(request.centreMm.x())
-                                   .arg(request.centreMm.y())
-                                   .arg(index + 1));
+                return Failure(OffPage(StampError::CentreOffPage, request, index));
             }
             const PdfMatrix matrix = PlaceOnShownPage(geometry, formBox, centre, sealPt);
             const QRectF clip = ShownRectToUserSpace(geometry, clipShown);
             if (!UsableMatrix(matrix))
-                return Failure(QCoreApplication::translate("PdfStamper", "第 %1 页的页面尺寸无效，无法盖章").arg(index + 1));
+                return Failure(PageStampFailure(StampError::InvalidPageSize, index + 1));
 
             QPDFObjectHandle resources = page.getAttribute("/Resources", true);
             if (!resources.isDictionary()) {
@@ -171,8 +165,11 @@ StampResult StampPdf(const StampRequest& request)
                                      &pdf, "Q\n" + PlaceFormContent(name, state, matrix, request.straddle ? &clip : nullptr)),
                                  false);
             ++done;
-            if (request.progress && !request.progress(done, total))
-                return {false, true, QString()};
+            if (request.progress && !request.progress(done, total)) {
+                StampResult cancelled;
+                cancelled.cancelled = true;
+                return cancelled;
+            }
         }
 
         QPDFWriter writer(pdf);
@@ -184,15 +181,17 @@ StampResult StampPdf(const StampRequest& request)
         std::unique_ptr<Buffer> buffer(writer.getBuffer());
         written = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
     } catch (const PdfProblem& problem) {
-        return Failure(problem.message);
+        return Failure(problem.failure);
     } catch (const std::exception& e) {
-        return Failure(QCoreApplication::translate("PdfStamper", "无法盖章：%1").arg(QString::fromLocal8Bit(e.what())));
+        return Failure(LibraryStampFailure(e.what()));
     }
 
     AtomicFile file(QFile::encodeName(request.outputPath).toStdString());
     if (!file.open() || !file.write(written.constData(), std::size_t(written.size())) || !file.commit())
-        return Failure(FileFailureText(FileAction::Save, request.outputPath, file.error()));
-    return {true, false, QString()};
+        return Failure(FileStampFailure(StampError::SaveFailed, request.outputPath, file.error()));
+    StampResult result;
+    result.ok = true;
+    return result;
 }
 
 } // namespace vermilion

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "StampFailure.h"
+
 #include <QByteArray>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,15 +41,16 @@ struct StampRequest {
 struct StampResult {
     bool ok = false;
     bool cancelled = false;
-    // What the user is shown: on failure why; on success a warning or
-    // empty (the new seal is an unsigned change after a document's
-    // signatures).
-    QString message;
+    // Why it failed (neither ok nor cancelled); StampFailureText() words it.
+    std::optional<StampFailure> failure;
+    // On success: the document carries signatures, and the new seal is an
+    // unsigned change made after them (UnsignedChangeNoticeText()).
+    bool unsignedAfterSignatures = false;
 };
 
-// The number of pages of a PDF, or -1 with `error` set when it cannot be
+// The number of pages of a PDF, or -1 with `failure` set when it cannot be
 // read (not a PDF, damaged beyond repair, encrypted).
-int PdfPageCount(const QString& path, QString* error = nullptr);
+int PdfPageCount(const QString& path, StampFailure* failure = nullptr);
 
 // Whether the two paths name one file (the same device and inode), however
 // they reach it.

@@ -1,10 +1,8 @@
 #include "RevisionStamp.h"
 
 #include "AtomicFile.h"
-#include "FileFailureText.h"
 #include "PdfPageGeometry.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,28 +20,37 @@ constexpr double PointsPerMm = 72.0 / 25.4;
 
 } // namespace
 
+StampFailure OffPage(StampError error, const StampRequest& request, int pageIndex)
+{
+    StampFailure failure = PageStampFailure(error, pageIndex + 1);
+    failure.centreXMm = request.centreMm.x();
+    failure.centreYMm = request.centreMm.y();
+    return failure;
+}
+
 std::string PlacedFormText(const std::string& name, const RevisionStampPlace& place, const std::string& state)
 {
     return PlaceFormContent(name, state, place.matrix, place.clip ? &*place.clip : nullptr);
 }
 
 std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revision, const StampRequest& request,
-                                                             QPDFObjectHandle& form, bool drawFirst, QString* error)
+                                                             QPDFObjectHandle& form, bool drawFirst,
+                                                             StampFailure* failure, bool* cancelled)
 {
-    auto fail = [&](const QString& message) -> std::optional<std::vector<RevisionStampPlace>> {
-        if (error)
-            *error = message;
+    auto fail = [&](const StampFailure& why) -> std::optional<std::vector<RevisionStampPlace>> {
+        if (failure)
+            *failure = why;
         return std::nullopt;
     };
     if (request.pages.empty())
-        return fail(QCoreApplication::translate("PdfStamper", "没有要盖章的页面"));
+        return fail(StampError::NoPagesChosen);
     if (!(request.sealSizeMm.width() > 0) || !(request.sealSizeMm.height() > 0))
-        return fail(QCoreApplication::translate("PdfStamper", "图章的实际尺寸无效"));
+        return fail(StampError::InvalidSealSize);
     QPDF& pdf = revision.pdf();
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
     for (int index : request.pages) {
         if (index < 0 || index >= int(pages.size()))
-            return fail(QCoreApplication::translate("PdfStamper", "第 %1 页不存在（文档共 %2 页）").arg(index + 1).arg(pages.size()));
+            return fail(PageStampFailure(StampError::PageMissing, index + 1, int(pages.size())));
     }
 
     auto seal = std::make_shared<QPDF>();
@@ -53,7 +60,7 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
     seal->processMemoryFile("seal", sealBytes->constData(), std::size_t(sealBytes->size()));
     std::vector<QPDFPageObjectHelper> sealPages = QPDFPageDocumentHelper(*seal).getAllPages();
     if (sealPages.size() != 1)
-        return fail(QCoreApplication::translate("PdfStamper", "图章 PDF 无效"));
+        return fail(StampError::InvalidSealPdf);
     const QRectF formBox = PdfBox(sealPages.front().getMediaBox());
     // New numbers come after the source's own, free ones included.
     revision.add(QPDFObjectHandle::newNull());
@@ -84,7 +91,7 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
         QPDFPageObjectHelper& page = pages[std::size_t(index)];
         const std::optional<PageGeometry> known = ReadPageGeometry(page);
         if (!known)
-            return fail(QCoreApplication::translate("PdfStamper", "第 %1 页的页面尺寸无效，无法盖章").arg(index + 1));
+            return fail(PageStampFailure(StampError::InvalidPageSize, index + 1));
         const PageGeometry& geometry = *known;
         const QSizeF shown = ShownPageSize(geometry);
         QPointF centre = centrePt;
@@ -98,20 +105,15 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
             shownRect = QRectF(shown.width() - slice, centrePt.y() - sealPt.height() / 2, slice, sealPt.height());
             place.clip = ShownRectToUserSpace(geometry, shownRect);
             if (!IsOnShownPage(geometry, QPointF(shown.width(), centrePt.y())))
-                return fail(QCoreApplication::translate("PdfStamper", "骑缝章的高度 %1 毫米不在第 %2 页上")
-                                .arg(request.centreMm.y())
-                                .arg(index + 1));
+                return fail(OffPage(StampError::CrossPageSealOffPage, request, index));
         } else if (!IsOnShownPage(geometry, centre)) {
-            return fail(QCoreApplication::translate("PdfStamper", "图章中心 (%1, %2) 毫米不在第 %3 页上")
-                            .arg(request.centreMm.x())
-                            .arg(request.centreMm.y())
-                            .arg(index + 1));
+            return fail(OffPage(StampError::CentreOffPage, request, index));
         }
         place.page = page.getObjectHandle();
         place.pageIndex = index;
         place.matrix = PlaceOnShownPage(geometry, formBox, centre, sealPt);
         if (!UsableMatrix(place.matrix))
-            return fail(QCoreApplication::translate("PdfStamper", "第 %1 页的页面尺寸无效，无法盖章").arg(index + 1));
+            return fail(PageStampFailure(StampError::InvalidPageSize, index + 1));
         place.rect = ShownRectToUserSpace(geometry, shownRect);
         places.push_back(place);
         if (done == 0 && !drawFirst)
@@ -151,41 +153,57 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
         pageObject.replaceKey("/Resources", resources);
         pageObject.replaceKey("/Contents", contents);
         revision.markChanged(pageObject);
-        if (request.progress && !request.progress(done + 1, total))
-            return fail(QString());
+        if (request.progress && !request.progress(done + 1, total)) {
+            if (cancelled)
+                *cancelled = true;
+            return std::nullopt;
+        }
     }
     return places;
 }
 
 StampResult StampSignedPdf(const StampRequest& request)
 {
-    QString error;
-    std::unique_ptr<PdfRevision> revision = PdfRevision::open(request.sourcePath, &error);
+    auto fail = [](const StampFailure& why) {
+        StampResult result;
+        result.failure = why;
+        return result;
+    };
+    StampFailure failure;
+    std::unique_ptr<PdfRevision> revision = PdfRevision::open(request.sourcePath, &failure);
     if (!revision)
-        return {false, false, error};
+        return fail(failure);
     try {
         const SignatureState state = ReadSignatureState(revision->pdf());
         if (state.docMdp == 1)
-            return {false, false, QCoreApplication::translate("PdfStamper", "无法盖章：%1 已被认证签名锁定，不允许任何更改").arg(request.sourcePath)};
+            return fail(FileStampFailure(StampError::CertifiedNoChanges, request.sourcePath));
         if (state.docMdp == 2 || state.docMdp == 3)
-            return {false, false,
-                    QCoreApplication::translate("PdfStamper", "无法盖章：%1 的认证签名只允许签名，不允许其他更改；请改用数字签名盖章").arg(request.sourcePath)};
+            return fail(FileStampFailure(StampError::CertifiedSigningOnly, request.sourcePath));
         if (revision->repaired())
-            return {false, false, QCoreApplication::translate("PdfStamper", "无法盖章：%1 已损坏，只能修复后读取；在修复后的文件上盖章会使原有签名失效")
-                                      .arg(request.sourcePath)};
+            return fail(FileStampFailure(StampError::RepairedSignedDocument, request.sourcePath));
         QPDFObjectHandle form;
-        if (!StampRevision(*revision, request, form, true, &error))
-            return {false, error.isEmpty(), error};
+        bool cancelled = false;
+        if (!StampRevision(*revision, request, form, true, &failure, &cancelled)) {
+            if (cancelled) {
+                StampResult result;
+                result.cancelled = true;
+                return result;
+            }
+            return fail(failure);
+        }
     } catch (const std::exception& e) {
-        return {false, false, QCoreApplication::translate("PdfStamper", "无法盖章：%1").arg(QString::fromLocal8Bit(e.what()))};
+        return fail(LibraryStampFailure(e.what()));
     }
-    const std::optional<AppendedUpdate> update = revision->write({}, &error);
+    const std::optional<AppendedUpdate> update = revision->write({}, &failure);
     if (!update)
-        return {false, false, error};
+        return fail(failure);
     AtomicFile file(QFile::encodeName(request.outputPath).toStdString());
     if (!file.open() || !file.write(update->bytes.constData(), std::size_t(update->bytes.size())) || !file.commit())
-        return {false, false, FileFailureText(FileAction::Save, request.outputPath, file.error())};
-    return {true, false, QCoreApplication::translate("PdfStamper", "注意：%1 带有数字签名；新盖的章是签名之后未经签名的更改，原有签名仍然有效").arg(request.sourcePath)};
+        return fail(FileStampFailure(StampError::SaveFailed, request.outputPath, file.error()));
+    StampResult result;
+    result.ok = true;
+    result.unsignedAfterSignatures = true;
+    return result;
 }
 
 } // namespace vermilion

@@ -24,10 +24,16 @@ struct RevisionStampPlace {
 // Copies the seal's form into the revision (set in `form`) and puts it on
 // the request's pages, changing only the page objects. With `drawFirst`
 // false the first page is left undrawn (its seal becomes a signature's
-// appearance) but its place is still returned. Nothing with `error` set when
-// a page or the seal is unusable.
+// appearance) but its place is still returned. Nothing with `failure` set
+// when a page or the seal is unusable; nothing with `cancelled` set when the
+// request's progress cancelled.
 std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revision, const StampRequest& request,
-                                                             QPDFObjectHandle& form, bool drawFirst, QString* error);
+                                                             QPDFObjectHandle& form, bool drawFirst,
+                                                             StampFailure* failure, bool* cancelled);
+
+// The refusal of a seal whose centre (CentreOffPage) or cross-page height
+// (CrossPageSealOffPage) is not on the page of index `pageIndex`.
+StampFailure OffPage(StampError error, const StampRequest& request, int pageIndex);
 
 // The drawing of a placed seal: "q [clip] matrix cm /Name Do Q".
 std::string PlacedFormText(const std::string& name, const RevisionStampPlace& place, const std::string& state = {});
@@ -35,7 +41,7 @@ std::string PlacedFormText(const std::string& name, const RevisionStampPlace& pl
 // Stamps a PDF that carries signatures: the stamp becomes an appended
 // revision so the signatures stay valid; refused for a certified document
 // that allows no such change. The result's warning says that the seal is an
-// unsigned change made after the signatures.
+// unsigned change made after the signatures (unsignedAfterSignatures).
 StampResult StampSignedPdf(const StampRequest& request);
 
 } // namespace vermilion

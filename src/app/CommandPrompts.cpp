@@ -1,0 +1,78 @@
+#include "CommandPrompts.h"
+
+#include "CommandIds.h"
+#include "MainFrame.h"
+
+#include <QAction>
+#include <QWidget>
+
+#include <array>
+
+namespace vermilion {
+
+namespace {
+
+// Status-bar prompt and tooltip of each command, separated by "\n".
+struct Prompt {
+    int id;
+    const char* text;
+};
+constexpr std::array<Prompt, 19> Prompts = {{
+    {ID_REFRESH, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "刷新显示\n刷新")},
+    {ID_PRINT_PREVIEW, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "打印预览\n预览")},
+    {ID_VISIT_WEBSITE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "访问岚舟网络官方网站\n作者网站")},
+    {ID_COPY_TO_CLIPBOARD, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "复制图片到剪贴板\n复制")},
+    {ID_EDIT_UNDO, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "撤销上一步修改\n撤销")},
+    {ID_EDIT_REDO, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "重做撤销的修改\n重做")},
+    {ID_PREVIEW_BACKGROUND, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "预览区背景颜色\n背景")},
+    {ID_PREVIEW_SCALE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "预览比例\n比例")},
+    {ID_RESTORE_COLORS, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "还原默认图章颜色\n还原颜色")},
+    {ID_RESTORE_SETTINGS, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "还原所有设置\n还原设置")},
+    {ID_SAVE_PICTURE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "保存图片文件\n保存图片")},
+    {ID_FILE_SAVE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "保存图片文件\n保存")},
+    {ID_FILE_PRINT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "打印图章\n打印")},
+    {ID_STAMP_PDF, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "按实际尺寸把图章盖到PDF文件上\n盖章到PDF")},
+    {ID_APP_ABOUT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "显示程序信息、版本号和版权信息\n关于")},
+    {ID_APP_EXIT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "退出应用程序；提示保存文档\n退出")},
+    {ID_NEXT_PANE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "切换到下一个窗格\n下一窗格")},
+    {ID_PREV_PANE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "切换回上一个窗格\n上一窗格")},
+    {ID_VIEW_STATUS_BAR, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "显示或隐藏状态栏\n切换状态栏")},
+}};
+
+} // namespace
+
+void ApplyCommandPrompt(QWidget* target, QAction* action, int id)
+{
+    for (const Prompt& prompt : Prompts) {
+        if (prompt.id != id)
+            continue;
+        const QStringList parts = CMainFrame::tr(prompt.text).split(QLatin1Char('\n'));
+        if (action) {
+            action->setStatusTip(parts.value(0));
+            action->setToolTip(parts.value(1));
+        }
+        if (target) {
+            target->setStatusTip(parts.value(0));
+            target->setToolTip(parts.value(1));
+        }
+    }
+}
+
+bool CommandReadsDesign(int id)
+{
+    switch (id) {
+    case ID_REFRESH:
+    case ID_SAVE_PICTURE:
+    case ID_FILE_SAVE:
+    case ID_COPY_TO_CLIPBOARD:
+    case ID_SAVE_TEMPLATE:
+    case ID_FILE_PRINT:
+    case ID_PRINT_PREVIEW:
+    case ID_STAMP_PDF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace vermilion

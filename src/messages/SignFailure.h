@@ -1,0 +1,100 @@
+#pragma once
+
+#include "StampFailure.h"
+
+#include <QString>
+
+namespace vermilion {
+
+// Why a PDF could not be signed, or its signatures not checked. The signing
+// library returns these; the programs word them with SignFailureText().
+enum class SignError {
+    // The stamping under the signature failed: `stamp` says why.
+    Stamping,
+    // The certificate file.
+    CertificateUnreadable,   // path
+    CertificateFileTooLarge, // limit (KB)
+    NotPkcs12,
+    WrongPassword,
+    Pkcs12Unreadable,        // wrong password or a cipher not supported
+    NoPrivateKey,
+    NoCertificate,
+    ChainTooLarge,           // limit (KB)
+    // The certificate at signing time.
+    NotYetValid,             // time (valid from)
+    Expired,                 // time (valid until)
+    NoSigningKeyUsage,
+    KeyMismatch,
+    KeyCannotSign,
+    // Building the signature.
+    InvalidDigest,
+    CmsStructure,
+    CmsSigner,
+    CmsChain,
+    CmsAttributes,
+    CmsAttributeEncoding,
+    CmsTimeStamp,
+    CmsEncoding,
+    // Writing the signed document.
+    RepairedDocument,        // path (the source)
+    SignatureNotWritten,
+    DocumentTooLarge,
+    SignatureTooLarge,       // size (bytes), limit (bytes reserved)
+    PdfLibrary,              // detail: qpdf's own words
+    // The time-stamp authority.
+    TimeStampUrlInvalid,     // path (the address)
+    TimeStampRequest,
+    TimeStampTimeout,        // path (the address), limit (seconds)
+    TimeStampHttp,           // path (the address), status (HTTP)
+    TimeStampAnswerTooLarge,
+    TimeStampNotResponse,
+    TimeStampRejected,       // status (the authority's)
+    TimeStampMissing,
+    TimeStampWrongDigest,
+    TimeStampWrongNonce,
+    // Checking a document's signatures.
+    VerifyUnreadable,        // path
+    VerifyNotPdf,            // path
+};
+
+struct SignFailure {
+    // A failure that needs no arguments converts from its code.
+    SignFailure(SignError code = SignError::PdfLibrary)
+        : error(code)
+    {
+    }
+    // The stamping's own failure.
+    SignFailure(const StampFailure& stamping)
+        : error(SignError::Stamping)
+        , stamp(stamping)
+    {
+    }
+
+    SignError error;
+    StampFailure stamp;    // with Stamping
+    QString path;          // the file or address concerned
+    long long size = 0;
+    long long limit = 0;   // a bound: KB, bytes or seconds as the code says
+    long long status = 0;  // a status an authority or server answered
+    QString time;          // a certificate's time, "yyyy-MM-dd hh:mm:ss UTC"
+    QString detail;        // a library's own words, shown as they are
+};
+
+// A failure about a file or an address.
+inline SignFailure PathSignFailure(SignError error, const QString& path)
+{
+    SignFailure failure(error);
+    failure.path = path;
+    return failure;
+}
+
+// A failure with a bound (and what exceeded it).
+inline SignFailure LimitSignFailure(SignError error, long long limit, long long size = 0)
+{
+    SignFailure failure(error);
+    failure.limit = limit;
+    failure.size = size;
+    return failure;
+}
+
+} // namespace vermilion
