@@ -113,7 +113,7 @@ void BM_WritePicture(benchmark::State& state)
     for (auto _ : state) {
         const PictureExportResult result = WriteSealPicture(picture, ColorTransparent, path);
         if (!result.ok)
-            state.SkipWithError(qPrintable(result.message));
+            state.SkipWithError(qPrintable(OutputFailureText(result.failure)));
     }
     state.SetLabel(extension.toStdString());
     CountPeak(state, picture);

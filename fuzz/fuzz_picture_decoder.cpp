@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const DecodedPicture decoded = DecodePictureBytes(bytes);
-    if (decoded.image.isNull() == decoded.refusal.isEmpty())
+    if (decoded.image.isNull() == !decoded.refusal.failed())
         __builtin_trap(); // exactly one of a picture and a reason
     return 0;
 }

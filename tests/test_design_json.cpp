@@ -47,7 +47,7 @@ SealDesign ThroughJson(const SealDesign& design)
 {
     const DesignJsonResult read = DesignFromJson(DesignToJson(design), DefaultJsonBase());
     if (!read.design)
-        qWarning() << read.error;
+        qWarning() << DesignFailureText(read.error);
     return read.design.value_or(SealDesign{});
 }
 
@@ -188,7 +188,8 @@ private slots:
         QFETCH(QString, error);
         const DesignJsonResult read = DesignFromJson(json, Default());
         QVERIFY(!read.design);
-        QVERIFY2(read.error.startsWith(error), qPrintable(read.error));
+        const QString shown = DesignFailureText(read.error);
+        QVERIFY2(shown.startsWith(error), qPrintable(shown));
     }
 
     // A key left out keeps the base's value; a partial template is the default seal with its changes.
@@ -196,7 +197,7 @@ private slots:
     {
         const DesignJsonResult read = DesignFromJson(
             R"({"texts": [{}, {"content": "财务专用章", "font": {"bold": true}}], "physicalSize": {"widthMm": 40}})", Default());
-        QVERIFY2(read.design, qPrintable(read.error));
+        QVERIFY2(read.design, qPrintable(DesignFailureText(read.error)));
         SealDesign expected = Default();
         SetFieldText(expected.record.texts[1].content, u"财务专用章");
         expected.record.texts[1].font.bold = 1;
@@ -239,7 +240,7 @@ private slots:
         SealDesign design = Default();
         SealDesign wanted = Default();
         expected(wanted);
-        QCOMPARE(EditDesignField(design, path, text), QString());
+        QCOMPARE(DesignFailureText(EditDesignField(design, path, text)), QString());
         QVERIFY(design == wanted);
     }
 
@@ -247,20 +248,31 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no such field") << "texts[0].contnet" << "x";
-        QTest::newRow("item out of range") << "texts[4].content" << "x";
-        QTest::newRow("index on a single group") << "aged[0].on" << "true";
-        QTest::newRow("no number") << "texts[0].size" << "big";
-        QTest::newRow("bad colour") << "texts[0].color" << "red";
-        QTest::newRow("size out of range") << "physicalSize.widthMm" << "0";
+        QTest::addColumn<DesignFailureCode>("code");
+        QTest::addColumn<QString>("words");
+        constexpr DesignFailureCode Unknown = DesignFailureCode::UnknownKey;
+        QTest::newRow("no such field") << "texts[0].contnet" << "x" << Unknown << "texts[0].contnet：没有这个名称";
+        QTest::newRow("item out of range") << "texts[4].content" << "x" << Unknown << "texts[4].content：没有这个名称";
+        QTest::newRow("index on a single group") << "aged[0].on" << "true" << Unknown << "aged[0].on：没有这个名称";
+        QTest::newRow("no number") << "texts[0].size" << "big" << DesignFailureCode::NotAnInteger
+                                   << "texts[0].size：值无效：big（应为整数）";
+        QTest::newRow("bad colour") << "texts[0].color" << "red" << DesignFailureCode::NotAColour
+                                    << "texts[0].color：值无效：red（应为颜色：0x00BBGGRR 或 #RRGGBB）";
+        QTest::newRow("size out of range") << "physicalSize.widthMm" << "0" << DesignFailureCode::NotMillimetres
+                                           << "physicalSize.widthMm：值无效：0（应为 0.1 到 10000 的毫米数）";
     }
 
     void columnErrors()
     {
         QFETCH(QString, path);
         QFETCH(QString, text);
+        QFETCH(DesignFailureCode, code);
+        QFETCH(QString, words);
         SealDesign design = Default();
-        QVERIFY(!EditDesignField(design, path, text).isEmpty());
+        const DesignFailure failure = EditDesignField(design, path, text);
+        QCOMPARE(int(failure.code), int(code));
+        QCOMPARE(failure.path, path);
+        QCOMPARE(DesignFailureText(failure), words);
         QVERIFY(design == Default());
     }
 

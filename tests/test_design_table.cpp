@@ -62,15 +62,15 @@ private slots:
         QFETCH(QStringList, columns);
         QFETCH(Rows, rows);
         QFETCH(QList<int>, numbers);
-        QString error;
+        TableFailure error;
         const std::optional<DesignTable> table = ParseDesignTable(bytes, false, tab, &error);
-        QVERIFY2(table, qPrintable(error));
+        QVERIFY2(table, qPrintable(TableFailureText(error)));
         QCOMPARE(table->columns, columns);
         QCOMPARE(Cells(*table), rows);
         QList<int> got;
         for (const DesignTableRow& row : table->rows) {
             got << row.number;
-            QVERIFY(row.error.isEmpty());
+            QVERIFY(!row.error.failed());
         }
         QCOMPARE(got, numbers);
     }
@@ -79,34 +79,42 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("json");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("quote left open") << QByteArray("a,b\n1,\"2\n3,4\n") << false << "第 2 行的引号没有结束";
-        QTest::newRow("empty") << QByteArray("\n\n") << false << "表格是空的";
-        QTest::newRow("column twice") << QByteArray("a,a\n1,2\n") << false << "列名重复：a";
-        QTest::newRow("neither UTF-8 nor GB18030") << QByteArray("a\n\x81\x20\n") << false << "表格的编码无法识别";
-        QTest::newRow("JSON not an array") << QByteArray(R"({"a": 1})") << true << "JSON 表格应为对象的数组";
-        QTest::newRow("JSON broken") << QByteArray(R"([{"a": 1})") << true << "JSON 无效";
+        QTest::addColumn<TableFailureCode>("code");
+        QTest::addColumn<QString>("error"); // how the words shown start
+        QTest::newRow("quote left open") << QByteArray("a,b\n1,\"2\n3,4\n") << false << TableFailureCode::UnclosedQuote
+                                         << "第 2 行的引号没有结束";
+        QTest::newRow("empty") << QByteArray("\n\n") << false << TableFailureCode::Empty << "表格是空的";
+        QTest::newRow("column twice") << QByteArray("a,a\n1,2\n") << false << TableFailureCode::DuplicateColumn << "列名重复：a";
+        QTest::newRow("neither UTF-8 nor GB18030") << QByteArray("a\n\x81\x20\n") << false
+                                                   << TableFailureCode::UnknownEncoding << "表格的编码无法识别";
+        QTest::newRow("JSON not an array") << QByteArray(R"({"a": 1})") << true << TableFailureCode::JsonNotArray
+                                           << "JSON 表格应为对象的数组";
+        QTest::newRow("JSON broken") << QByteArray(R"([{"a": 1})") << true << TableFailureCode::JsonInvalid << "JSON 无效";
     }
 
     void refused()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, json);
+        QFETCH(TableFailureCode, code);
         QFETCH(QString, error);
-        QString message;
-        QVERIFY(!ParseDesignTable(bytes, json, false, &message));
-        QVERIFY2(message.startsWith(error), qPrintable(message));
+        TableFailure failure;
+        QVERIFY(!ParseDesignTable(bytes, json, false, &failure));
+        QCOMPARE(int(failure.code), int(code));
+        const QString shown = TableFailureText(failure);
+        QVERIFY2(shown.startsWith(error), qPrintable(shown));
     }
 
     // A row with more values than columns fails alone.
     void rowWithTooManyValues()
     {
-        QString error;
+        TableFailure error;
         const std::optional<DesignTable> table = ParseDesignTable("a,b\n1,2,3\n4,5\n", false, false, &error);
         QVERIFY(table);
         QCOMPARE(table->rows.size(), std::size_t(2));
-        QVERIFY(!table->rows[0].error.isEmpty());
-        QVERIFY(table->rows[1].error.isEmpty());
+        QCOMPARE(int(table->rows[0].error.code), int(TableFailureCode::TooManyValues));
+        QCOMPARE(TableFailureText(table->rows[0].error), QStringLiteral("有 3 个值，但只有 2 列"));
+        QVERIFY(!table->rows[1].error.failed());
     }
 
     // What a spreadsheet program on a Chinese system saves: GBK, and UTF-16 with its mark.
@@ -115,34 +123,35 @@ private slots:
         const QString text = QStringLiteral("id,texts[0].content\n1,甲乙丙有限公司\n");
         QStringEncoder gbk("GB18030");
         QVERIFY2(gbk.isValid(), "this Qt has no GB18030 codec");
-        QString error;
+        TableFailure error;
         std::optional<DesignTable> table = ParseDesignTable(gbk.encode(text), false, false, &error);
-        QVERIFY2(table, qPrintable(error));
+        QVERIFY2(table, qPrintable(TableFailureText(error)));
         QCOMPARE(table->rows.at(0).cells.at(1), QStringLiteral("甲乙丙有限公司"));
 
         QStringEncoder utf16(QStringConverter::Utf16LE);
         table = ParseDesignTable(QByteArray("\xFF\xFE") + QByteArray(utf16.encode(text)), false, false, &error);
-        QVERIFY2(table, qPrintable(error));
+        QVERIFY2(table, qPrintable(TableFailureText(error)));
         QCOMPARE(table->rows.at(0).cells.at(1), QStringLiteral("甲乙丙有限公司"));
     }
 
     // A JSON table: its keys are the columns, numbers and switches become text, a wrong item fails its row.
     void jsonTable()
     {
-        QString error;
+        TableFailure error;
         const std::optional<DesignTable> table = ParseDesignTable(
             R"([{"id": "a", "texts[1].size": 30}, {"id": "b", "aged.on": true, "physicalSize.widthMm": 40.5}, 7,
                 {"id": "d", "texts[0].content": ["x"]}, {"id": null}])",
             true, false, &error);
-        QVERIFY2(table, qPrintable(error));
+        QVERIFY2(table, qPrintable(TableFailureText(error)));
         QCOMPARE(table->columns, (QStringList{"id", "texts[1].size", "aged.on", "physicalSize.widthMm", "texts[0].content"}));
         QCOMPARE(table->rows.size(), std::size_t(5));
         QCOMPARE(table->rows[0].cells, (QStringList{"a", "30", "", "", ""}));
         QCOMPARE(table->rows[1].cells, (QStringList{"b", "", "true", "40.5", ""}));
-        QVERIFY(!table->rows[2].error.isEmpty());
+        QCOMPARE(int(table->rows[2].error.code), int(TableFailureCode::RowNotObject));
         QCOMPARE(table->rows[2].cells.size(), qsizetype(5));
-        QVERIFY(!table->rows[3].error.isEmpty());
-        QVERIFY(table->rows[4].error.isEmpty());
+        QCOMPARE(int(table->rows[3].error.code), int(TableFailureCode::CellNotValue));
+        QCOMPARE(table->rows[3].error.name, QStringLiteral("texts[0].content"));
+        QVERIFY(!table->rows[4].error.failed());
         QCOMPARE(table->rows[4].number, 5);
     }
 };

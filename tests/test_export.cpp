@@ -3,6 +3,7 @@
 // in-process side of the clipboard copy.
 
 #include "ClipboardCopy.h"
+#include "OutputFailure.h"
 #include "OutputSeams.h"
 #include "PictureExport.h"
 #include "PictureFormat.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -251,7 +253,7 @@ private slots:
         SealRenderer renderer([&record](SealTemplate& t) { t = record; });
         const QString path = dir.filePath(QStringLiteral("seal.") + extension);
         const PictureExportResult result = ExportSealPicture(renderer, path);
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(OutputFailureText(result.failure)));
         QCOMPARE(result.path, path);
         QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("seal.") + extension});
 
@@ -323,7 +325,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("many.gif"));
         const PictureExportResult result = WriteSealPicture(gradient, MakeSealColor(0, 0, 0), path);
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(OutputFailureText(result.failure)));
         const QImage picture(path, "gif");
         QCOMPARE(picture.size(), gradient.size());
         QVERIFY(picture.colorCount() <= 256);
@@ -360,24 +362,29 @@ private slots:
     void failedWriteLosesNothing_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("cause");
+        QTest::addColumn<OutputFailureCode>("code");
+        QTest::addColumn<int>("argument"); // the error number, or the limit
+        QTest::addColumn<QString>("cause"); // in the words shown
         QTest::addColumn<bool>("limitSize");
         QTest::addColumn<int>("width");
 
+        constexpr OutputFailureCode File = OutputFailureCode::FileError;
         // A file-size limit makes the encoder's own writes fail part-way.
-        QTest::newRow("png cut off") << "seal.png" << "文件太大" << true << 300;
-        QTest::newRow("jpg cut off") << "seal.jpg" << "文件太大" << true << 300;
-        QTest::newRow("gif cut off") << "seal.gif" << "文件太大" << true << 300;
-        QTest::newRow("bmp cut off") << "seal.bmp" << "文件太大" << true << 300;
-        QTest::newRow("folder missing") << "missing/seal.png" << "找不到" << false << 300;
-        QTest::newRow("target is a folder") << "folder.png" << "这是一个文件夹" << false << 300;
-        QTest::newRow("too wide for gif") << "seal.gif" << "65535" << false << 70000;
-        QTest::newRow("too wide for jpg") << "seal.jpg" << "65500" << false << 70000;
+        QTest::newRow("png cut off") << "seal.png" << File << EFBIG << "文件太大" << true << 300;
+        QTest::newRow("jpg cut off") << "seal.jpg" << File << EFBIG << "文件太大" << true << 300;
+        QTest::newRow("gif cut off") << "seal.gif" << File << EFBIG << "文件太大" << true << 300;
+        QTest::newRow("bmp cut off") << "seal.bmp" << File << EFBIG << "文件太大" << true << 300;
+        QTest::newRow("folder missing") << "missing/seal.png" << File << ENOENT << "找不到" << false << 300;
+        QTest::newRow("target is a folder") << "folder.png" << File << EISDIR << "这是一个文件夹" << false << 300;
+        QTest::newRow("too wide for gif") << "seal.gif" << OutputFailureCode::GifTooLarge << 65535 << "65535" << false << 70000;
+        QTest::newRow("too wide for jpg") << "seal.jpg" << OutputFailureCode::JpegTooLarge << 65500 << "65500" << false << 70000;
     }
 
     void failedWriteLosesNothing()
     {
         QFETCH(QString, name);
+        QFETCH(OutputFailureCode, code);
+        QFETCH(int, argument);
         QFETCH(QString, cause);
         QFETCH(bool, limitSize);
         QFETCH(int, width);
@@ -401,9 +408,12 @@ private slots:
             result = ExportSealPicture(renderer, path);
         }
         QVERIFY(!result.ok);
-        QVERIFY2(result.message.startsWith(QStringLiteral("保存失败 ") + path + QStringLiteral("：")),
-                 qPrintable(result.message));
-        QVERIFY2(result.message.contains(cause), qPrintable(result.message));
+        const QString shown = OutputFailureText(result.failure);
+        QCOMPARE(int(result.failure.code), int(code));
+        QCOMPARE(code == OutputFailureCode::FileError ? result.failure.errorNumber : int(result.failure.limit), argument);
+        QCOMPARE(result.failure.path, path);
+        QVERIFY2(shown.startsWith(QStringLiteral("保存失败 ") + path + QStringLiteral("：")), qPrintable(shown));
+        QVERIFY2(shown.contains(cause), qPrintable(shown));
         QCOMPARE(Entries(dir.path()), before); // no temporary left behind
         for (const char* ext : {"png", "jpg", "gif", "bmp"})
             QCOMPARE(ReadBytes(dir.filePath(QStringLiteral("seal.") + QLatin1String(ext))), old);
@@ -445,8 +455,9 @@ private slots:
         QCOMPARE(result.ok, !written.isEmpty());
         QCOMPARE(Entries(dir.path()), written.isEmpty() ? QStringList() : QStringList{written});
         if (!error.isEmpty()) {
-            QCOMPARE(reporter.messages, QStringList{result.message});
-            QVERIFY2(result.message.startsWith(error), qPrintable(result.message));
+            const QString shown = OutputFailureText(result.failure);
+            QCOMPARE(reporter.messages, QStringList{shown});
+            QVERIFY2(shown.startsWith(error), qPrintable(shown));
         } else {
             QVERIFY(reporter.messages.isEmpty());
         }
@@ -481,7 +492,7 @@ private slots:
         dialog.production.mirror = mirror;
         RecordingReporter reporter;
         const PictureExportResult result = SaveSealPicture(renderer, dialog, reporter);
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(OutputFailureText(result.failure)));
         QCOMPARE(result.path, dir.filePath(answer));
         QFile file(result.path);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -134,7 +134,7 @@ private slots:
         QFETCH(uint, background);
         const QString path = m_dir.filePath(QStringLiteral("rows.bmp"));
         const PictureExportResult result = WriteSealPicture(picture, SealColor(background), path);
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(OutputFailureText(result.failure)));
         QCOMPARE(ReadAll(path), QtBmp(FlattenOnWhite(picture)));
     }
 
@@ -151,7 +151,7 @@ private slots:
         QFETCH(QImage, picture);
         const QString path = m_dir.filePath(QStringLiteral("round.png"));
         const PictureExportResult result = WriteSealPicture(picture, ColorTransparent, path);
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(OutputFailureText(result.failure)));
         const QImage back(path);
         QCOMPARE(back.hasAlphaChannel(), picture.hasAlphaChannel());
         QCOMPARE(back.convertToFormat(picture.format()), picture);
@@ -165,7 +165,7 @@ private slots:
         tall.setPixel(0, 1000000, qRgba(200, 10, 20, 255));
         const QString path = m_dir.filePath(QStringLiteral("tall.png"));
         const PictureExportResult result = WriteSealPicture(tall, ColorTransparent, path);
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(OutputFailureText(result.failure)));
         const PngRead read = ReadPngRow(path, 1000000);
         QVERIFY(read.ok);
         QCOMPARE(read.width, 1u);

@@ -83,7 +83,7 @@ private slots:
             reports.append(done);
             return true;
         });
-        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.ok, qPrintable(OutputFailureText(result.failure)));
         QVERIFY(reports.size() >= 2);
         QCOMPARE(reports.last(), 1.0);
         QVERIFY(reports.first() >= 0);
@@ -122,7 +122,7 @@ private slots:
             QVERIFY(stopped);
             QVERIFY(result.cancelled);
             QVERIFY(!result.ok);
-            QVERIFY(result.message.isEmpty());
+            QVERIFY(!result.failure.failed());
             QCOMPARE(afterStop, 0);
             QCOMPARE(Entries(dir.path()), existing ? QStringList {name} : QStringList {});
             if (existing)

@@ -347,7 +347,7 @@ void TestHitTest::pickingWithoutWaitTakesPictureAsLastRead()
         QCOMPARE(HitTestSeal(text, seal, SealExtension{}, centre, std::chrono::milliseconds(0)), SealItemRef::shape(1));
         QVERIFY(SealItemArea(text, seal, SealExtension{}, SealItemRef::shape(2), std::chrono::milliseconds(0)).isEmpty());
         QVERIFY2(picking.elapsed() < 1000, qPrintable(QString::number(picking.elapsed())));
-        QVERIFY(PictureRefusal(picture).isEmpty());
+        QVERIFY(!PictureRefusal(picture).failed());
     }
     // Read by a render, then held back again: picked where it was drawn.
     QVERIFY(!LoadShapePicture(picture).isNull());

@@ -2,15 +2,19 @@
 // its Chinese source texts where it does.
 
 #include "DesignChangeText.h"
+#include "DesignFailure.h"
 #include "FileFailureText.h"
 #include "InterfaceLanguage.h"
 #include "MainFrame.h"
 #include "ModalFixtures.h"
+#include "OutputFailure.h"
+#include "PictureFailure.h"
 #include "PropertiesWnd.h"
 #include "SavePictureDialog.h"
 #include "SealIntProperty.h"
 #include "SealTemplate.h"
 #include "StampPdfDialog.h"
+#include "TableFailure.h"
 
 #include <QDockWidget>
 #include <QFileDialog>
@@ -30,12 +34,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 Q_DECLARE_METATYPE(vermilion::TemplateFileResult)
 
 using namespace vermilion;
 
 Q_DECLARE_METATYPE(vermilion::InterfaceLanguage)
+
+// The words of one error value.
+using FailureWords = std::function<QString()>;
+Q_DECLARE_METATYPE(FailureWords)
 
 class TestInterfaceLanguage : public QObject {
     Q_OBJECT
@@ -50,6 +59,8 @@ private slots:
     void typedOptionsMatchInEitherLanguage();
     void fileMessages_data();
     void fileMessages();
+    void failureWords_data();
+    void failureWords();
     void stepTexts_data();
     void stepTexts();
     void mnemonicsFitTheLanguage_data();
@@ -254,6 +265,74 @@ void TestInterfaceLanguage::fileMessages()
     MessageBoxErrorReporter(nullptr).showError(TemplateFileFailureText(failure));
     QCOMPARE(boxText, shown);
     QCOMPARE(boxTitle, language == InterfaceLanguage::English ? QStringLiteral("Error") : QStringLiteral("错误"));
+}
+
+void TestInterfaceLanguage::failureWords_data()
+{
+    // The renderer, the exports and the design files hand back a code with
+    // its arguments; the words come from one place, in either language, and
+    // a path or a library's text is shown as it is.
+    QTest::addColumn<InterfaceLanguage>("language");
+    QTest::addColumn<FailureWords>("words");
+    QTest::addColumn<QString>("shown");
+    const auto zh = InterfaceLanguage::Chinese;
+    const auto en = InterfaceLanguage::English;
+
+    OutputFailure gif = OutputFailure::Of(OutputFailureCode::GifTooLarge, 65535);
+    gif.path = QStringLiteral("/tmp/%1%2.gif");
+    QTest::newRow("zh: export") << zh << FailureWords([gif] { return OutputFailureText(gif); })
+                                << QStringLiteral("保存失败 /tmp/%1%2.gif：图片太大：GIF 图片的宽和高最多 65535 像素");
+    QTest::newRow("en: export") << en << FailureWords([gif] { return OutputFailureText(gif); })
+                                << QStringLiteral("Could not save /tmp/%1%2.gif: The picture is too large: a GIF picture "
+                                                  "is at most 65535 pixels wide and high");
+    OutputFailure palette = OutputFailure::Of(OutputFailureCode::PaletteFailed);
+    palette.path = QStringLiteral("/a.gif");
+    QTest::newRow("en: palette") << en << FailureWords([palette] { return OutputFailureText(palette); })
+                                 << QStringLiteral("Could not save /a.gif: Encoding the picture failed (Cannot build the palette)");
+    OutputFailure written = OutputFailure::File(ENOSPC);
+    written.path = QStringLiteral("/a.png");
+    QTest::newRow("en: export file") << en << FailureWords([written] { return OutputFailureText(written); })
+                                     << QStringLiteral("Could not save /a.png: not enough disk space");
+    QTest::newRow("en: outlines") << en << FailureWords([] {
+        return OutputCauseText(OutputFailure::Of(OutputFailureCode::OutlineTooComplex, 200));
+    }) << QStringLiteral("The outlines are too complex: more than 200 points, nothing written");
+    const SealSizeFailure small {SealSizeFailureCode::TooSmall, 0, 120, 0};
+    QTest::newRow("zh: no seal") << zh << FailureWords([small] { return OutputFailureText(OutputFailure::NoSeal(small)); })
+                                 << QStringLiteral("无法画出图章：图章的宽度和高度至少为 1（现在是 0 × 120）");
+    QTest::newRow("en: no seal") << en << FailureWords([small] { return NoSealPictureText(small); })
+                                 << QStringLiteral("Cannot draw the seal: The width and height of the seal must be at least 1 (now 0 × 120)");
+    QTest::newRow("en: picture") << en << FailureWords([] { return PictureFailureText(PictureFailure::Read(ENOENT)); })
+                                 << QStringLiteral("The picture file was not found");
+    QTest::newRow("en: picture size") << en << FailureWords([] {
+        return PictureFailureText(PictureFailure::Size(9000, 9000, std::int64_t(256) << 20));
+    }) << QStringLiteral("The picture is too large (9000 × 9000 pixels, at most 256 MB)");
+    QTest::newRow("en: picture wait") << en << FailureWords([] {
+        return PictureFailureText(PictureFailure::Of(PictureFailureCode::TimedOut, 5000));
+    }) << QStringLiteral("Reading the picture timed out: the file did not answer for more than 5 seconds");
+    QTest::newRow("en: design key") << en << FailureWords([] {
+        return DesignFailureText(DesignFailure::At(DesignFailureCode::ExpectedInteger, QStringLiteral("texts[2].size")));
+    }) << QStringLiteral("texts[2].size: a whole number from -2147483648 to 2147483647 is expected");
+    QTest::newRow("en: design file") << en << FailureWords([] {
+        TemplateFileResult file;
+        file.status = TemplateFileStatus::InvalidTemplate;
+        file.path = "/t/%1.json";
+        return DesignFileFailureText(file, DesignFailure::Typed(DesignFailureCode::NotAnInteger, QStringLiteral("width"),
+                                                                QStringLiteral("%2")));
+    }) << QStringLiteral("Could not open /t/%1.json: width: bad value: %2 (a whole number is expected)");
+    QTest::newRow("en: table") << en << FailureWords([] {
+        TableFailure quote = TableFailure::Of(TableFailureCode::UnclosedQuote);
+        quote.line = 7;
+        return TableFailureText(quote);
+    }) << QStringLiteral("the quote of row 7 is not closed");
+}
+
+void TestInterfaceLanguage::failureWords()
+{
+    QFETCH(InterfaceLanguage, language);
+    QFETCH(FailureWords, words);
+    QFETCH(QString, shown);
+    UseInterfaceLanguage(language);
+    QCOMPARE(words(), shown);
 }
 
 void TestInterfaceLanguage::stepTexts_data()

@@ -204,22 +204,29 @@ private slots:
     void hostilePicturesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("progressive JPEG of 10000 scans") << ManyScanJpeg(8192, 10000) << QStringLiteral("图片的扫描次数太多（10000 次");
-        QTest::newRow("8192 square CMYK progressive JPEG") << CmykJpeg(8192) << QStringLiteral("解码图片需要的内存太多");
-        QTest::newRow("PNG claiming 100000 square") << HugePng(100000) << QStringLiteral("图片太大");
-        QTest::newRow("empty file") << QByteArray() << QStringLiteral("图片文件是空的");
-        QTest::newRow("not a picture") << QByteArray(300, 'x') << QStringLiteral("无法解码图片");
+        QTest::addColumn<PictureFailureCode>("code");
+        QTest::addColumn<QString>("reason"); // how the words shown start
+        QTest::newRow("progressive JPEG of 10000 scans") << ManyScanJpeg(8192, 10000) << PictureFailureCode::TooManyScans
+                                                         << QStringLiteral("图片的扫描次数太多（10000 次，最多 300 次）");
+        QTest::newRow("8192 square CMYK progressive JPEG") << CmykJpeg(8192) << PictureFailureCode::TooMuchMemory
+                                                           << QStringLiteral("解码图片需要的内存太多");
+        QTest::newRow("PNG claiming 100000 square") << HugePng(100000) << PictureFailureCode::TooLarge
+                                                    << QStringLiteral("图片太大（100000 × 100000 像素，最多 256 MB）");
+        QTest::newRow("empty file") << QByteArray() << PictureFailureCode::EmptyFile << QStringLiteral("图片文件是空的");
+        QTest::newRow("not a picture") << QByteArray(300, 'x') << PictureFailureCode::DecodeFailed << QStringLiteral("无法解码图片：");
     }
 
     // Refused before decoding, not drawn, and the reason is there to show.
     void hostilePicturesAreRefused()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(PictureFailureCode, code);
         QFETCH(QString, reason);
         const DecodedPicture decoded = DecodePictureBytes(bytes);
         QVERIFY(decoded.image.isNull());
-        QVERIFY2(decoded.refusal.startsWith(reason), qPrintable(decoded.refusal));
+        QCOMPARE(int(decoded.refusal.code), int(code));
+        const QString shown = PictureFailureText(decoded.refusal);
+        QVERIFY2(shown.startsWith(reason), qPrintable(shown));
 
         const QString path = m_dir.filePath(QStringLiteral("hostile.jpg"));
         WriteBytes(path, bytes);
@@ -227,7 +234,7 @@ private slots:
         timer.start();
         const QImage seal = Render(PictureSeal(path));
         QCOMPARE(qAlpha(Centre(seal)), 0);
-        QVERIFY2(PictureRefusal(path).startsWith(reason), qPrintable(PictureRefusal(path)));
+        QVERIFY(PictureRefusal(path) == decoded.refusal);
         qInfo("refused in %lld ms", timer.elapsed());
     }
 
@@ -247,7 +254,7 @@ private slots:
         QCOMPARE(single.coefficientBytes, std::int64_t(0));
         // Sound pictures are drawn.
         QVERIFY(!DecodePictureBytes(progressive).image.isNull());
-        QVERIFY(DecodePictureBytes(progressive).refusal.isEmpty());
+        QVERIFY(!DecodePictureBytes(progressive).refusal.failed());
     }
 
     // Kept by path, size, modification time and identity: the same file is
@@ -286,12 +293,14 @@ private slots:
         const struct timespec later[2] = {{0, UTIME_OMIT}, {before.st_mtim.tv_sec + 5, 0}};
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
         QCOMPARE(Centre(Render(PictureSeal(path))), qRgb(0, 0, 255));
-        QVERIFY(PictureRefusal(path).isEmpty());
+        QVERIFY(!PictureRefusal(path).failed());
 
         // Removed: nothing drawn, and the reason says so.
         QVERIFY(QFile::remove(path));
         QCOMPARE(qAlpha(Centre(Render(PictureSeal(path)))), 0);
-        QCOMPARE(PictureRefusal(path), QStringLiteral("找不到图片文件"));
+        QCOMPARE(int(PictureRefusal(path).code), int(PictureFailureCode::ReadFailed));
+        QCOMPARE(PictureRefusal(path).errorNumber, ENOENT);
+        QCOMPARE(PictureFailureText(PictureRefusal(path)), QStringLiteral("找不到图片文件"));
     }
 
     void briefLookUpTakesLastPictureWhileChecking_data()
@@ -406,7 +415,8 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(qAlpha(Centre(renderBriefly(PictureSeal(path)))), 0);
-        QCOMPARE(PictureRefusal(path), QStringLiteral("正在读取图片"));
+        QCOMPARE(int(PictureRefusal(path).code), int(PictureFailureCode::Loading));
+        QCOMPARE(PictureFailureText(PictureRefusal(path)), QStringLiteral("正在读取图片"));
         QCOMPARE(qAlpha(Centre(renderBriefly(PictureSeal(path)))), 0); // no second reader, no longer wait
         QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
 
@@ -421,7 +431,7 @@ private slots:
         }());
         QVERIFY(readyRedraws);
         QCOMPARE(Centre(Render(PictureSeal(path))), qRgb(255, 0, 0));
-        QVERIFY(PictureRefusal(path).isEmpty());
+        QVERIFY(!PictureRefusal(path).failed());
 
         cache.setBeforeOpenHook({});
         cache.removeArrivalListener(listener);

@@ -205,7 +205,7 @@ class TestProduction : public QObject {
     QTemporaryDir m_dir;
 
     QString write(const Design& design, const QString& name, const ProductionOptions& options, double dpi = 0,
-                  QStringList* warnings = nullptr)
+                  QList<int>* leftOutPictures = nullptr)
     {
         ProductionExportJob job;
         job.record = design.record;
@@ -214,7 +214,7 @@ class TestProduction : public QObject {
         job.chosenPath = m_dir.filePath(name);
         job.options = options;
         job.dpi = dpi;
-        const PictureExportResult result = job.write(warnings);
+        const PictureExportResult result = job.write(leftOutPictures);
         return result.ok ? result.path : QString();
     }
 
@@ -297,7 +297,7 @@ private slots:
         QFETCH(QString, design);
         const Design d = DesignNamed(design);
         const InkOutlines outlines = Trace(d, {});
-        QVERIFY2(outlines.ok(), qPrintable(outlines.error));
+        QVERIFY2(outlines.ok(), qPrintable(OutputCauseText(outlines.failure)));
         const QImage mono = MonoPicture(outlines, 300);
         SealRenderer renderer;
         SealExtension plain = d.extension;
@@ -411,10 +411,10 @@ private slots:
     {
         Design design = DesignNamed(QStringLiteral("default"));
         design.record.shapes[2] = Shape(ShapeImage, 30, 30);
-        QStringList warnings;
-        QVERIFY(!write(design, QStringLiteral("pic.dxf"), {}, 0, &warnings).isEmpty());
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings.first().contains(QStringLiteral("图形3")), qPrintable(warnings.first()));
+        QList<int> leftOut;
+        QVERIFY(!write(design, QStringLiteral("pic.dxf"), {}, 0, &leftOut).isEmpty());
+        QCOMPARE(leftOut, QList<int>{2});
+        QCOMPARE(LeftOutPictureNotes(leftOut), QStringList{QStringLiteral("图形3 是图片，没有轮廓，已略去")});
     }
 
     // Our DXF (through ezdxf, audited), PLT and outline SVG (through
@@ -542,7 +542,7 @@ private slots:
         if (outlines.ok())
             QVERIFY(outlines.vertexCount() <= DefaultOutlineVertexBudget);
         else
-            QVERIFY2(outlines.error.contains(QString::number(DefaultOutlineVertexBudget)), qPrintable(outlines.error));
+            QCOMPARE(outlines.failure.limit, std::int64_t(DefaultOutlineVertexBudget));
     }
 
     // Past the budget: a message that says why, and no file.
@@ -551,7 +551,9 @@ private slots:
         const Design design = DesignNamed(QStringLiteral("default"));
         const InkOutlines outlines = Trace(design, {}, 200);
         QVERIFY(!outlines.ok());
-        QVERIFY2(outlines.error.contains(QStringLiteral("200")), qPrintable(outlines.error));
+        QCOMPARE(int(outlines.failure.code), int(OutputFailureCode::OutlineTooComplex));
+        QCOMPARE(outlines.failure.limit, std::int64_t(200));
+        QCOMPARE(OutputCauseText(outlines.failure), QStringLiteral("轮廓太复杂：超过 200 个点，无法输出"));
         QVERIFY(outlines.polygons.isEmpty());
     }
 

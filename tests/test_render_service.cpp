@@ -181,14 +181,14 @@ private slots:
         QTRY_COMPARE(shown.size(), 1);
         QCOMPARE(qAlpha(Centre(shown[0].bitmap)), 0);
         QVERIFY(slow.reached());
-        QCOMPARE(PictureRefusal(path), QStringLiteral("正在读取图片"));
+        QCOMPARE(int(PictureRefusal(path).code), int(PictureFailureCode::Loading));
 
         slow.release();
         QTRY_COMPARE(shown.size(), 2);
         QCOMPARE(Centre(shown[1].bitmap), qRgb(255, 0, 0));
         QVERIFY(shown[1].generation > shown[0].generation);
         QTRY_VERIFY(!service.isPreviewRunning());
-        QVERIFY(PictureRefusal(path).isEmpty());
+        QVERIFY(!PictureRefusal(path).failed());
     }
 
     void exportWaitsForLatePicture_data()
@@ -225,7 +225,7 @@ private slots:
         QTRY_VERIFY(slow.reached());
         slow.release();
         written.waitForFinished();
-        QVERIFY2(written.result().ok, qPrintable(written.result().message));
+        QVERIFY2(written.result().ok, qPrintable(OutputFailureText(written.result().failure)));
         const QImage file(path);
         QVERIFY(!file.isNull());
         QCOMPARE(Centre(file) & 0xffffff, qRgb(255, 0, 0) & 0xffffff);

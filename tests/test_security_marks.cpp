@@ -292,7 +292,7 @@ private slots:
         const PhysicalSize size = DesignPhysicalSize(record, extension);
         SealRenderer renderer;
         const InkOutlines outlines = TraceInkOutlines(renderer, record, extension, size, {});
-        QVERIFY2(outlines.ok(), qPrintable(outlines.error));
+        QVERIFY2(outlines.ok(), qPrintable(OutputFailureText(outlines.failure)));
         QVERIFY(outlines.vertexCount() > 0 && outlines.vertexCount() <= DefaultOutlineVertexBudget);
         const QImage mono = MonoPicture(outlines, 1200);
         QVERIFY(!mono.isNull());

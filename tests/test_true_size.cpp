@@ -116,7 +116,7 @@ class TestTrueSize : public QObject {
         const QString path = m_dir.filePath(name);
         const PictureExportResult result = ExportSealPicture(renderer, path, PictureDensity{dpi, physical});
         if (!result.ok)
-            qWarning() << result.message;
+            qWarning() << OutputFailureText(result.failure);
         return result.ok ? result.path : QString();
     }
 

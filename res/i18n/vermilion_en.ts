@@ -1396,10 +1396,6 @@
         <translation>Cannot read the picture file (system error %1)</translation>
     </message>
     <message>
-        <source>图片文件太大（最多 %1 MB）</source>
-        <translation>The picture file is too large (at most %1 MB)</translation>
-    </message>
-    <message>
         <source>读取图片超时：文件超过 %1 秒没有回应</source>
         <translation>Reading the picture timed out: the file did not answer for more than %1 seconds</translation>
     </message>

@@ -454,7 +454,7 @@ void CMainFrame::RefreshPreview(bool render)
     } else {
         m_sizeLabel->clear();
     }
-    ShowSealProblem(m_renderer.hasSealBitmap() ? QString() : NoSealPictureReason(m_renderer.renderRecord()));
+    ShowSealProblem(m_renderer.hasSealBitmap() ? QString() : NoSealPictureText(NoSealPictureReason(m_renderer.renderRecord())));
 }
 
 void CMainFrame::setBackgroundRendering(bool on)

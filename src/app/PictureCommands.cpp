@@ -28,7 +28,7 @@ void CopySealCommand(SealRenderer& renderer, bool rendering, CommandDialogs& dia
         renderer.RenderSeal();
     if (CopySealToClipboard(renderer))
         return;
-    dialogs.showError(NoSealPictureReason(renderer.renderRecord()));
+    dialogs.showError(NoSealPictureText(NoSealPictureReason(renderer.renderRecord())));
 }
 
 } // namespace vermilion

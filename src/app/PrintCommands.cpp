@@ -2,12 +2,12 @@
 
 #include "CommandDialogs.h"
 #include "MainFrame.h"
+#include "PictureFailure.h"
 #include "PictureShape.h"
 #include "ProgressWork.h"
 #include "SealPrinting.h"
 #include "StampPdfDialog.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -60,7 +60,7 @@ void PrintCommands::preview(const SealDesign& design, const PhysicalSize& size)
     // a print does; the pages then take them without waiting.
     ProgressWork::Options reading;
     reading.title = CMainFrame::tr("打印预览");
-    reading.label = QCoreApplication::translate("PictureCache", "正在读取图片");
+    reading.label = PictureFailureText(PictureFailure::Of(PictureFailureCode::Loading));
     reading.onCancel = ProgressWork::OnCancel::Abandon;
     const SealTemplate record = design.record;
     if (!ProgressWork::Run(m_window, reading, [record](const ProgressWork::Reporter&) { ReadShapePictures(record); }))

@@ -108,8 +108,10 @@ public:
             job.chosenPath = output;
             job.options = m_job.production;
             job.dpi = m_job.dpi;
-            const PictureExportResult result = job.write(&notes, &m_renderer);
-            return result.ok ? QString() : result.message;
+            QList<int> leftOut;
+            const PictureExportResult result = job.write(&leftOut, &m_renderer);
+            notes << LeftOutPictureNotes(leftOut);
+            return result.ok ? QString() : OutputFailureText(result.failure);
         }
         if (m_job.dpi > 0 && !IsVectorPictureExtension(ResolvePictureFormat(output).extension)
             && PixelsAtDensity(physical, m_job.dpi).isEmpty())
@@ -121,8 +123,9 @@ public:
         m_renderer.RenderSeal();
         const PictureExportResult result = ExportSealPicture(m_renderer, output, PictureDensity{m_job.dpi, physical});
         if (!result.ok)
-            return result.message.isEmpty() ? CliText::tr("没有图章图片：图章的宽度和高度至少为 1，总像素不超过 2^28")
-                                            : result.message;
+            return result.failure.code == OutputFailureCode::NoSealPicture
+                ? CliText::tr("没有图章图片：图章的宽度和高度至少为 1，总像素不超过 2^28")
+                : OutputFailureText(result.failure);
         return QString();
     }
 
@@ -152,10 +155,10 @@ QString SafeFileNamePart(const QString& value)
 
 int RunBatch(const BatchJob& job)
 {
-    QString error;
+    TableFailure error;
     const std::optional<DesignTable> table = ReadDesignTable(job.tablePath, &error);
     if (!table) {
-        Print(stderr, CliText::tr("表格 %1：%2").arg(job.tablePath, error) + QLatin1Char('\n'));
+        Print(stderr, CliText::tr("表格 %1：%2").arg(job.tablePath, TableFailureText(error)) + QLatin1Char('\n'));
         return 1;
     }
     // The columns: the template, fields by their path, and free ones.
@@ -194,8 +197,8 @@ int RunBatch(const BatchJob& job)
     for (std::size_t i = 0; i < count; ++i) {
         const DesignTableRow& row = table->rows[i];
         PreparedRow& out = prepared[i];
-        if (!row.error.isEmpty()) {
-            out.error = row.error;
+        if (row.error.failed()) {
+            out.error = TableFailureText(row.error);
             continue;
         }
         QString pattern = job.outputPattern;
@@ -252,7 +255,7 @@ int RunBatch(const BatchJob& job)
                 if (job.adjust)
                     job.adjust(design);
                 for (qsizetype column : fieldColumns) {
-                    row.error = EditDesignField(design, table->columns[column], table->rows[i].cells[column]);
+                    row.error = DesignFailureText(EditDesignField(design, table->columns[column], table->rows[i].cells[column]));
                     if (!row.error.isEmpty())
                         break;
                 }

@@ -20,7 +20,7 @@ QStringList LeftOutPictures(const SealTemplate& record)
         if (text.empty())
             continue;
         const QString path = QString::fromUtf16(text.data(), qsizetype(text.size()));
-        const QString reason = PictureRefusal(path);
+        const QString reason = PictureFailureText(PictureRefusal(path));
         if (!reason.isEmpty())
             notes << QCoreApplication::translate("vermilion-render", "图片未画出 %1：%2").arg(path, reason);
     }

@@ -166,6 +166,6 @@ int main(int argc, char** argv)
     ReportLeftOutPictures(record);
     if (result.ok)
         return 0;
-    std::fprintf(stderr, "%s\n", result.message.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", OutputFailureText(result.failure).toLocal8Bit().constData());
     return 1;
 }

@@ -25,12 +25,12 @@ int RunProductionJob(const SealTemplate& record, const SealExtension& extension,
     job.chosenPath = path;
     job.options = options;
     job.dpi = dpi;
-    QStringList warnings;
-    const PictureExportResult result = job.write(&warnings);
-    for (const QString& warning : warnings)
+    QList<int> leftOut;
+    const PictureExportResult result = job.write(&leftOut);
+    for (const QString& warning : LeftOutPictureNotes(leftOut))
         std::fprintf(stderr, "warning: %s\n", warning.toLocal8Bit().constData());
     if (!result.ok) {
-        std::fprintf(stderr, "%s\n", result.message.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", OutputFailureText(result.failure).toLocal8Bit().constData());
         return 1;
     }
     return 0;

@@ -486,8 +486,9 @@ int main(int argc, char** argv)
             = ExportSealPicture(renderer, options.picturePath, PictureDensity{options.dpi, physical});
         ReportLeftOutPictures(record);
         if (!result.ok)
-            return Fail(result.message.isEmpty() ? CliText::tr("没有图章图片：图章的宽度和高度至少为 1，总像素不超过 2^28")
-                                                 : result.message);
+            return Fail(result.failure.code == OutputFailureCode::NoSealPicture
+                            ? CliText::tr("没有图章图片：图章的宽度和高度至少为 1，总像素不超过 2^28")
+                            : OutputFailureText(result.failure));
     }
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "FileFailureText.h"
 #include "TemplateHeader.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -47,14 +46,6 @@ DesignFileResult Of(const TemplateFileResult& file)
 }
 
 } // namespace
-
-QString DesignFileFailureText(const DesignFileResult& result)
-{
-    if (result.jsonError.isEmpty())
-        return TemplateFileFailureText(result);
-    return QCoreApplication::translate("DesignJson", "打开失败 %1：%2")
-        .arg(QFile::decodeName(QByteArray::fromStdString(result.path)), result.jsonError);
-}
 
 bool IsJsonTemplatePath(const QString& path)
 {

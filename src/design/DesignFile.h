@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignFailure.h"
 #include "SealDesign.h"
 #include "TemplateFile.h"
 
@@ -13,12 +14,15 @@ bool IsJsonTemplatePath(const QString& path);
 
 // A template file's result; a JSON template that is not right says why.
 struct DesignFileResult : TemplateFileResult {
-    QString jsonError; // the key's path and what is wrong with it (InvalidTemplate)
+    DesignFailure jsonError; // the key's path and what is wrong with it (InvalidTemplate)
 };
 
-// The words for a failure of either form (empty on success):
-// TemplateFileFailureText(), or "打开失败 <path>：<what is wrong, at which key>".
-QString DesignFileFailureText(const DesignFileResult& result);
+// The words for a failure of either form (empty on success); see
+// DesignFailure.h.
+inline QString DesignFileFailureText(const DesignFileResult& result)
+{
+    return DesignFileFailureText(result, result.jsonError);
+}
 
 // Reads a template of either form; which one is told by the bytes (JSON
 // starts with "{", after blanks and a UTF-8 byte order mark). A JSON

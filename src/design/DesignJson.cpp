@@ -7,7 +7,6 @@
 #include "SealDefaults.h"
 #include "TemplateHeader.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -93,11 +92,6 @@ void AddFields(QJsonObject& object, FieldGroup group, const SealDesign& design, 
         object.insert(PhysicalSizeKey, physical);
 }
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("DesignJson", text);
-}
-
 // The entries of unknown tags as the extension block holds them: each whole.
 bool AreWholeEntries(const QByteArray& bytes)
 {
@@ -137,13 +131,13 @@ public:
     {
         if (!readRoot(root))
             return {std::nullopt, m_error};
-        return {m_design, QString()};
+        return {m_design, {}};
     }
 
 private:
-    bool fail(const QString& path, const char* what)
+    bool fail(const QString& path, DesignFailureCode code)
     {
-        m_error = Tr(what).arg(path);
+        m_error = DesignFailure::At(code, path);
         return false;
     }
 
@@ -177,7 +171,7 @@ private:
                     break;
             }
             if (!known)
-                return fail(key, QT_TRANSLATE_NOOP("DesignJson", "%1：没有这个名称"));
+                return fail(key, DesignFailureCode::UnknownKey);
         }
         return true;
     }
@@ -187,20 +181,20 @@ private:
         const std::size_t items = FieldGroupItems(group);
         if (items == 1) {
             if (!value.isObject())
-                return fail(path, QT_TRANSLATE_NOOP("DesignJson", "%1：应为对象"));
+                return fail(path, DesignFailureCode::ExpectedObject);
             return readItem(group, 0, value.toObject(), path);
         }
         if (!value.isArray())
-            return fail(path, QT_TRANSLATE_NOOP("DesignJson", "%1：应为数组"));
+            return fail(path, DesignFailureCode::ExpectedArray);
         const QJsonArray array = value.toArray();
         if (std::size_t(array.size()) > items) {
-            m_error = Tr(QT_TRANSLATE_NOOP("DesignJson", "%1：最多 %2 项")).arg(path).arg(items);
+            m_error = DesignFailure::At(DesignFailureCode::TooManyItems, path, std::int64_t(items));
             return false;
         }
         for (qsizetype i = 0; i < array.size(); ++i) {
             const QString itemPath = path + QStringLiteral("[%1]").arg(i);
             if (!array.at(i).isObject())
-                return fail(itemPath, QT_TRANSLATE_NOOP("DesignJson", "%1：应为对象"));
+                return fail(itemPath, DesignFailureCode::ExpectedObject);
             if (!readItem(group, std::size_t(i), array.at(i).toObject(), itemPath))
                 return false;
         }
@@ -215,7 +209,7 @@ private:
             if (!readKey(group, item, it.key(), it.value(), keyPath, known))
                 return false;
             if (!known)
-                return fail(keyPath, QT_TRANSLATE_NOOP("DesignJson", "%1：没有这个名称"));
+                return fail(keyPath, DesignFailureCode::UnknownKey);
         }
         return true;
     }
@@ -248,7 +242,7 @@ private:
         const double number = value.toDouble();
         if (!value.isDouble() || !std::isfinite(number) || number != std::trunc(number)
             || number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
-            fail(path, QT_TRANSLATE_NOOP("DesignJson", "%1：应为 -2147483648 到 2147483647 的整数"));
+            fail(path, DesignFailureCode::ExpectedInteger);
             return std::nullopt;
         }
         return std::int32_t(number);
@@ -259,7 +253,7 @@ private:
         if (value.isBool())
             return value.toBool() ? 1 : 0;
         if (!value.isDouble()) {
-            fail(path, QT_TRANSLATE_NOOP("DesignJson", "%1：应为 true、false 或整数"));
+            fail(path, DesignFailureCode::ExpectedSwitch);
             return std::nullopt;
         }
         return integer(value, path);
@@ -268,7 +262,7 @@ private:
     std::optional<QString> text(const QJsonValue& value, const QString& path)
     {
         if (!value.isString()) {
-            fail(path, QT_TRANSLATE_NOOP("DesignJson", "%1：应为字符串"));
+            fail(path, DesignFailureCode::ExpectedString);
             return std::nullopt;
         }
         return value.toString();
@@ -284,7 +278,7 @@ private:
             ? std::get_if<std::int32_t>(&kept) && *std::get_if<std::int32_t>(&kept) == std::get<std::int32_t>(value)
             : std::get_if<std::u16string>(&kept) && *std::get_if<std::u16string>(&kept) == std::get<std::u16string>(value);
         if (!same)
-            return fail(path, QT_TRANSLATE_NOOP("DesignJson", "%1：这个值超出了字段能存的范围（文字太长或含有零字符）"));
+            return fail(path, DesignFailureCode::OutOfFieldRange);
         return true;
     }
 
@@ -304,7 +298,7 @@ private:
             const std::optional<std::uint32_t> colour
                 = value.isString() ? ParseColourText(value.toString()) : std::nullopt;
             if (!colour)
-                return fail(path, QT_TRANSLATE_NOOP("DesignJson", "%1：应为颜色，如 \"0x000000FF\"（0x00BBGGRR）"));
+                return fail(path, DesignFailureCode::ExpectedColour);
             return store(field, item, std::int32_t(*colour), path);
         }
         case FieldType::Text:
@@ -319,7 +313,7 @@ private:
             return um && store(field, item, *um, path);
         }
         }
-        return fail(path, QT_TRANSLATE_NOOP("DesignJson", "%1：没有这个名称"));
+        return fail(path, DesignFailureCode::UnknownKey);
     }
 
     std::optional<std::int32_t> micrometres(const QJsonValue& value, const QString& path)
@@ -327,7 +321,7 @@ private:
         const double um = std::round(value.toDouble() * 1000);
         if (!value.isDouble() || !std::isfinite(um) || um < std::numeric_limits<std::int32_t>::min()
             || um > std::numeric_limits<std::int32_t>::max()) {
-            fail(path, QT_TRANSLATE_NOOP("DesignJson", "%1：应为毫米数"));
+            fail(path, DesignFailureCode::ExpectedMillimetres);
             return std::nullopt;
         }
         return std::int32_t(um);
@@ -336,7 +330,7 @@ private:
     bool readFont(const DesignField& field, std::size_t item, const QJsonValue& value, const QString& path)
     {
         if (!value.isObject())
-            return fail(path, QT_TRANSLATE_NOOP("DesignJson", "%1：应为对象"));
+            return fail(path, DesignFailureCode::ExpectedObject);
         SealFont font = field.fontValue(m_design, item);
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
@@ -349,7 +343,7 @@ private:
                 StoreWholeFieldText(font.faceName, units);
                 if (FieldText(font.faceName) != units)
                     return fail(keyPath,
-                                QT_TRANSLATE_NOOP("DesignJson", "%1：这个值超出了字段能存的范围（文字太长或含有零字符）"));
+                                DesignFailureCode::OutOfFieldRange);
                 continue;
             }
             std::int32_t SealFont::*member = it.key() == QLatin1String("bold") ? &SealFont::bold
@@ -357,7 +351,7 @@ private:
                 : it.key() == QLatin1String("underline")                       ? &SealFont::underline
                                                                                 : nullptr;
             if (!member)
-                return fail(keyPath, QT_TRANSLATE_NOOP("DesignJson", "%1：没有这个名称"));
+                return fail(keyPath, DesignFailureCode::UnknownKey);
             const std::optional<std::int32_t> number = switchValue(it.value(), keyPath);
             if (!number)
                 return false;
@@ -370,7 +364,7 @@ private:
     bool readPhysical(FieldGroup group, std::size_t item, const QJsonValue& value, const QString& path)
     {
         if (!value.isObject())
-            return fail(path, QT_TRANSLATE_NOOP("DesignJson", "%1：应为对象"));
+            return fail(path, DesignFailureCode::ExpectedObject);
         const QJsonObject object = value.toObject();
         QStringList known;
         for (const DesignField& field : DesignFields(group)) {
@@ -383,7 +377,7 @@ private:
             const QJsonValue mm = object.value(mmKey);
             const QJsonValue stored = object.value(storedKey);
             if (!stored.isUndefined() && !stored.isBool())
-                return fail(path + QLatin1Char('.') + storedKey, QT_TRANSLATE_NOOP("DesignJson", "%1：应为 true 或 false"));
+                return fail(path + QLatin1Char('.') + storedKey, DesignFailureCode::ExpectedTrueOrFalse);
             std::optional<std::int32_t> um;
             if (!mm.isUndefined()) {
                 um = micrometres(mm, path + QLatin1Char('.') + mmKey);
@@ -395,30 +389,30 @@ private:
             else if (um)
                 field.store(m_design, item, *um);
             else if (stored.isBool())
-                return fail(path + QLatin1Char('.') + mmKey, QT_TRANSLATE_NOOP("DesignJson", "%1：应为毫米数"));
+                return fail(path + QLatin1Char('.') + mmKey, DesignFailureCode::ExpectedMillimetres);
         }
         for (auto it = object.begin(); it != object.end(); ++it)
             if (!known.contains(it.key()))
-                return fail(path + QLatin1Char('.') + it.key(), QT_TRANSLATE_NOOP("DesignJson", "%1：没有这个名称"));
+                return fail(path + QLatin1Char('.') + it.key(), DesignFailureCode::UnknownKey);
         return true;
     }
 
     bool readUnknownExtension(const QJsonValue& value, const QString& path)
     {
         if (!value.isObject())
-            return fail(path, QT_TRANSLATE_NOOP("DesignJson", "%1：应为对象"));
+            return fail(path, DesignFailureCode::ExpectedObject);
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
             const QString keyPath = path + QLatin1Char('.') + it.key();
             const bool entries = it.key() == QLatin1String("entries");
             if (!entries && it.key() != QLatin1String("block"))
-                return fail(keyPath, QT_TRANSLATE_NOOP("DesignJson", "%1：没有这个名称"));
+                return fail(keyPath, DesignFailureCode::UnknownKey);
             const auto decoded = QByteArray::fromBase64Encoding(it.value().toString().toLatin1(),
                                                                 QByteArray::AbortOnBase64DecodingErrors);
             if (!it.value().isString() || !decoded)
-                return fail(keyPath, QT_TRANSLATE_NOOP("DesignJson", "%1：应为 Base64 字符串"));
+                return fail(keyPath, DesignFailureCode::ExpectedBase64);
             if (entries ? !AreWholeEntries(*decoded) : !IsForeignBlock(*decoded))
-                return fail(keyPath, QT_TRANSLATE_NOOP("DesignJson", "%1：不是模版文件的扩展数据"));
+                return fail(keyPath, DesignFailureCode::NotExtensionData);
             std::vector<std::uint8_t>& target = entries ? m_design.extension.unknownEntries : m_design.extension.foreignBlock;
             target.assign((*decoded).begin(), (*decoded).end());
         }
@@ -426,7 +420,7 @@ private:
     }
 
     SealDesign m_design;
-    QString m_error;
+    DesignFailure m_error;
 };
 
 } // namespace
@@ -521,14 +515,13 @@ DesignJsonResult DesignFromJsonObject(const QJsonObject& object, const SealDesig
 DesignJsonResult DesignFromJson(const QByteArray& json, const SealDesign& base)
 {
     if (json.size() > MaxDesignJsonBytes)
-        return {std::nullopt, Tr(QT_TRANSLATE_NOOP("DesignJson", "JSON 太大（超过 %1 字节）")).arg(MaxDesignJsonBytes)};
+        return {std::nullopt, DesignFailure::At(DesignFailureCode::JsonTooLarge, QString(), MaxDesignJsonBytes)};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        return {std::nullopt,
-                Tr(QT_TRANSLATE_NOOP("DesignJson", "JSON 无效：%1（第 %2 个字节）")).arg(error.errorString()).arg(error.offset)};
+        return {std::nullopt, DesignFailure::Parsing(error.errorString(), error.offset)};
     if (!document.isObject())
-        return {std::nullopt, Tr(QT_TRANSLATE_NOOP("DesignJson", "JSON 的顶层应为对象"))};
+        return {std::nullopt, DesignFailure::At(DesignFailureCode::JsonNotObject, QString())};
     return DesignFromJsonObject(document.object(), base);
 }
 

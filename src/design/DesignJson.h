@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignFailure.h"
 #include "SealDesign.h"
 
 #include <QByteArray>
@@ -30,7 +31,7 @@ QByteArray DesignToJson(const SealDesign& design);
 
 struct DesignJsonResult {
     std::optional<SealDesign> design;
-    QString error; // on failure: the key's path and what is wrong with it
+    DesignFailure error; // on failure: the key's path and what is wrong with it
 };
 
 // A design from its JSON form. Every value is taken as it is (no limit

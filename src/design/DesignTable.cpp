@@ -1,6 +1,5 @@
 #include "DesignTable.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -14,16 +13,11 @@ namespace vermilion {
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("DesignTable", text);
-}
-
 // RFC 4180 records: fields split by `separator`, a quoted field holding
 // separators, line breaks and doubled quotes. `lines` gets each record's
 // first line (from 1).
 std::optional<std::vector<QStringList>> SplitRecords(const QString& text, QChar separator, std::vector<int>& lines,
-                                                     QString* error)
+                                                     TableFailure* error)
 {
     std::vector<QStringList> records;
     QStringList record;
@@ -85,7 +79,8 @@ std::optional<std::vector<QStringList>> SplitRecords(const QString& text, QChar 
         }
     }
     if (quoted) {
-        *error = Tr(QT_TRANSLATE_NOOP("DesignTable", "第 %1 行的引号没有结束")).arg(recordLine);
+        *error = TableFailure::Of(TableFailureCode::UnclosedQuote);
+        error->line = recordLine;
         return std::nullopt;
     }
     if (recordStarted)
@@ -118,16 +113,18 @@ QString CellText(const QJsonValue& value, bool& ok)
     return QString();
 }
 
-std::optional<DesignTable> ParseJsonTable(const QByteArray& bytes, QString* error)
+std::optional<DesignTable> ParseJsonTable(const QByteArray& bytes, TableFailure* error)
 {
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError) {
-        *error = Tr(QT_TRANSLATE_NOOP("DesignTable", "JSON 无效：%1（第 %2 个字节）")).arg(parse.errorString()).arg(parse.offset);
+        *error = TableFailure::Of(TableFailureCode::JsonInvalid);
+        error->detail = parse.errorString();
+        error->offset = parse.offset;
         return std::nullopt;
     }
     if (!document.isArray()) {
-        *error = Tr(QT_TRANSLATE_NOOP("DesignTable", "JSON 表格应为对象的数组"));
+        *error = TableFailure::Of(TableFailureCode::JsonNotArray);
         return std::nullopt;
     }
     const QJsonArray array = document.array();
@@ -141,7 +138,7 @@ std::optional<DesignTable> ParseJsonTable(const QByteArray& bytes, QString* erro
         DesignTableRow row;
         row.number = ++number;
         if (!item.isObject()) {
-            row.error = Tr(QT_TRANSLATE_NOOP("DesignTable", "应为对象"));
+            row.error = TableFailure::Of(TableFailureCode::RowNotObject);
             for (qsizetype i = 0; i < table.columns.size(); ++i)
                 row.cells << QString();
         } else {
@@ -149,8 +146,8 @@ std::optional<DesignTable> ParseJsonTable(const QByteArray& bytes, QString* erro
             for (const QString& column : table.columns) {
                 bool ok = true;
                 row.cells << CellText(object.value(column), ok);
-                if (!ok && row.error.isEmpty())
-                    row.error = Tr(QT_TRANSLATE_NOOP("DesignTable", "%1 的值应为字符串、数字或 true/false")).arg(column);
+                if (!ok && !row.error.failed())
+                    row.error = TableFailure::Of(TableFailureCode::CellNotValue, column);
             }
         }
         table.rows.push_back(std::move(row));
@@ -160,7 +157,7 @@ std::optional<DesignTable> ParseJsonTable(const QByteArray& bytes, QString* erro
 
 } // namespace
 
-std::optional<QString> DecodeTableText(const QByteArray& bytes, QString* error)
+std::optional<QString> DecodeTableText(const QByteArray& bytes, TableFailure* error)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
@@ -182,11 +179,11 @@ std::optional<QString> DecodeTableText(const QByteArray& bytes, QString* error)
                 return chinese;
         }
     }
-    *error = Tr(QT_TRANSLATE_NOOP("DesignTable", "表格的编码无法识别：请存为 UTF-8（或 GBK）"));
+    *error = TableFailure::Of(TableFailureCode::UnknownEncoding);
     return std::nullopt;
 }
 
-std::optional<DesignTable> ParseDesignTable(const QByteArray& bytes, bool json, bool tab, QString* error)
+std::optional<DesignTable> ParseDesignTable(const QByteArray& bytes, bool json, bool tab, TableFailure* error)
 {
     const std::optional<QString> text = DecodeTableText(bytes, error);
     if (!text)
@@ -198,14 +195,14 @@ std::optional<DesignTable> ParseDesignTable(const QByteArray& bytes, bool json, 
     if (!records)
         return std::nullopt;
     if (records->empty()) {
-        *error = Tr(QT_TRANSLATE_NOOP("DesignTable", "表格是空的：第一行应为列名"));
+        *error = TableFailure::Of(TableFailureCode::Empty);
         return std::nullopt;
     }
     DesignTable table;
     for (const QString& name : records->front()) {
         const QString column = name.trimmed();
         if (table.columns.contains(column)) {
-            *error = Tr(QT_TRANSLATE_NOOP("DesignTable", "列名重复：%1")).arg(column);
+            *error = TableFailure::Of(TableFailureCode::DuplicateColumn, column);
             return std::nullopt;
         }
         table.columns << column;
@@ -214,8 +211,11 @@ std::optional<DesignTable> ParseDesignTable(const QByteArray& bytes, bool json, 
         DesignTableRow row;
         row.number = lines[i];
         row.cells = std::move((*records)[i]);
-        if (row.cells.size() > table.columns.size())
-            row.error = Tr(QT_TRANSLATE_NOOP("DesignTable", "有 %1 个值，但只有 %2 列")).arg(row.cells.size()).arg(table.columns.size());
+        if (row.cells.size() > table.columns.size()) {
+            row.error = TableFailure::Of(TableFailureCode::TooManyValues);
+            row.error.count = row.cells.size();
+            row.error.limit = table.columns.size();
+        }
         while (row.cells.size() < table.columns.size())
             row.cells << QString();
         table.rows.push_back(std::move(row));
@@ -223,16 +223,17 @@ std::optional<DesignTable> ParseDesignTable(const QByteArray& bytes, bool json, 
     return table;
 }
 
-std::optional<DesignTable> ReadDesignTable(const QString& path, QString* error)
+std::optional<DesignTable> ReadDesignTable(const QString& path, TableFailure* error)
 {
     QFile file(path);
     const QFileInfo info(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error = Tr(QT_TRANSLATE_NOOP("DesignTable", "无法读取表格 %1")).arg(path);
+        *error = TableFailure::Of(TableFailureCode::Unreadable, path);
         return std::nullopt;
     }
     if (info.size() > MaxDesignTableBytes) {
-        *error = Tr(QT_TRANSLATE_NOOP("DesignTable", "表格太大（超过 %1 MB）")).arg(MaxDesignTableBytes / (1024 * 1024));
+        *error = TableFailure::Of(TableFailureCode::TooLarge);
+        error->limit = MaxDesignTableBytes;
         return std::nullopt;
     }
     const QByteArray bytes = file.read(MaxDesignTableBytes + 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TableFailure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,7 @@ namespace vermilion {
 struct DesignTableRow {
     int number = 0;     // as the user finds it: the line of a CSV or TSV record (the header is 1), the place in a JSON array (from 1)
     QStringList cells;  // one per column (empty where the row gives none)
-    QString error;      // a row that cannot be used: why
+    TableFailure error; // a row that cannot be used: why
 };
 
 struct DesignTable {
@@ -28,14 +30,14 @@ struct DesignTable {
 // A table larger than this is not read.
 inline constexpr qint64 MaxDesignTableBytes = 256 * 1024 * 1024;
 
-// The table in `bytes`; `json` and `tab` say the kind. An error message
-// (Chinese) in `error` when the whole table is unusable.
-std::optional<DesignTable> ParseDesignTable(const QByteArray& bytes, bool json, bool tab, QString* error);
+// The table in `bytes`; `json` and `tab` say the kind. Why the whole table
+// is unusable in `error` (TableFailureText() words it).
+std::optional<DesignTable> ParseDesignTable(const QByteArray& bytes, bool json, bool tab, TableFailure* error);
 // The same from a file, the kind by its name (.json, .tsv or .tab, else CSV).
-std::optional<DesignTable> ReadDesignTable(const QString& path, QString* error);
+std::optional<DesignTable> ReadDesignTable(const QString& path, TableFailure* error);
 
 // The text of table bytes: UTF-8 or UTF-16 by its mark, else UTF-8, else
 // GB18030; nothing (with `error`) when it is none of them.
-std::optional<QString> DecodeTableText(const QByteArray& bytes, QString* error);
+std::optional<QString> DecodeTableText(const QByteArray& bytes, TableFailure* error);
 
 } // namespace vermilion

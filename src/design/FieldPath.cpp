@@ -5,7 +5,6 @@
 #include "JsonFieldNames.h"
 #include "Millimetres.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -74,11 +73,6 @@ std::optional<FieldTarget> Resolve(const QString& path)
     return std::nullopt;
 }
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("DesignJson", text);
-}
-
 std::optional<std::int32_t> Integer(const QString& text)
 {
     bool ok = false;
@@ -124,45 +118,43 @@ bool IsDesignFieldPath(const QString& path)
     return Resolve(path).has_value();
 }
 
-QString EditDesignField(SealDesign& design, const QString& path, const QString& text)
+DesignFailure EditDesignField(SealDesign& design, const QString& path, const QString& text)
 {
     const std::optional<FieldTarget> target = Resolve(path);
     if (!target)
-        return Tr(QT_TRANSLATE_NOOP("DesignJson", "%1：没有这个名称")).arg(path);
+        return DesignFailure::At(DesignFailureCode::UnknownKey, path);
     if (text.isEmpty())
-        return QString();
+        return {};
     const DesignField& field = *target->field;
     const std::size_t item = target->item;
-    auto invalid = [&](const char* expected) {
-        return Tr(QT_TRANSLATE_NOOP("DesignJson", "%1：值无效：%2（%3）")).arg(path, text, Tr(expected));
-    };
+    auto invalid = [&](DesignFailureCode code) { return DesignFailure::Typed(code, path, text); };
     switch (field.type) {
     case FieldType::Integer:
     case FieldType::Option: {
         const std::optional<std::int32_t> number = Integer(text);
         if (!number)
-            return invalid(QT_TRANSLATE_NOOP("DesignJson", "应为整数"));
+            return invalid(DesignFailureCode::NotAnInteger);
         field.set(design, item, *number);
-        return QString();
+        return {};
     }
     case FieldType::Switch: {
         const std::optional<std::int32_t> on = Switch(text, field.options);
         if (!on)
-            return invalid(QT_TRANSLATE_NOOP("DesignJson", "应为 true 或 false"));
+            return invalid(DesignFailureCode::NotASwitch);
         field.set(design, item, *on);
-        return QString();
+        return {};
     }
     case FieldType::Colour: {
         const std::optional<std::uint32_t> colour = Colour(text);
         if (!colour)
-            return invalid(QT_TRANSLATE_NOOP("DesignJson", "应为颜色：0x00BBGGRR 或 #RRGGBB"));
+            return invalid(DesignFailureCode::NotAColour);
         field.set(design, item, std::int32_t(*colour));
-        return QString();
+        return {};
     }
     case FieldType::Text:
     case FieldType::Path:
         field.set(design, item, Std(text));
-        return QString();
+        return {};
     case FieldType::Font: {
         SealFont font = field.fontValue(design, item);
         if (target->subKey == QLatin1String("faceName")) {
@@ -170,19 +162,19 @@ QString EditDesignField(SealDesign& design, const QString& path, const QString& 
         } else {
             const std::optional<std::int32_t> on = Switch(text, {});
             if (!on)
-                return invalid(QT_TRANSLATE_NOOP("DesignJson", "应为 true 或 false"));
+                return invalid(DesignFailureCode::NotASwitch);
             (target->subKey == QLatin1String("bold") ? font.bold
              : target->subKey == QLatin1String("italic") ? font.italic
                                                          : font.underline) = *on;
         }
         field.set(design, item, font);
-        return QString();
+        return {};
     }
     case FieldType::Millimetre: {
         if (target->subKey.endsWith(QLatin1String("Stored"))) {
             const std::optional<std::int32_t> on = Switch(text, {});
             if (!on)
-                return invalid(QT_TRANSLATE_NOOP("DesignJson", "应为 true 或 false"));
+                return invalid(DesignFailureCode::NotASwitch);
             if (*on == 0) {
                 field.set(design, item, std::int32_t(0));
             } else if (field.intValue(design, item) == 0) {
@@ -191,16 +183,16 @@ QString EditDesignField(SealDesign& design, const QString& path, const QString& 
                 const bool height = target->subKey.startsWith(QLatin1String("height"));
                 field.set(design, item, MillimetresToUm(height ? applied.heightMm : applied.widthMm));
             }
-            return QString();
+            return {};
         }
         const std::int32_t um = ParseMillimetresToUm(text.toStdString());
         if (um == 0)
-            return invalid(QT_TRANSLATE_NOOP("DesignJson", "应为 0.1 到 10000 的毫米数"));
+            return invalid(DesignFailureCode::NotMillimetres);
         field.set(design, item, um);
-        return QString();
+        return {};
     }
     }
-    return QString();
+    return {};
 }
 
 } // namespace vermilion

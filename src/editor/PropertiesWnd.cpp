@@ -38,7 +38,7 @@ QString PictureFileNote(const CPropertiesWnd::ShapeProperties& shape, std::chron
     if (!LoadShapePicture(path, wait).isNull())
         return {};
     // Why, when the picture was refused rather than missing or unreadable.
-    const QString reason = PictureRefusal(path);
+    const QString reason = PictureFailureText(PictureRefusal(path));
     if (PictureStillLoading(path))
         return reason + CPropertiesWnd::tr("：") + path;
     if (!reason.isEmpty())

@@ -9,7 +9,6 @@
 #include "ExportProgress.h"
 #include "OpaqueRows.h"
 
-#include <QCoreApplication>
 
 #include <cstdint>
 #include <limits>
@@ -48,7 +47,7 @@ EncodeResult EncodeMonoBmp(const QImage& picture, AtomicFile& file, ProgressMete
     const std::uint64_t offset = FileHeaderSize + InfoHeaderSize + PaletteSize;
     const std::uint64_t fileBytes = offset + imageBytes;
     if (fileBytes > std::numeric_limits<std::uint32_t>::max())
-        return {0, QCoreApplication::translate("PictureExport", "图片太大：BMP 文件最大 4 GB")};
+        return EncodeResult::Failed(OutputFailureCode::BmpTooLarge);
 
     std::vector<char> buffer;
     buffer.reserve(WriteBufferSize + std::size_t(rowBytes));
@@ -85,12 +84,12 @@ EncodeResult EncodeMonoBmp(const QImage& picture, AtomicFile& file, ProgressMete
             buffer.push_back(0);
         if (buffer.size() >= WriteBufferSize) {
             if (!file.write(buffer.data(), buffer.size()))
-                return {file.error(), {}};
+                return EncodeResult::FileError(file.error());
             buffer.clear();
         }
     }
     if (!buffer.empty() && !file.write(buffer.data(), buffer.size()))
-        return {file.error(), {}};
+        return EncodeResult::FileError(file.error());
     return {};
 }
 
@@ -106,10 +105,10 @@ EncodeResult EncodeBmp(const QImage& picture, AtomicFile& file, ProgressMeter& p
     const std::uint64_t imageBytes = rowBytes * std::uint64_t(height);
     const std::uint64_t fileBytes = FileHeaderSize + InfoHeaderSize + imageBytes;
     if (fileBytes > std::numeric_limits<std::uint32_t>::max())
-        return {0, QCoreApplication::translate("PictureExport", "图片太大：BMP 文件最大 4 GB")};
+        return EncodeResult::Failed(OutputFailureCode::BmpTooLarge);
     OpaqueRows rows(picture);
     if (!rows.isValid())
-        return {0, OutOfMemoryProblem()};
+        return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
 
     std::vector<char> buffer;
     buffer.reserve(WriteBufferSize + std::size_t(rowBytes));
@@ -143,12 +142,12 @@ EncodeResult EncodeBmp(const QImage& picture, AtomicFile& file, ProgressMeter& p
             buffer.push_back(0);
         if (buffer.size() >= WriteBufferSize || y == 0) {
             if (!file.write(buffer.data(), buffer.size()))
-                return {file.error(), {}};
+                return EncodeResult::FileError(file.error());
             buffer.clear();
         }
     }
     if (!buffer.empty() && !file.write(buffer.data(), buffer.size()))
-        return {file.error(), {}};
+        return EncodeResult::FileError(file.error());
     return {};
 }
 

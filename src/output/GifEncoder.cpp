@@ -9,7 +9,6 @@
 #include "GifPalette.h"
 #include "OpaqueRows.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -36,11 +35,11 @@ constexpr double ChoiceEnd = 0.25;
 EncodeResult GifFailure(int gifError, int savedErrno)
 {
     if (gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_DISK_IS_FULL || gifError == E_GIF_ERR_CLOSE_FAILED)
-        return {savedErrno != 0 ? savedErrno : EIO, {}};
+        return EncodeResult::FileError(savedErrno != 0 ? savedErrno : EIO);
     if (gifError == E_GIF_ERR_NOT_ENOUGH_MEM)
-        return {0, OutOfMemoryProblem()};
+        return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
     const char* text = GifErrorString(gifError);
-    return {0, EncoderProblem(QString::fromUtf8(text != nullptr ? text : "giflib"))};
+    return EncodeResult::EncoderFailed(QString::fromUtf8(text != nullptr ? text : "giflib"));
 }
 
 EncodeResult WriteGif(AtomicFile& file, OpaqueRows& rows, GifPalette& palette, ProgressMeter& progress)
@@ -54,7 +53,7 @@ EncodeResult WriteGif(AtomicFile& file, OpaqueRows& rows, GifPalette& palette, P
         for (const QRgb colour : palette.colours())
             colours.push_back({GifByteType(qRed(colour)), GifByteType(qGreen(colour)), GifByteType(qBlue(colour))});
     } catch (const std::bad_alloc&) {
-        return {0, OutOfMemoryProblem()};
+        return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
     }
     const int bits = std::max(1, GifBitSize(int(colours.size())));
     colours.resize(std::size_t(1) << bits, GifColorType {0, 0, 0});
@@ -63,7 +62,7 @@ EncodeResult WriteGif(AtomicFile& file, OpaqueRows& rows, GifPalette& palette, P
     // the AtomicFile can still sync and rename its own.
     const int handle = ::fcntl(file.descriptor(), F_DUPFD_CLOEXEC, 0);
     if (handle < 0)
-        return {errno, {}};
+        return EncodeResult::FileError(errno);
     int gifError = 0;
     GifFileType* gif = EGifOpenFileHandle(handle, &gifError);
     if (gif == nullptr) {
@@ -73,7 +72,7 @@ EncodeResult WriteGif(AtomicFile& file, OpaqueRows& rows, GifPalette& palette, P
     ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
     if (map == nullptr) {
         EGifCloseFile(gif, nullptr);
-        return {0, OutOfMemoryProblem()};
+        return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
     }
     errno = 0;
     bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
@@ -109,10 +108,10 @@ EncodeResult WriteGif(AtomicFile& file, OpaqueRows& rows, GifPalette& palette, P
 EncodeResult EncodeGif(const QImage& picture, AtomicFile& file, ProgressMeter& progress)
 {
     if (picture.width() > MaxGifSide || picture.height() > MaxGifSide)
-        return {0, QCoreApplication::translate("PictureExport", "图片太大：GIF 图片的宽和高最多 %1 像素").arg(MaxGifSide)};
+        return EncodeResult::Failed(OutputFailureCode::GifTooLarge, MaxGifSide);
     OpaqueRows rows(picture);
     if (!rows.isValid())
-        return {0, OutOfMemoryProblem()};
+        return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
     GifPalette palette;
     try {
         progress.beginStage(0, OwnColoursEnd);
@@ -124,7 +123,7 @@ EncodeResult EncodeGif(const QImage& picture, AtomicFile& file, ProgressMeter& p
                 return chosen;
         }
     } catch (const std::bad_alloc&) {
-        return {0, OutOfMemoryProblem()};
+        return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
     }
     progress.beginStage(ChoiceEnd, 1);
     return WriteGif(file, rows, palette, progress);

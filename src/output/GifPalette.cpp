@@ -1,6 +1,5 @@
 #include "GifPalette.h"
 
-#include <QCoreApplication>
 
 #include "ExportProgress.h"
 #include "OpaqueRows.h"
@@ -128,14 +127,14 @@ EncodeResult GifPalette::chooseColours(OpaqueRows& rows, ProgressMeter& progress
 
     std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
     if (!attr)
-        return {0, OutOfMemoryProblem()};
+        return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
     liq_set_max_colors(attr.get(), int(MaxColours));
     liq_set_speed(attr.get(), 10);
     liq_attr_set_progress_callback(attr.get(), &ReportChoosing, &progress);
     std::unique_ptr<liq_image, LiqDeleter> image(
         liq_image_create_custom(attr.get(), &FeedSampleRow, &feed, sampleWidth, sampleHeight, 0));
     if (!image)
-        return {0, EncoderProblem(QCoreApplication::translate("PictureExport", "无法建立调色板"))};
+        return EncodeResult::Failed(OutputFailureCode::PaletteFailed);
     // A seal is laid on white: white stays exactly white.
     liq_image_add_fixed_color(image.get(), liq_color {255, 255, 255, 255});
     liq_result* rawResult = nullptr;
@@ -144,7 +143,7 @@ EncodeResult GifPalette::chooseColours(OpaqueRows& rows, ProgressMeter& progress
     if (quantized == LIQ_ABORTED || progress.stopped())
         return EncodeResult::Cancelled();
     if (quantized != LIQ_OK || !result)
-        return {0, quantized == LIQ_OUT_OF_MEMORY ? OutOfMemoryProblem() : EncoderProblem(QCoreApplication::translate("PictureExport", "无法建立调色板"))};
+        return EncodeResult::Failed(quantized == LIQ_OUT_OF_MEMORY ? OutputFailureCode::OutOfMemory : OutputFailureCode::PaletteFailed);
     const liq_palette* palette = liq_get_palette(result.get());
     m_colours.clear();
     for (unsigned i = 0; i < palette->count; ++i)
@@ -157,7 +156,7 @@ EncodeResult GifPalette::chooseColours(OpaqueRows& rows, ProgressMeter& progress
         m_thisError.assign(std::size_t(rows.width() + 2) * 3, 0);
         m_nextError.assign(std::size_t(rows.width() + 2) * 3, 0);
     } catch (const std::bad_alloc&) {
-        return {0, OutOfMemoryProblem()};
+        return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
     }
     m_leftToRight = true;
     return {};

@@ -2,10 +2,8 @@
 
 #include "InkRecorder.h"
 #include "SealEnums.h"
-#include "SealItem.h"
 #include "SealRenderer.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -85,9 +83,9 @@ std::size_t CountVertices(const Paths& paths)
     return count;
 }
 
-QString OverBudget(std::size_t budget)
+OutputFailure OverBudget(std::size_t budget)
 {
-    return QCoreApplication::translate("InkOutlines", "轮廓太复杂：超过 %1 个点，无法输出").arg(qulonglong(budget));
+    return OutputFailure::Of(OutputFailureCode::OutlineTooComplex, std::int64_t(budget));
 }
 
 } // namespace
@@ -106,14 +104,13 @@ InkOutlines TraceInkOutlines(SealRenderer& renderer, const SealTemplate& record,
     InkOutlines result;
     if (record.width < 1 || record.height < 1 || !(size.widthMm > 0) || !(size.heightMm > 0)
         || !std::isfinite(size.widthMm) || !std::isfinite(size.heightMm)) {
-        result.error = QCoreApplication::translate("InkOutlines", "印章没有尺寸：宽和高至少为 1");
+        result.failure = OutputFailure::Of(OutputFailureCode::NoSealSize);
         return result;
     }
     for (std::size_t i = 0; i < ShapeCount; ++i) {
         const SealShape& shape = record.shapes[i];
         if (shape.type == ShapeImage && shape.width >= 1 && shape.height >= 1)
-            result.warnings << QCoreApplication::translate("InkOutlines", "%1 是图片，没有轮廓，已略去")
-                                   .arg(SealItemName(SealItemRef::shape(int(i))));
+            result.leftOutPictures << int(i);
     }
 
     // Production output has no aged look.
@@ -127,7 +124,7 @@ InkOutlines TraceInkOutlines(SealRenderer& renderer, const SealTemplate& record,
         renderer.PaintSeal(painter, record, plain, SealPaintMode::Outlines);
     }
     if (recorder.overBudget()) {
-        result.error = OverBudget(vertexBudget);
+        result.failure = OverBudget(vertexBudget);
         return result;
     }
 
@@ -147,7 +144,7 @@ InkOutlines TraceInkOutlines(SealRenderer& renderer, const SealTemplate& record,
         shapes = Combined(face, shapes, ClipperLib::ctDifference);
     }
     if (CountVertices(shapes) > vertexBudget) {
-        result.error = OverBudget(vertexBudget);
+        result.failure = OverBudget(vertexBudget);
         return result;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutputFailure.h"
 #include "ProductionOptions.h"
 #include "SealExtension.h"
 #include "SealTemplate.h"
@@ -28,12 +29,13 @@ struct InkOutlines {
     // margin of a negative.
     double widthMm = 0;
     double heightMm = 0;
-    // Parts left out (picture shapes), one line each.
-    QStringList warnings;
-    // Why there are no outlines; empty when there are.
-    QString error;
+    // Picture shapes left out (indices into the record's shapes), in order.
+    QList<int> leftOutPictures;
+    // Why there are no outlines (NoSealSize, OutlineTooComplex); None when
+    // there are.
+    OutputFailure failure;
 
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return !failure.failed(); }
     std::size_t vertexCount() const;
 };
 

@@ -8,7 +8,6 @@
 #include "ExportProgress.h"
 #include "OpaqueRows.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -138,10 +137,10 @@ Compressed Compress(jpeg_compress_struct* info, JpegErrors* errors, JpegSink* si
 EncodeResult EncodeJpeg(const QImage& picture, AtomicFile& file, ProgressMeter& progress)
 {
     if (picture.width() > MaxJpegSide || picture.height() > MaxJpegSide)
-        return {0, QCoreApplication::translate("PictureExport", "图片太大：JPG 图片的宽和高最多 %1 像素").arg(MaxJpegSide)};
+        return EncodeResult::Failed(OutputFailureCode::JpegTooLarge, MaxJpegSide);
     OpaqueRows pixels(picture);
     if (!pixels.isValid())
-        return {0, OutOfMemoryProblem()};
+        return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
 
     jpeg_compress_struct info {};
     JpegErrors errors {};
@@ -160,8 +159,8 @@ EncodeResult EncodeJpeg(const QImage& picture, AtomicFile& file, ProgressMeter& 
         return EncodeResult::Cancelled();
     if (compressed == Compressed::Failed) {
         if (sink->errorNumber != 0)
-            return {sink->errorNumber, {}};
-        return {0, EncoderProblem(QString::fromLocal8Bit(errors.message))};
+            return EncodeResult::FileError(sink->errorNumber);
+        return EncodeResult::EncoderFailed(QString::fromLocal8Bit(errors.message));
     }
     return {};
 }

@@ -1,7 +1,5 @@
 #include "PictureEncoders.h"
 
-#include <QCoreApplication>
-
 #include <array>
 
 namespace vermilion {
@@ -29,16 +27,6 @@ int FindImageEncoder(std::string_view mimeType)
             return int(i);
     }
     return -1;
-}
-
-QString OutOfMemoryProblem()
-{
-    return QCoreApplication::translate("PictureExport", "内存不足");
-}
-
-QString EncoderProblem(const QString& detail)
-{
-    return QCoreApplication::translate("PictureExport", "图片编码失败（%1）").arg(detail);
 }
 
 } // namespace vermilion

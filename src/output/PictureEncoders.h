@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OutputFailure.h"
+
 #include <QImage>
 #include <QString>
 
@@ -11,15 +13,28 @@ namespace vermilion {
 class AtomicFile;
 class ProgressMeter;
 
-// What went wrong while encoding: an operating-system error number from
-// writing, or a description of a problem of the picture or the encoder; or
-// the encoding stopped because the progress receiver asked it to.
+// What went wrong while encoding (without the file's path, which is the
+// caller's): an operating-system error number from writing, or a problem of
+// the picture or the encoder; or the encoding stopped because the progress
+// receiver asked it to.
 struct EncodeResult {
-    int errorNumber = 0;
-    QString problem;
+    OutputFailure failure;
     bool cancelled = false;
-    bool ok() const { return errorNumber == 0 && problem.isEmpty() && !cancelled; }
-    static EncodeResult Cancelled() { return {0, {}, true}; }
+    bool ok() const { return !failure.failed() && !cancelled; }
+    static EncodeResult Cancelled() { return {{}, true}; }
+    static EncodeResult Failed(OutputFailureCode code, std::int64_t limit = 0)
+    {
+        return {OutputFailure::Of(code, limit), false};
+    }
+    static EncodeResult FileError(int errorNumber)
+    {
+        return {OutputFailure::File(errorNumber), false};
+    }
+    // `detail` is the encoding library's own text.
+    static EncodeResult EncoderFailed(const QString& detail)
+    {
+        return {OutputFailure::WithDetail(OutputFailureCode::EncoderFailed, detail), false};
+    }
 };
 
 // Writes `picture` (Format_ARGB32 or Format_RGB32, straight alpha) to the
@@ -49,9 +64,5 @@ EncodeResult EncodeJpeg(const QImage& picture, AtomicFile& file, ProgressMeter& 
 // GIF with the picture's own colours when there are at most 256 of them,
 // otherwise with a quantized palette of 256 (see GifPalette.h).
 EncodeResult EncodeGif(const QImage& picture, AtomicFile& file, ProgressMeter& progress);
-
-// Problem texts shared by the encoders.
-QString OutOfMemoryProblem();
-QString EncoderProblem(const QString& detail);
 
 } // namespace vermilion

@@ -10,7 +10,6 @@
 #include "VectorExport.h"
 #include "SealSizeCheck.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -30,7 +29,7 @@ PictureExportResult WriteBytes(const QString& path, const QByteArray& bytes)
         return PictureExportFailure(path, file.error());
     if (!file.write(bytes.constData(), std::size_t(bytes.size())) || !file.commit())
         return PictureExportFailure(path, file.error());
-    return {true, path, QString()};
+    return {true, path, {}};
 }
 
 PictureExportResult WriteJob(const PictureExportJob& job, SealRenderer& renderer, ProgressMeter& progress)
@@ -46,7 +45,7 @@ PictureExportResult WriteJob(const PictureExportJob& job, SealRenderer& renderer
             ? SealSvgDocument(renderer, record, size, job.extension)
             : SealPdfDocument(renderer, record, size, job.extension);
         if (document.isEmpty())
-            return PictureExportFailure(target.path, QCoreApplication::translate("PictureExport", "无法生成 %1 文档").arg(target.extension.toUpper()));
+            return PictureExportFailure(target.path, OutputFailure::WithDetail(OutputFailureCode::VectorDocument, target.extension));
         if (!progress.advance(PictureDrawingShare))
             return PictureExportCancelled(target.path);
         PictureExportResult written = WriteBytes(target.path, document);
@@ -76,7 +75,7 @@ PictureExportResult ExportSealPicture(SealRenderer& renderer, const QString& cho
     if (!renderer.hasSealBitmap())
         renderer.RenderSeal();
     if (!renderer.hasSealBitmap())
-        return {false, chosenPath, QString()};
+        return {false, chosenPath, OutputFailure::NoSeal(NoSealPictureReason(renderer.renderRecord()))};
     return PictureExportJob::FromRenderer(renderer, chosenPath, density).write({}, &renderer);
 }
 
@@ -87,8 +86,8 @@ PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& d
         renderer.RenderSeal();
     if (!renderer.hasSealBitmap()) {
         PictureExportResult nothing;
-        nothing.message = NoSealPictureReason(renderer.renderRecord());
-        errors.showError(nothing.message);
+        nothing.failure = OutputFailure::NoSeal(NoSealPictureReason(renderer.renderRecord()));
+        errors.showError(OutputFailureText(nothing.failure));
         return nothing;
     }
     const QString chosen = dialog.choosePicturePath();
@@ -107,20 +106,20 @@ PictureExportResult SaveSealPicture(SealRenderer& renderer, PictureSaveDialog& d
         job.chosenPath = chosen;
         job.options = production;
         job.dpi = dialog.chosenDpi();
-        auto warnings = std::make_shared<QStringList>();
-        PictureExportResult result = run ? run([job, warnings](const ExportProgress&) { return job.write(warnings.get()); })
-                                         : job.write(warnings.get(), &renderer);
+        auto leftOut = std::make_shared<QList<int>>();
+        PictureExportResult result = run ? run([job, leftOut](const ExportProgress&) { return job.write(leftOut.get()); })
+                                         : job.write(leftOut.get(), &renderer);
         if (!result.ok && !result.cancelled)
-            errors.showError(result.message);
-        else if (result.ok && !warnings->isEmpty())
-            errors.showWarning(warnings->join(QLatin1Char('\n')));
+            errors.showError(OutputFailureText(result.failure));
+        else if (result.ok && !leftOut->isEmpty())
+            errors.showWarning(LeftOutPictureNotes(*leftOut).join(QLatin1Char('\n')));
         return result;
     }
     const PictureExportJob job = PictureExportJob::FromRenderer(renderer, chosen, {dialog.chosenDpi(), physical});
     PictureExportResult result = run ? run([job](const ExportProgress& progress) { return job.write(progress); })
                                      : job.write({}, &renderer);
     if (!result.ok && !result.cancelled)
-        errors.showError(result.message);
+        errors.showError(OutputFailureText(result.failure));
     return result;
 }
 

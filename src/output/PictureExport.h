@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExportProgress.h"
+#include "OutputFailure.h"
 #include "PictureCache.h"
 #include "SealColor.h"
 #include "SealExtension.h"
@@ -21,8 +22,8 @@ class SealRenderer;
 
 struct PictureExportResult {
     bool ok = false;
-    QString path;     // the file written (or that was to be written)
-    QString message;  // what the user is shown on failure: "保存失败 <cause>"
+    QString path;           // the file written (or that was to be written)
+    OutputFailure failure;  // why it failed; OutputFailureText() words it
     // Stopped because the progress receiver asked: nothing was written, an
     // existing file is as it was, and there is nothing to show.
     bool cancelled = false;
@@ -91,7 +92,7 @@ using ExportWrite = std::function<PictureExportResult(const ExportProgress& prog
 using RunExport = std::function<PictureExportResult(const ExportWrite& write)>;
 
 // Saves the renderer's seal bitmap, rendering once first when there is none.
-// A renderer that still has no seal bitmap gives ok = false and an empty message.
+// A renderer that still has no seal bitmap gives ok = false and NoSealPicture.
 // At a density the design is drawn anew at that size (never the bitmap
 // enlarged) and the file records the density (PNG pHYs, JPEG JFIF, BMP
 // pixels per metre; GIF has none). SVG and PDF are vector documents of the
@@ -103,7 +104,7 @@ PictureExportResult ExportSealPicture(SealRenderer& renderer, const QString& cho
 // there still is none it shows why through `errors` and asks nothing), asks
 // for the file, writes it and
 // shows "保存失败 <cause>" through `errors` when that fails. A cancelled
-// dialog writes nothing: ok = false with an empty message.
+// dialog writes nothing: ok = false with no failure.
 // The density is the dialog's choice; `physical` is the design's size.
 // The file is written through `run` when given (an export stopped there
 // shows nothing), else right away with `renderer`.

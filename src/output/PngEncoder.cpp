@@ -156,7 +156,7 @@ EncodeResult EncodePng(const QImage& picture, AtomicFile& file, ProgressMeter& p
         && picture.format() != QImage::Format_Mono) {
         const QImage converted = picture.convertToFormat(QImage::Format_ARGB32);
         if (converted.isNull())
-            return {0, OutOfMemoryProblem()};
+            return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
         return EncodePng(converted, file, progress);
     }
     PngSink sink;
@@ -166,11 +166,11 @@ EncodeResult EncodePng(const QImage& picture, AtomicFile& file, ProgressMeter& p
         sink.monoRow.resize(std::size_t(picture.bytesPerLine()));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, &OnError, &OnWarning);
     if (!png)
-        return {0, OutOfMemoryProblem()};
+        return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return {0, OutOfMemoryProblem()};
+        return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
     }
     const bool encoded = Encode(png, info, picture, sink, &progress);
     png_destroy_write_struct(&png, &info);
@@ -179,9 +179,9 @@ EncodeResult EncodePng(const QImage& picture, AtomicFile& file, ProgressMeter& p
     if (encoded)
         sink.flush();
     if (sink.error != 0)
-        return {sink.error, {}};
+        return EncodeResult::FileError(sink.error);
     if (!encoded)
-        return {0, EncoderProblem(sink.problem)};
+        return EncodeResult::EncoderFailed(sink.problem);
     return {};
 }
 

@@ -2,16 +2,15 @@
 
 #include "AtomicFile.h"
 #include "DxfWriter.h"
-#include "FileFailureText.h"
 #include "HpglWriter.h"
 #include "InkOutlines.h"
 #include "MonoPicture.h"
 #include "OutlineSvgWriter.h"
 #include "PictureEncoders.h"
 #include "PictureFormat.h"
+#include "SealItem.h"
 #include "SealRenderer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -19,17 +18,18 @@ namespace vermilion {
 
 namespace {
 
-PictureExportResult Failure(const QString& path, const QString& problem)
+PictureExportResult Failure(const QString& path, OutputFailure failure)
 {
-    return {false, path, QCoreApplication::translate("PictureExport", "保存失败 %1：%2").arg(path, problem)};
+    failure.path = path;
+    return {false, path, std::move(failure)};
 }
 
 PictureExportResult WriteBytes(const QString& path, const QByteArray& bytes)
 {
     AtomicFile file(QFile::encodeName(path).toStdString());
     if (file.open() && file.write(bytes.constData(), std::size_t(bytes.size())) && file.commit())
-        return {true, path, QString()};
-    return {false, path, FileFailureText(FileAction::Save, path, file.error())};
+        return {true, path, {}};
+    return Failure(path, OutputFailure::File(file.error()));
 }
 
 QString AbsolutePath(const QString& path)
@@ -39,17 +39,16 @@ QString AbsolutePath(const QString& path)
     return QDir::currentPath() + QLatin1Char('/') + path;
 }
 
-PictureExportResult Write(const ProductionExportJob& job, QStringList* warnings, SealRenderer& renderer)
+PictureExportResult Write(const ProductionExportJob& job, QList<int>* leftOutPictures, SealRenderer& renderer)
 {
     const ResolvedPicturePath target = ResolveProductionPath(AbsolutePath(job.chosenPath));
     if (target.extension == QLatin1String("pdf"))
-        return Failure(target.path, QCoreApplication::translate(
-                                        "PictureExport", "制作输出只能保存为 PNG、BMP、JPG、GIF、SVG、DXF 或 PLT"));
+        return Failure(target.path, OutputFailure::Of(OutputFailureCode::ProductionFormat));
     const InkOutlines outlines = TraceInkOutlines(renderer, job.record, job.extension, job.size, job.options);
     if (!outlines.ok())
-        return Failure(target.path, outlines.error);
-    if (warnings != nullptr)
-        *warnings << outlines.warnings;
+        return Failure(target.path, outlines.failure);
+    if (leftOutPictures != nullptr)
+        *leftOutPictures << outlines.leftOutPictures;
     if (target.extension == QLatin1String("dxf"))
         return WriteBytes(target.path, DxfDocument(outlines));
     if (target.extension == QLatin1String("plt"))
@@ -59,15 +58,22 @@ PictureExportResult Write(const ProductionExportJob& job, QStringList* warnings,
 
     const double dpi = job.dpi > 0 ? job.dpi : DefaultProductionDpi;
     if (PixelsAtDensity(PhysicalSize{outlines.widthMm, outlines.heightMm}, dpi).isEmpty())
-        return Failure(target.path, QCoreApplication::translate("PictureExport", "图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
-                                        .arg(dpi));
+        return Failure(target.path, OutputFailure::AtDensity(dpi));
     const QImage picture = job.options.mono ? MonoPicture(outlines, dpi) : GreyPicture(outlines, dpi);
     if (picture.isNull())
-        return Failure(target.path, OutOfMemoryProblem());
+        return Failure(target.path, OutputFailure::Of(OutputFailureCode::OutOfMemory));
     return WriteSealPicture(picture, ColorTransparent, target.path);
 }
 
 } // namespace
+
+QStringList LeftOutPictureNotes(const QList<int>& shapes)
+{
+    QStringList notes;
+    for (const int shape : shapes)
+        notes << LeftOutPictureText(SealItemName(SealItemRef::shape(shape)));
+    return notes;
+}
 
 bool IsOutlineExtension(QStringView extension)
 {
@@ -85,12 +91,12 @@ ResolvedPicturePath ResolveProductionPath(const QString& chosenPath)
     return ResolvePictureFormat(chosenPath);
 }
 
-PictureExportResult ProductionExportJob::write(QStringList* warnings, SealRenderer* renderer) const
+PictureExportResult ProductionExportJob::write(QList<int>* leftOutPictures, SealRenderer* renderer) const
 {
     if (renderer != nullptr)
-        return Write(*this, warnings, *renderer);
+        return Write(*this, leftOutPictures, *renderer);
     SealRenderer own;
-    PictureExportResult result = Write(*this, warnings, own);
+    PictureExportResult result = Write(*this, leftOutPictures, own);
     own.ReleaseRenderResources();
     return result;
 }

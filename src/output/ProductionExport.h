@@ -28,10 +28,15 @@ struct ProductionExportJob {
 
     // Writes the file: DXF and PLT outlines; SVG as outlines only; PNG, BMP,
     // JPEG and GIF as a black-on-white picture at the density (1-bit in PNG
-    // and BMP when `mono`). PDF is refused. Parts left out of outlines are
-    // listed in `warnings` when given. Drawn by `renderer`, or a renderer
-    // of its own when that is null.
-    PictureExportResult write(QStringList* warnings = nullptr, SealRenderer* renderer = nullptr) const;
+    // and BMP when `mono`). PDF is refused. The picture shapes left out of
+    // outlines go to `leftOutPictures` when given (LeftOutPictureNotes()
+    // words them). Drawn by `renderer`, or a renderer of its own when that
+    // is null.
+    PictureExportResult write(QList<int>* leftOutPictures = nullptr, SealRenderer* renderer = nullptr) const;
 };
+
+// A line for each picture shape left out (LeftOutPictureText() with the
+// shape's name as the grid shows it).
+QStringList LeftOutPictureNotes(const QList<int>& shapes);
 
 } // namespace vermilion

@@ -2,13 +2,11 @@
 
 #include "AtomicFile.h"
 #include "FieldText.h"
-#include "FileFailureText.h"
 #include "PictureEncoders.h"
 #include "PictureFormat.h"
 #include "SealEnums.h"
 #include "SealRenderer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -50,17 +48,18 @@ QImage SealWithPictures(const PictureExportJob& job)
 
 PictureExportResult PictureExportFailure(const QString& path, int errorNumber)
 {
-    return {false, path, FileFailureText(FileAction::Save, path, errorNumber)};
+    return PictureExportFailure(path, OutputFailure::File(errorNumber));
 }
 
-PictureExportResult PictureExportFailure(const QString& path, const QString& problem)
+PictureExportResult PictureExportFailure(const QString& path, OutputFailure failure)
 {
-    return {false, path, QCoreApplication::translate("PictureExport", "保存失败 %1：%2").arg(path, problem)};
+    failure.path = path;
+    return {false, path, std::move(failure)};
 }
 
 PictureExportResult PictureExportCancelled(const QString& path)
 {
-    PictureExportResult result {false, path, QString()};
+    PictureExportResult result {false, path, {}};
     result.cancelled = true;
     return result;
 }
@@ -111,10 +110,10 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
         return PictureExportFailure(chosenPath, ENOENT);
     const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePicturePath(chosenPath));
     if (seal.isNull())
-        return PictureExportFailure(target.path, QCoreApplication::translate("PictureExport", "没有图章图片"));
+        return PictureExportFailure(target.path, OutputFailure::Of(OutputFailureCode::EmptySeal));
     const int encoder = FindImageEncoder(PictureMimeType(target.extension));
     if (encoder < 0)
-        return PictureExportFailure(target.path, QCoreApplication::translate("PictureExport", "没有 %1 格式的编码器").arg(target.extension));
+        return PictureExportFailure(target.path, OutputFailure::WithDetail(OutputFailureCode::NoEncoder, target.extension));
 
     // The opaque formats lay the picture on white a strip at a time (see
     // OpaqueRows): no copy of the whole picture is made here. A seal with a
@@ -127,7 +126,7 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
     if (seal.format() != QImage::Format_ARGB32 && seal.format() != QImage::Format_RGB32 && !keepsMono)
         picture = seal.convertToFormat(QImage::Format_ARGB32);
     if (picture.isNull())
-        return PictureExportFailure(target.path, OutOfMemoryProblem());
+        return PictureExportFailure(target.path, OutputFailure::Of(OutputFailureCode::OutOfMemory));
 
     AtomicFile file(QFile::encodeName(target.path).toStdString());
     if (!file.open())
@@ -136,14 +135,12 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
     const EncodeResult encoded = ImageEncoders()[std::size_t(encoder)].encode(picture, file, meter);
     if (encoded.cancelled)
         return PictureExportCancelled(target.path);
-    if (encoded.errorNumber != 0)
-        return PictureExportFailure(target.path, encoded.errorNumber);
-    if (!encoded.problem.isEmpty())
-        return PictureExportFailure(target.path, encoded.problem);
+    if (encoded.failure.failed())
+        return PictureExportFailure(target.path, encoded.failure);
     if (!file.commit())
         return PictureExportFailure(target.path, file.error());
     meter.finish();
-    return {true, target.path, QString()};
+    return {true, target.path, {}};
 }
 
 PictureExportJob PictureExportJob::FromRenderer(const SealRenderer& renderer, const QString& chosenPath,
@@ -163,13 +160,12 @@ PictureExportResult WriteRasterPicture(const PictureExportJob& job, SealRenderer
     const ResolvedPicturePath target = ResolvePictureFormat(AbsolutePicturePath(job.chosenPath));
     const QSize pixels = PixelsAtDensity(PictureExportSize(record, job.density), job.density.dpi);
     if (pixels.isEmpty())
-        return PictureExportFailure(target.path, QCoreApplication::translate("PictureExport", "图片太大或太小：%1 dpi 下的尺寸不在 1 到 2^28 像素之间")
-                                        .arg(job.density.dpi));
+        return PictureExportFailure(target.path, OutputFailure::AtDensity(job.density.dpi));
     progress.beginStage(0, PictureDrawingShare);
     progress.advance(0);
     QImage picture = renderer.RenderSealImage(record, job.extension, pixels.width(), pixels.height());
     if (picture.isNull())
-        return PictureExportFailure(target.path, OutOfMemoryProblem());
+        return PictureExportFailure(target.path, OutputFailure::Of(OutputFailureCode::OutOfMemory));
     if (!progress.advance(1))
         return PictureExportCancelled(target.path);
     const int dotsPerMetre = int(std::lround(job.density.dpi / 0.0254));

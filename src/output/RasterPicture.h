@@ -15,10 +15,10 @@ namespace vermilion {
 // vector document; writing the rest.
 inline constexpr double PictureDrawingShare = 0.4;
 
-// What a failed or stopped export returns: "保存失败 <path>：<cause>" from the
-// system's error number or from a problem's words, or cancelled.
+// What a failed or stopped export returns: the system's error number, or a
+// failure (given the path here), or cancelled.
 PictureExportResult PictureExportFailure(const QString& path, int errorNumber);
-PictureExportResult PictureExportFailure(const QString& path, const QString& problem);
+PictureExportResult PictureExportFailure(const QString& path, OutputFailure failure);
 PictureExportResult PictureExportCancelled(const QString& path);
 
 // A relative path taken from the current folder.

@@ -51,21 +51,15 @@ struct Job {
     PictureLookup result;
 };
 
-QString ReadFailure(int errorNumber)
+PictureFailure ReadFailure(int errorNumber)
 {
-    switch (errorNumber) {
-    case ENOENT: return QCoreApplication::translate("PictureCache", "找不到图片文件");
-    case EACCES:
-    case EPERM: return QCoreApplication::translate("PictureCache", "没有读取图片文件的权限");
-    case EISDIR: return QCoreApplication::translate("PictureCache", "图片路径是一个文件夹");
-    case EINVAL: return QCoreApplication::translate("PictureCache", "图片路径不是普通文件");
-    default: break;
-    }
-    return QCoreApplication::translate("PictureCache", "无法读取图片文件（系统错误 %1）").arg(errorNumber);
+    if (errorNumber == EINVAL)
+        return PictureFailure::Of(PictureFailureCode::NotRegularFile);
+    return PictureFailure::Read(errorNumber);
 }
 
 // Opens the file without blocking on a FIFO or device; only regular files.
-int OpenPicture(const QString& path, FileKey& key, QString& failure)
+int OpenPicture(const QString& path, FileKey& key, PictureFailure& failure)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -85,10 +79,10 @@ int OpenPicture(const QString& path, FileKey& key, QString& failure)
     return fd;
 }
 
-bool ReadPicture(int fd, off_t size, QByteArray& bytes, QString& failure)
+bool ReadPicture(int fd, off_t size, QByteArray& bytes, PictureFailure& failure)
 {
     if (size > PictureFileSizeLimit) {
-        failure = QCoreApplication::translate("PictureCache", "图片文件太大（最多 %1 MB）").arg(PictureFileSizeLimit >> 20);
+        failure = PictureFailure::Of(PictureFailureCode::FileTooLarge, PictureFileSizeLimit);
         return false;
     }
     bytes.resize(qsizetype(size));
@@ -179,7 +173,7 @@ struct PictureCache::Private {
     void run(const QString& path, const std::shared_ptr<Job>& job, quint64 startedIn)
     {
         FileKey key;
-        QString failure;
+        PictureFailure failure;
         PictureLookup result;
         std::function<void(const QString&)> hook;
         {
@@ -205,7 +199,7 @@ struct PictureCache::Private {
         } else if (closing && !known) {
             // The program is ending: nothing is decoded any more.
             result.loading = true;
-            result.refusal = QCoreApplication::translate("PictureCache", "正在读取图片");
+            result.refusal = PictureFailure::Of(PictureFailureCode::Loading);
         } else if (!known) {
             QByteArray contents;
             if (ReadPicture(fd, key.size, contents, failure)) {
@@ -268,7 +262,7 @@ PictureLookup PictureCache::fetch(const QString& path, std::chrono::milliseconds
     if (job && now - job->started >= PictureTimeLimit) {
         // Still reading after the time limit: the file system does not answer.
         job->gaveUp = true;
-        result.refusal = QCoreApplication::translate("PictureCache", "读取图片超时：文件超过 %1 秒没有回应").arg(PictureTimeLimit.count() / 1000);
+        result.refusal = PictureFailure::Of(PictureFailureCode::TimedOut, PictureTimeLimit.count());
     } else {
         if (!job && !p.closed) {
             job = std::make_shared<Job>();
@@ -289,14 +283,13 @@ PictureLookup PictureCache::fetch(const QString& path, std::chrono::milliseconds
             if (job)
                 job->gaveUp = true;
             result.loading = wait < PictureTimeLimit || p.closed;
-            result.refusal = result.loading ? QCoreApplication::translate("PictureCache", "正在读取图片")
-                                                     : QCoreApplication::translate("PictureCache", "读取图片超时：文件超过 %1 秒没有回应")
-                                                           .arg(PictureTimeLimit.count() / 1000);
+            result.refusal = result.loading ? PictureFailure::Of(PictureFailureCode::Loading)
+                                            : PictureFailure::Of(PictureFailureCode::TimedOut, PictureTimeLimit.count());
         }
     }
     if (auto found = p.entries.find(path); found != p.entries.end())
         found->lastUse = ++p.uses;
-    if (result.refusal.isEmpty())
+    if (!result.refusal.failed())
         p.refusals.remove(path);
     else
         p.refusals.insert(path, {QImage(), result.refusal, result.loading});
@@ -310,7 +303,7 @@ QImage PictureCache::kept(const QString& path) const
     return p.entries.value(path).picture.image;
 }
 
-QString PictureCache::refusal(const QString& path) const
+PictureFailure PictureCache::refusal(const QString& path) const
 {
     Private& p = d();
     std::lock_guard lock(p.mutex);
@@ -396,7 +389,7 @@ void PictureCache::clear()
     ++p.generation;
 }
 
-QString PictureRefusal(const QString& path)
+PictureFailure PictureRefusal(const QString& path)
 {
     return PictureCache::instance().refusal(path);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PictureFailure.h"
+
 #include <QImage>
 #include <QString>
 
@@ -18,7 +20,7 @@ inline constexpr std::chrono::milliseconds ShutdownWait {2000};
 // A picture for drawing, or why none is drawn.
 struct PictureLookup {
     QImage image;
-    QString refusal; // empty when the image is drawn, or when the path is empty
+    PictureFailure refusal; // None when the image is drawn, or when the path is empty
     bool loading = false; // refused only because the file is still being read
 };
 
@@ -42,9 +44,9 @@ public:
     // waiting: what a render that did not wait drew (a null image when it
     // drew none).
     QImage kept(const QString& path) const;
-    // Why the last look-up of `path` drew nothing; empty when it drew the
+    // Why the last look-up of `path` drew nothing; None when it drew the
     // picture or when it was never looked up.
-    QString refusal(const QString& path) const;
+    PictureFailure refusal(const QString& path) const;
     // Whether the last look-up of `path` drew nothing only because the file
     // was still being read.
     bool stillLoading(const QString& path) const;
@@ -86,8 +88,8 @@ private:
 };
 
 // Why the picture at `path` was not drawn by the last render that used it;
-// empty when it was drawn.
-QString PictureRefusal(const QString& path);
+// None when it was drawn (PictureFailureText() words it).
+PictureFailure PictureRefusal(const QString& path);
 // Whether it was not drawn only because the file was still being read.
 bool PictureStillLoading(const QString& path);
 

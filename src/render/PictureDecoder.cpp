@@ -1,7 +1,6 @@
 #include "PictureDecoder.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImageReader>
 
 #include <algorithm>
@@ -30,11 +29,6 @@ bool IsStartOfFrame(int marker)
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b)
 {
     return (a + b - 1) / b;
-}
-
-QString Megabytes(std::int64_t bytes)
-{
-    return QString::number((bytes + (1 << 20) - 1) >> 20);
 }
 
 } // namespace
@@ -115,14 +109,15 @@ JpegLayout ScanJpegLayout(const char* data, std::size_t size)
 
 DecodedPicture DecodePictureBytes(const QByteArray& bytes)
 {
+    const auto refuse = [](PictureFailure failure) { return DecodedPicture {{}, std::move(failure)}; };
     if (bytes.isEmpty())
-        return {{}, QCoreApplication::translate("PictureDecoder", "图片文件是空的")};
+        return refuse(PictureFailure::Of(PictureFailureCode::EmptyFile));
     if (bytes.size() > PictureFileSizeLimit)
-        return {{}, QCoreApplication::translate("PictureDecoder", "图片文件太大（最多 %1 MB）").arg(Megabytes(PictureFileSizeLimit))};
+        return refuse(PictureFailure::Of(PictureFailureCode::FileTooLarge, PictureFileSizeLimit));
 
     const JpegLayout jpeg = ScanJpegLayout(bytes.constData(), std::size_t(bytes.size()));
     if (jpeg.isJpeg && jpeg.scans > PictureScanLimit)
-        return {{}, QCoreApplication::translate("PictureDecoder", "图片的扫描次数太多（%1 次，最多 %2 次）").arg(jpeg.scans).arg(PictureScanLimit)};
+        return refuse(PictureFailure::Of(PictureFailureCode::TooManyScans, PictureScanLimit, jpeg.scans));
 
     QBuffer buffer;
     buffer.setData(bytes);
@@ -132,20 +127,16 @@ DecodedPicture DecodePictureBytes(const QByteArray& bytes)
     const QSize size = reader.size();
     const std::int64_t imageBytes = size.isValid() ? std::int64_t(size.width()) * size.height() * 4 : 0;
     if (imageBytes > ImageByteLimit)
-        return {{}, QCoreApplication::translate("PictureDecoder", "图片太大（%1 × %2 像素，最多 %3 MB）")
-                        .arg(size.width())
-                        .arg(size.height())
-                        .arg(PictureAllocationLimitMB)};
+        return refuse(PictureFailure::Size(size.width(), size.height(), ImageByteLimit));
     if (jpeg.isJpeg) {
         const std::int64_t needed = std::int64_t(jpeg.width) * jpeg.height * 4 + jpeg.coefficientBytes;
         if (needed > PictureDecoderMemoryLimit)
-            return {{}, QCoreApplication::translate("PictureDecoder", "解码图片需要的内存太多（约 %1 MB，最多 %2 MB）")
-                            .arg(Megabytes(needed), Megabytes(PictureDecoderMemoryLimit))};
+            return refuse(PictureFailure::Of(PictureFailureCode::TooMuchMemory, PictureDecoderMemoryLimit, needed));
     }
     QImage image;
     if (!reader.read(&image) || image.isNull())
-        return {{}, QCoreApplication::translate("PictureDecoder", "无法解码图片：%1").arg(reader.errorString())};
-    return {image, QString()};
+        return refuse(PictureFailure::Decoding(reader.errorString()));
+    return {image, {}};
 }
 
 } // namespace vermilion

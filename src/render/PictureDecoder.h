@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PictureFailure.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -37,7 +39,7 @@ JpegLayout ScanJpegLayout(const char* data, std::size_t size);
 // A decoded picture, or why it was refused.
 struct DecodedPicture {
     QImage image;
-    QString refusal; // empty when the picture was decoded
+    PictureFailure refusal; // None when the picture was decoded
 };
 
 // Decodes a picture file's bytes within the bounds above; a picture past a
