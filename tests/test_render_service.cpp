@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(job.sealPictureWait, std::chrono::milliseconds(bitmapWaitMs));
         const PictureExportResult written = job.write();
         PictureCache::instance().setBeforeOpenHook({});
-        QVERIFY2(written.ok, qPrintable(written.message));
+        QVERIFY2(written.ok, qPrintable(OutputFailureText(written.failure)));
         QCOMPARE(opened.load(), reads);
         QCOMPARE(QImage(path).convertToFormat(QImage::Format_ARGB32), drawn.sealBitmap());
     }
