@@ -180,7 +180,8 @@ private slots:
         service.requestPreview(PictureDesign(path));
         QTRY_COMPARE(shown.size(), 1);
         QCOMPARE(qAlpha(Centre(shown[0].bitmap)), 0);
-        QVERIFY(slow.reached());
+        // The read starts on a reading thread of its own time.
+        QTRY_VERIFY(slow.reached());
         QCOMPARE(int(PictureRefusal(path).code), int(PictureFailureCode::Loading));
 
         slow.release();

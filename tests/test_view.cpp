@@ -450,7 +450,7 @@ void TestView::zoomedSealDoesNotWaitForPictures()
     QCOMPARE(shown.pixel(400, row), qRgb(0, 0, 255));
     QVERIFY(QTest::qWaitFor([&view] { return !view.isSharpPending(); }, 10000));
     QCOMPARE(shot().pixel(400, row), qRgb(0, 0, 255));
-    QVERIFY(slow.reached());
+    QTRY_VERIFY(slow.reached());
 
     slow.release();
     QTRY_VERIFY_WITH_TIMEOUT(!view.isSharpPending() && shot().pixel(400, row) == qRgb(255, 0, 0), 10000);
