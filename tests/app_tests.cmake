@@ -1,6 +1,6 @@
 # The desktop program.
 vermilion_add_test(test_view_layout SOURCES test_view_layout.cpp LIBS vermilion_app)
-vermilion_add_test(test_view SOURCES test_view.cpp LIBS vermilion_app GUI)
+vermilion_add_test(test_view SOURCES test_view.cpp RenderFixtures.h SlowPicture.h LIBS vermilion_app GUI)
 vermilion_add_test(test_mainframe SOURCES test_mainframe.cpp ModalFixtures.h LIBS vermilion_app GUI)
 vermilion_add_test(test_app SOURCES test_app.cpp LIBS vermilion_app GUI)
 # test_mainframe copies to the clipboard, which is shared by everything on the
@@ -9,7 +9,7 @@ set_tests_properties(test_mainframe PROPERTIES RESOURCE_LOCK "x_display;clipboar
 vermilion_add_test(test_template_commands SOURCES test_template_commands.cpp LIBS vermilion_app GUI)
 
 # Printing and the stamping window, measured at true size.
-vermilion_add_test(test_printing SOURCES test_printing.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_app GUI)
+vermilion_add_test(test_printing SOURCES test_printing.cpp PdfFixtures.h RenderFixtures.h SlowPicture.h LIBS vermilion_app GUI)
 vermilion_add_test(test_undo SOURCES test_undo.cpp LIBS vermilion_app GUI)
 
 # Saving pictures off the window's thread, with progress and 取消.

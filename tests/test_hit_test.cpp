@@ -3,12 +3,15 @@
 
 #include "DesignChangeText.h"
 #include "FieldText.h"
+#include "PictureShape.h"
 #include "RenderFixtures.h"
 #include "SealHitTest.h"
 #include "SealItem.h"
 #include "SealFontResolver.h"
 #include "SealTextDrawing.h"
+#include "SlowPicture.h"
 
+#include <QElapsedTimer>
 #include <QPainterPathStroker>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +76,7 @@ private slots:
     void movingAnItemMovesItsArea();
     void itemMoves();
     void farOffValues();
+    void pickingWithoutWaitTakesPictureAsLastRead();
 };
 
 void TestHitTest::pointsOfTheDefaultSeal_data()
@@ -319,6 +323,37 @@ void TestHitTest::farOffValues()
     const QPointF middle(INT_MAX / 2.0, INT_MAX / 2.0);
     QVERIFY(HitTestSeal(text, huge, SealExtension{}, middle) == SealItemRef::shape(0));
     QVERIFY(!HitTestSeal(text, huge, SealExtension{}, QPointF(10, 10)).isValid());
+}
+
+// Picking in the preview passes no picture wait: a picture still being read
+// is not waited for (not hit, as the preview shows none), and one read
+// before is hit where it was drawn, without reading the file again; the
+// note of why a picture is not drawn stays what the render said.
+void TestHitTest::pickingWithoutWaitTakesPictureAsLastRead()
+{
+    QTemporaryDir dir;
+    const QString picture = PictureFile(dir);
+    PictureCache::instance().clear();
+    SealTemplate seal = BlankSeal();
+    seal.shapes[1] = Shape(ShapeSolidRect, 200, 200);
+    seal.shapes[2] = Shape(ShapeImage, 100, 100);
+    SetPicture(seal.shapes[2], picture);
+    const QPointF centre(150, 150);
+    SealTextDrawing text;
+    {
+        SlowPicture slow(picture);
+        QElapsedTimer picking;
+        picking.start();
+        QCOMPARE(HitTestSeal(text, seal, SealExtension{}, centre, std::chrono::milliseconds(0)), SealItemRef::shape(1));
+        QVERIFY(SealItemArea(text, seal, SealExtension{}, SealItemRef::shape(2), std::chrono::milliseconds(0)).isEmpty());
+        QVERIFY2(picking.elapsed() < 1000, qPrintable(QString::number(picking.elapsed())));
+        QVERIFY(!PictureRefusal(picture).failed());
+    }
+    // Read by a render, then held back again: picked where it was drawn.
+    QVERIFY(!LoadShapePicture(picture).isNull());
+    SlowPicture slow(picture);
+    QCOMPARE(HitTestSeal(text, seal, SealExtension{}, centre, std::chrono::milliseconds(0)), SealItemRef::shape(2));
+    QVERIFY(!slow.reached());
 }
 
 QTEST_MAIN(TestHitTest)

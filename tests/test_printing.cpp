@@ -4,7 +4,9 @@
 
 #include "PdfStamper.h"
 #include "PdfFixtures.h"
+#include "FieldText.h"
 #include "SealPrinting.h"
+#include "SlowPicture.h"
 #include "StampPageView.h"
 #include "StampPdfDialog.h"
 #include "VectorExport.h"
@@ -242,6 +244,45 @@ private slots:
             const QRectF ink = BlueInk(offered, page);
             QVERIFY2(Near(ink.right(), pageWidth) && Near(ink.width(), 24), qPrintable(Describe(ink)));
         }
+    }
+
+    // The seal on the page is drawn off the window's thread, waiting for its
+    // pictures as the stamp does: the window goes on while a picture is
+    // being read, and then shows the seal with that picture.
+    void stampingWindowShowsLatePicture()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("late-picture.pdf"));
+        MakeDocument(source, 1);
+        const QString picture = m_dir.filePath(QStringLiteral("late-red.png"));
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(qRgb(255, 0, 0));
+        QVERIFY(red.save(picture));
+        PictureCache::instance().clear();
+        test::SlowPicture slow(picture);
+        SealTemplate record = BlueSquare();
+        record.shapes[0] = Shape(ShapeImage, 100, 100);
+        SetFieldText(record.shapes[0].imagePath, reinterpret_cast<const char16_t*>(picture.utf16()));
+
+        StampPdfDialog dialog(source, record, SealExtension{}, PhysicalSize{48, 48});
+        QVERIFY(dialog.isLoaded());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY(slow.reached());
+        // Held: the window runs, the seal's place is known, its drawing waits.
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(10);
+        QTRY_VERIFY(ticks >= 5);
+        QVERIFY(dialog.isDrawingPage());
+        QVERIFY(dialog.pageView()->sealRect().width() > 0);
+
+        slow.release();
+        QTRY_VERIFY(!dialog.isDrawingPage());
+        const QImage seal = dialog.pageView()->seal();
+        QVERIFY(!seal.isNull());
+        QCOMPARE(seal.pixel(seal.width() / 2, seal.height() / 2), qRgb(255, 0, 0));
+        QCOMPARE(seal.pixel(2, 2), qRgb(0, 0, 255));
     }
 
     // Opening and stamping run off the window's thread: while they are held

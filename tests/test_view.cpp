@@ -1,7 +1,12 @@
-// The preview view: what it draws where, scroll bars, background, context menu.
+// The preview view: what it draws where, scroll bars, background, context
+// menu, and the zoomed seal drawn by the render service.
 
+#include "FieldText.h"
+#include "RenderFixtures.h"
+#include "RenderService.h"
 #include "SealDefaults.h"
 #include "SealRenderer.h"
+#include "SlowPicture.h"
 #include "VermilionView.h"
 
 #include <QAction>
@@ -9,6 +14,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QTest>
 
@@ -47,6 +54,16 @@ struct Fixture {
         view.setZoomFactor(z);
         view.UpdateLayout();
         settle();
+        waitForSharp(view);
+    }
+    // Zoomed in, the design drawn at the shown size comes from the render
+    // service: a paint asks for it, and it shows once it has arrived.
+    static void waitForSharp(CVermilionView& view)
+    {
+        view.viewport()->grab();
+        if (!QTest::qWaitFor([&view] { return !view.isSharpPending(); }, 10000))
+            qWarning("the zoomed seal did not arrive");
+        settle();
     }
     // Scroll bars are shown or hidden by a queued call, which resizes the
     // viewport and lays the view out again.
@@ -76,6 +93,7 @@ private slots:
     void solidBackgroundAndNoSeal();
     void contextMenuHasThreeDisabledCommands();
     void zoomedSealIsDrawnSharp();
+    void zoomedSealDoesNotWaitForPictures();
 };
 
 void TestView::checkerboard()
@@ -381,6 +399,74 @@ void TestView::zoomedSealIsDrawnSharp()
     // Back at 100% the bitmap itself is shown.
     f.zoom(1.0f);
     QVERIFY(!f.view.drawsDesignAtScale());
+}
+
+// Zoomed in, the view never waits for a picture being read: the seal shows
+// at once (the preview without the picture), and once the picture arrives
+// the next preview brings it, drawn sharp at the shown size. The window is
+// wired as the main window wires it.
+void TestView::zoomedSealDoesNotWaitForPictures()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("late.png"));
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    QVERIFY(red.save(path));
+    PictureCache::instance().clear();
+    test::SlowPicture slow(path);
+
+    SealDesign design;
+    design.record = test::BlankSeal(300, 300);
+    design.record.shapes[0] = test::Shape(ShapeImage, 200, 200);
+    SetFieldText(design.record.shapes[0].imagePath, reinterpret_cast<const char16_t*>(path.utf16()));
+
+    SealRenderer renderer;
+    CVermilionView view(&renderer);
+    RenderService service;
+    QObject::connect(&service, &RenderService::previewReady, &view,
+                     [&](quint64, const SealDesign& drawn, const QImage& bitmap) {
+                         renderer.adoptRender(drawn.record, drawn.extension, bitmap);
+                         view.UpdateLayout();
+                     });
+    view.setBackgroundBrush(QColor(0, 0, 255));
+    view.resize(640, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setZoomFactor(4.0f);
+    service.requestPreview(design);
+    QTRY_COMPARE(service.shownGeneration(), service.latestGeneration());
+    Fixture::settle();
+    QVERIFY(view.drawsDesignAtScale());
+    QCOMPARE(view.layout().sealX, 0);
+    QCOMPARE(view.layout().sealY, 0);
+
+    // The picture's box runs from 200 to 1000 at 400%; row 300 crosses it.
+    const int row = 300;
+    auto shot = [&view] { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QElapsedTimer painting;
+    painting.start();
+    QImage shown = shot();
+    QVERIFY2(painting.elapsed() < PictureTimeLimit.count() / 2, qPrintable(QString::number(painting.elapsed())));
+    QCOMPARE(shown.pixel(400, row), qRgb(0, 0, 255));
+    QVERIFY(QTest::qWaitFor([&view] { return !view.isSharpPending(); }, 10000));
+    QCOMPARE(shot().pixel(400, row), qRgb(0, 0, 255));
+    QTRY_VERIFY(slow.reached());
+
+    slow.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isSharpPending() && shot().pixel(400, row) == qRgb(255, 0, 0), 10000);
+    QVERIFY(QTest::qWaitFor([&view] { return !view.isSharpPending(); }, 10000));
+    // Drawn at the shown size, the picture's edge is sharp: the bitmap
+    // enlarged four times would take four pixels or more from blue to red.
+    shown = shot();
+    int soft = 0;
+    for (int x = 150; x < 250; ++x) {
+        const QRgb pixel = shown.pixel(x, row);
+        if (pixel != qRgb(0, 0, 255) && pixel != qRgb(255, 0, 0))
+            ++soft;
+    }
+    QVERIFY2(soft <= 1, qPrintable(QString::number(soft)));
+    QCOMPARE(shown.pixel(199, row), qRgb(0, 0, 255));
+    QCOMPARE(shown.pixel(201, row), qRgb(255, 0, 0));
 }
 
 QTEST_MAIN(TestView)

@@ -11,6 +11,12 @@
 
 namespace vermilion {
 
+namespace {
+
+constexpr std::chrono::milliseconds PickingPictureWait {0};
+
+} // namespace
+
 QPointF PreviewMapping::toDesign(QPointF viewportPoint) const
 {
     return QPointF((viewportPoint.x() - origin.x()) / scaleX, (viewportPoint.y() - origin.y()) / scaleY);
@@ -40,7 +46,9 @@ SealItemRef PreviewPicking::hit(const SealRenderer& renderer, QPointF designPoin
 {
     if (!renderer.hasSealBitmap())
         return {};
-    return HitTestSeal(m_text, renderer.renderRecord(), renderer.renderExtension(), designPoint);
+    // Picked on the seal on show, without waiting: a picture counts where
+    // the preview drew it (a preview never waits for one either).
+    return HitTestSeal(m_text, renderer.renderRecord(), renderer.renderExtension(), designPoint, PickingPictureWait);
 }
 
 const QPainterPath& PreviewPicking::pickedArea(const SealRenderer& renderer)
@@ -49,7 +57,8 @@ const QPainterPath& PreviewPicking::pickedArea(const SealRenderer& renderer)
     if (key != m_areaKey || m_picked != m_areaItem) {
         m_areaKey = key;
         m_areaItem = m_picked;
-        m_area = key != 0 ? SealItemArea(m_text, renderer.renderRecord(), renderer.renderExtension(), m_picked)
+        m_area = key != 0 ? SealItemArea(m_text, renderer.renderRecord(), renderer.renderExtension(), m_picked,
+                                         PickingPictureWait)
                           : QPainterPath();
     }
     return m_area;

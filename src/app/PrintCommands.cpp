@@ -2,6 +2,8 @@
 
 #include "CommandDialogs.h"
 #include "MainFrame.h"
+#include "PictureFailure.h"
+#include "PictureShape.h"
 #include "ProgressWork.h"
 #include "SealPrinting.h"
 #include "StampPdfDialog.h"
@@ -49,7 +51,18 @@ void PrintCommands::preview(const SealDesign& design, const PhysicalSize& size)
     printer.setDocName(CMainFrame::tr("印章"));
     QPrintPreviewDialog preview(&printer, m_window);
     preview.setWindowTitle(CMainFrame::tr("打印预览"));
+    // Qt asks for the preview's pages on the window's thread. The pictures
+    // are read before, on the render service's threads, waiting for them as
+    // a print does; the pages then take them without waiting.
+    ProgressWork::Options reading;
+    reading.title = CMainFrame::tr("打印预览");
+    reading.label = PictureFailureText(PictureFailure::Of(PictureFailureCode::Loading));
+    reading.onCancel = ProgressWork::OnCancel::Abandon;
+    const SealTemplate record = design.record;
+    if (!ProgressWork::Run(m_window, reading, [record](const ProgressWork::Reporter&) { ReadShapePictures(record); }))
+        return;
     SealRenderer painter;
+    painter.setPictureWait(std::chrono::milliseconds(0));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, m_window,
                      [&](QPrinter* target) { PrintSeal(*target, painter, design.record, design.extension, size); });
     m_dialogs.runWindow(preview);

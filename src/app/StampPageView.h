@@ -28,8 +28,10 @@ public:
     void setPageImage(const QImage& page);
     // Both at once: the page drawn at `pixelsPerMm`.
     void setPage(const QImage& page, const QSizeF& pageMm, double pixelsPerMm);
-    // The seal drawn at the same scale, and its size in millimetres.
+    // The seal drawn at the same scale (or stretched to it until drawn
+    // again), and its size in millimetres.
     void setSeal(const QImage& seal, const QSizeF& sealMm);
+    const QImage& seal() const { return m_seal; }
     // Slice `index` of `count` at the right edge; a count of 0 shows the whole seal.
     void setSlice(int index, int count);
     // Where the ink lies across the seal (SealInkSpan), which the slices

@@ -5,6 +5,7 @@
 #include "ProgressWork.h"
 #include "SealDesign.h"
 #include "SealInkSpan.h"
+#include "RenderService.h"
 #include "SealRenderer.h"
 #include "SignatureFindingsText.h"
 #include "SignatureVerifier.h"
@@ -52,9 +53,6 @@ constexpr int FitMargin = 16;
 
 std::mutex g_hookMutex;
 std::function<void()> g_workerHook;
-
-// How long a drawing on the window's thread waits for a picture being read.
-constexpr std::chrono::milliseconds WindowPictureWait {150};
 
 void CallWorkerHook()
 {
@@ -115,12 +113,9 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     , m_record(record)
     , m_extension(extension)
     , m_size(size)
-    , m_renderer(std::make_unique<SealRenderer>())
 {
     setWindowTitle(tr("盖章到PDF - %1").arg(QFileInfo(pdfPath).fileName()));
-    // The seal on the page in this window is drawn on the window's thread:
-    // it waits for a picture only briefly (the stamp itself waits).
-    m_renderer->setPictureWait(WindowPictureWait);
+    connect(&m_sealWatcher, &QFutureWatcher<DrawnSeal>::finished, this, &StampPdfDialog::SealDrawn);
     Load();
     // The question whether to replace a file is asked by Save(), after the
     // source itself has been refused.
@@ -334,14 +329,52 @@ void StampPdfDialog::ShowPage()
     m_view->setPage(pageMm, ppm, page != m_shownPage);
     m_shownPage = page;
     m_pendingRender = m_pageRenderer->requestPage(page, pixels);
-    const QImage seal = m_renderer->RenderSealImage(m_record, m_extension, qRound(m_size.widthMm * ppm), qRound(m_size.heightMm * ppm));
-    m_view->setSeal(seal, QSizeF(m_size.widthMm, m_size.heightMm));
-    const std::pair<double, double> ink = SealInkSpan(*m_renderer, m_record, m_extension, m_size);
-    m_view->setInkSpan(ink.first, ink.second);
+    // The seal's size is known at once; its picture comes from the render service.
+    m_view->setSeal(m_view->seal(), QSizeF(m_size.widthMm, m_size.heightMm));
+    DrawSeal(ppm);
     m_x->setMaximum(pageMm.width());
     m_y->setMaximum(pageMm.height());
     m_view->setCentreMm(centre);
     UpdateSlice();
+}
+
+void StampPdfDialog::DrawSeal(double pixelsPerMm)
+{
+    const QSize pixels(qRound(m_size.widthMm * pixelsPerMm), qRound(m_size.heightMm * pixelsPerMm));
+    if (m_sealWatcher.isRunning()) {
+        if (pixels == m_sealPixels)
+            return;
+        // The latest request wins.
+        m_sealWatcher.cancel();
+    }
+    m_sealPixels = pixels;
+    const SealDesign design {m_record, m_extension};
+    const PhysicalSize size = m_size;
+    const bool inkSpan = !m_inkSpanKnown;
+    m_sealWatcher.setFuture(RenderService::run<DrawnSeal>([design, size, pixels, inkSpan](QPromise<DrawnSeal>& promise) {
+        // Waits for the design's pictures as the stamp does: the window goes
+        // on meanwhile, and shows what will be stamped.
+        SealRenderer renderer;
+        DrawnSeal drawn;
+        drawn.image = renderer.RenderSealImage(design.record, design.extension, pixels.width(), pixels.height());
+        if (inkSpan && !promise.isCanceled())
+            drawn.inkSpan = SealInkSpan(renderer, design.record, design.extension, size);
+        renderer.ReleaseRenderResources();
+        promise.addResult(std::move(drawn));
+    }));
+}
+
+void StampPdfDialog::SealDrawn()
+{
+    const QFuture<DrawnSeal> future = m_sealWatcher.future();
+    if (future.isCanceled() || future.resultCount() < 1)
+        return;
+    const DrawnSeal drawn = future.result();
+    m_view->setSeal(drawn.image, QSizeF(m_size.widthMm, m_size.heightMm));
+    if (drawn.inkSpan) {
+        m_inkSpanKnown = true;
+        m_view->setInkSpan(drawn.inkSpan->first, drawn.inkSpan->second);
+    }
 }
 
 void StampPdfDialog::KeepSealInView()

@@ -6,11 +6,14 @@
 #include "StampPdfDialogs.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
+#include <QImage>
 #include <QPdfDocument>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -25,7 +28,6 @@ class QSpinBox;
 
 namespace vermilion {
 
-class SealRenderer;
 class SigningPanel;
 class StampPageView;
 
@@ -97,8 +99,8 @@ public:
     QScrollArea* scrollArea() const { return m_scroll; }
     // The scale the page is shown at.
     double PixelsPerMm() const;
-    // True while the page on show is still being drawn.
-    bool isDrawingPage() const { return m_pendingRender != 0; }
+    // True while the page on show, or the seal on it, is still being drawn.
+    bool isDrawingPage() const { return m_pendingRender != 0 || m_sealWatcher.isRunning(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +108,10 @@ protected:
 private:
     void Load();
     void ShowPage();
+    // Asks the render service for the seal at `pixelsPerMm`; the seal shown
+    // before stays, stretched, until it arrives.
+    void DrawSeal(double pixelsPerMm);
+    void SealDrawn();
     void KeepSealInView();
     void SyncPosition(const QPointF& centre);
     void UpdateSlice();
@@ -123,7 +129,16 @@ private:
     int m_shownPage = -1;
     bool m_loaded = false;
     QString m_loadError;
-    std::unique_ptr<SealRenderer> m_renderer;
+    // The seal on the page, drawn by the render service waiting for its
+    // pictures as the stamp does, and where its ink lies across it (drawn
+    // once, with the first seal).
+    struct DrawnSeal {
+        QImage image;
+        std::optional<std::pair<double, double>> inkSpan;
+    };
+    QFutureWatcher<DrawnSeal> m_sealWatcher;
+    QSize m_sealPixels;
+    bool m_inkSpanKnown = false;
     // The steps given (setDialogs) and the standard ones; the four below
     // are the given one or else the standard one.
     StampPdfDialogs m_given;

@@ -2,6 +2,7 @@
 
 #include "CommandIds.h"
 #include "FirstPaintProbe.h"
+#include "RenderService.h"
 #include "SealRenderer.h"
 
 #include <QAction>
@@ -14,11 +15,40 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vermilion {
+
+namespace {
+
+// The design drawn at `full` device pixels, only its `part`, without
+// waiting for pictures (as the preview); ARGB32, premultiplied for a part.
+QImage DrawSealPart(const SealDesign& design, QSize full, QRect part)
+{
+    SealRenderer renderer;
+    renderer.setPictureWait(std::chrono::milliseconds(0));
+    QImage image;
+    if (part == QRect(QPoint(), full)) {
+        image = renderer.RenderSealImage(design.record, design.extension, full.width(), full.height());
+    } else if (design.record.width > 0 && design.record.height > 0) {
+        image = QImage(part.size(), QImage::Format_ARGB32_Premultiplied);
+        if (!image.isNull()) {
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.translate(-part.topLeft());
+            painter.scale(double(full.width()) / design.record.width, double(full.height()) / design.record.height);
+            renderer.PaintSeal(painter, design.record, design.extension, SealPaintMode::Outlines);
+        }
+    }
+    renderer.ReleaseRenderResources();
+    return image;
+}
+
+} // namespace
 
 QPixmap MakeCheckerboardPattern()
 {
@@ -42,6 +72,7 @@ CVermilionView::CVermilionView(const SealRenderer* renderer, QWidget* parent)
     , m_background(Qt::white)
     , m_contextMenu(new QMenu(tr("编辑"), this))
 {
+    connect(&m_sharpWatcher, &QFutureWatcher<QImage>::finished, this, &CVermilionView::sharpArrived);
     setFrameShape(QFrame::NoFrame);
     // The paint covers the whole viewport: no erase, no flicker.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -89,26 +120,77 @@ bool CVermilionView::drawsDesignAtScale() const
         || m_layout.displayHeight * ratio > m_renderer->sealHeight() * 1.001;
 }
 
-const QPixmap& CVermilionView::sharpPixmap(const QSize& deviceSize, qreal ratio)
+void CVermilionView::paintSharp(QPainter& painter, const QRect& target, const QPixmap& seal)
 {
-    const qint64 key = m_renderer->sealBitmap().cacheKey();
-    if (m_sharpKey == key && m_sharpSize == deviceSize && m_sharpPixmap.devicePixelRatio() == ratio)
-        return m_sharpPixmap;
-    m_sharpPixmap = QPixmap();
-    m_sharpKey = key;
-    m_sharpSize = deviceSize;
-    if (qint64(deviceSize.width()) * deviceSize.height() > MaxSharpPixels)
-        return m_sharpPixmap;
-    if (!m_scaledRenderer)
-        m_scaledRenderer = std::make_unique<SealRenderer>();
-    QImage image
-        = m_scaledRenderer->RenderSealImage(m_renderer->renderRecord(), m_renderer->renderExtension(),
-                                            deviceSize.width(), deviceSize.height());
-    if (!image.isNull()) {
-        image.setDevicePixelRatio(ratio);
-        m_sharpPixmap = QPixmap::fromImage(std::move(image));
+    const qreal ratio = devicePixelRatioF();
+    SharpPart wanted;
+    wanted.key = m_renderer->sealBitmap().cacheKey();
+    wanted.full = QSize(qRound(target.width() * ratio), qRound(target.height() * ratio));
+    wanted.ratio = ratio;
+    const QRect whole(QPoint(), wanted.full);
+    if (qint64(wanted.full.width()) * wanted.full.height() <= MaxSharpPixels) {
+        wanted.part = whole;
+    } else {
+        // Too large to keep: the part in view, in the seal's device pixels.
+        const QRectF shown = QRectF(viewport()->rect().intersected(target).translated(-target.topLeft()));
+        const QRect part(QPoint(int(std::floor(shown.left() * ratio)), int(std::floor(shown.top() * ratio))),
+                         QPoint(int(std::ceil(shown.right() * ratio)), int(std::ceil(shown.bottom() * ratio))));
+        wanted.part = part.intersected(whole);
     }
-    return m_sharpPixmap;
+    // What is kept of this seal at this size shows; the bitmap enlarged
+    // shows around it, or in its place until it arrives.
+    const bool sameSeal = !m_sharpPixmap.isNull() && m_sharp.key == wanted.key && m_sharp.full == wanted.full
+        && m_sharp.ratio == wanted.ratio;
+    const QPointF sharpAt = QPointF(target.topLeft()) + QPointF(m_sharp.part.topLeft()) / ratio;
+    const QRectF sharpArea(sharpAt, QSizeF(m_sharp.part.size()) / ratio);
+    if (!sameSeal || !sharpArea.contains(QRectF(target))) {
+        painter.save();
+        if (sameSeal) {
+            QPainterPath around;
+            around.addRect(QRectF(target));
+            around.addRect(sharpArea);
+            around.setFillRule(Qt::OddEvenFill);
+            painter.setClipPath(around, Qt::IntersectClip);
+        }
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, seal, seal.rect());
+        painter.restore();
+    }
+    if (sameSeal)
+        painter.drawPixmap(sharpAt, m_sharpPixmap);
+    if (!wanted.part.isEmpty() && !(sameSeal && m_sharp.part.contains(wanted.part)))
+        requestSharp(wanted);
+}
+
+void CVermilionView::requestSharp(const SharpPart& wanted)
+{
+    if (m_sharpWatcher.isRunning() && m_sharpWanted == wanted)
+        return;
+    // The latest request wins: one not yet started is dropped, and the
+    // watcher hears only of the newest.
+    if (m_sharpWatcher.isRunning())
+        m_sharpWatcher.cancel();
+    m_sharpWanted = wanted;
+    const SealDesign design {m_renderer->renderRecord(), m_renderer->renderExtension()};
+    const QSize full = wanted.full;
+    const QRect part = wanted.part;
+    m_sharpWatcher.setFuture(RenderService::run<QImage>([design, full, part](QPromise<QImage>& promise) {
+        promise.addResult(DrawSealPart(design, full, part));
+    }));
+}
+
+void CVermilionView::sharpArrived()
+{
+    const QFuture<QImage> future = m_sharpWatcher.future();
+    if (future.isCanceled() || future.resultCount() < 1)
+        return;
+    QImage image = future.result();
+    if (image.isNull())
+        return;
+    image.setDevicePixelRatio(m_sharpWanted.ratio);
+    m_sharp = m_sharpWanted;
+    m_sharpPixmap = QPixmap::fromImage(std::move(image));
+    viewport()->update();
 }
 
 void CVermilionView::UpdateLayout()
@@ -197,23 +279,7 @@ void CVermilionView::paintSeal(QPainter& painter, QPaintEvent* event)
         return;
     NoteSealPainted();
     if (drawsDesignAtScale()) {
-        const qreal ratio = devicePixelRatioF();
-        const QSize device(qRound(target.width() * ratio), qRound(target.height() * ratio));
-        const QPixmap& sharp = sharpPixmap(device, ratio);
-        if (!sharp.isNull()) {
-            painter.drawPixmap(target.topLeft(), sharp);
-            return;
-        }
-        // Too large to keep: only the exposed part, drawn straight on.
-        painter.save();
-        painter.setClipRect(event->rect().intersected(target));
-        painter.translate(target.topLeft());
-        const SealTemplate& record = m_renderer->renderRecord();
-        painter.scale(double(target.width()) / record.width, double(target.height()) / record.height);
-        if (!m_scaledRenderer)
-            m_scaledRenderer = std::make_unique<SealRenderer>();
-        m_scaledRenderer->PaintSeal(painter, record, m_renderer->renderExtension(), SealPaintMode::Outlines);
-        painter.restore();
+        paintSharp(painter, target, seal);
         return;
     }
     if (drawsScaled())

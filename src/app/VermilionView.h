@@ -6,6 +6,8 @@
 
 #include <QAbstractScrollArea>
 #include <QBrush>
+#include <QFutureWatcher>
+#include <QImage>
 #include <QPixmap>
 
 #include <memory>
@@ -50,10 +52,16 @@ public:
     bool drawsScaled() const;
     // True when the seal is shown larger than its bitmap (zoomed in, or on a
     // high-density screen): then the design itself is drawn at the shown
-    // size, as sharp as at 1:1, instead of the bitmap enlarged.
+    // size, as sharp as at 1:1, instead of the bitmap enlarged. That drawing
+    // is made by the render service (RenderService) without waiting for
+    // pictures, the latest request winning; the bitmap enlarged shows until
+    // it arrives, and a picture that arrives later comes with the next
+    // preview.
     bool drawsDesignAtScale() const;
-    // Largest picture drawn at the shown size, in device pixels; a larger
-    // one is painted straight onto the window, only where it is exposed.
+    // True while the drawing at the shown size is being made.
+    bool isSharpPending() const { return m_sharpWatcher.isRunning(); }
+    // Largest picture drawn at the shown size, in device pixels; of a larger
+    // one only the part in view is drawn, again when the view scrolls.
     static constexpr qint64 MaxSharpPixels = qint64(4096) * 4096;
 
     // The context menu "编辑" with its three commands, always disabled.
@@ -94,9 +102,22 @@ private:
     void paintSeal(QPainter& painter, QPaintEvent* event);
 
     const QPixmap& sealPixmap();
-    // The design drawn at the shown size (device pixels), kept until the
-    // seal, the size or the screen's density changes; null when too large.
-    const QPixmap& sharpPixmap(const QSize& deviceSize, qreal ratio);
+    // The design drawn at the shown size: which seal bitmap it goes with
+    // (its cache key), the whole seal's size in device pixels, the part of
+    // it drawn and the screen's density.
+    struct SharpPart {
+        qint64 key = 0;
+        QSize full;
+        QRect part;
+        qreal ratio = 0;
+        bool operator==(const SharpPart&) const = default;
+    };
+    // Paints the design at the shown size over `target` (where the whole
+    // seal shows) as far as it is kept, the enlarged `seal` elsewhere, and
+    // asks for what is missing.
+    void paintSharp(QPainter& painter, const QRect& target, const QPixmap& seal);
+    void requestSharp(const SharpPart& wanted);
+    void sharpArrived();
 
     const SealRenderer* m_renderer;
     QPixmap m_pattern;
@@ -108,11 +129,11 @@ private:
     // The seal bitmap as a pixmap, converted once per render.
     QPixmap m_sealPixmap;
     qint64 m_sealKey = 0;
-    // The design drawn at the shown size, and what it was drawn for.
-    std::unique_ptr<SealRenderer> m_scaledRenderer;
+    // The design drawn at the shown size on show, and the one asked for.
+    SharpPart m_sharp;
     QPixmap m_sharpPixmap;
-    qint64 m_sharpKey = 0;
-    QSize m_sharpSize;
+    SharpPart m_sharpWanted;
+    QFutureWatcher<QImage> m_sharpWatcher;
 
     PreviewPicking m_picking;
     // Wheel travel with Ctrl not yet turned into a whole zoom step.

@@ -5,6 +5,8 @@
 #include "SealEnums.h"
 #include "SealRenderer.h"
 
+#include <QCoreApplication>
+#include <QList>
 #include <QMetaObject>
 #include <QThread>
 #include <QThreadPool>
@@ -28,6 +30,21 @@ bool UsesPicture(const SealDesign& design, const QString& path)
             return true;
     }
     return false;
+}
+
+// The threads and the tasks that run on them, for the whole program.
+struct Threads {
+    std::mutex mutex;
+    QThreadPool* pool = nullptr;
+    bool closed = false;
+    QList<QFuture<void>> tasks; // those not known to have ended
+};
+
+Threads& ProgramThreads()
+{
+    // Never destroyed: a thread left running by shutdown() may still reach it.
+    static Threads* const threads = new Threads;
+    return *threads;
 }
 
 } // namespace
@@ -73,19 +90,72 @@ RenderService::~RenderService()
 
 QThreadPool* RenderService::pool()
 {
-    static QThreadPool* const threads = [] {
-        auto* created = new QThreadPool;
+    Threads& threads = ProgramThreads();
+    std::lock_guard lock(threads.mutex);
+    if (!threads.pool && !threads.closed) {
+        threads.pool = new QThreadPool;
         // Room for a preview, an export or print, and stamping work that
         // is left to end on its own, even on one core.
-        created->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
-        return created;
-    }();
-    return threads;
+        threads.pool->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+        if (QCoreApplication::instance()) {
+            // Ends after the service (routines run last to first), which
+            // lets no more work start before the cache stops reading.
+            PictureCache::instance().endWithApplication();
+            qAddPostRoutine([] { RenderService::shutdown(); });
+        }
+    }
+    return threads.pool;
 }
 
 void RenderService::startOnPool(std::function<void()> task)
 {
-    pool()->start(std::move(task));
+    if (QThreadPool* threads = pool())
+        threads->start(std::move(task));
+    // else the program is ending: the task is dropped unstarted.
+}
+
+void RenderService::track(QFuture<void> future)
+{
+    Threads& threads = ProgramThreads();
+    std::lock_guard lock(threads.mutex);
+    threads.tasks.removeIf([](const QFuture<void>& task) { return task.isFinished(); });
+    threads.tasks.append(std::move(future));
+}
+
+void RenderService::shutdown(std::chrono::milliseconds wait)
+{
+    Threads& threads = ProgramThreads();
+    QThreadPool* running = nullptr;
+    QList<QFuture<void>> tasks;
+    {
+        std::lock_guard lock(threads.mutex);
+        if (threads.closed)
+            return;
+        threads.closed = true;
+        running = threads.pool;
+        tasks.swap(threads.tasks);
+    }
+    for (QFuture<void>& task : tasks)
+        task.cancel();
+    // Renders waiting for a picture stop waiting.
+    PictureCache::instance().shutdown();
+    if (!running)
+        return;
+    running->clear();
+    if (!running->waitForDone(int(wait.count())))
+        return; // work that does not end keeps its threads: left as it is
+    {
+        std::lock_guard lock(threads.mutex);
+        threads.pool = nullptr;
+    }
+    delete running;
+}
+
+bool RenderService::isShutDown()
+{
+    Threads& threads = ProgramThreads();
+    std::lock_guard lock(threads.mutex);
+    return threads.closed;
 }
 
 QFuture<QImage> RenderService::renderImage(const SealDesign& design, QSize size, std::chrono::milliseconds pictureWait)

@@ -45,9 +45,20 @@ public:
     quint64 latestGeneration() const { return m_requested; }
     quint64 shownGeneration() const { return m_delivered; }
 
-    // The threads every render and task runs on. Never destroyed: work that
-    // was left to end on its own may outlive everything else.
+    // The threads every render and task runs on, made when first asked
+    // for; null once shutdown() has seen them end.
     static QThreadPool* pool();
+
+    // Ends the service's threads, once, for the end of the program; runs by
+    // itself as the application object goes (the window and the documents
+    // are gone by then, the application's resources not yet). Cancels every
+    // task started with run() (QPromise::isCanceled()), drops the work not
+    // yet started (its futures end cancelled), ends the picture look-ups
+    // (PictureCache::shutdown(), so that no render waits for a picture any
+    // more) and waits at most `wait` for the work under way. Work started
+    // after it is dropped the same way.
+    static void shutdown(std::chrono::milliseconds wait = std::chrono::seconds(10));
+    static bool isShutDown();
 
     // Runs `work(promise)` on the pool; the promise is started before and
     // finished after it.
@@ -57,6 +68,9 @@ public:
         auto promise = std::make_shared<QPromise<T>>();
         QFuture<T> future = promise->future();
         promise->start();
+        track(QFuture<void>(future));
+        // Dropped unstarted, the task's promise goes with it, which ends the
+        // future cancelled.
         startOnPool([promise, work = std::move(work)] {
             if (!promise->isCanceled())
                 work(*promise);
@@ -77,6 +91,8 @@ signals:
 private:
     struct Shared;
     static void startOnPool(std::function<void()> task);
+    // Keeps the future of a task until it ends, for shutdown() to cancel.
+    static void track(QFuture<void> future);
     void startPreview(quint64 generation, const SealDesign& design);
     void deliver(quint64 generation, const SealDesign& design, const QImage& bitmap);
     void pictureArrived(const QString& path);

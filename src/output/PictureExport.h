@@ -64,7 +64,8 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
 // that it can be written on any thread: the seal bitmap (shared, and never
 // changed once rendered), the design with its extension, the file and the
 // density. A design with picture shapes is drawn again when written, so
-// that a picture the bitmap left out while it was being read is in the file.
+// that a picture the bitmap left out while it was being read is in the file,
+// unless the bitmap's own render waited for pictures as long as the job would.
 struct PictureExportJob {
     SealTemplate record {};
     SealExtension extension;
@@ -73,6 +74,10 @@ struct PictureExportJob {
     PictureDensity density;
     // How long the drawing waits for each picture that is still being read.
     std::chrono::milliseconds pictureWait = PictureTimeLimit;
+    // How long the render that drew `seal` waited for each picture (none
+    // for a preview): at least pictureWait, and `seal` holds every picture a
+    // new drawing would, so it is written as it is.
+    std::chrono::milliseconds sealPictureWait {0};
 
     // The renderer's last render, to be written to `chosenPath`.
     static PictureExportJob FromRenderer(const SealRenderer& renderer, const QString& chosenPath,

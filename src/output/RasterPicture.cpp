@@ -29,10 +29,11 @@ bool HasPictureShape(const SealTemplate& record)
 
 // The seal to write at its own size. The bitmap handed over may come from a
 // preview, which does not wait for pictures: a design with pictures is drawn
-// again here, waiting for them as long as the job says.
+// again here, waiting for them as long as the job says, unless the bitmap
+// was drawn waiting as long.
 QImage SealWithPictures(const PictureExportJob& job)
 {
-    if (job.seal.isNull() || !HasPictureShape(job.record))
+    if (job.seal.isNull() || !HasPictureShape(job.record) || job.sealPictureWait >= job.pictureWait)
         return job.seal;
     SealRenderer renderer([&job](SealTemplate& target) { target = job.record; });
     renderer.setExtensionSource([&job](SealExtension& target) { target = job.extension; });
@@ -145,7 +146,9 @@ PictureExportResult WriteSealPicture(const QImage& seal, SealColor backgroundCol
 PictureExportJob PictureExportJob::FromRenderer(const SealRenderer& renderer, const QString& chosenPath,
                                                 const PictureDensity& density)
 {
-    return {renderer.renderRecord(), renderer.renderExtension(), renderer.sealBitmap(), chosenPath, density};
+    PictureExportJob job {renderer.renderRecord(), renderer.renderExtension(), renderer.sealBitmap(), chosenPath, density};
+    job.sealPictureWait = renderer.bitmapPictureWait();
+    return job;
 }
 
 PictureExportResult WriteRasterPicture(const PictureExportJob& job, SealRenderer& renderer, ProgressMeter& progress)

@@ -3,8 +3,10 @@
 #include "PictureDecoder.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace vermilion {
@@ -118,6 +119,34 @@ struct PictureCache::Private {
     quint64 uses = 0;
     quint64 generation = 0;
     qint64 bytes = 0;
+    // The reading threads, made with the first look-up; null before, and
+    // after a shutdown that saw them end.
+    QThreadPool* readers = nullptr;
+    // Set by shutdown(): no reading starts and no look-up waits any more.
+    bool closed = false;
+    bool endsWithApplication = false;
+
+    // With the mutex held.
+    void endWithApplication()
+    {
+        if (endsWithApplication || !QCoreApplication::instance())
+            return;
+        endsWithApplication = true;
+        qAddPostRoutine([] { PictureCache::instance().shutdown(ShutdownWait); });
+    }
+
+    // With the mutex held: starts reading `path` on the reading threads.
+    void startReading(const QString& path, const std::shared_ptr<Job>& job)
+    {
+        if (!readers) {
+            readers = new QThreadPool;
+            readers->setMaxThreadCount(ReaderThreads);
+            // Idle readers end soon: a quiet program keeps no thread for this.
+            readers->setExpiryTimeout(2000);
+            endWithApplication();
+        }
+        readers->start([this, path, job, startedIn = generation] { run(path, job, startedIn); });
+    }
 
     void store(const QString& path, const FileKey& key, const PictureLookup& picture)
     {
@@ -155,8 +184,10 @@ struct PictureCache::Private {
             hook(path);
         const int fd = OpenPicture(path, key, failure);
         bool known = false;
+        bool closing = false;
         if (fd >= 0) {
             std::lock_guard lock(mutex);
+            closing = closed;
             const auto found = entries.constFind(path);
             if (found != entries.cend() && found->key == key) {
                 result = found->picture;
@@ -165,6 +196,10 @@ struct PictureCache::Private {
         }
         if (fd < 0) {
             result.refusal = failure;
+        } else if (closing && !known) {
+            // The program is ending: nothing is decoded any more.
+            result.loading = true;
+            result.refusal = PictureFailure::Of(PictureFailureCode::Loading);
         } else if (!known) {
             QByteArray contents;
             if (ReadPicture(fd, key.size, contents, failure)) {
@@ -181,7 +216,7 @@ struct PictureCache::Private {
         bool redraw = false;
         {
             std::lock_guard lock(mutex);
-            if (fd >= 0 && !known && generation == startedIn)
+            if (fd >= 0 && !known && !closing && generation == startedIn)
                 store(path, key, result);
             else if (fd < 0)
                 entries.remove(path);
@@ -229,25 +264,27 @@ PictureLookup PictureCache::fetch(const QString& path, std::chrono::milliseconds
         job->gaveUp = true;
         result.refusal = PictureFailure::Of(PictureFailureCode::TimedOut, PictureTimeLimit.count());
     } else {
-        if (!job) {
+        if (!job && !p.closed) {
             job = std::make_shared<Job>();
             p.jobs.insert(path, job);
-            std::thread([&p, path, job, generation = p.generation] { p.run(path, job, generation); }).detach();
+            p.startReading(path, job);
         }
-        const Clock::time_point deadline = std::min(now + wait, job->started + PictureTimeLimit);
-        if (p.changed.wait_until(lock, deadline, [&job] { return job->done; })) {
+        const Clock::time_point deadline = std::min(now + wait, (job ? job->started : now) + PictureTimeLimit);
+        if (job && p.changed.wait_until(lock, deadline, [&p, &job] { return job->done || p.closed; }) && job->done) {
             result = job->result;
         } else if (const auto cached = p.entries.constFind(path);
-                   wait < PictureTimeLimit && cached != p.entries.cend()) {
+                   (wait < PictureTimeLimit || p.closed) && cached != p.entries.cend()) {
             // Not yet checked again: the picture as last read. Should the
             // file have changed, its listeners hear of the new one.
-            job->servedCached = true;
+            if (job)
+                job->servedCached = true;
             result = cached->picture;
         } else {
-            job->gaveUp = true;
-            result.loading = wait < PictureTimeLimit;
-            result.refusal = wait < PictureTimeLimit ? PictureFailure::Of(PictureFailureCode::Loading)
-                                                     : PictureFailure::Of(PictureFailureCode::TimedOut, PictureTimeLimit.count());
+            if (job)
+                job->gaveUp = true;
+            result.loading = wait < PictureTimeLimit || p.closed;
+            result.refusal = result.loading ? PictureFailure::Of(PictureFailureCode::Loading)
+                                            : PictureFailure::Of(PictureFailureCode::TimedOut, PictureTimeLimit.count());
         }
     }
     if (auto found = p.entries.find(path); found != p.entries.end())
@@ -257,6 +294,13 @@ PictureLookup PictureCache::fetch(const QString& path, std::chrono::milliseconds
     else
         p.refusals.insert(path, {QImage(), result.refusal, result.loading});
     return result;
+}
+
+QImage PictureCache::kept(const QString& path) const
+{
+    Private& p = d();
+    std::lock_guard lock(p.mutex);
+    return p.entries.value(path).picture.image;
 }
 
 PictureFailure PictureCache::refusal(const QString& path) const
@@ -294,6 +338,45 @@ void PictureCache::setBeforeOpenHook(std::function<void(const QString& path)> ho
     Private& p = d();
     std::lock_guard lock(p.mutex);
     p.beforeOpen = std::move(hook);
+}
+
+void PictureCache::shutdown(std::chrono::milliseconds wait)
+{
+    Private& p = d();
+    QThreadPool* readers = nullptr;
+    {
+        std::lock_guard lock(p.mutex);
+        if (p.closed)
+            return;
+        p.closed = true;
+        readers = p.readers;
+    }
+    p.changed.notify_all();
+    if (!readers)
+        return;
+    // Reads not yet started are dropped; their look-ups have stopped waiting.
+    readers->clear();
+    if (!readers->waitForDone(int(wait.count())))
+        return; // a file system that does not answer keeps its thread: left as it is
+    {
+        std::lock_guard lock(p.mutex);
+        p.readers = nullptr;
+    }
+    delete readers;
+}
+
+void PictureCache::endWithApplication()
+{
+    Private& p = d();
+    std::lock_guard lock(p.mutex);
+    p.endWithApplication();
+}
+
+bool PictureCache::isShutDown() const
+{
+    Private& p = d();
+    std::lock_guard lock(p.mutex);
+    return p.closed;
 }
 
 void PictureCache::clear()

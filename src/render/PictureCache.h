@@ -12,6 +12,10 @@ namespace vermilion {
 
 // How long a render waits for a picture file to be read and decoded.
 inline constexpr std::chrono::milliseconds PictureTimeLimit {5000};
+// How many files are read and decoded at once; further look-ups queue.
+inline constexpr int ReaderThreads = 4;
+// How long the end of the program waits for reads under way.
+inline constexpr std::chrono::milliseconds ShutdownWait {2000};
 
 // A picture for drawing, or why none is drawn.
 struct PictureLookup {
@@ -22,10 +26,13 @@ struct PictureLookup {
 
 // Pictures of picture shapes, each read and decoded once: kept by path and
 // checked against the file's size, modification time and identity on every
-// look-up, decoded again when they change. Reading and decoding run on a
-// thread of their own, so that a file system that never answers holds up a
-// render for at most PictureTimeLimit, and later renders not at all, until
-// the file answers. Decoding is bounded as DecodePictureBytes() says.
+// look-up, decoded again when they change. Reading and decoding run on the
+// cache's own ReaderThreads threads, so that a file system that never
+// answers holds up a render for at most PictureTimeLimit, and later renders
+// not at all, until the file answers; many files looked up at once queue for
+// those threads. They are the cache's own rather than the render threads, so
+// that renders waiting for pictures never wait for a thread they hold
+// themselves. Decoding is bounded as DecodePictureBytes() says.
 // Thread-safe.
 class PictureCache {
 public:
@@ -33,6 +40,10 @@ public:
 
     // The picture at `path`, waiting at most `wait` for it.
     PictureLookup fetch(const QString& path, std::chrono::milliseconds wait = PictureTimeLimit);
+    // The picture at `path` as its last read left it, without reading or
+    // waiting: what a render that did not wait drew (a null image when it
+    // drew none).
+    QImage kept(const QString& path) const;
     // Why the last look-up of `path` drew nothing; None when it drew the
     // picture or when it was never looked up.
     PictureFailure refusal(const QString& path) const;
@@ -55,6 +66,20 @@ public:
     void setBeforeOpenHook(std::function<void(const QString& path)> hook);
     // Forgets every picture (those being read are dropped when they finish).
     void clear();
+
+    // Ends reading, once, for the end of the program (called as the
+    // application object goes, and by RenderService::shutdown()): look-ups
+    // from then on start no read and wait for none (they take a picture
+    // already kept, else none, as still being read), reads not yet started
+    // are dropped, and those under way are waited for at most `wait`; a
+    // read still under way after that (a file system that does not answer)
+    // decodes nothing when it ends.
+    void shutdown(std::chrono::milliseconds wait = ShutdownWait);
+    bool isShutDown() const;
+    // Makes shutdown() run as the application object goes (the first read
+    // does this); a part that uses the cache from threads of its own calls
+    // it before it arranges its own end, so that the cache ends after it.
+    void endWithApplication();
 
 private:
     PictureCache() = default;

@@ -1,6 +1,7 @@
 #include "PictureShape.h"
 
 #include "FieldText.h"
+#include "SealEnums.h"
 #include "SealGeometry.h"
 
 #include "PictureCache.h"
@@ -12,6 +13,15 @@ namespace vermilion {
 QImage LoadShapePicture(const QString& path, std::chrono::milliseconds wait)
 {
     return PictureCache::instance().fetch(path, wait).image;
+}
+
+void ReadShapePictures(const SealTemplate& record, std::chrono::milliseconds wait)
+{
+    for (const SealShape& shape : record.shapes) {
+        const std::u16string_view path = FieldText(shape.imagePath);
+        if (shape.type == ShapeImage && shape.width > 0 && shape.height > 0 && !path.empty())
+            LoadShapePicture(QString::fromUtf16(path.data(), qsizetype(path.size())), wait);
+    }
 }
 
 QRectF PictureShapeBox(const SealShape& shape, int sealWidth, int sealHeight)

@@ -20,6 +20,12 @@ namespace vermilion {
 // still being read (then a null image, the refusal saying it is being read).
 QImage LoadShapePicture(const QString& path, std::chrono::milliseconds wait = PictureTimeLimit);
 
+// Reads the pictures of the record's picture shapes into the picture cache,
+// waiting at most `wait` for each: a drawing after it takes them without
+// waiting (SealRenderer::setPictureWait(0)) and draws what a drawing that
+// waited would.
+void ReadShapePictures(const SealTemplate& record, std::chrono::milliseconds wait = PictureTimeLimit);
+
 // The box a picture shape is stretched to, in seal pixels.
 QRectF PictureShapeBox(const SealShape& shape, int sealWidth, int sealHeight);
 

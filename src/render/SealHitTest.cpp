@@ -14,23 +14,25 @@ namespace vermilion {
 
 namespace {
 
-bool PictureIsDrawn(const SealShape& shape)
+bool PictureIsDrawn(const SealShape& shape, std::chrono::milliseconds wait)
 {
     const std::u16string_view path = FieldText(shape.imagePath);
     if (path.empty())
         return false;
-    const QImage picture = LoadShapePicture(QString::fromUtf16(path.data(), qsizetype(path.size())));
+    const QString name = QString::fromUtf16(path.data(), qsizetype(path.size()));
+    const QImage picture
+        = wait > std::chrono::milliseconds(0) ? LoadShapePicture(name, wait) : PictureCache::instance().kept(name);
     return !picture.isNull() && picture.width() > 0 && picture.height() > 0;
 }
 
-QPainterPath ShapeArea(const SealShape& shape, int sealWidth, int sealHeight)
+QPainterPath ShapeArea(const SealShape& shape, int sealWidth, int sealHeight, std::chrono::milliseconds pictureWait)
 {
     QPainterPath area;
     if (shape.width < 1 || shape.height < 1)
         return area;
     switch (shape.type) {
     case ShapeImage:
-        if (PictureIsDrawn(shape))
+        if (PictureIsDrawn(shape, pictureWait))
             area.addRect(PictureShapeBox(shape, sealWidth, sealHeight));
         break;
     case ShapeSolidStar:
@@ -60,14 +62,14 @@ QPainterPath ShapeArea(const SealShape& shape, int sealWidth, int sealHeight)
 } // namespace
 
 QPainterPath SealItemArea(SealTextDrawing& text, const SealTemplate& record, const SealExtension& extension,
-                          SealItemRef item)
+                          SealItemRef item, std::chrono::milliseconds pictureWait)
 {
     if (record.width < 1 || record.height < 1 || !item.isValid())
         return {};
     const auto i = std::size_t(item.index);
     const QPainterPath area = item.kind == SealItemRef::Kind::Text
         ? text.TextArea(record.texts[i], record.width, record.height, extension.ellipseTexts[i] == 1)
-        : ShapeArea(record.shapes[i], record.width, record.height);
+        : ShapeArea(record.shapes[i], record.width, record.height, pictureWait);
     if (area.isEmpty())
         return {};
     QPainterPath seal;
@@ -77,18 +79,18 @@ QPainterPath SealItemArea(SealTextDrawing& text, const SealTemplate& record, con
 }
 
 SealItemRef HitTestSeal(SealTextDrawing& text, const SealTemplate& record, const SealExtension& extension,
-                        QPointF point)
+                        QPointF point, std::chrono::milliseconds pictureWait)
 {
     if (!QRectF(0, 0, record.width, record.height).contains(point))
         return {};
     for (int i = int(TextCount) - 1; i >= 0; --i) {
         const SealItemRef item = SealItemRef::text(i);
-        if (SealItemArea(text, record, extension, item).contains(point))
+        if (SealItemArea(text, record, extension, item, pictureWait).contains(point))
             return item;
     }
     for (int i = int(ShapeCount) - 1; i >= 0; --i) {
         const SealItemRef item = SealItemRef::shape(i);
-        if (SealItemArea(text, record, extension, item).contains(point))
+        if (SealItemArea(text, record, extension, item, pictureWait).contains(point))
             return item;
     }
     return {};

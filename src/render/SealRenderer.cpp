@@ -114,6 +114,7 @@ void SealRenderer::RenderSeal()
     // next render takes back once the bitmap is dropped.
     m_canvas.convertTo(QImage::Format_ARGB32);
     m_bitmap = m_canvas;
+    m_bitmapPictureWait = m_pictureWait;
 }
 
 void SealRenderer::PaintSeal(QPainter& canvas, const SealTemplate& r, SealPaintMode mode)
@@ -212,11 +213,13 @@ void SealRenderer::setPictureWait(std::chrono::milliseconds wait)
     m_pictureWait = std::clamp(wait, std::chrono::milliseconds(0), std::chrono::milliseconds(PictureTimeLimit));
 }
 
-void SealRenderer::adoptRender(const SealTemplate& record, const SealExtension& extension, const QImage& bitmap)
+void SealRenderer::adoptRender(const SealTemplate& record, const SealExtension& extension, const QImage& bitmap,
+                               std::chrono::milliseconds pictureWait)
 {
     m_record = record;
     m_extension = extension;
     m_bitmap = bitmap;
+    m_bitmapPictureWait = pictureWait;
 }
 
 void SealRenderer::ReleaseRenderResources()

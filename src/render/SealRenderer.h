@@ -66,9 +66,16 @@ public:
     void setPictureWait(std::chrono::milliseconds wait);
     std::chrono::milliseconds pictureWait() const { return m_pictureWait; }
 
+    // How long the render that drew the seal bitmap waited for each picture:
+    // a bitmap drawn waiting as long as a later drawing would holds every
+    // picture that drawing would (PictureExportJob::sealPictureWait).
+    std::chrono::milliseconds bitmapPictureWait() const { return m_bitmapPictureWait; }
+
     // Takes a seal rendered elsewhere (on another thread, by another
-    // renderer) as the result of the last render.
-    void adoptRender(const SealTemplate& record, const SealExtension& extension, const QImage& bitmap);
+    // renderer) as the result of the last render; `pictureWait` is how long
+    // that render waited for pictures (none for a preview).
+    void adoptRender(const SealTemplate& record, const SealExtension& extension, const QImage& bitmap,
+                     std::chrono::milliseconds pictureWait = std::chrono::milliseconds(0));
 
     // Releases the seal bitmap and the seal font state.
     void ReleaseRenderResources();
@@ -97,6 +104,7 @@ private:
     QImage m_canvas; // premultiplied drawing buffer, reused while the size stays
     SealTextDrawing m_text;
     std::chrono::milliseconds m_pictureWait = PictureTimeLimit;
+    std::chrono::milliseconds m_bitmapPictureWait {0};
 };
 
 } // namespace vermilion
