@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "IncrementalUpdate.h"
+#include "SignatureFindingsText.h"
 #include "SignatureVerifier.h"
 
 #include <QDir>
