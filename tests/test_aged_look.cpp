@@ -50,22 +50,24 @@ QImage AtSize(const SealTemplate& record, const SealExtension& extension, int wi
     return renderer.RenderSealImage(record, extension, width, height);
 }
 
-// FNV-1a over the pixels, row by row (ARGB32, straight alpha).
-quint64 PixelHash(const QImage& image)
+// How many pixels of `image` differ from `reference` by more than
+// `levels` in any channel (ARGB32, straight alpha).
+int PixelsBeyond(const QImage& image, const QImage& reference, int levels)
 {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    quint64 hash = 1469598103934665603ull;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            const QRgb p = line[x];
-            for (int shift = 0; shift < 32; shift += 8) {
-                hash ^= (p >> shift) & 0xFF;
-                hash *= 1099511628211ull;
-            }
+    const QImage a = image.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = reference.convertToFormat(QImage::Format_ARGB32);
+    int beyond = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = lineA[x], q = lineB[x];
+            if (qAbs(qAlpha(p) - qAlpha(q)) > levels || qAbs(qRed(p) - qRed(q)) > levels
+                || qAbs(qGreen(p) - qGreen(q)) > levels || qAbs(qBlue(p) - qBlue(q)) > levels)
+                ++beyond;
         }
     }
-    return hash;
+    return beyond;
 }
 
 // The sum of alpha over the picture, in whole pixels of full ink.
@@ -168,13 +170,30 @@ private slots:
         QCOMPARE(AtSize(record, Aged(60, 5), 700, 700), AtSize(record, Aged(60, 5), 700, 700));
     }
 
-    // The worn default seal at 1:1 with a fixed strength and seed, pinned:
-    // a change of compiler, machine or of the wear itself shows here.
+    // The worn default seal at 1:1 with a fixed strength and seed, pinned to
+    // its reference picture: a change of the wear itself shows here, while
+    // another compiler or processor stays within a level of ink. To accept a
+    // deliberate change, run with VERMILION_UPDATE_REFERENCES=1 and look.
     void wornDefaultSealIsPinned()
     {
         const QImage bitmap = Bitmap(DefaultRecord(), Aged(60, 20261213));
         QCOMPARE(bitmap.size(), QSize(300, 300));
-        QCOMPARE(PixelHash(bitmap), Q_UINT64_C(6058891554539700947));
+        const QString path = QStringLiteral(VERMILION_TEST_DATA "/reference/default-aged-60.png");
+        if (qEnvironmentVariableIsSet("VERMILION_UPDATE_REFERENCES")) {
+            QVERIFY(bitmap.save(path));
+            return;
+        }
+        const QImage reference(path);
+        QVERIFY2(!reference.isNull(), qPrintable(path));
+        QCOMPARE(reference.size(), bitmap.size());
+        // Processors round anti-aliased edges a level apart; the wear itself
+        // (a break in a stroke, a thinner patch) moves whole levels of ink
+        // over many pixels.
+        const int beyondALevel = PixelsBeyond(bitmap, reference, 1);
+        QVERIFY2(beyondALevel <= 20, qPrintable(QStringLiteral("%1 pixels differ by more than a level").arg(beyondALevel)));
+        QVERIFY(PixelsBeyond(bitmap, reference, 8) <= 5);
+        // A seed apart is far from it: the comparison sees the wear.
+        QVERIFY(PixelsBeyond(Bitmap(DefaultRecord(), Aged(60, 20261214)), reference, 8) > 1000);
     }
 
     // The stronger the look, the less ink is left; some is always left.

@@ -152,6 +152,32 @@ private slots:
         QCOMPARE(SavePictureDialog::DensityFromText(QStringLiteral("abc")), -1.0);
     }
 
+    // Cut outlines have no density: the selector is off for them and back
+    // for pictures.
+    void densityOnlyForPictures_data()
+    {
+        QTest::addColumn<int>("filter"); // index into the name filters
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("jpg") << 1 << true;
+        QTest::newRow("svg") << 4 << true;
+        QTest::newRow("dxf") << 6 << false;
+        QTest::newRow("plt") << 7 << false;
+    }
+
+    void densityOnlyForPictures()
+    {
+        QFETCH(int, filter);
+        QFETCH(bool, enabled);
+        SavePictureDialog dialog;
+        QFileDialog* files = dialog.fileDialog();
+        QVERIFY(SavePictureDialog::nameFilters().at(filter).contains(QLatin1String("(*.")));
+        files->selectNameFilter(SavePictureDialog::nameFilters().at(filter));
+        emit files->filterSelected(SavePictureDialog::nameFilters().at(filter));
+        QCOMPARE(dialog.densitySelector()->isEnabled(), enabled);
+        emit files->filterSelected(SavePictureDialog::nameFilters().at(0));
+        QVERIFY(dialog.densitySelector()->isEnabled());
+    }
+
     // The 制作 group: the options ticked when the file is chosen are the
     // export's; the margin counts only with the negative.
     void productionChoice()

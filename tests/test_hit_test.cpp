@@ -11,7 +11,6 @@
 #include "SealTextDrawing.h"
 #include "SlowPicture.h"
 
-#include <QElapsedTimer>
 #include <QPainterPathStroker>
 #include <QTemporaryDir>
 #include <QTest>
@@ -342,11 +341,10 @@ void TestHitTest::pickingWithoutWaitTakesPictureAsLastRead()
     SealTextDrawing text;
     {
         SlowPicture slow(picture);
-        QElapsedTimer picking;
-        picking.start();
+        PictureWaits waits;
         QCOMPARE(HitTestSeal(text, seal, SealExtension{}, centre, std::chrono::milliseconds(0)), SealItemRef::shape(1));
         QVERIFY(SealItemArea(text, seal, SealExtension{}, SealItemRef::shape(2), std::chrono::milliseconds(0)).isEmpty());
-        QVERIFY2(picking.elapsed() < 1000, qPrintable(QString::number(picking.elapsed())));
+        QVERIFY(waits.longestHere() == std::chrono::milliseconds(0));
         QVERIFY(!PictureRefusal(picture).failed());
     }
     // Read by a render, then held back again: picked where it was drawn.

@@ -7,6 +7,7 @@
 #include "PictureDecoder.h"
 #include "PictureShape.h"
 #include "RenderFixtures.h"
+#include "SlowPicture.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -412,13 +413,16 @@ private slots:
             return renderer.sealBitmap();
         };
 
-        QElapsedTimer timer;
-        timer.start();
-        QCOMPARE(qAlpha(Centre(renderBriefly(PictureSeal(path)))), 0);
-        QCOMPARE(int(PictureRefusal(path).code), int(PictureFailureCode::Loading));
-        QCOMPARE(PictureFailureText(PictureRefusal(path)), QStringLiteral("正在读取图片"));
-        QCOMPARE(qAlpha(Centre(renderBriefly(PictureSeal(path)))), 0); // no second reader, no longer wait
-        QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
+        {
+            PictureWaits waits;
+            QCOMPARE(qAlpha(Centre(renderBriefly(PictureSeal(path)))), 0);
+            QCOMPARE(int(PictureRefusal(path).code), int(PictureFailureCode::Loading));
+            QCOMPARE(PictureFailureText(PictureRefusal(path)), QStringLiteral("正在读取图片"));
+            QCOMPARE(qAlpha(Centre(renderBriefly(PictureSeal(path)))), 0); // no second reader, no longer wait
+            // The renders waited, and no longer than they were willing to.
+            QVERIFY(!waits.here().empty());
+            QVERIFY(waits.longestHere() == 100ms);
+        }
 
         {
             std::lock_guard lock(mutex);

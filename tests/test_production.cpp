@@ -5,13 +5,13 @@
 
 #include "BuiltinTemplates.h"
 #include "InkOutlines.h"
+#include "InkRecorder.h"
 #include "MonoPicture.h"
 #include "PictureExport.h"
 #include "ProductionExport.h"
 #include "RenderFixtures.h"
 #include "SealExtension.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
@@ -219,10 +219,12 @@ class TestProduction : public QObject {
     }
 
     static InkOutlines Trace(const Design& design, const ProductionOptions& options,
-                             std::size_t budget = DefaultOutlineVertexBudget)
+                             std::size_t budget = DefaultOutlineVertexBudget,
+                             std::uint64_t workBudget = DefaultOutlineWorkBudget)
     {
         SealRenderer renderer;
-        return TraceInkOutlines(renderer, design.record, design.extension, SizeOf(design), options, budget);
+        return TraceInkOutlines(renderer, design.record, design.extension, SizeOf(design), options, budget,
+                                workBudget);
     }
 
 private slots:
@@ -535,14 +537,15 @@ private slots:
             design.record.shapes[0] = Shape(kind == 1 ? ShapeSolidStar : ShapeHollowEllipse, value, value, 3);
             design.record.shapes[1] = Shape(ShapeHollowStar, value, value, 2);
         }
-        QElapsedTimer timer;
-        timer.start();
         const InkOutlines outlines = Trace(design, Options(true, true, 1, 0.2));
-        QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
-        if (outlines.ok())
+        if (outlines.ok()) {
             QVERIFY(outlines.vertexCount() <= DefaultOutlineVertexBudget);
-        else
+        } else if (outlines.failure.code == OutputFailureCode::OutlineTooComplex) {
             QCOMPARE(outlines.failure.limit, std::int64_t(DefaultOutlineVertexBudget));
+        } else {
+            QCOMPARE(int(outlines.failure.code), int(OutputFailureCode::OutlineTooMuchWork));
+            QVERIFY(OutputCauseText(outlines.failure).startsWith(QStringLiteral("轮廓太复杂")));
+        }
     }
 
     // Past the budget: a message that says why, and no file.
@@ -554,6 +557,44 @@ private slots:
         QCOMPARE(int(outlines.failure.code), int(OutputFailureCode::OutlineTooComplex));
         QCOMPARE(outlines.failure.limit, std::int64_t(200));
         QCOMPARE(OutputCauseText(outlines.failure), QStringLiteral("轮廓太复杂：超过 200 个点，无法输出"));
+        QVERIFY(outlines.polygons.isEmpty());
+    }
+
+    // Past the budget of work, at any step: refused before the work is done,
+    // with words of their own; the default design needs far less.
+    void overWorkBudget_data()
+    {
+        QTest::addColumn<bool>("production");
+        QTest::newRow("recording") << false;
+        QTest::newRow("offset and negative") << true;
+    }
+
+    void overWorkBudget()
+    {
+        QFETCH(bool, production);
+        const Design design = DesignNamed(QStringLiteral("default"));
+        const ProductionOptions options = production ? Options(false, true, 1, 0.2) : ProductionOptions{};
+        const InkOutlines whole = Trace(design, options);
+        QVERIFY(whole.ok());
+        // Just enough to record: the steps after are refused.
+        std::uint64_t budget = 1000;
+        if (production) {
+            SealRenderer renderer;
+            InkRecorder recorder(QSizeF(SizeOf(design).widthMm, SizeOf(design).heightMm),
+                                 design.record.backgroundColor, DefaultOutlineVertexBudget, DefaultOutlineWorkBudget);
+            {
+                QPainter painter(&recorder);
+                painter.scale(SizeOf(design).widthMm * InkDeviceUnitsPerMm / design.record.width,
+                              SizeOf(design).heightMm * InkDeviceUnitsPerMm / design.record.height);
+                renderer.PaintSeal(painter, design.record, design.extension, SealPaintMode::Outlines);
+            }
+            recorder.ink();
+            budget = recorder.work() + 10;
+        }
+        const InkOutlines outlines = Trace(design, options, DefaultOutlineVertexBudget, budget);
+        QVERIFY(!outlines.ok());
+        QCOMPARE(int(outlines.failure.code), int(OutputFailureCode::OutlineTooMuchWork));
+        QCOMPARE(OutputCauseText(outlines.failure), QStringLiteral("轮廓太复杂：图形彼此重叠太多，无法在合理时间内输出"));
         QVERIFY(outlines.polygons.isEmpty());
     }
 

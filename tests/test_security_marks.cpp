@@ -14,7 +14,6 @@
 #include "VectorExport.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -348,8 +347,6 @@ private slots:
         QFETCH(int, physicalUm);
         extension.physicalWidthUm = physicalUm;
         const SealTemplate record = RingSeal();
-        QElapsedTimer timer;
-        timer.start();
         const QImage picture = Draw(record, extension, 400);
         QVERIFY(!picture.isNull());
         SealRenderer renderer;
@@ -357,7 +354,10 @@ private slots:
             = TraceInkOutlines(renderer, record, extension, DesignPhysicalSize(record, extension), {});
         if (outlines.ok())
             QVERIFY(outlines.vertexCount() <= DefaultOutlineVertexBudget);
-        QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+        else
+            QVERIFY2(outlines.failure.code == OutputFailureCode::OutlineTooComplex
+                         || outlines.failure.code == OutputFailureCode::OutlineTooMuchWork,
+                     qPrintable(OutputFailureText(outlines.failure)));
     }
 
     // Edits through the field table are held to the ranges the marks have.

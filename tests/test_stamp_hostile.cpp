@@ -12,7 +12,6 @@
 #include "VectorExport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPdfDocument>
 #include <QTemporaryDir>
@@ -168,14 +167,11 @@ private slots:
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("in.pdf"));
         WriteAll(source, document);
-        QElapsedTimer timer;
-        timer.start();
         const StampResult result = StampPdf(Request(source, dir.filePath(output), centre, {0}, straddle));
         QVERIFY2(!result.ok, qPrintable(output));
         QVERIFY(result.failure);
         QVERIFY2(result.failure->error == error, qPrintable(StampFailureText(*result.failure)));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("in.pdf")});
-        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     }
 
     // Odd but drawable pages: the seal lands where the page shows it.

@@ -73,19 +73,33 @@ private slots:
         WriteFile(root + QStringLiteral("/部门/.cst.bak"), SealFile());
 
         TemplateFolder folder(root);
-        QCOMPARE(Paths(folder), (QStringList{"B.CST", "公章.cst", "分公司/财务/发票.json", "部门/人事.cst"}));
-        QCOMPARE(folder.entries().at(2).group, QStringLiteral("分公司/财务"));
-        QCOMPARE(folder.entries().at(2).name, QStringLiteral("发票"));
+        // Groups and names by pinyin (bu before fen), not by code point;
+        // Chinese names before Latin ones.
+        QCOMPARE(Paths(folder), (QStringList{"公章.cst", "B.CST", "部门/人事.cst", "分公司/财务/发票.json"}));
+        QCOMPARE(folder.entries().at(3).group, QStringLiteral("分公司/财务"));
+        QCOMPARE(folder.entries().at(3).name, QStringLiteral("发票"));
 
         QStringList opened;
         CTemplatePane pane([](int) {}, [&opened](const QString& path) { opened << path; }, root);
-        QCOMPARE(Shown(pane.userTemplateList()), (QStringList{"B", "公章", "分公司/财务/发票", "部门/人事"}));
+        QCOMPARE(Shown(pane.userTemplateList()), (QStringList{"公章", "B", "部门/人事", "分公司/财务/发票"}));
         // Choosing a file opens it; a group is not a template.
-        QTreeWidgetItem* group = pane.userTemplateList()->topLevelItem(2);
+        QTreeWidgetItem* group = pane.userTemplateList()->topLevelItem(3);
         pane.userTemplateList()->setCurrentItem(group);
         QVERIFY(opened.isEmpty());
         pane.userTemplateList()->setCurrentItem(group->child(0));
         QCOMPARE(opened, QStringList{root + QStringLiteral("/分公司/财务/发票.json")});
+    }
+
+    // Names as a Chinese dictionary orders them, whatever the locale;
+    // numbers by value.
+    void namesInPinyinOrder()
+    {
+        const QString root = m_dir.filePath(QStringLiteral("pinyin"));
+        QVERIFY(QDir().mkpath(root));
+        for (const char* name : {"张.cst", "李.cst", "王.cst", "陈.cst", "印10.cst", "印2.cst"})
+            WriteFile(root + QLatin1Char('/') + QString::fromUtf8(name), SealFile());
+        TemplateFolder folder(root);
+        QCOMPARE(Paths(folder), (QStringList{"陈.cst", "李.cst", "王.cst", "印2.cst", "印10.cst", "张.cst"}));
     }
 
     void followsTheFolder()

@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QTest>
@@ -443,10 +442,9 @@ void TestView::zoomedSealDoesNotWaitForPictures()
     // The picture's box runs from 200 to 1000 at 400%; row 300 crosses it.
     const int row = 300;
     auto shot = [&view] { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    QElapsedTimer painting;
-    painting.start();
+    test::PictureWaits waits;
     QImage shown = shot();
-    QVERIFY2(painting.elapsed() < PictureTimeLimit.count() / 2, qPrintable(QString::number(painting.elapsed())));
+    QVERIFY(waits.longestHere() == std::chrono::milliseconds(0));
     QCOMPARE(shown.pixel(400, row), qRgb(0, 0, 255));
     QVERIFY(QTest::qWaitFor([&view] { return !view.isSharpPending(); }, 10000));
     QCOMPARE(shot().pixel(400, row), qRgb(0, 0, 255));

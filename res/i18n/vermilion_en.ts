@@ -239,8 +239,8 @@
         <translation>bad --offset value: %1 (0 to 1 mm)</translation>
     </message>
     <message>
-        <source>制作印章用的输出（白底黑墨，不给 --dpi 时为 1200 dpi）：.png、.bmp、.svg、.dxf 或 .plt；.dxf 和 .plt 总是切割轮廓，.svg 在有任何制作选项时也是</source>
-        <translation>production output for seal makers (black ink on white, 1200 dpi unless --dpi): .png, .bmp, .svg, .dxf or .plt; .dxf and .plt always hold cut outlines, .svg holds them with any production option</translation>
+        <source>制作印章用的输出（白底黑墨，不给 --dpi 时为 1200 dpi）：.png、.bmp、.jpg、.gif、.svg、.dxf 或 .plt；.dxf 和 .plt 总是切割轮廓，.svg 在有任何制作选项时也是</source>
+        <translation>production output for seal makers (black ink on white, 1200 dpi unless --dpi): .png, .bmp, .jpg, .gif, .svg, .dxf or .plt; .dxf and .plt always hold cut outlines, .svg holds them with any production option</translation>
     </message>
     <message>
         <source>制作选项：左右翻转，如同印面</source>
@@ -1018,6 +1018,10 @@
         <translation>The outlines are too complex: more than %1 points, nothing written</translation>
     </message>
     <message>
+        <source>轮廓太复杂：图形彼此重叠太多，无法在合理时间内输出</source>
+        <translation>The outlines are too complex: the shapes overlap too much to be traced in reasonable time, nothing written</translation>
+    </message>
+    <message>
         <source>印章没有尺寸：宽和高至少为 1</source>
         <translation>The seal has no size: its width and height must be at least 1</translation>
     </message>
@@ -1537,11 +1541,11 @@
     </message>
     <message>
         <source>DXF切割轮廓(*.dxf)</source>
-        <translation>DXF cut outlines(*.dxf)</translation>
+        <translation>DXF cut outlines (*.dxf)</translation>
     </message>
     <message>
         <source>PLT切割轮廓(*.plt)</source>
-        <translation>PLT cut outlines(*.plt)</translation>
+        <translation>PLT cut outlines (*.plt)</translation>
     </message>
     <message>
         <source>制作</source>
@@ -1791,8 +1795,8 @@
 <context>
     <name>vermilion::CAboutDlg</name>
     <message>
-        <source>印艺工坊(Vermilion)，1.0 版</source>
-        <translation>Vermilion, version 1.0</translation>
+        <source>印艺工坊(Vermilion)，%1 版</source>
+        <translation>Vermilion, version %1</translation>
     </message>
     <message>
         <source>岚舟网络 设计制作</source>

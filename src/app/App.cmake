@@ -56,7 +56,8 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/HomePage.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS "VERMILION_HOMEPAGE_URL=\"${_vermilion_homepage}\""
   "VERMILION_SOURCE_GUIDE=\"${PROJECT_SOURCE_DIR}/README.md\""
   "VERMILION_WEB_URL=\"${VERMILION_WEB_URL}\"")
-set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp APPEND PROPERTY
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
+                     ${CMAKE_CURRENT_LIST_DIR}/VermilionApp.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS "VERMILION_VERSION=\"${PROJECT_VERSION}\"")
 # vermilion_export_ui (app/ExportUi.cmake): the save-picture dialog and error box.
 # vermilion_editor (editor/Editor.cmake): the property pane.

@@ -88,13 +88,20 @@ QFileDialog* SavePictureDialog::fileDialog()
                                .arg(QRegularExpression::escape(QCoreApplication::translate("SavePictureDialog", "实际像素"))),
                            QRegularExpression::CaseInsensitiveOption), m_density));
     m_density->setToolTip(QCoreApplication::translate("SavePictureDialog", "实际像素：图章本身的像素；按分辨率时以印章的实际尺寸出图"));
+    auto* densityLabel = new QLabel(QCoreApplication::translate("SavePictureDialog", "分辨率(&D):"), dialog);
+    densityLabel->setBuddy(m_density);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
         const int row = grid->rowCount();
-        auto* label = new QLabel(QCoreApplication::translate("SavePictureDialog", "分辨率(&D):"), dialog);
-        label->setBuddy(m_density);
-        grid->addWidget(label, row, 0);
+        grid->addWidget(densityLabel, row, 0);
         grid->addWidget(m_density, row, 1);
     }
+    // Cut outlines are geometry: they have no density.
+    QObject::connect(dialog, &QFileDialog::filterSelected, m_density, [this, densityLabel](const QString& filter) {
+        const QString suffix = FilterSuffix(filter);
+        const bool pixels = suffix != QLatin1String("dxf") && suffix != QLatin1String("plt");
+        m_density->setEnabled(pixels);
+        densityLabel->setEnabled(pixels);
+    });
 
     // Production output for the seal maker: black ink on white, 1200 dpi
     // unless a density is chosen.

@@ -6,6 +6,7 @@
 #include "SealRenderer.h"
 #include "TemplateFile.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -123,10 +124,14 @@ void TemplateFolder::rescan()
         const QString group = QFileInfo(relative).path();
         found.append({path, group == QLatin1String(".") ? QString() : group, info.completeBaseName()});
     }
-    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+    // Names in the order of a Chinese dictionary (by pinyin), whatever the
+    // system's locale, numbers by their value ("印2" before "印10").
+    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    collator.setNumericMode(true);
+    std::sort(found.begin(), found.end(), [&collator](const Entry& a, const Entry& b) {
         if (a.group != b.group)
-            return a.group.isEmpty() || (!b.group.isEmpty() && a.group.localeAwareCompare(b.group) < 0);
-        return a.name.localeAwareCompare(b.name) < 0;
+            return a.group.isEmpty() || (!b.group.isEmpty() && collator.compare(a.group, b.group) < 0);
+        return collator.compare(a.name, b.name) < 0;
     });
     // The folders for files coming and going, the files for changes made in
     // place.

@@ -85,7 +85,7 @@ void CVermilionApp::ConfigureApplication()
 {
     QCoreApplication::setOrganizationName(QString::fromLatin1(SettingsOrganization));
     QCoreApplication::setApplicationName(QString::fromLatin1(SettingsApplication));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VERMILION_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("vermilion"));
 
     QIcon icon;

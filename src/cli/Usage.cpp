@@ -44,7 +44,7 @@ constexpr OptionRow Options[] = {
     {"--aged STRENGTH[,SEED]", QT_TRANSLATE_NOOP("CliText", "做旧效果：强度 0 到 100，种子 0 到 2147483647（不给时用模版的种子）")},
     {"--save-template FILE", QT_TRANSLATE_NOOP("CliText", "把设计保存为模版文件：名称以 .json 结尾时为 JSON 模版，否则为 .cst")},
     {"--json", QT_TRANSLATE_NOOP("CliText", "以 JSON 模版的格式输出设计的各项参数和实际尺寸")},
-    {"-o FACE", QT_TRANSLATE_NOOP("CliText", "制作印章用的输出（白底黑墨，不给 --dpi 时为 1200 dpi）：.png、.bmp、.svg、.dxf 或 .plt；"
+    {"-o FACE", QT_TRANSLATE_NOOP("CliText", "制作印章用的输出（白底黑墨，不给 --dpi 时为 1200 dpi）：.png、.bmp、.jpg、.gif、.svg、.dxf 或 .plt；"
                                             ".dxf 和 .plt 总是切割轮廓，.svg 在有任何制作选项时也是")},
     {"--mirror", QT_TRANSLATE_NOOP("CliText", "制作选项：左右翻转，如同印面")},
     {"--negative[=MARGIN_MM]", QT_TRANSLATE_NOOP("CliText", "制作选项：墨迹留空、印面涂黑，外轮廓外留 MARGIN_MM（0 到 100）毫米的边框")},

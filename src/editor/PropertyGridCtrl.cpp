@@ -635,9 +635,11 @@ void CPropertyGridCtrl::UpdateDescriptionHeight()
     const int frame = 2 * m_description->frameWidth();
     int lines = metrics.lineSpacing() * m_nDescrRows;
     const int textWidth = width() - margins.left() - margins.right() - frame;
+    // The labels' own heights, as the layout gives them: a font's line
+    // spacing can be less than the height a label asks for (CJK fonts with
+    // a tall ascent and a negative leading).
     if (textWidth > 0 && !m_descrText->text().isEmpty())
-        lines = std::max(lines, QFontMetrics(m_descrName->font()).lineSpacing()
-                                    + m_descrText->heightForWidth(textWidth));
+        lines = std::max(lines, m_descrName->sizeHint().height() + m_descrText->heightForWidth(textWidth));
     m_description->setFixedHeight(lines + margins.top() + margins.bottom() + frame + 2);
 }
 

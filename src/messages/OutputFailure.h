@@ -26,6 +26,7 @@ enum class OutputFailureCode {
     ProductionFormat,  // production output to a format it does not write (PDF)
     NoSealSize,        // outlines of a design without a size
     OutlineTooComplex, // outlines of more than limit points
+    OutlineTooMuchWork, // combining the outlines would take too long (shapes piled on one another)
 };
 
 struct OutputFailure {

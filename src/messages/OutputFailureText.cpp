@@ -41,6 +41,8 @@ QString OutputCauseText(const OutputFailure& failure)
     case OutputFailureCode::NoSealSize: return QCoreApplication::translate("InkOutlines", "印章没有尺寸：宽和高至少为 1");
     case OutputFailureCode::OutlineTooComplex:
         return QCoreApplication::translate("InkOutlines", "轮廓太复杂：超过 %1 个点，无法输出").arg(qulonglong(failure.limit));
+    case OutputFailureCode::OutlineTooMuchWork:
+        return QCoreApplication::translate("InkOutlines", "轮廓太复杂：图形彼此重叠太多，无法在合理时间内输出");
     }
     return {};
 }

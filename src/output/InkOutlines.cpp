@@ -1,5 +1,7 @@
 #include "InkOutlines.h"
 
+#include "ClipperWork.h"
+
 #include "InkRecorder.h"
 #include "SealEnums.h"
 #include "SealRenderer.h"
@@ -88,6 +90,29 @@ OutputFailure OverBudget(std::size_t budget)
     return OutputFailure::Of(OutputFailureCode::OutlineTooComplex, std::int64_t(budget));
 }
 
+// The work of the steps after recording, counted against what recording left.
+class WorkLeft {
+public:
+    explicit WorkLeft(std::uint64_t left)
+        : m_left(left)
+    {
+    }
+    // Whether combining these fits. An offset makes a ring round every edge,
+    // rounded at the corners, and joins them: measured at about eight times
+    // the work of joining the edges themselves.
+    bool afford(const Paths& subject, const Paths& clip = {}, std::uint64_t factor = 1)
+    {
+        const std::uint64_t work = ClipperWorkBound(subject, clip) * factor;
+        if (work > m_left)
+            return false;
+        m_left -= work;
+        return true;
+    }
+
+private:
+    std::uint64_t m_left;
+};
+
 } // namespace
 
 std::size_t InkOutlines::vertexCount() const
@@ -99,7 +124,8 @@ std::size_t InkOutlines::vertexCount() const
 }
 
 InkOutlines TraceInkOutlines(SealRenderer& renderer, const SealTemplate& record, const SealExtension& extension,
-                             const PhysicalSize& size, const ProductionOptions& options, std::size_t vertexBudget)
+                             const PhysicalSize& size, const ProductionOptions& options, std::size_t vertexBudget,
+                             std::uint64_t workBudget)
 {
     InkOutlines result;
     if (record.width < 1 || record.height < 1 || !(size.widthMm > 0) || !(size.heightMm > 0)
@@ -116,12 +142,17 @@ InkOutlines TraceInkOutlines(SealRenderer& renderer, const SealTemplate& record,
     // Production output has no aged look.
     SealExtension plain = extension;
     plain.agedLook = 0;
-    InkRecorder recorder(QSizeF(size.widthMm, size.heightMm), record.backgroundColor, vertexBudget);
+    InkRecorder recorder(QSizeF(size.widthMm, size.heightMm), record.backgroundColor, vertexBudget, workBudget);
     {
         QPainter painter(&recorder);
         painter.scale(size.widthMm * InkDeviceUnitsPerMm / record.width,
                       size.heightMm * InkDeviceUnitsPerMm / record.height);
         renderer.PaintSeal(painter, record, plain, SealPaintMode::Outlines);
+    }
+    const OutputFailure tooMuchWork = OutputFailure::Of(OutputFailureCode::OutlineTooMuchWork);
+    if (recorder.tooMuchWork()) {
+        result.failure = tooMuchWork;
+        return result;
     }
     if (recorder.overBudget()) {
         result.failure = OverBudget(vertexBudget);
@@ -132,15 +163,37 @@ InkOutlines TraceInkOutlines(SealRenderer& renderer, const SealTemplate& record,
     const cInt height = cInt(std::llround(size.heightMm * InkUnitsPerMm));
     const Paths canvas{Rectangle(0, 0, width, height)};
     Paths shapes = recorder.ink();
-    if (options.offsetMm > 0)
-        shapes = Combined(Grown(shapes, std::min(options.offsetMm, MaxProductionOffsetMm), ClipperLib::jtRound), canvas,
-                          ClipperLib::ctIntersection);
+    if (recorder.tooMuchWork()) {
+        result.failure = tooMuchWork;
+        return result;
+    }
+    WorkLeft work(workBudget - std::min(workBudget, recorder.work()));
+    if (options.offsetMm > 0) {
+        if (!work.afford(shapes, {}, 8)) {
+            result.failure = tooMuchWork;
+            return result;
+        }
+        shapes = Grown(shapes, std::min(options.offsetMm, MaxProductionOffsetMm), ClipperLib::jtRound);
+        if (!work.afford(shapes, canvas)) {
+            result.failure = tooMuchWork;
+            return result;
+        }
+        shapes = Combined(shapes, canvas, ClipperLib::ctIntersection);
+    }
 
     double margin = 0;
     if (options.negative) {
         margin = std::clamp(options.negativeMarginMm, 0.0, MaxNegativeMarginMm);
+        if (!work.afford(shapes, {}, 5)) {
+            result.failure = tooMuchWork;
+            return result;
+        }
         const Paths face = HasBorder(record) ? Grown(OuterArea(shapes), margin, ClipperLib::jtRound)
                                              : Grown(canvas, margin, ClipperLib::jtMiter);
+        if (!work.afford(face, shapes)) {
+            result.failure = tooMuchWork;
+            return result;
+        }
         shapes = Combined(face, shapes, ClipperLib::ctDifference);
     }
     if (CountVertices(shapes) > vertexBudget) {

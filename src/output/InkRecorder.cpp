@@ -1,5 +1,7 @@
 #include "InkRecorder.h"
 
+#include "ClipperWork.h"
+
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -57,10 +59,11 @@ Paths Normalized(const Paths& paths, ClipperLib::PolyFillType fill)
 
 class InkRecorder::Engine final : public QPaintEngine {
 public:
-    Engine(QSizeF sizeMm, SealColor paper, std::size_t budget)
+    Engine(QSizeF sizeMm, SealColor paper, std::size_t budget, std::uint64_t workBudget)
         : QPaintEngine(QPaintEngine::AllFeatures)
         , m_paper(paper)
         , m_budget(budget)
+        , m_workBudget(workBudget)
     {
         const cInt width = cInt(std::llround(sizeMm.width() * InkUnitsPerMm));
         const cInt height = cInt(std::llround(sizeMm.height() * InkUnitsPerMm));
@@ -183,10 +186,14 @@ public:
     Paths ink()
     {
         flush();
+        if (m_overBudget || !afford(m_ink, m_canvas))
+            return {};
         return Combined(m_ink, m_canvas, ClipperLib::ctIntersection, ClipperLib::pftNonZero);
     }
 
-    bool overBudget() const { return m_overBudget; }
+    bool overBudget() const { return m_overBudget && !m_tooMuchWork; }
+    bool tooMuchWork() const { return m_tooMuchWork; }
+    std::uint64_t work() const { return m_work; }
     int pictureCount() const { return m_pictures; }
 
 private:
@@ -233,26 +240,36 @@ private:
             m_clip.clear();
             return;
         }
-        const Paths area = Normalized(toPaths(path, transform), path.fillRule() == Qt::OddEvenFill
-                                                                    ? ClipperLib::pftEvenOdd
-                                                                    : ClipperLib::pftNonZero);
-        if (operation == Qt::IntersectClip && m_clipped)
+        const Paths figures = toPaths(path, transform);
+        if (m_overBudget || !afford(figures))
+            return;
+        const Paths area = Normalized(figures, path.fillRule() == Qt::OddEvenFill ? ClipperLib::pftEvenOdd
+                                                                                 : ClipperLib::pftNonZero);
+        if (operation == Qt::IntersectClip && m_clipped) {
+            if (!afford(m_clip, area))
+                return;
             m_clip = Combined(m_clip, area, ClipperLib::ctIntersection, ClipperLib::pftNonZero);
-        else
+        } else {
             m_clip = area;
+        }
         m_clipped = true;
         m_clipEnabled = true;
     }
 
     void addShape(const Paths& paths, Qt::FillRule rule, Paint paint)
     {
-        if (paths.empty() || m_overBudget)
+        if (paths.empty() || m_overBudget || !afford(paths))
             return;
         Paths shape = Normalized(paths, rule == Qt::OddEvenFill ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero);
         // Only the canvas counts: what lies off it never meets the rest.
+        if (!afford(shape, m_canvas))
+            return;
         shape = Combined(shape, m_canvas, ClipperLib::ctIntersection, ClipperLib::pftNonZero);
-        if (m_clipEnabled && m_clipped)
+        if (m_clipEnabled && m_clipped) {
+            if (!afford(shape, m_clip))
+                return;
             shape = Combined(shape, m_clip, ClipperLib::ctIntersection, ClipperLib::pftNonZero);
+        }
         if (shape.empty())
             return;
         if (paint != m_pendingPaint)
@@ -264,21 +281,38 @@ private:
     // Consecutive fills of the same kind are combined with the ink at once.
     void flush()
     {
-        if (m_pending.empty())
+        if (m_pending.empty() || m_overBudget)
             return;
         if (m_pendingPaint == Paint::Ink) {
             m_pending.insert(m_pending.end(), m_ink.begin(), m_ink.end());
-            m_ink = Normalized(m_pending, ClipperLib::pftNonZero);
+            if (afford(m_pending))
+                m_ink = Normalized(m_pending, ClipperLib::pftNonZero);
         } else if (!m_ink.empty()) {
-            m_ink = Combined(m_ink, m_pending, ClipperLib::ctDifference, ClipperLib::pftNonZero);
+            if (afford(m_ink, m_pending))
+                m_ink = Combined(m_ink, m_pending, ClipperLib::ctDifference, ClipperLib::pftNonZero);
         }
         m_pending.clear();
     }
 
+    // Whether combining these is within the budget of work; past it,
+    // recording stops.
+    bool afford(const Paths& subject, const Paths& clip = {})
+    {
+        m_work += ClipperWorkBound(subject, clip);
+        if (m_work <= m_workBudget)
+            return true;
+        m_overBudget = true;
+        m_tooMuchWork = true;
+        return false;
+    }
+
     SealColor m_paper;
     std::size_t m_budget;
+    std::uint64_t m_workBudget;
     std::size_t m_vertices = 0;
+    std::uint64_t m_work = 0;
     bool m_overBudget = false;
+    bool m_tooMuchWork = false;
     int m_pictures = 0;
     QPen m_pen;
     QBrush m_brush;
@@ -292,8 +326,8 @@ private:
     Paint m_pendingPaint = Paint::Ink;
 };
 
-InkRecorder::InkRecorder(QSizeF sizeMm, SealColor paper, std::size_t vertexBudget)
-    : m_engine(std::make_unique<Engine>(sizeMm, paper, vertexBudget))
+InkRecorder::InkRecorder(QSizeF sizeMm, SealColor paper, std::size_t vertexBudget, std::uint64_t workBudget)
+    : m_engine(std::make_unique<Engine>(sizeMm, paper, vertexBudget, workBudget))
     , m_sizeMm(sizeMm)
 {
 }
@@ -313,6 +347,16 @@ ClipperLib::Paths InkRecorder::ink() const
 bool InkRecorder::overBudget() const
 {
     return m_engine->overBudget();
+}
+
+bool InkRecorder::tooMuchWork() const
+{
+    return m_engine->tooMuchWork();
+}
+
+std::uint64_t InkRecorder::work() const
+{
+    return m_engine->work();
 }
 
 int InkRecorder::pictureCount() const

@@ -6,6 +6,7 @@
 #include <QSizeF>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include <polyclipping/clipper.hpp>
@@ -23,13 +24,14 @@ inline constexpr double InkDeviceUnitsPerMm = 100;
 // painting order, as geometry. Fills and strokes (turned into their outlines)
 // of the ink are added, fills in white or in the paper colour are taken away,
 // and the clip region is respected. Pictures cannot be turned into geometry:
-// they are only counted. Past a budget of points, recording stops and the
-// result is marked as over budget.
+// they are only counted. Past a budget of points, or of the work of combining
+// them (ClipperWorkBound(), counted before each step), recording stops and
+// the result is marked as over budget.
 class InkRecorder final : public QPaintDevice {
 public:
     // sizeMm: the canvas; paper: the design's background colour
     // (ColorTransparent for none); white is always paper.
-    InkRecorder(QSizeF sizeMm, SealColor paper, std::size_t vertexBudget);
+    InkRecorder(QSizeF sizeMm, SealColor paper, std::size_t vertexBudget, std::uint64_t workBudget);
     ~InkRecorder() override;
     InkRecorder(const InkRecorder&) = delete;
     InkRecorder& operator=(const InkRecorder&) = delete;
@@ -40,7 +42,11 @@ public:
     // downward from the canvas's top-left corner, cut to the canvas. Holes
     // run the other way round from their outlines.
     ClipperLib::Paths ink() const;
+    // Over the budget of points; over the budget of work.
     bool overBudget() const;
+    bool tooMuchWork() const;
+    // The work counted so far.
+    std::uint64_t work() const;
     int pictureCount() const;
 
 protected:

@@ -20,6 +20,7 @@ add_library(vermilion_output STATIC
   ${CMAKE_CURRENT_LIST_DIR}/HpglWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InkOutlines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InkRecorder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClipperWork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MonoPicture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutlineSvgWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProductionExport.cpp

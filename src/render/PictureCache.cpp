@@ -112,6 +112,7 @@ struct PictureCache::Private {
     QHash<QString, std::shared_ptr<Job>> jobs;
     QHash<QString, PictureLookup> refusals; // without their images
     std::function<void(const QString&)> beforeOpen;
+    std::function<void(const QString&, std::chrono::milliseconds)> beforeWait;
     // Held while listeners run, so that a removed one is never running.
     std::mutex listenersMutex;
     QHash<int, ArrivalListener> listeners;
@@ -270,6 +271,8 @@ PictureLookup PictureCache::fetch(const QString& path, std::chrono::milliseconds
             p.startReading(path, job);
         }
         const Clock::time_point deadline = std::min(now + wait, (job ? job->started : now) + PictureTimeLimit);
+        if (job && !job->done && p.beforeWait)
+            p.beforeWait(path, wait);
         if (job && p.changed.wait_until(lock, deadline, [&p, &job] { return job->done || p.closed; }) && job->done) {
             result = job->result;
         } else if (const auto cached = p.entries.constFind(path);
@@ -338,6 +341,13 @@ void PictureCache::setBeforeOpenHook(std::function<void(const QString& path)> ho
     Private& p = d();
     std::lock_guard lock(p.mutex);
     p.beforeOpen = std::move(hook);
+}
+
+void PictureCache::setBeforeWaitHook(std::function<void(const QString& path, std::chrono::milliseconds wait)> hook)
+{
+    Private& p = d();
+    std::lock_guard lock(p.mutex);
+    p.beforeWait = std::move(hook);
 }
 
 void PictureCache::shutdown(std::chrono::milliseconds wait)

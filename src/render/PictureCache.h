@@ -64,6 +64,11 @@ public:
     // Runs before each file is opened, on the reading thread: lets tests
     // stand in for a file system that does not answer.
     void setBeforeOpenHook(std::function<void(const QString& path)> hook);
+    // Runs, on the looking-up thread and with the cache locked (it must not
+    // call the cache), each time a look-up is about to wait for a read not
+    // yet done, with the longest it will wait: lets tests see who waits and
+    // how long without timing anything.
+    void setBeforeWaitHook(std::function<void(const QString& path, std::chrono::milliseconds wait)> hook);
     // Forgets every picture (those being read are dropped when they finish).
     void clear();
 
