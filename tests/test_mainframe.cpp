@@ -8,6 +8,7 @@
 #include "ModalFixtures.h"
 #include "SealDefaults.h"
 #include "ToolbarCustomizeDlg.h"
+#include "UserGuide.h"
 #include "VermilionView.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QTest>
 #include <QToolBar>
@@ -116,6 +118,7 @@ private slots:
     void refreshIsQueuedWhenPosted();
     void printAndWebsite();
     void websiteThatCannotOpen();
+    void userGuideShown();
     void printToFileRemembered();
     void printFailureTold();
     void emptyDialogsAreTheStandardOnes_data();
@@ -201,8 +204,9 @@ void TestMainFrame::menuItems_data()
     row(view, 1, QStringLiteral("状态栏(&S)"), ID_VIEW_STATUS_BAR, QKeySequence(), 1);
     row(tools, 0, QStringLiteral("还原默认颜色(&C)"), ID_RESTORE_COLORS, QKeySequence(), 1);
     row(tools, 1, QStringLiteral("还原默认设置(&S)"), ID_RESTORE_SETTINGS, QKeySequence(), 1);
-    row(help, 0, QStringLiteral("关于本程序(&A)..."), ID_APP_ABOUT, QKeySequence(), 1);
-    row(help, 1, QStringLiteral("访问作者网站(&W)..."), ID_VISIT_WEBSITE, QKeySequence(), 1);
+    row(help, 0, QStringLiteral("用户指南(&G)"), ID_USER_GUIDE, QKeySequence(Qt::Key_F1), 1);
+    row(help, 1, QStringLiteral("关于本程序(&A)..."), ID_APP_ABOUT, QKeySequence(), 1);
+    row(help, 2, QStringLiteral("访问作者网站(&W)..."), ID_VISIT_WEBSITE, QKeySequence(), 1);
 }
 
 void TestMainFrame::menuItems()
@@ -574,6 +578,42 @@ MainFrameDialogs WithScript(MainFrameDialogs dialogs, ScriptedDialog* script, QS
 }
 
 } // namespace
+
+// F1 shows the guide in a window of the program's own, offline, with its
+// pictures, from the build folder too; asked for again, the same window. A
+// guide that is missing or no file is told, not only printed.
+void TestMainFrame::userGuideShown()
+{
+    const QString guide = UserGuideFile();
+    QVERIFY2(QFileInfo(guide).isFile(), qPrintable(guide));
+    Frame f;
+    QStringList errors;
+    f.frame.setDialogs(WithScript(f.frame.dialogs(), nullptr, &errors));
+    QVERIFY(f.frame.RunCommand(ID_USER_GUIDE));
+    UserGuideWindow* window = f.frame.userGuideWindow();
+    QVERIFY(window && window->isVisible());
+    QVERIFY(errors.isEmpty());
+    QTextBrowser* text = window->browser();
+    QVERIFY(text->toPlainText().contains(QStringLiteral("Vermilion")));
+    // The picture beside the guide is found and drawn.
+    const QVariant picture = text->document()->resource(QTextDocument::ImageResource,
+                                                        QUrl(QStringLiteral("docs/default-seal.png")));
+    const QVariant loaded = picture.isValid() ? picture
+                                              : text->loadResource(QTextDocument::ImageResource,
+                                                                   QUrl(QStringLiteral("docs/default-seal.png")));
+    const QImage image = loaded.typeId() == QMetaType::QImage ? loaded.value<QImage>()
+                                                              : QImage::fromData(loaded.toByteArray());
+    QVERIFY(!image.isNull());
+    QVERIFY(f.frame.RunCommand(ID_USER_GUIDE));
+    QCOMPARE(f.frame.userGuideWindow(), window);
+
+    QTemporaryDir dir;
+    for (const QString& missing : {dir.filePath(QStringLiteral("none.md")), dir.path()}) {
+        f.frame.ShowUserGuide(missing);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.takeFirst().contains(missing), qPrintable(missing));
+    }
+}
 
 // The home page names nothing that is missing, even from the build folder;
 // when it cannot be opened, the user is told.

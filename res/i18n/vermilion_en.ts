@@ -1778,6 +1778,21 @@
     </message>
 </context>
 <context>
+    <name>UserGuide</name>
+    <message>
+        <source>印艺工坊 用户指南</source>
+        <translation>Vermilion User Guide</translation>
+    </message>
+    <message>
+        <source>找不到用户指南 %1</source>
+        <translation>The user guide %1 was not found</translation>
+    </message>
+    <message>
+        <source>无法读取用户指南 %1</source>
+        <translation>Cannot read the user guide %1</translation>
+    </message>
+</context>
+<context>
     <name>vermilion-render</name>
     <message>
         <source>图片未画出 %1：%2</source>
@@ -2225,6 +2240,16 @@ Save anyway?</translation>
     <message>
         <source>正在打印…</source>
         <translation>Printing…</translation>
+    </message>
+    <message>
+        <source>阅读随程序安装的用户指南
+用户指南</source>
+        <translation>Read the user guide installed with the program
+User Guide</translation>
+    </message>
+    <message>
+        <source>用户指南(&amp;G)</source>
+        <translation>User &amp;Guide</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,7 @@ inline constexpr int ID_OPEN_TEMPLATE = 32790;
 inline constexpr int ID_SAVE_TEMPLATE = 32791;
 inline constexpr int ID_VIEW_CUSTOMIZE = 126;
 inline constexpr int ID_STAMP_PDF = 32800;
+inline constexpr int ID_USER_GUIDE = 32801;
 
 // Panes.
 inline constexpr int ID_VIEW_PROPERTIESWND = 150;

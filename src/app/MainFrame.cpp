@@ -137,6 +137,7 @@ void CMainFrame::BuildCommands()
     AddCommand(ID_APP_EXIT, tr("退出(&X)"));
     AddCommand(ID_RESTORE_COLORS, tr("还原默认颜色(&C)"));
     AddCommand(ID_RESTORE_SETTINGS, tr("还原默认设置(&S)"));
+    AddCommand(ID_USER_GUIDE, tr("用户指南(&G)"), QKeySequence(Qt::Key_F1));
     AddCommand(ID_APP_ABOUT, tr("关于本程序(&A)..."))->setIcon(AppIcon("about"));
     AddCommand(ID_VISIT_WEBSITE, tr("访问作者网站(&W)..."))->setIcon(AppIcon("website"));
     AddCommand(ID_VIEW_CUSTOMIZE, tr("自定义..."));
@@ -168,6 +169,7 @@ void CMainFrame::BuildCommands()
     setCommandHandler(ID_RESTORE_COLORS, [this] { OnRestoreColors(); });
     setCommandHandler(ID_RESTORE_SETTINGS, [this] { OnRestoreSettings(); });
     setCommandHandler(ID_VISIT_WEBSITE, [this] { OnVisitWebsite(); });
+    setCommandHandler(ID_USER_GUIDE, [this] { OnUserGuide(); });
     setCommandHandler(ID_VIEW_CUSTOMIZE, [this] { OnViewCustomize(); });
     setCommandHandler(ID_APP_ABOUT, [this] {
         CAboutDlg dlg(AboutBoxDialogs {[this](const QUrl& url) { return m_dialogs->openUrl(url); }, {}}, this);
@@ -321,6 +323,7 @@ void CMainFrame::BuildMenus()
     tools->addAction(m_actions.value(ID_RESTORE_SETTINGS));
 
     QMenu* help = bar->addMenu(tr("帮助(&H)"));
+    help->addAction(m_actions.value(ID_USER_GUIDE));
     help->addAction(m_actions.value(ID_APP_ABOUT));
     help->addAction(m_actions.value(ID_VISIT_WEBSITE));
 }
@@ -545,6 +548,25 @@ void CMainFrame::OnVisitWebsite()
     const QUrl home = ProjectHomePage();
     if (!m_dialogs->openUrl(home))
         m_dialogs->showError(UrlNotOpenedMessage(home));
+}
+
+void CMainFrame::OnUserGuide()
+{
+    ShowUserGuide(UserGuideFile());
+}
+
+void CMainFrame::ShowUserGuide(const QString& path)
+{
+    if (!m_userGuide)
+        m_userGuide = new UserGuideWindow(this);
+    QString error;
+    if (!m_userGuide->showGuide(path, &error)) {
+        m_dialogs->showError(error);
+        return;
+    }
+    m_userGuide->show();
+    m_userGuide->raise();
+    m_userGuide->activateWindow();
 }
 
 void CMainFrame::MoveSealItem(SealItemRef item, QPoint delta)

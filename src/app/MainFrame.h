@@ -7,6 +7,7 @@
 #include "SealRenderer.h"
 #include "SealTemplate.h"
 #include "ToolbarCustomizeDlg.h"
+#include "UserGuide.h"
 
 #include <QHash>
 #include <QList>
@@ -172,6 +173,9 @@ public:
     void OnRestoreColors();
     void OnRestoreSettings();
     void OnVisitWebsite();
+    void OnUserGuide();
+    void ShowUserGuide(const QString& path);
+    UserGuideWindow* userGuideWindow() const { return m_userGuide; }
     void OnViewCustomize();
     CToolbarCustomizeDlg* customizeDialog() const { return m_customizeDlg; }
 
@@ -237,6 +241,7 @@ private:
     QDockWidget* m_templatePane = nullptr;
     QMenu* m_barsMenu = nullptr;
     QPointer<CToolbarCustomizeDlg> m_customizeDlg;
+    QPointer<UserGuideWindow> m_userGuide;
     // A refresh after a grid edit is queued and not yet run.
     bool m_editRefreshQueued = false;
 };
