@@ -173,7 +173,7 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(bool, timeStamp);
         QFETCH(QString, words);
-        const QString output = Path(QStringLiteral("signed-%1.pdf").arg(QString::number(qHash(QTest::currentDataTag()))));
+        const QString output = Path(QStringLiteral("signed-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
         QFile::remove(output);
         QStringList errors;
         const std::unique_ptr<StampPdfDialog> dialog = Window(Path("doc.pdf"), output, errors);

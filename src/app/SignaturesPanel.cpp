@@ -67,8 +67,10 @@ SignaturesPanel::SignaturesPanel(QWidget* parent)
     connect(m_roots, &QLineEdit::editingFinished, this, [this] { RootsChosen(); });
     connect(&m_checking, &QFutureWatcher<QStringList>::finished, this, [this] {
         const QFuture<QStringList> done = m_checking.future();
-        if (!done.isCanceled() && done.resultCount() > 0)
-            m_list->setPlainText(done.result().join(QLatin1Char('\n')));
+        if (done.isCanceled() || done.resultCount() < 1)
+            return;
+        m_isChecking = false;
+        m_list->setPlainText(done.result().join(QLatin1Char('\n')));
     });
 }
 
@@ -76,6 +78,7 @@ void SignaturesPanel::showFindings(const QString& file, const QStringList& lines
 {
     if (m_checking.isRunning())
         m_checking.cancel();
+    m_isChecking = false;
     m_file = file;
     setTitle(tr("%1 的数字签名").arg(QFileInfo(file).fileName()));
     m_list->setPlainText(lines.join(QLatin1Char('\n')));
@@ -90,6 +93,7 @@ void SignaturesPanel::check(const QString& file)
     m_list->setPlainText(tr("正在检查数字签名…"));
     const QString roots = trustedRoots();
     m_checkedRoots = roots;
+    m_isChecking = true;
     m_checking.setFuture(RenderService::run<QStringList>([file, roots](QPromise<QStringList>& promise) {
         promise.addResult(SignatureFindingsOf(file, roots));
     }));

@@ -34,7 +34,7 @@ public:
     // Checks `file` again, off the window's thread; the findings show when
     // found (a newer check wins).
     void check(const QString& file);
-    bool isChecking() const { return m_checking.isRunning(); }
+    bool isChecking() const { return m_isChecking; }
     QString shownFile() const { return m_file; }
 
     // The trusted roots as typed, trimmed; empty: the system's store.
@@ -61,6 +61,8 @@ private:
     QString m_file;
     QString m_checkedRoots;
     QFutureWatcher<QStringList> m_checking;
+    // From a check's start until its findings show (or another takes its place).
+    bool m_isChecking = false;
     std::function<QString(const QString&)> m_chooseRoots;
 };
 

@@ -116,7 +116,7 @@ void ReadSeals(const QString& path, OpenedPdf& opened)
     if (overlay->status() == QPdfDocument::Status::Ready && overlay->pageCount() == seals.pages.size())
         opened.overlayPages = seals.pages;
     else
-        opened.overlay.reset();
+        delete opened.overlay.release(); // still on this thread
 }
 
 } // namespace

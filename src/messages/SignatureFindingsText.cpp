@@ -23,8 +23,8 @@ QString Shown(const QString& text)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029)
-            out += u < 0x100 ? QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'))
-                             : QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+            out += u < 0x100 ? QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'))
+                             : QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
         else
             out += c;
     }
