@@ -19,6 +19,9 @@ vermilion_add_test(test_security_marks SOURCES test_security_marks.cpp RenderFix
 find_package(Qt6 COMPONENTS Pdf REQUIRED)
 vermilion_add_test(test_stamp SOURCES test_stamp.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_output vermilion_stamp Qt6::Pdf)
 vermilion_add_test(test_stamp_hostile SOURCES test_stamp_hostile.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_output vermilion_stamp Qt6::Pdf)
+# The seals of signatures drawn apart from their pages, for the stamping window.
+vermilion_add_test(test_signature_appearances SOURCES test_signature_appearances.cpp LIBS vermilion_stamp Qt6::Pdf)
+target_compile_definitions(test_signature_appearances PRIVATE POINTERHOLDER_TRANSITION=4)
 
 # Exports without whole-picture copies; reads tall PNG files back with libpng.
 find_package(PNG REQUIRED)
@@ -32,6 +35,9 @@ vermilion_add_test(test_export_progress SOURCES test_export_progress.cpp LIBS ve
 vermilion_add_test(test_sign SOURCES test_sign.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_output vermilion_sign Qt6::Pdf)
 target_compile_definitions(test_sign PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>" POINTERHOLDER_TRANSITION=4)
 add_dependencies(test_sign vermilion-render)
+# The words for a signature's findings: states, chain faults (in both
+# languages; the English texts come with the renderer), times.
+vermilion_add_test(test_signature_findings SOURCES test_signature_findings.cpp LIBS vermilion_sign vermilion_render)
 
 # Production output: 1-bit pictures and cut outlines, read back by ezdxf
 # (tests/read_outlines.py under Debian's /usr/bin/python3) and rsvg-convert.

@@ -10,7 +10,9 @@
 #include "SignFixtures.h"
 #include "SignatureVerifier.h"
 #include "SigningChoice.h"
+#include "SignaturesPanel.h"
 #include "SigningPanel.h"
+#include "StampPageView.h"
 #include "StampPdfDialog.h"
 #include "VectorExport.h"
 
@@ -18,15 +20,21 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
+#include <QtMath>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <functional>
 #include <memory>
 
 using namespace vermilion;
@@ -46,6 +54,24 @@ QString SignatureEntry(const QString& path, const char* key)
             return QString::fromStdString(field.getKey("/V").getKey(key).getUTF8Value());
     }
     return {};
+}
+
+// Answers the next modal dialog with a text field (the password prompt);
+// other modal windows, such as the progress of the signing, are waited out.
+void WhenPrompt(std::function<void(QDialog*, QLineEdit*)> step)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        auto* prompt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* field = prompt && prompt->isVisible() ? prompt->findChild<QLineEdit*>() : nullptr;
+        if (!field)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step(prompt, field);
+    });
+    timer->start();
 }
 
 } // namespace
@@ -125,23 +151,29 @@ private slots:
     void signedSave_data()
     {
         QTest::addColumn<QString>("p12");
-        QTest::addColumn<QString>("answer"); // right, wrong, cancel; typed: into the window's own prompt
+        // The answers to the password prompt, in turn: right, wrong, cancel;
+        // typed: into the window's own prompt.
+        QTest::addColumn<QStringList>("answers");
         QTest::addColumn<bool>("timeStamp");
         QTest::addColumn<QString>("words");  // the error's words; empty: signed (or cancelled)
-        QTest::newRow("typed into the prompt") << "signer.p12" << "typed" << false << QString();
-        QTest::newRow("time-stamped") << "signer.p12" << "right" << true << QString();
-        QTest::newRow("wrong password") << "signer.p12" << "wrong" << false << QStringLiteral("密码错误");
-        QTest::newRow("expired certificate") << "expired.p12" << "right" << false << QStringLiteral("已过期");
-        QTest::newRow("no signing key usage") << "encipher.p12" << "right" << false << QStringLiteral("密钥用法");
-        QTest::newRow("prompt cancelled") << "signer.p12" << "cancel" << false << QString();
+        const QStringList right{QStringLiteral("right")};
+        QTest::newRow("typed into the prompt") << "signer.p12" << QStringList{"typed"} << false << QString();
+        QTest::newRow("typed wrong, asked again") << "signer.p12" << QStringList{"typed wrong", "typed"} << false << QString();
+        QTest::newRow("time-stamped") << "signer.p12" << right << true << QString();
+        QTest::newRow("wrong password, then the right one")
+            << "signer.p12" << QStringList{"wrong", "wrong", "right"} << false << QString();
+        QTest::newRow("wrong password, then cancelled") << "signer.p12" << QStringList{"wrong", "cancel"} << false << QString();
+        QTest::newRow("expired certificate") << "expired.p12" << right << false << QStringLiteral("已过期");
+        QTest::newRow("no signing key usage") << "encipher.p12" << right << false << QStringLiteral("密钥用法");
+        QTest::newRow("prompt cancelled") << "signer.p12" << QStringList{"cancel"} << false << QString();
     }
     void signedSave()
     {
         QFETCH(QString, p12);
-        QFETCH(QString, answer);
+        QFETCH(QStringList, answers);
         QFETCH(bool, timeStamp);
         QFETCH(QString, words);
-        const QString output = Path(QStringLiteral("signed-%1-%2.pdf").arg(answer, p12));
+        const QString output = Path(QStringLiteral("signed-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
         QFile::remove(output);
         QStringList errors;
         const std::unique_ptr<StampPdfDialog> dialog = Window(Path("doc.pdf"), output, errors);
@@ -163,20 +195,29 @@ private slots:
         }
         const QByteArray wrong("not-the-password");
         QStringList asked;
+        QStringList labels;
         QLineEdit::EchoMode echo = QLineEdit::Normal;
-        if (answer == QLatin1String("typed")) {
-            WhenModal([this, &echo](QWidget* modal) {
-                auto* field = modal->findChild<QLineEdit*>();
-                auto* prompt = qobject_cast<QDialog*>(modal);
-                if (!field || !prompt)
-                    return;
-                echo = field->echoMode();
-                QTest::keyClicks(field, QString::fromUtf8(m_password));
-                prompt->accept();
-            });
+        const bool typed = answers.back() == QLatin1String("typed");
+        if (typed) {
+            // Each prompt of the window answered in turn, as typed.
+            auto answerPrompt = std::make_shared<std::function<void(int)>>();
+            *answerPrompt = [this, &echo, &labels, &answers, &wrong, answerPrompt](int turn) {
+                WhenPrompt([this, &echo, &labels, &answers, &wrong, answerPrompt, turn](QDialog* prompt, QLineEdit* field) {
+                    auto* label = prompt->findChild<QLabel*>();
+                    echo = field->echoMode();
+                    labels << (label ? label->text() : QString());
+                    const bool right = answers.at(turn) == QLatin1String("typed");
+                    QTest::keyClicks(field, QString::fromUtf8(right ? m_password : wrong));
+                    if (!right)
+                        (*answerPrompt)(turn + 1);
+                    prompt->accept();
+                });
+            };
+            (*answerPrompt)(0);
         } else {
             StampPdfDialogs dialogs = dialog->dialogs();
             dialogs.askPassword = [&](const QString& certificate) -> std::optional<QByteArray> {
+                const QString answer = answers.value(int(asked.size()), QStringLiteral("cancel"));
                 asked << certificate;
                 if (answer == QLatin1String("cancel"))
                     return std::nullopt;
@@ -194,12 +235,17 @@ private slots:
         const QString password = QString::fromUtf8(m_password);
         QVERIFY(!dialog->statusText().contains(password));
         QVERIFY(!errors.join(QString()).contains(password) && !errors.join(QString()).contains(QLatin1String(wrong)));
-        if (answer == QLatin1String("typed"))
+        // Asked once for each answer: a wrong password is asked for again.
+        if (typed) {
             QCOMPARE(echo, QLineEdit::Password);
-        else
-            QCOMPARE(asked, QStringList{Path(p12)});
+            QCOMPARE(labels.size(), answers.size());
+            for (int i = 0; i < labels.size(); ++i)
+                QCOMPARE(labels.at(i).contains(QStringLiteral("密码错误")), i > 0);
+        } else {
+            QCOMPARE(asked, QStringList(answers.size(), Path(p12)));
+        }
 
-        if (answer == QLatin1String("cancel")) {
+        if (answers.back() == QLatin1String("cancel")) {
             QVERIFY(result.cancelled && !result.ok);
             QVERIFY(errors.isEmpty());
             QVERIFY(!QFile::exists(output));
@@ -224,6 +270,11 @@ private slots:
             QCOMPARE(verified.signatures.front().timeStampTime.isEmpty(), !timeStamp);
             QCOMPARE(SignatureEntry(output, "/Reason"), QStringLiteral("同意合同条款"));
             QCOMPARE(SignatureEntry(output, "/Location"), QStringLiteral("上海"));
+            // The list now shows the file written, with its new signature.
+            QCOMPARE(dialog->signaturesPanel()->shownFile(), output);
+            QVERIFY(dialog->signaturesPanel()->title().contains(QFileInfo(output).fileName()));
+            QVERIFY2(dialog->signatureList()->toPlainText().contains(QStringLiteral("Zhang San, Vermilion Test Company")),
+                     qPrintable(dialog->signatureList()->toPlainText()));
         }
     }
 
@@ -312,12 +363,113 @@ private slots:
         QVERIFY2(result.ok, qPrintable(result.message));
         QVERIFY(errors.isEmpty());
         QCOMPARE(dialog->statusText().contains(QStringLiteral("未经签名的更改")), !signers.isEmpty());
+        // The list shows the file written: every signature was followed by
+        // the unsigned stamp.
+        const QString after = dialog->signatureList()->toPlainText();
+        QCOMPARE(dialog->signaturesPanel()->shownFile(), output);
+        QCOMPARE(int(after.count(QStringLiteral("签名后被更改"))), signers.size());
+        QCOMPARE(after.contains(QStringLiteral("没有数字签名")), signers.isEmpty());
         if (!signers.isEmpty()) {
             QVERIFY(ReadAll(output).startsWith(ReadAll(source)));
             const VerifyResult verified = VerifyPdfSignatures(output, Path("root.pem"));
             QCOMPARE(int(verified.signatures.size()), signers.size());
             QVERIFY(AllSignaturesPass(verified));
         }
+    }
+
+    // The page shows the seals of the signatures it carries (drawn apart:
+    // Qt PDF leaves signature widgets out), where they are on the page, on
+    // the pages that have them only.
+    void sealsOfSignaturesShown()
+    {
+        const QString signedPdf = Path("sealed.pdf");
+        QFile::remove(signedPdf);
+        QVERIFY(SignFile(Path("doc.pdf"), signedPdf, QStringLiteral("signer.p12")));
+        QStringList errors;
+        const std::unique_ptr<StampPdfDialog> dialog = Window(signedPdf, Path("sealed-out.pdf"), errors);
+        QVERIFY(dialog->isLoaded());
+        // The seal to be placed, away from the signature's.
+        dialog->xEdit()->setValue(150);
+        dialog->yEdit()->setValue(230);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QTRY_VERIFY(!dialog->isDrawingPage());
+        StampPageView* view = dialog->pageView();
+        const double ppm = dialog->PixelsPerMm();
+        QVERIFY(!view->overlayImage().isNull());
+        // The signed seal, 48 mm square about (60, 80) mm: blue ink there on
+        // screen, none of it in the page Qt PDF draws.
+        const QImage shown = view->grab().toImage();
+        const QRectF sealMm(36, 56, 48, 48);
+        const QRectF inner = QRectF(sealMm.topLeft() * ppm, sealMm.size() * ppm).adjusted(3, 3, -3, -3);
+        auto blueShare = [](const QImage& image, const QRectF& area) {
+            int blue = 0, all = 0;
+            for (int y = qCeil(area.top()); y < qFloor(area.bottom()); ++y)
+                for (int x = qCeil(area.left()); x < qFloor(area.right()); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    ++all;
+                    blue += qAlpha(p) > 128 && qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
+                }
+            return all > 0 ? double(blue) / all : 0.0;
+        };
+        QVERIFY2(blueShare(shown, inner) > 0.95, qPrintable(QString::number(blueShare(shown, inner))));
+        // It is the seal laid over the page that shows there.
+        const QImage overlay = view->overlayImage().scaled(view->size());
+        QVERIFY(blueShare(overlay, inner) > 0.95);
+        // Outside it, between the two seals, the page stays white.
+        QVERIFY(blueShare(shown, QRectF(QPointF(90, 110) * ppm, QSizeF(20, 20) * ppm)) == 0);
+
+        // Page 2 carries no signature: nothing laid over it.
+        dialog->pageSelector()->setValue(2);
+        QTRY_VERIFY(!dialog->isDrawingPage());
+        QVERIFY(view->overlayImage().isNull());
+        dialog->pageSelector()->setValue(1);
+        QTRY_VERIFY(!dialog->isDrawingPage());
+        QVERIFY(!view->overlayImage().isNull());
+    }
+
+    // The trusted roots chosen in the window replace the system's store, as
+    // --ca does; the list is checked again when they change, and the
+    // choice is remembered.
+    void trustedRootsSetting()
+    {
+        const QString signedPdf = Path("roots.pdf");
+        QFile::remove(signedPdf);
+        QVERIFY(SignFile(Path("doc.pdf"), signedPdf, QStringLiteral("signer.p12")));
+        QStringList errors;
+        {
+            const std::unique_ptr<StampPdfDialog> dialog = Window(signedPdf, Path("roots-out.pdf"), errors);
+            SignaturesPanel* panel = dialog->signaturesPanel();
+            QVERIFY(panel->trustedRoots().isEmpty());
+            const QString before = dialog->signatureList()->toPlainText();
+            // The test root is in no system store.
+            QVERIFY2(before.contains(QStringLiteral("完好，签名者不可信（")), qPrintable(before));
+            panel->setRootsChooser([this](const QString&) { return Path("root.pem"); });
+            panel->browseButton()->click();
+            QTRY_VERIFY(!panel->isChecking());
+            const QString after = dialog->signatureList()->toPlainText();
+            QVERIFY2(after.contains(QStringLiteral("签名 1：完好，签名者可信")), qPrintable(after));
+            const Ran cli = RunProgram(QStringLiteral(VERMILION_RENDER_EXE),
+                                       {QStringLiteral("--verify"), QFileInfo(signedPdf).fileName(), QStringLiteral("--ca"),
+                                        Path("root.pem")},
+                                       m_dir.path());
+            QCOMPARE(cli.code, 0);
+            QCOMPARE(after, cli.out.trimmed());
+            // Roots that cannot be read: said so, never trusted.
+            panel->rootsEdit()->setText(Path("no-such-roots.pem"));
+            emit panel->rootsEdit()->editingFinished();
+            QTRY_VERIFY(!panel->isChecking());
+            QVERIFY2(dialog->signatureList()->toPlainText().contains(QStringLiteral("无法读取受信任的根证书")),
+                     qPrintable(dialog->signatureList()->toPlainText()));
+            panel->rootsEdit()->setText(Path("root.pem"));
+            emit panel->rootsEdit()->editingFinished();
+            QTRY_VERIFY(!panel->isChecking());
+        }
+        QVERIFY(SettingsFileText().contains(QStringLiteral("root.pem")));
+        // Opened again: checked against the remembered roots from the start.
+        const std::unique_ptr<StampPdfDialog> dialog = Window(signedPdf, Path("roots-out.pdf"), errors);
+        QCOMPARE(dialog->signaturesPanel()->trustedRoots(), Path("root.pem"));
+        QVERIFY(dialog->signatureList()->toPlainText().contains(QStringLiteral("签名 1：完好，签名者可信")));
     }
 };
 

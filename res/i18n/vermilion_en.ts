@@ -1658,14 +1658,6 @@
         <translation>Signature %1: %2</translation>
     </message>
     <message>
-        <source>有效</source>
-        <translation>valid</translation>
-    </message>
-    <message>
-        <source>无效</source>
-        <translation>not valid</translation>
-    </message>
-    <message>
         <source>签名字典没有 /Contents</source>
         <translation>the signature dictionary has no /Contents</translation>
     </message>
@@ -1746,16 +1738,104 @@
         <translation>Coverage: the signature covers the whole file</translation>
     </message>
     <message>
-        <source>范围：签名之后又追加了 %1 字节的更改</source>
-        <translation>Coverage: %1 bytes of changes were appended after the signature</translation>
-    </message>
-    <message>
         <source>证书：可信，证书链通向受信任的根证书</source>
         <translation>Certificate: trusted; the chain reaches a trusted root</translation>
     </message>
     <message>
-        <source>证书：不可信（%1）</source>
-        <translation>Certificate: not trusted (%1)</translation>
+        <source>证书链的根证书不在受信任的根证书之中</source>
+        <translation>the chain&apos;s root certificate is not among the trusted roots</translation>
+    </message>
+    <message>
+        <source>根证书被标明不可信任</source>
+        <translation>the root certificate is marked as not trusted</translation>
+    </message>
+    <message>
+        <source>签名者的证书是自签名的，不在受信任的根证书之中</source>
+        <translation>the signer&apos;s certificate is self-signed and not among the trusted roots</translation>
+    </message>
+    <message>
+        <source>证书已过期</source>
+        <translation>a certificate has expired</translation>
+    </message>
+    <message>
+        <source>证书尚未生效</source>
+        <translation>a certificate is not yet valid</translation>
+    </message>
+    <message>
+        <source>证书已被吊销</source>
+        <translation>a certificate has been revoked</translation>
+    </message>
+    <message>
+        <source>找不到签发者的证书（证书链不完整，或签发机构不在受信任的根证书之中）</source>
+        <translation>the issuer&apos;s certificate cannot be found (the chain is incomplete, or its authority is not among the trusted roots)</translation>
+    </message>
+    <message>
+        <source>证书链中的签名无效</source>
+        <translation>a signature in the certificate chain is not valid</translation>
+    </message>
+    <message>
+        <source>证书的用途不允许签署文档</source>
+        <translation>the certificate&apos;s purpose does not allow signing documents</translation>
+    </message>
+    <message>
+        <source>证书链中的签发者不是可以签发证书的机构</source>
+        <translation>an issuer in the chain is not an authority that may issue certificates</translation>
+    </message>
+    <message>
+        <source>证书链无法验证（错误 %1）</source>
+        <translation>the certificate chain cannot be verified (error %1)</translation>
+    </message>
+    <message>
+        <source>证书链无法验证</source>
+        <translation>the certificate chain cannot be verified</translation>
+    </message>
+    <message>
+        <source>%1（无法识别的时间）</source>
+        <translation>%1 (not a time that can be read)</translation>
+    </message>
+    <message>
+        <source>签名之后又追加了 %1 字节的更改</source>
+        <translation>%1 bytes of changes were appended after the signature</translation>
+    </message>
+    <message>
+        <source>时间戳不是对这个签名的</source>
+        <translation>the time stamp is not over this signature</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>已损坏（%1）</source>
+        <translation>broken (%1)</translation>
+    </message>
+    <message>
+        <source>所签内容与签名不符</source>
+        <translation>the signed bytes do not match the signature</translation>
+    </message>
+    <message>
+        <source>签名后被更改（%1）</source>
+        <translation>changed after signing (%1)</translation>
+    </message>
+    <message>
+        <source>完好，签名者不可信（%1）</source>
+        <translation>intact, signer not trusted (%1)</translation>
+    </message>
+    <message>
+        <source>完好，签名者可信</source>
+        <translation>intact, signer trusted</translation>
+    </message>
+    <message>
+        <source>签名后的更改：%1</source>
+        <translation>Changed after signing: %1</translation>
+    </message>
+    <message>
+        <source>（OpenSSL：%1）</source>
+        <translation> (OpenSSL: %1)</translation>
+    </message>
+    <message>
+        <source>证书：不可信：%1</source>
+        <translation>Certificate: not trusted: %1</translation>
     </message>
 </context>
 <context>
@@ -2425,6 +2505,45 @@ User Guide</translation>
     </message>
 </context>
 <context>
+    <name>vermilion::SignaturesPanel</name>
+    <message>
+        <source>数字签名</source>
+        <translation>Digital signatures</translation>
+    </message>
+    <message>
+        <source>系统的证书库</source>
+        <translation>the system&apos;s certificate store</translation>
+    </message>
+    <message>
+        <source>检查签名时信任的根证书（PEM 文件）；不填则用系统的证书库</source>
+        <translation>The root certificates trusted when signatures are checked (a PEM file); empty: the system&apos;s certificate store</translation>
+    </message>
+    <message>
+        <source>浏览(&amp;O)...</source>
+        <translation>Br&amp;owse...</translation>
+    </message>
+    <message>
+        <source>受信任的根证书(&amp;U):</source>
+        <translation>Tr&amp;usted roots:</translation>
+    </message>
+    <message>
+        <source>选择受信任的根证书</source>
+        <translation>Choose the trusted root certificates</translation>
+    </message>
+    <message>
+        <source>PEM 证书(*.pem *.crt *.cer);;所有文件(*)</source>
+        <translation>PEM certificates (*.pem *.crt *.cer);;All files (*)</translation>
+    </message>
+    <message>
+        <source>%1 的数字签名</source>
+        <translation>Digital signatures of %1</translation>
+    </message>
+    <message>
+        <source>正在检查数字签名…</source>
+        <translation>Checking the digital signatures…</translation>
+    </message>
+</context>
+<context>
     <name>vermilion::SigningPanel</name>
     <message>
         <source>数字签名(&amp;D)</source>
@@ -2605,10 +2724,6 @@ Do you want to replace it?</translation>
         <translation>&amp;Password of the certificate %1:</translation>
     </message>
     <message>
-        <source>本文件的数字签名</source>
-        <translation>Signatures of this file</translation>
-    </message>
-    <message>
         <source>请选择签名用的证书文件（.p12 或 .pfx）</source>
         <translation>Choose the certificate file to sign with (.p12 or .pfx)</translation>
     </message>
@@ -2619,6 +2734,10 @@ Do you want to replace it?</translation>
     <message>
         <source>已签名并保存：%1</source>
         <translation>Signed and saved: %1</translation>
+    </message>
+    <message>
+        <source>密码错误。请重新输入证书 %1 的密码(&amp;P):</source>
+        <translation>Wrong password. Enter the password of the certificate %1 again (&amp;P):</translation>
     </message>
 </context>
 </TS>

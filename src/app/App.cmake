@@ -24,6 +24,7 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ScrollBarLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SealOnShow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SignaturesPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SigningPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPageView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPdfDialog.cpp

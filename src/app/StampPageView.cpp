@@ -20,8 +20,10 @@ void StampPageView::setPage(const QSizeF& pageMm, double pixelsPerMm, bool dropP
 {
     m_pageMm = pageMm;
     m_pixelsPerMm = pixelsPerMm > 0 ? pixelsPerMm : 1;
-    if (dropPicture)
+    if (dropPicture) {
         m_page = QImage();
+        m_overlay = QImage();
+    }
     setFixedSize(std::max(1, qRound(m_pageMm.width() * m_pixelsPerMm)),
                  std::max(1, qRound(m_pageMm.height() * m_pixelsPerMm)));
     update();
@@ -30,6 +32,12 @@ void StampPageView::setPage(const QSizeF& pageMm, double pixelsPerMm, bool dropP
 void StampPageView::setPageImage(const QImage& page)
 {
     m_page = page;
+    update();
+}
+
+void StampPageView::setOverlayImage(const QImage& overlay)
+{
+    m_overlay = overlay;
     update();
 }
 
@@ -104,6 +112,8 @@ void StampPageView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_page.isNull())
         painter.drawImage(QRectF(rect()), m_page);
+    if (!m_overlay.isNull())
+        painter.drawImage(QRectF(rect()), m_overlay);
     if (m_seal.isNull())
         return;
     const QRectF at = sealRect();

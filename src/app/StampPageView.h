@@ -9,7 +9,8 @@
 
 namespace vermilion {
 
-// One page of a PDF with the seal laid over it at its true size, like ink:
+// One page of a PDF, with the seals of its signatures, and the seal laid
+// over it at its true size, like ink:
 // the seal's colour multiplies the page's, so the page's black stays black
 // under it, as in the stamped file. The seal
 // is dragged with the mouse and moved by the arrow keys (0.5 mm a press);
@@ -28,6 +29,11 @@ public:
     void setPageImage(const QImage& page);
     // Both at once: the page drawn at `pixelsPerMm`.
     void setPage(const QImage& page, const QSizeF& pageMm, double pixelsPerMm);
+    // What the page carries that is drawn apart from it (the seals of its
+    // signatures), a transparent picture of the whole page laid over it;
+    // stretched like the page until drawn again, dropped with it.
+    void setOverlayImage(const QImage& overlay);
+    const QImage& overlayImage() const { return m_overlay; }
     // The seal drawn at the same scale (or stretched to it until drawn
     // again), and its size in millimetres.
     void setSeal(const QImage& seal, const QSizeF& sealMm);
@@ -59,6 +65,7 @@ protected:
 
 private:
     QImage m_page;
+    QImage m_overlay;
     QSizeF m_pageMm;
     double m_pixelsPerMm = 1;
     QImage m_seal;

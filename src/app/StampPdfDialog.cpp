@@ -7,8 +7,8 @@
 #include "SealInkSpan.h"
 #include "RenderService.h"
 #include "SealRenderer.h"
-#include "SignatureFindingsText.h"
-#include "SignatureVerifier.h"
+#include "SignatureAppearances.h"
+#include "SignaturesPanel.h"
 #include "SigningChoice.h"
 #include "SignFailureText.h"
 #include "SigningPanel.h"
@@ -17,13 +17,13 @@
 #include "VectorExport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,18 +76,48 @@ bool SameFile(const QString& a, const QString& b)
         && first.st_ino == second.st_ino;
 }
 
+// A document deleted on the window's thread, where it is moved when loaded.
+using LoadedDocument = std::unique_ptr<QPdfDocument, void (*)(QPdfDocument*)>;
+
+LoadedDocument NoDocument()
+{
+    return LoadedDocument(nullptr, [](QPdfDocument* d) {
+        if (d)
+            d->deleteLater();
+    });
+}
+
 // What opening yields; shared with the opening thread, which may outlive
 // the window when the opening is cancelled.
 struct OpenedPdf {
     QString error;
     // What the check of the PDF's signatures found.
     QStringList signatures;
-    // Deleted on the window's thread, where it is moved when loaded.
-    std::unique_ptr<QPdfDocument, void (*)(QPdfDocument*)> document {nullptr, [](QPdfDocument* d) {
-                                                                           if (d)
-                                                                               d->deleteLater();
-                                                                       }};
+    LoadedDocument document = NoDocument();
+    // The seals of the signatures, one page for each page in `overlayPages`.
+    LoadedDocument overlay = NoDocument();
+    QList<int> overlayPages;
 };
+
+// The seals of the signatures of the PDF at `path` as a document of their
+// own (SignatureAppearances), read on the opening thread.
+void ReadSeals(const QString& path, OpenedPdf& opened)
+{
+    const SignatureAppearances seals = ReadSignatureAppearances(path);
+    if (seals.pages.isEmpty())
+        return;
+    auto* overlay = new QPdfDocument;
+    opened.overlay.reset(overlay);
+    // The buffer goes with the document (its child).
+    auto* buffer = new QBuffer(overlay);
+    buffer->setData(seals.pdf);
+    buffer->open(QIODevice::ReadOnly);
+    overlay->load(buffer);
+    if (overlay->status() == QPdfDocument::Status::Ready && overlay->pageCount() == seals.pages.size())
+        opened.overlayPages = seals.pages;
+    else
+        delete opened.overlay.release(); // still on this thread
+}
 
 } // namespace
 
@@ -133,7 +163,10 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
         box.exec();
     };
     m_standard.askPassword = [this](const QString& certificate) {
-        return AskPassword(this, tr("数字签名"), tr("证书 %1 的密码(&P):").arg(QFileInfo(certificate).fileName()));
+        const QString name = QFileInfo(certificate).fileName();
+        return AskPassword(this, tr("数字签名"),
+                           m_passwordWasWrong ? tr("密码错误。请重新输入证书 %1 的密码(&P):").arg(name)
+                                              : tr("证书 %1 的密码(&P):").arg(name));
     };
     setDialogs({});
 
@@ -167,13 +200,9 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     m_status->setWordWrap(true);
     m_signing = new SigningPanel(this);
     m_signing->loadSettings();
-    m_signatures = new QPlainTextEdit(this);
-    m_signatures->setReadOnly(true);
-    m_signatures->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_signatures->setPlainText(m_signatureLines.join(QLatin1Char('\n')));
-    auto* signatures = new QGroupBox(tr("本文件的数字签名"), this);
-    auto* signaturesLayout = new QVBoxLayout(signatures);
-    signaturesLayout->addWidget(m_signatures);
+    m_signatures = new SignaturesPanel(this);
+    m_signatures->loadSettings();
+    m_signatures->showFindings(m_source, m_signatureLines);
 
     auto* controls = new QFormLayout;
     controls->addRow(tr("页面(&G):"), m_page);
@@ -186,7 +215,7 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     side->addLayout(controls);
     side->addWidget(new QLabel(tr("拖动图章或用方向键（每次0.5毫米）定位；\n位置从页面左上角量起。"), this));
     side->addWidget(m_signing);
-    side->addWidget(signatures, 1);
+    side->addWidget(m_signatures, 1);
     side->addWidget(m_status);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->addButton(m_save, QDialogButtonBox::ActionRole);
@@ -239,6 +268,18 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
                     m_pendingRender = 0;
                     m_view->setPageImage(image);
                 });
+        if (m_overlay) {
+            m_overlayRenderer = std::make_unique<QPdfPageRenderer>();
+            m_overlayRenderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
+            m_overlayRenderer->setDocument(m_overlay.get());
+            connect(m_overlayRenderer.get(), &QPdfPageRenderer::pageRendered, this,
+                    [this](int, QSize, const QImage& image, QPdfDocumentRenderOptions, quint64 request) {
+                        if (request != m_pendingOverlay)
+                            return;
+                        m_pendingOverlay = 0;
+                        m_view->setOverlayImage(image);
+                    });
+        }
         ShowPage();
         // Near the lower right, where a seal usually goes.
         const QSizeF page = m_document->pagePointSize(0) * (25.4 / 72);
@@ -249,8 +290,9 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
 
 StampPdfDialog::~StampPdfDialog()
 {
-    // The page renderer's thread ends before the document goes.
+    // The page renderers' threads end before the documents go.
     m_pageRenderer.reset();
+    m_overlayRenderer.reset();
 }
 
 void StampPdfDialog::Load()
@@ -258,11 +300,12 @@ void StampPdfDialog::Load()
     auto opened = std::make_shared<OpenedPdf>();
     QThread* const windowThread = QThread::currentThread();
     const QString path = m_source;
+    const QString trustedRoots = SignaturesPanel::rememberedTrustedRoots();
     ProgressWork::Options options;
     options.title = tr("盖章到PDF");
     options.label = tr("正在打开 %1…").arg(QFileInfo(path).fileName());
     options.onCancel = ProgressWork::OnCancel::Abandon;
-    const bool finished = ProgressWork::Run(parentWidget(), options, [opened, path, windowThread](const auto&) {
+    const bool finished = ProgressWork::Run(parentWidget(), options, [opened, path, trustedRoots, windowThread](const auto&) {
         CallWorkerHook();
         StampFailure failure;
         if (PdfPageCount(path, &failure) < 0) {
@@ -274,9 +317,13 @@ void StampPdfDialog::Load()
         if (document->load(path) != QPdfDocument::Error::None || document->pageCount() < 1)
             opened->error = QCoreApplication::translate("vermilion::StampPdfDialog", "打开失败 %1：无法显示该 PDF")
                                 .arg(path);
-        else
-            opened->signatures = DescribeSignatures(VerifyPdfSignatures(path, QString()), QFileInfo(path).fileName());
+        else {
+            opened->signatures = SignatureFindingsOf(path, trustedRoots);
+            ReadSeals(path, *opened);
+        }
         document->moveToThread(windowThread);
+        if (opened->overlay)
+            opened->overlay->moveToThread(windowThread);
     });
     if (!finished)
         return; // cancelled: nothing to say
@@ -285,6 +332,8 @@ void StampPdfDialog::Load()
         return;
     }
     m_document.reset(opened->document.release());
+    m_overlay.reset(opened->overlay.release());
+    m_overlayPages = opened->overlayPages;
     m_signatureLines = opened->signatures;
     m_loaded = true;
 }
@@ -329,6 +378,14 @@ void StampPdfDialog::ShowPage()
     m_view->setPage(pageMm, ppm, page != m_shownPage);
     m_shownPage = page;
     m_pendingRender = m_pageRenderer->requestPage(page, pixels);
+    // The seals of the page's signatures, drawn at the same size.
+    const int overlayPage = int(m_overlayPages.indexOf(page));
+    if (m_overlayRenderer && overlayPage >= 0) {
+        m_pendingOverlay = m_overlayRenderer->requestPage(overlayPage, pixels);
+    } else {
+        m_pendingOverlay = 0;
+        m_view->setOverlayImage(QImage());
+    }
     // The seal's size is known at once; its picture comes from the render service.
     m_view->setSeal(m_view->seal(), QSizeF(m_size.widthMm, m_size.heightMm));
     DrawSeal(ppm);
@@ -445,6 +502,11 @@ void StampPdfDialog::UpdateSlice()
     m_view->setSlice(std::max(index, 0), pages && index >= 0 ? int(pages->size()) : 0);
 }
 
+QPlainTextEdit* StampPdfDialog::signatureList() const
+{
+    return m_signatures->list();
+}
+
 QString StampPdfDialog::statusText() const
 {
     return m_status->text();
@@ -478,17 +540,6 @@ StampSaveResult StampPdfDialog::Save()
     }
     if (QFileInfo::exists(output) && m_confirmReplace && !m_confirmReplace(output))
         return result;
-    // The password is asked for last, and is gone when the signing is done.
-    std::optional<QByteArray> password;
-    if (signing) {
-        password = m_askPassword(choice.p12Path);
-        if (!password) {
-            m_status->setText(tr("已取消，未保存"));
-            result.cancelled = true;
-            return result;
-        }
-    }
-
     StampRequest request;
     request.sourcePath = m_source;
     request.outputPath = output;
@@ -501,29 +552,57 @@ StampSaveResult StampPdfDialog::Save()
     options.label = signing ? tr("正在盖章并签名...") : tr("正在盖章...");
     const SealDesign design {m_record, m_extension};
     const PhysicalSize size = m_size;
-    ProgressWork::Run(this, options, [&request, &result, &password, &choice, design, size](const ProgressWork::Reporter& report) {
-        // The seal is drawn here, off the window's thread, waiting for its
-        // pictures (a stamp never leaves out one still being read).
-        SealRenderer renderer;
-        request.sealPdf = SealPdfDocument(renderer, design.record, size, design.extension);
-        if (request.straddle)
-            request.inkSpanMm = SealInkSpan(renderer, design.record, design.extension, size);
-        renderer.ReleaseRenderResources();
-        request.progress = [&report](int done, int total) {
-            CallWorkerHook();
-            return report(done, total);
-        };
-        if (password) {
-            const SignResult done = SignWithChoice(request, choice, std::move(*password));
-            result = {done.ok, done.cancelled, done.failure ? SignFailureText(*done.failure) : QString()};
-        } else {
-            const StampResult done = StampPdf(request);
-            result = {done.ok, done.cancelled,
-                      done.failure                   ? StampFailureText(*done.failure)
-                          : done.unsignedAfterSignatures ? UnsignedChangeNoticeText(request.sourcePath)
-                                                         : QString()};
+    const QString trustedRoots = m_signatures->trustedRoots();
+    // The findings on the file written, checked on the working thread.
+    QStringList written;
+    bool wrongPassword = false;
+    do {
+        // The password is asked for last (again when it was wrong), and is
+        // gone when the signing is done.
+        std::optional<QByteArray> password;
+        if (signing) {
+            m_passwordWasWrong = wrongPassword;
+            password = m_askPassword(choice.p12Path);
+            m_passwordWasWrong = false;
+            if (!password) {
+                m_status->setText(tr("已取消，未保存"));
+                result = {};
+                result.cancelled = true;
+                return result;
+            }
         }
-    });
+        wrongPassword = false;
+        ProgressWork::Run(this, options, [&](const ProgressWork::Reporter& report) {
+            // The seal is drawn here, once, off the window's thread, waiting
+            // for its pictures (a stamp never leaves out one still being read).
+            if (request.sealPdf.isEmpty()) {
+                SealRenderer renderer;
+                request.sealPdf = SealPdfDocument(renderer, design.record, size, design.extension);
+                if (request.straddle)
+                    request.inkSpanMm = SealInkSpan(renderer, design.record, design.extension, size);
+                renderer.ReleaseRenderResources();
+            }
+            request.progress = [&report](int done, int total) {
+                CallWorkerHook();
+                return report(done, total);
+            };
+            if (password) {
+                const SignResult done = SignWithChoice(request, choice, std::move(*password));
+                result = {done.ok, done.cancelled, done.failure ? SignFailureText(*done.failure) : QString()};
+                wrongPassword = done.failure && done.failure->error == SignError::WrongPassword;
+            } else {
+                const StampResult done = StampPdf(request);
+                result = {done.ok, done.cancelled,
+                          done.failure                   ? StampFailureText(*done.failure)
+                              : done.unsignedAfterSignatures ? UnsignedChangeNoticeText(request.sourcePath)
+                                                             : QString()};
+            }
+            if (result.ok)
+                written = SignatureFindingsOf(output, trustedRoots);
+        });
+    } while (wrongPassword);
+    if (result.ok)
+        m_signatures->showFindings(output, written);
     if (result.ok) {
         QString status = signing ? tr("已签名并保存：%1").arg(QFileInfo(output).fileName())
                                  : tr("已保存：%1").arg(QFileInfo(output).fileName());

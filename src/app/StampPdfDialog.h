@@ -28,6 +28,7 @@ class QSpinBox;
 
 namespace vermilion {
 
+class SignaturesPanel;
 class SigningPanel;
 class StampPageView;
 
@@ -37,8 +38,11 @@ class StampPageView;
 // cross-page seal) and 保存, which writes a new PDF beside the source.
 // With 数字签名 chosen, 保存 also signs: the seal becomes the visible
 // appearance of a digital signature, the certificate's password asked for
-// at each signing and never kept. The signatures the opened PDF already
-// carries are listed, in the words of vermilion-render --verify.
+// at each signing and never kept (asked again when wrong). The page shows
+// the seals of the signatures it already carries, so that a second party
+// does not stamp over the first party's seal; the signatures are listed,
+// in the words of vermilion-render --verify, checked against the trusted
+// roots chosen in the window, and after a save those of the file written.
 // Opening the PDF, drawing its pages and stamping run on threads of their
 // own: the windows keep answering, and opening and stamping show their
 // progress with 取消. It opens with the whole page in view (适合页面); a
@@ -92,15 +96,20 @@ public:
     QDoubleSpinBox* yEdit() const { return m_y; }
     QPushButton* saveButton() const { return m_save; }
     SigningPanel* signingPanel() const { return m_signing; }
-    // The signatures of the opened PDF, one finding a line.
-    QPlainTextEdit* signatureList() const { return m_signatures; }
+    // The signatures of the opened PDF (after a save: of the file written),
+    // one finding a line.
+    QPlainTextEdit* signatureList() const;
+    SignaturesPanel* signaturesPanel() const { return m_signatures; }
     // What the window says below its settings (saved, cancelled, warnings).
     QString statusText() const;
     QScrollArea* scrollArea() const { return m_scroll; }
     // The scale the page is shown at.
     double PixelsPerMm() const;
     // True while the page on show, or the seal on it, is still being drawn.
-    bool isDrawingPage() const { return m_pendingRender != 0 || m_sealWatcher.isRunning(); }
+    bool isDrawingPage() const
+    {
+        return m_pendingRender != 0 || m_pendingOverlay != 0 || m_sealWatcher.isRunning();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,6 +135,12 @@ private:
     // Draws pages on a thread of its own; destroyed before the document.
     std::unique_ptr<QPdfPageRenderer> m_pageRenderer;
     quint64 m_pendingRender = 0;
+    // The seals of the signatures, drawn apart (SignatureAppearances) on a
+    // page of their own for each page that has them, laid over the page.
+    std::unique_ptr<QPdfDocument> m_overlay;
+    QList<int> m_overlayPages;
+    std::unique_ptr<QPdfPageRenderer> m_overlayRenderer;
+    quint64 m_pendingOverlay = 0;
     int m_shownPage = -1;
     bool m_loaded = false;
     QString m_loadError;
@@ -149,6 +164,8 @@ private:
     std::function<std::optional<QByteArray>(const QString&)> m_askPassword;
     // The findings on the opened PDF's signatures.
     QStringList m_signatureLines;
+    // The last password given was wrong: the prompt says so.
+    bool m_passwordWasWrong = false;
 
     StampPageView* m_view = nullptr;
     QScrollArea* m_scroll = nullptr;
@@ -161,7 +178,7 @@ private:
     QPushButton* m_save = nullptr;
     QLabel* m_status = nullptr;
     SigningPanel* m_signing = nullptr;
-    QPlainTextEdit* m_signatures = nullptr;
+    SignaturesPanel* m_signatures = nullptr;
 };
 
 } // namespace vermilion

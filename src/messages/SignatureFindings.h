@@ -38,6 +38,7 @@ struct SignatureCheck {
     bool trusted = false;         // the chain reaches a trusted root
     TrustProblem trustProblem = TrustProblem::None; // why not
     QString trustDetail;          // its argument, shown as it is
+    int chainError = 0;           // with Chain: OpenSSL's X509_V_ERR_* code (0: not known)
     bool coversWholeFile = false;
     qint64 appendedBytes = 0;     // written after the signed bytes
     SignatureProblem problem = SignatureProblem::None; // a signature that cannot be read at all

@@ -1,5 +1,8 @@
 #include "SignatureFindingsText.h"
 
+#include "ChainErrorCodes.h"
+#include "SignatureTimes.h"
+
 #include <QCoreApplication>
 
 namespace vermilion {
@@ -9,6 +12,23 @@ namespace {
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("SignatureVerifier", text);
+}
+
+// Text from the file shown as it is, but for characters that would steer a
+// terminal or start a line of their own: those as \xNN or \uNNNN.
+QString Shown(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029)
+            out += u < 0x100 ? QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'))
+                             : QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 QString ProblemText(SignatureProblem problem)
@@ -24,59 +44,166 @@ QString ProblemText(SignatureProblem problem)
     return {};
 }
 
+// OpenSSL's verify code in our words; empty for a code we do not word.
+QString ChainErrorText(int code)
+{
+    namespace e = chain_error;
+    switch (code) {
+    case e::SelfSignedCertInChain:
+    case e::CertUntrusted:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书链的根证书不在受信任的根证书之中"));
+    case e::CertRejected:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "根证书被标明不可信任"));
+    case e::DepthZeroSelfSignedCert:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名者的证书是自签名的，不在受信任的根证书之中"));
+    case e::CertHasExpired: return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书已过期"));
+    case e::CertNotYetValid: return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书尚未生效"));
+    case e::CertRevoked: return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书已被吊销"));
+    case e::UnableToGetIssuerCert:
+    case e::UnableToGetIssuerCertLocally:
+    case e::UnableToVerifyLeafSignature:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier",
+                                    "找不到签发者的证书（证书链不完整，或签发机构不在受信任的根证书之中）"));
+    case e::UnableToDecryptCertSignature:
+    case e::UnableToDecodeIssuerPublicKey:
+    case e::CertSignatureFailure:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书链中的签名无效"));
+    case e::InvalidPurpose:
+    case e::KeyUsageNoDigitalSignature:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书的用途不允许签署文档"));
+    case e::KeyUsageNoCertSign:
+    case e::InvalidCa:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书链中的签发者不是可以签发证书的机构"));
+    default: break;
+    }
+    return {};
+}
+
 QString TrustText(const SignatureCheck& check)
 {
     switch (check.trustProblem) {
     case TrustProblem::None: break;
     case TrustProblem::NoSignerCertificate: return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名中没有签名者的证书"));
     case TrustProblem::TrustStoreUnreadable:
-        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "无法读取受信任的根证书 %1")).arg(check.trustDetail);
-    case TrustProblem::Chain: return check.trustDetail;
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "无法读取受信任的根证书 %1")).arg(Shown(check.trustDetail));
+    case TrustProblem::Chain: {
+        QString words = ChainErrorText(check.chainError);
+        if (words.isEmpty())
+            words = check.chainError != 0
+                ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书链无法验证（错误 %1）")).arg(check.chainError)
+                : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书链无法验证"));
+        return words;
     }
-    return {};
+    }
+    return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书链无法验证"));
+}
+
+// What a time field holds, in local time when it can be read.
+QString TimeText(const std::optional<QDateTime>& parsed, const QString& written)
+{
+    if (parsed)
+        return LocalTimeText(*parsed);
+    return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1（无法识别的时间）")).arg(Shown(written));
+}
+
+bool Intact(const SignatureCheck& check)
+{
+    return check.problem == SignatureProblem::None && check.digestMatches;
 }
 
 } // namespace
 
+SignatureState StateOfSignature(const SignatureCheck& check)
+{
+    if (!Intact(check))
+        return SignatureState::Broken;
+    if (!ChangesAfterSigning(check).isEmpty())
+        return SignatureState::Changed;
+    if (!SignerDistrustText(check).isEmpty())
+        return SignatureState::Untrusted;
+    return SignatureState::Trusted;
+}
+
+QStringList ChangesAfterSigning(const SignatureCheck& check)
+{
+    if (check.coversWholeFile || check.problem != SignatureProblem::None)
+        return {};
+    return {Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名之后又追加了 %1 字节的更改")).arg(check.appendedBytes)};
+}
+
+QString SignerDistrustText(const SignatureCheck& check)
+{
+    QStringList why;
+    if (!check.trusted)
+        why << TrustText(check);
+    if (!check.timeStampMatches)
+        why << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳不是对这个签名的"));
+    return why.join(Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "；")));
+}
+
+QString SignatureStateText(const SignatureCheck& check)
+{
+    switch (StateOfSignature(check)) {
+    case SignatureState::Broken:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "已损坏（%1）"))
+            .arg(check.problem != SignatureProblem::None
+                     ? ProblemText(check.problem)
+                     : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "所签内容与签名不符")));
+    case SignatureState::Changed:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名后被更改（%1）"))
+            .arg(ChangesAfterSigning(check).join(Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "；"))));
+    case SignatureState::Untrusted:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "完好，签名者不可信（%1）")).arg(SignerDistrustText(check));
+    case SignatureState::Trusted: break;
+    }
+    return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "完好，签名者可信"));
+}
+
 QStringList DescribeSignatureCheck(const SignatureCheck& check)
 {
     QStringList lines;
-    lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名域：%1")).arg(check.field);
+    lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名域：%1")).arg(Shown(check.field));
     if (check.problem != SignatureProblem::None) {
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名无效：%1")).arg(ProblemText(check.problem));
         return lines;
     }
     lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名者：%1"))
-                 .arg(check.signer.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未知）")) : check.signer);
+                 .arg(check.signer.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未知）")) : Shown(check.signer));
     lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名时间：%1"))
                  .arg(check.signingTime.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未写明）"))
-                                                  : check.signingTime);
+                                                  : TimeText(ParsePdfDate(check.signingTime), check.signingTime));
     if (!check.timeStampTime.isEmpty())
         lines << (check.timeStampMatches
-                      ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳：%1")).arg(check.timeStampTime)
+                      ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳：%1"))
+                            .arg(TimeText(ParseAsn1Time(check.timeStampTime), check.timeStampTime))
                       : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳无效：不是对这个签名的时间戳")));
     lines << (check.digestMatches ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "摘要：一致，签名后所签内容未被改动"))
                                   : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "摘要：不一致，所签内容已被改动或签名无效")));
-    if (check.coversWholeFile)
+    const QStringList changes = ChangesAfterSigning(check);
+    if (changes.isEmpty())
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "范围：签名覆盖整个文件"));
-    else
-        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "范围：签名之后又追加了 %1 字节的更改")).arg(check.appendedBytes);
-    lines << (check.trusted ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书：可信，证书链通向受信任的根证书"))
-                            : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书：不可信（%1）")).arg(TrustText(check)));
+    for (const QString& change : changes)
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名后的更改：%1")).arg(change);
+    if (check.trusted) {
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书：可信，证书链通向受信任的根证书"));
+    } else {
+        QString why = TrustText(check);
+        // OpenSSL's own words, only as a detail after ours.
+        if (check.trustProblem == TrustProblem::Chain && !check.trustDetail.isEmpty())
+            why += Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（OpenSSL：%1）")).arg(Shown(check.trustDetail));
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书：不可信：%1")).arg(why);
+    }
     return lines;
 }
 
 QStringList DescribeSignatures(const VerifyResult& result, const QString& name)
 {
     if (result.signatures.empty())
-        return {Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1 没有数字签名")).arg(name)};
+        return {Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1 没有数字签名")).arg(Shown(name))};
     QStringList lines;
     int index = 0;
     for (const SignatureCheck& check : result.signatures) {
-        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名 %1：%2"))
-                     .arg(++index)
-                     .arg(SignatureCheckPasses(check) ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "有效"))
-                                                      : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "无效")));
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名 %1：%2")).arg(++index).arg(SignatureStateText(check));
         for (const QString& line : DescribeSignatureCheck(check))
             lines << QStringLiteral("  ") + line;
     }

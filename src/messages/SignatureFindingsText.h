@@ -7,13 +7,36 @@
 
 namespace vermilion {
 
+// What a check found a signature to be, worst first.
+enum class SignatureState {
+    Broken,    // unreadable, or the signed bytes and the signature disagree
+    Changed,   // intact, but the file was changed after it was signed
+    Untrusted, // intact and unchanged, but its signer (or its time stamp) is not trusted
+    Trusted,   // intact, unchanged, the signer trusted
+};
+
+SignatureState StateOfSignature(const SignatureCheck& check);
+
+// What was changed after the signature, one finding a line (empty: nothing).
+// Today the one finding is how many bytes were appended after the signed
+// ones; a revision's own findings take its place when the check lists them.
+QStringList ChangesAfterSigning(const SignatureCheck& check);
+
+// Why the signer is not trusted, in our words (OpenSSL's words only as a
+// detail after them); empty when it is.
+QString SignerDistrustText(const SignatureCheck& check);
+
+// The state with its why or what, e.g. "完好，签名者可信" or "完好，签名者不可信（证书已过期）".
+QString SignatureStateText(const SignatureCheck& check);
+
 // The check's findings as lines for the user, in the interface's language.
 QStringList DescribeSignatureCheck(const SignatureCheck& check);
 
 // The findings for every signature of the PDF named `name`, as
 // vermilion-render --verify prints them and the stamping window shows them:
-// a heading per signature (valid or not) followed by its findings indented,
-// or one line saying that the PDF has no signatures.
+// a heading per signature (its state) followed by its findings indented,
+// or one line saying that the PDF has no signatures. Names, reasons and
+// times are shown with control characters escaped; times in local time.
 QStringList DescribeSignatures(const VerifyResult& result, const QString& name);
 
 } // namespace vermilion
