@@ -151,7 +151,7 @@ void TestMainFrame::menuBar()
         titles << a->text();
     QCOMPARE(titles, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"), QStringLiteral("视图(&V)"),
                                   QStringLiteral("工具(&T)"), QStringLiteral("帮助(&H)")}));
-    const QList<int> sizes = {12, 2, 2, 2, 2};
+    const QList<int> sizes = {12, 2, 2, 2, 3};
     for (int i = 0; i < titles.size(); ++i)
         QCOMPARE(TopMenu(f.frame, titles[i])->actions().size(), sizes[i]);
 

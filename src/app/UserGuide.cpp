@@ -55,15 +55,10 @@ bool UserGuideWindow::showGuide(const QString& path, QString* error)
         *error = QCoreApplication::translate("UserGuide", "无法读取用户指南 %1").arg(path);
         return false;
     }
-    const QByteArray text = file.read(MaxGuideBytes + 1);
-    if (text.size() > MaxGuideBytes) {
-        *error = QCoreApplication::translate("UserGuide", "无法读取用户指南 %1").arg(path);
-        return false;
-    }
-    // Pictures and links are relative to the guide's folder.
-    m_browser->document()->setBaseUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
-    m_browser->setSearchPaths({info.absolutePath()});
-    m_browser->setMarkdown(QString::fromUtf8(text));
+    file.close();
+    // Read as the guide's own address, so that its pictures and links are
+    // found beside it.
+    m_browser->setSource(QUrl::fromLocalFile(info.absoluteFilePath()), QTextDocument::MarkdownResource);
     return true;
 }
 
