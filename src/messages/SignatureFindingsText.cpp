@@ -1,5 +1,7 @@
 #include "SignatureFindingsText.h"
 
+#include "RevisionChangeText.h"
+
 #include <QCoreApplication>
 
 namespace vermilion {
@@ -61,6 +63,12 @@ QStringList DescribeSignatureCheck(const SignatureCheck& check)
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "范围：签名覆盖整个文件"));
     else
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "范围：签名之后又追加了 %1 字节的更改")).arg(check.appendedBytes);
+    if (!check.coversWholeFile && check.laterChanges.empty())
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "更改：签名之后的更改都是允许的"));
+    for (const RevisionChange& change : check.laterChanges)
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "不允许的更改：%1")).arg(RevisionChangeText(change));
+    if (check.certification > 0)
+        lines << CertificationText(check.certification);
     lines << (check.trusted ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书：可信，证书链通向受信任的根证书"))
                             : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书：不可信（%1）")).arg(TrustText(check)));
     return lines;
