@@ -362,22 +362,26 @@ private:
         return object.isIndirect() && m_changed.count(object.getObjGen());
     }
 
-    // Whether `object`, or an indirect object it names directly (through
-    // direct dictionaries and arrays), changed.
-    bool touched(QPDFObjectHandle object, int depth = 0) const
+    // Whether an indirect object that `object` names directly (through
+    // direct dictionaries and arrays) changed, `object` itself too unless
+    // `inside`. The pages, the catalog and the fields that were there
+    // before are left out: their own rules check them.
+    bool touched(QPDFObjectHandle object, bool inside = false, int depth = 0) const
     {
-        if (object.isIndirect())
-            return m_changed.count(object.getObjGen()) > 0;
+        if (object.isIndirect() && !inside)
+            return m_changed.count(object.getObjGen()) > 0 && !m_structural.count(object.getObjGen());
         if (depth > MaxDepth)
             return false;
+        if (object.isStream())
+            object = object.getDict();
         if (object.isDictionary()) {
             for (auto& [key, value] : object.getDictAsMap()) {
-                if (touched(value, depth + 1))
+                if (touched(value, false, depth + 1))
                     return true;
             }
         } else if (object.isArray()) {
             for (QPDFObjectHandle& item : object.getArrayAsVector()) {
-                if (touched(item, depth + 1))
+                if (touched(item, false, depth + 1))
                     return true;
             }
         }
@@ -601,7 +605,7 @@ private:
     // that is no field of its own.
     void checkEntries(QPDFObjectHandle before, QPDFObjectHandle after, const Field& field, bool widgetOnly)
     {
-        if (!touched(after) && !isChanged(after))
+        if (!touched(after, true) && !isChanged(after))
             return;
         if (isChanged(after))
             m_covered.insert(after.getObjGen());
@@ -673,7 +677,7 @@ private:
             if (old.count(text)) {
                 kept.insert(text);
                 // Changed: a field's widget is checked with its field.
-                if (!isField && touched(annotation)) {
+                if (!isField && (isChanged(annotation) || touched(annotation, true))) {
                     if (!annotationsAllowed())
                         flag(RevisionChangeKind::AnnotationChanged, page);
                     cover(annotation);
