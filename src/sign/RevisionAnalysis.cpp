@@ -141,7 +141,7 @@ PageTree ReadPageTree(QPDF& pdf)
 struct Field {
     std::string name;
     std::string type; // /FT, inherited
-    QPDFObjectHandle object;
+    mutable QPDFObjectHandle object; // qpdf reads through non-const handles
     bool atRoot = false;
 };
 
