@@ -338,7 +338,8 @@ private slots:
         sig = PdfSig(stamped);
         QCOMPARE(sig.count(QLatin1String("Signature is Valid.")), 2);
         QCOMPARE(sig.count(QLatin1String("Total document signed")), 0);
-        QVERIFY(!BlueInk(stamped, 1).isEmpty());
+        // The seal over the signatures is an annotation: drawn with them.
+        QVERIFY(!BlueInkWithAnnotations(stamped, 1).isEmpty());
         const Ran verified = Verify(stamped);
         QCOMPARE(verified.code, 0);
         QVERIFY(verified.out.contains(QStringLiteral("签名之后又追加了")));

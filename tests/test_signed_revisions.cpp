@@ -22,6 +22,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -157,6 +158,28 @@ QByteArray FreeObject(const QByteArray& from, int number)
         + QByteArray::number(qint64(tail ? tail->lastXrefOffset : 0)) + " >>\nstartxref\n" + QByteArray::number(xref)
         + "\n%%EOF\n";
     return out;
+}
+
+// Whether page `page` shows blue ink with its annotations drawn (by
+// poppler, which draws annotation appearances).
+bool BlueInkDrawn(const QString& path, int page)
+{
+    QTemporaryDir dir;
+    const QString n = QString::number(page + 1);
+    const Ran ran = RunProgram(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), n,
+                                                         QStringLiteral("-l"), n, QStringLiteral("-singlefile"),
+                                                         QStringLiteral("-png"), path, dir.filePath(QStringLiteral("page"))});
+    if (ran.code != 0)
+        return false;
+    const QImage image(dir.filePath(QStringLiteral("page.png")));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -351,6 +374,7 @@ private slots:
         QTest::newRow("cross-page seal") << s << "straddle" << std::vector<int>{0, 1, 2} << 3;
         QTest::newRow("plain stamp over P=3") << "certified3.pdf" << "stamp" << std::vector<int>{0, 2} << 2;
         QTest::newRow("stamp over a linearized signed file") << "linearized-signed.pdf" << "stamp" << std::vector<int>{1} << 1;
+        QTest::newRow("signed by pdfsig, then by us") << "pdfsig-signed.pdf" << "sign" << std::vector<int>{1} << 0;
     }
     void ownWritesAllowed()
     {
@@ -361,6 +385,20 @@ private slots:
         if (base == QLatin1String("linearized-signed.pdf") && !QFile::exists(Path(base))) {
             QCOMPARE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--linearize"), Path("doc.pdf"), Path("linearized.pdf")}).code, 0);
             QVERIFY(SignPdf(Sign(Path("linearized.pdf"), Path(base), QStringLiteral("signer.p12"), {0})).ok);
+        }
+        if (base == QLatin1String("pdfsig-signed.pdf") && !QFile::exists(Path(base))) {
+            // The signer's key in pdfsig's database (the database has no password).
+            const Ran imported = RunProgram(QStringLiteral("pk12util"),
+                                            {QStringLiteral("-i"), Path("signer.p12"), QStringLiteral("-d"),
+                                             QStringLiteral("sql:") + Path("nss"), QStringLiteral("-w"),
+                                             Path("password.txt"), QStringLiteral("-K"), QString()});
+            if (imported.code != 0)
+                QSKIP("pk12util cannot import the signer's key");
+            RunProgram(QStringLiteral("pdfsig"), {QStringLiteral("-add-signature"), QStringLiteral("-nssdir"),
+                                                  QStringLiteral("sql:") + Path("nss"), QStringLiteral("-nick"),
+                                                  QStringLiteral("signer"), Path("doc.pdf"), Path(base)});
+            if (!PdfSigText(m_dir.path(), Path(base)).contains(QLatin1String("Signature is Valid.")))
+                QSKIP("pdfsig cannot sign here");
         }
         const QString output = Path(QStringLiteral("own-%1-%2-%3.pdf").arg(base, action).arg(pages.size()));
         QFile::remove(output);
@@ -399,7 +437,7 @@ private slots:
                 ++found;
                 QCOMPARE(annot.getKey("/F").getIntValue(), 132LL);
                 QVERIFY(annot.getKey("/AP").getKey("/N").isStream());
-                QVERIFY(!BlueInk(output, int(i)).isEmpty());
+                QVERIFY(BlueInkDrawn(output, int(i)));
             }
         }
         QCOMPARE(found, stamps);
