@@ -334,7 +334,8 @@ private slots:
             // The first page's content stream, in use.
             QPDF pdf;
             pdf.processFile(QFile::encodeName(Path(base)).constData());
-            QPDFObjectHandle contents = pdf.getAllPages().front().getKey("/Contents");
+            QPDFObjectHandle page = pdf.getAllPages().front();
+            QPDFObjectHandle contents = page.getKey("/Contents");
             if (contents.isArray())
                 contents = contents.getArrayItem(0);
             QVERIFY(WriteFile(output, FreeObject(ReadAll(Path(base)), contents.getObjectID())));
@@ -423,7 +424,7 @@ private slots:
         QPDF before, after;
         before.processFile(QFile::encodeName(Path(base)).constData());
         after.processFile(QFile::encodeName(output).constData());
-        const std::vector<QPDFObjectHandle> oldPages = before.getAllPages(), newPages = after.getAllPages();
+        std::vector<QPDFObjectHandle> oldPages = before.getAllPages(), newPages = after.getAllPages();
         QCOMPARE(newPages.size(), oldPages.size());
         int found = 0;
         for (std::size_t i = 0; i < newPages.size(); ++i) {
