@@ -134,6 +134,12 @@ void Change(const QString& what, PdfRevision& revision)
     } else if (what == QLatin1String("validation data with an action")) {
         root.replaceKey("/DSS", QPDFObjectHandle::parse("<< /Certs [] /JS (app.alert(1)) >>"));
         revision.markChanged(root);
+    } else if (what == QLatin1String("permissions added")) {
+        QPDFObjectHandle field = root.getKey("/AcroForm").getKey("/Fields").getArrayItem(0);
+        QPDFObjectHandle perms = QPDFObjectHandle::newDictionary();
+        perms.replaceKey("/DocMDP", field.getKey("/V"));
+        root.replaceKey("/Perms", perms);
+        revision.markChanged(root);
     } else if (what == QLatin1String("open action")) {
         root.replaceKey("/OpenAction", QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert(1)) >>"));
         revision.markChanged(root);
@@ -308,6 +314,7 @@ private slots:
         QTest::newRow("font added") << s << "font added to resources" << "第 3 版修改了第 1 页的资源";
         QTest::newRow("page added") << s << "page added" << "第 3 版增加了页面";
         QTest::newRow("object freed") << s << "object freed" << "第 3 版释放了对象";
+        QTest::newRow("permissions added") << s << "permissions added" << "第 3 版加入或修改了文档的权限（/Perms）";
         QTest::newRow("open action") << s << "open action" << "第 3 版修改了文档目录的 /OpenAction";
         QTest::newRow("validation data with an action") << s << "validation data with an action" << "验证数据（/DSS）含有不允许的条目";
         QTest::newRow("annotation after approval") << s << "annotation" << "";
