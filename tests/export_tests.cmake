@@ -39,6 +39,12 @@ add_dependencies(test_sign vermilion-render)
 # languages; the English texts come with the renderer), times.
 vermilion_add_test(test_signature_findings SOURCES test_signature_findings.cpp LIBS vermilion_sign vermilion_render)
 
+# What may change after a signature: revisions appended by hand (as an
+# attacker would) and by our own stamping and signing, judged by --verify.
+vermilion_add_test(test_signed_revisions SOURCES test_signed_revisions.cpp PdfFixtures.h SignFixtures.h LIBS vermilion_output vermilion_sign Qt6::Pdf)
+target_compile_definitions(test_signed_revisions PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>" POINTERHOLDER_TRANSITION=4)
+add_dependencies(test_signed_revisions vermilion-render)
+
 # Production output: 1-bit pictures and cut outlines, read back by ezdxf
 # (tests/read_outlines.py under Debian's /usr/bin/python3) and rsvg-convert.
 vermilion_add_test(test_production SOURCES test_production.cpp RenderFixtures.h LIBS vermilion_output)

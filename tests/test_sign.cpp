@@ -338,7 +338,8 @@ private slots:
         sig = PdfSig(stamped);
         QCOMPARE(sig.count(QLatin1String("Signature is Valid.")), 2);
         QCOMPARE(sig.count(QLatin1String("Total document signed")), 0);
-        QVERIFY(!BlueInk(stamped, 1).isEmpty());
+        // The seal over the signatures is an annotation: drawn with them.
+        QVERIFY(!BlueInkWithAnnotations(stamped, 1).isEmpty());
         const Ran verified = Verify(stamped);
         QCOMPARE(verified.code, 0);
         QVERIFY(verified.out.contains(QStringLiteral("签名之后又追加了")));
@@ -426,8 +427,11 @@ private slots:
         QTest::newRow("DocMDP 1, stamp") << mdp.arg(1) << false << true << stamping << StampError::CertifiedNoChanges << unused;
         QTest::newRow("DocMDP 1, sign") << mdp.arg(1) << true << true << stamping << StampError::CertifiedNoChanges << unused;
         QTest::newRow("DocMDP 2, stamp") << mdp.arg(2) << false << true << stamping << StampError::CertifiedSigningOnly << unused;
-        QTest::newRow("DocMDP 2, sign") << mdp.arg(2) << true << false << stamping << none << SignatureProblem::NotCms;
-        QTest::newRow("DocMDP 3, stamp") << mdp.arg(3) << false << true << stamping << StampError::CertifiedSigningOnly << unused;
+        // A certified document gains no new visible signature field.
+        QTest::newRow("DocMDP 2, sign") << mdp.arg(2) << true << true << stamping << StampError::CertifiedVisibleSignature << unused;
+        QTest::newRow("DocMDP 3, sign") << mdp.arg(3) << true << true << stamping << StampError::CertifiedVisibleSignature << unused;
+        // Annotations are allowed: the stamp is one.
+        QTest::newRow("DocMDP 3, stamp") << mdp.arg(3) << false << false << stamping << none << SignatureProblem::NotCms;
         QTest::newRow("2 GB /ByteRange, sign")
             << "<< /Type /Sig /Contents <00> /ByteRange [0 2147483648 2147483650 2147483647] >>" << true << false
             << stamping << none << SignatureProblem::BadByteRange;

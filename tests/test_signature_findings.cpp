@@ -189,14 +189,19 @@ private slots:
         SignatureCheck appended = Good();
         appended.coversWholeFile = false;
         appended.appendedBytes = 1234;
-        QTest::newRow("changed after signing") << appended << SignatureState::Changed
-                                               << "签名后被更改（签名之后又追加了 1234 字节的更改）"
-                                               << "签名后的更改：签名之后又追加了 1234 字节的更改";
+        QTest::newRow("allowed changes appended") << appended << SignatureState::Trusted << "完好，签名者可信"
+                                                  << "更改：签名之后的更改都是允许的";
+        SignatureCheck changed = appended;
+        changed.laterChanges = {RevisionChange{RevisionChangeKind::PageContent, 3, 1, 0, {}}};
+        QTest::newRow("changed after signing") << changed << SignatureState::Changed
+                                               << "签名后被更改（第 3 版修改了第 1 页的内容）"
+                                               << "不允许的更改：第 3 版修改了第 1 页的内容";
         SignatureCheck changedUntrusted = Untrusted(10, "certificate has expired");
         changedUntrusted.coversWholeFile = false;
         changedUntrusted.appendedBytes = 5;
+        changedUntrusted.laterChanges = {RevisionChange{RevisionChangeKind::PageAdded, 2, 0, 0, {}}};
         QTest::newRow("changed and untrusted: the change first")
-            << changedUntrusted << SignatureState::Changed << "签名后被更改（签名之后又追加了 5 字节的更改）"
+            << changedUntrusted << SignatureState::Changed << "签名后被更改（第 2 版增加了页面）"
             << "证书：不可信：证书已过期（OpenSSL：certificate has expired）";
         SignatureCheck digest = Good();
         digest.digestMatches = false;

@@ -1361,16 +1361,20 @@
         <translation>Cannot stamp: %1 is locked by a certifying signature that allows no changes</translation>
     </message>
     <message>
-        <source>无法盖章：%1 的认证签名只允许签名，不允许其他更改；请改用数字签名盖章</source>
-        <translation>Cannot stamp: %1&apos;s certifying signature allows signing but no other changes; stamp with a digital signature instead</translation>
-    </message>
-    <message>
         <source>无法盖章：%1 已损坏，只能修复后读取；在修复后的文件上盖章会使原有签名失效</source>
         <translation>Cannot stamp: %1 is damaged and can only be read by repairing it; stamping the repaired file would break its signatures</translation>
     </message>
     <message>
         <source>注意：%1 带有数字签名；新盖的章是签名之后未经签名的更改，原有签名仍然有效</source>
         <translation>Note: %1 carries digital signatures; the new seal is an unsigned change made after them, and they stay valid</translation>
+    </message>
+    <message>
+        <source>无法盖章：%1 的认证签名只允许填写表单和签名，不允许加注释或其他更改</source>
+        <translation>Cannot stamp: %1&apos;s certifying signature allows filling in forms and signing, but no annotations or other changes</translation>
+    </message>
+    <message>
+        <source>无法签名：%1 已被认证，认证之后不能再加入可见的签名</source>
+        <translation>Cannot sign: %1 is certified, and no visible signature may be added after its certification</translation>
     </message>
 </context>
 <context>
@@ -1794,10 +1798,6 @@
         <translation>%1 (not a time that can be read)</translation>
     </message>
     <message>
-        <source>签名之后又追加了 %1 字节的更改</source>
-        <translation>%1 bytes of changes were appended after the signature</translation>
-    </message>
-    <message>
         <source>时间戳不是对这个签名的</source>
         <translation>the time stamp is not over this signature</translation>
     </message>
@@ -1826,16 +1826,136 @@
         <translation>intact, signer trusted</translation>
     </message>
     <message>
-        <source>签名后的更改：%1</source>
-        <translation>Changed after signing: %1</translation>
-    </message>
-    <message>
         <source>（OpenSSL：%1）</source>
         <translation> (OpenSSL: %1)</translation>
     </message>
     <message>
         <source>证书：不可信：%1</source>
         <translation>Certificate: not trusted: %1</translation>
+    </message>
+    <message>
+        <source>无法沿交叉引用链读出文件的各个版本</source>
+        <translation>the file&apos;s revisions cannot be read along its cross-reference chain</translation>
+    </message>
+    <message>
+        <source>第 %1 版无法作为完整的 PDF 读取</source>
+        <translation>revision %1 cannot be read as a complete PDF</translation>
+    </message>
+    <message>
+        <source>第 %1 版释放了对象 %2</source>
+        <translation>revision %1 frees object %2</translation>
+    </message>
+    <message>
+        <source>第 %1 版修改了第 %2 页的内容</source>
+        <translation>revision %1 changes the content of page %2</translation>
+    </message>
+    <message>
+        <source>第 %1 版修改了第 %2 页的资源（字体、图像等）</source>
+        <translation>revision %1 changes the resources (fonts, images) of page %2</translation>
+    </message>
+    <message>
+        <source>第 %1 版修改了第 %2 页的 %3</source>
+        <translation>revision %1 changes %3 of page %2</translation>
+    </message>
+    <message>
+        <source>第 %1 版增加了页面</source>
+        <translation>revision %1 adds pages</translation>
+    </message>
+    <message>
+        <source>第 %1 版删除了页面</source>
+        <translation>revision %1 removes pages</translation>
+    </message>
+    <message>
+        <source>第 %1 版修改了页面树</source>
+        <translation>revision %1 changes the page tree</translation>
+    </message>
+    <message>
+        <source>第 %1 版在第 %2 页加入了注释，认证签名不允许这样做</source>
+        <translation>revision %1 adds an annotation to page %2, which the certification does not allow</translation>
+    </message>
+    <message>
+        <source>第 %1 版修改了第 %2 页的注释，认证签名不允许这样做</source>
+        <translation>revision %1 changes an annotation of page %2, which the certification does not allow</translation>
+    </message>
+    <message>
+        <source>第 %1 版删除了第 %2 页的注释</source>
+        <translation>revision %1 removes an annotation from page %2</translation>
+    </message>
+    <message>
+        <source>第 %1 版在签名域 %2 中签名，而认证签名不允许任何更改</source>
+        <translation>revision %1 signs in field %2, but the certification allows no changes</translation>
+    </message>
+    <message>
+        <source>第 %1 版在认证之后加入了可见的签名域 %2</source>
+        <translation>revision %1 adds a visible signature field %2 after the certification</translation>
+    </message>
+    <message>
+        <source>第 %1 版加入了表单域 %2</source>
+        <translation>revision %1 adds form field %2</translation>
+    </message>
+    <message>
+        <source>第 %1 版删除了表单域 %2</source>
+        <translation>revision %1 deletes form field %2</translation>
+    </message>
+    <message>
+        <source>第 %1 版修改了表单域 %2</source>
+        <translation>revision %1 changes form field %2</translation>
+    </message>
+    <message>
+        <source>第 %1 版修改了表单域 %2 的值，而认证签名不允许任何更改</source>
+        <translation>revision %1 changes the value of field %2, but the certification allows no changes</translation>
+    </message>
+    <message>
+        <source>第 %1 版修改了被签名锁定的表单域 %2</source>
+        <translation>revision %1 changes field %2, which a signature locks</translation>
+    </message>
+    <message>
+        <source>第 %1 版加入或修改了文档的权限（/Perms）</source>
+        <translation>revision %1 adds or changes the document&apos;s permissions (/Perms)</translation>
+    </message>
+    <message>
+        <source>第 %1 版修改了文档目录的 %2</source>
+        <translation>revision %1 changes %2 of the document catalog</translation>
+    </message>
+    <message>
+        <source>第 %1 版修改了表单的 %2</source>
+        <translation>revision %1 changes %2 of the form</translation>
+    </message>
+    <message>
+        <source>第 %1 版写入的元数据不是 XML 元数据流</source>
+        <translation>revision %1 writes metadata that is not an XML metadata stream</translation>
+    </message>
+    <message>
+        <source>第 %1 版的验证数据（/DSS）含有不允许的条目</source>
+        <translation>revision %1 writes validation data (/DSS) with entries not allowed there</translation>
+    </message>
+    <message>
+        <source>第 %1 版修改了对象 %2</source>
+        <translation>revision %1 changes object %2</translation>
+    </message>
+    <message>
+        <source>认证：文档已被认证，不允许任何更改</source>
+        <translation>Certification: the document is certified and allows no changes</translation>
+    </message>
+    <message>
+        <source>认证：文档已被认证，只允许填写表单和签名</source>
+        <translation>Certification: the document is certified and allows only filling in forms and signing</translation>
+    </message>
+    <message>
+        <source>认证：文档已被认证，允许填写表单、签名和加注释</source>
+        <translation>Certification: the document is certified and allows filling in forms, signing and annotations</translation>
+    </message>
+    <message>
+        <source>更改：签名之后的更改都是允许的</source>
+        <translation>Changes: every change made after the signature is allowed</translation>
+    </message>
+    <message>
+        <source>不允许的更改：%1</source>
+        <translation>Change not allowed: %1</translation>
+    </message>
+    <message>
+        <source>范围：签名之后又追加了 %1 字节的更改</source>
+        <translation>Range: %1 bytes of changes were appended after the signature</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RevisionChange.h"
 #include "SignFailure.h"
 
 #include <QString>
@@ -42,14 +43,17 @@ struct SignatureCheck {
     bool coversWholeFile = false;
     qint64 appendedBytes = 0;     // written after the signed bytes
     SignatureProblem problem = SignatureProblem::None; // a signature that cannot be read at all
+    std::vector<RevisionChange> laterChanges; // appended after it and not allowed
+    int certification = 0;        // the strictest DocMDP permission in force (0: none)
 };
 
 // Whether a signature passes: readable, digest matches, the chain is
-// trusted and a time stamp (if any) is over it.
+// trusted, a time stamp (if any) is over it and every change appended after
+// it is allowed.
 inline bool SignatureCheckPasses(const SignatureCheck& check)
 {
     return check.problem == SignatureProblem::None && check.digestMatches && check.trusted
-        && check.timeStampMatches;
+        && check.timeStampMatches && check.laterChanges.empty();
 }
 
 struct VerifyResult {

@@ -1,6 +1,7 @@
 #include "SignatureFindingsText.h"
 
 #include "ChainErrorCodes.h"
+#include "RevisionChangeText.h"
 #include "SignatureTimes.h"
 
 #include <QCoreApplication>
@@ -126,9 +127,12 @@ SignatureState StateOfSignature(const SignatureCheck& check)
 
 QStringList ChangesAfterSigning(const SignatureCheck& check)
 {
-    if (check.coversWholeFile || check.problem != SignatureProblem::None)
-        return {};
-    return {Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名之后又追加了 %1 字节的更改")).arg(check.appendedBytes)};
+    // Bytes appended after a signature are no change of what it signed
+    // unless a revision among them makes a change that is not allowed.
+    QStringList changes;
+    for (const RevisionChange& change : check.laterChanges)
+        changes << RevisionChangeText(change);
+    return changes;
 }
 
 QString SignerDistrustText(const SignatureCheck& check)
@@ -180,10 +184,16 @@ QStringList DescribeSignatureCheck(const SignatureCheck& check)
     lines << (check.digestMatches ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "摘要：一致，签名后所签内容未被改动"))
                                   : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "摘要：不一致，所签内容已被改动或签名无效")));
     const QStringList changes = ChangesAfterSigning(check);
-    if (changes.isEmpty())
+    if (check.coversWholeFile)
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "范围：签名覆盖整个文件"));
+    else
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "范围：签名之后又追加了 %1 字节的更改")).arg(check.appendedBytes);
+    if (!check.coversWholeFile && changes.isEmpty())
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "更改：签名之后的更改都是允许的"));
     for (const QString& change : changes)
-        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名后的更改：%1")).arg(change);
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "不允许的更改：%1")).arg(change);
+    if (check.certification > 0)
+        lines << CertificationText(check.certification);
     if (check.trusted) {
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书：可信，证书链通向受信任的根证书"));
     } else {

@@ -17,9 +17,8 @@ enum class SignatureState {
 
 SignatureState StateOfSignature(const SignatureCheck& check);
 
-// What was changed after the signature, one finding a line (empty: nothing).
-// Today the one finding is how many bytes were appended after the signed
-// ones; a revision's own findings take its place when the check lists them.
+// The changes made after the signature that are not allowed, one a line
+// (empty: none, or every appended revision makes only allowed changes).
 QStringList ChangesAfterSigning(const SignatureCheck& check);
 
 // Why the signer is not trusted, in our words (OpenSSL's words only as a

@@ -37,6 +37,7 @@ enum class StampError {
     // A document that carries signatures.
     CertifiedNoChanges,     // path
     CertifiedSigningOnly,   // path
+    CertifiedVisibleSignature, // path: a signing over a certification
     RepairedSignedDocument, // path
     // qpdf gave up: its own words in detail.
     PdfLibrary,

@@ -67,8 +67,10 @@ QString StampFailureText(const StampFailure& f)
     case StampError::CertifiedNoChanges:
         return QCoreApplication::translate("PdfStamper", "无法盖章：%1 已被认证签名锁定，不允许任何更改").arg(f.path);
     case StampError::CertifiedSigningOnly:
-        return QCoreApplication::translate("PdfStamper",
-                                           "无法盖章：%1 的认证签名只允许签名，不允许其他更改；请改用数字签名盖章")
+        return QCoreApplication::translate("PdfStamper", "无法盖章：%1 的认证签名只允许填写表单和签名，不允许加注释或其他更改")
+            .arg(f.path);
+    case StampError::CertifiedVisibleSignature:
+        return QCoreApplication::translate("PdfStamper", "无法签名：%1 已被认证，认证之后不能再加入可见的签名")
             .arg(f.path);
     case StampError::RepairedSignedDocument:
         return QCoreApplication::translate(

@@ -24,13 +24,6 @@ SignResult Failure(const SignFailure& failure)
     return result;
 }
 
-QPDFObjectHandle RectArray(const QRectF& r)
-{
-    return QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-        QPDFObjectHandle::newReal(r.left(), 4), QPDFObjectHandle::newReal(r.top(), 4),
-        QPDFObjectHandle::newReal(r.right(), 4), QPDFObjectHandle::newReal(r.bottom(), 4)});
-}
-
 QByteArray PdfText(const QString& text)
 {
     return QByteArray::fromStdString(QPDFObjectHandle::newUnicodeString(text.toStdString()).unparse());
@@ -97,6 +90,10 @@ SignResult SignPdf(const SignRequest& request)
         const SignatureState state = ReadSignatureState(pdf);
         if (state.docMdp == 1)
             return Failure(FileStampFailure(StampError::CertifiedNoChanges, stamp.sourcePath));
+        // A certified document may gain invisible signatures or fill its
+        // empty fields, never a new visible signature field.
+        if (state.docMdp > 1)
+            return Failure(FileStampFailure(StampError::CertifiedVisibleSignature, stamp.sourcePath));
 
         QPDFObjectHandle form;
         bool cancelled = false;
@@ -114,24 +111,8 @@ SignResult SignPdf(const SignRequest& request)
         // The widget's appearance draws the seal's form exactly as a stamp
         // on that page would: laid on like ink (multiply blending), so the
         // page's text shows through the seal as it does under plain stamps.
-        QPDFObjectHandle apDict = QPDFObjectHandle::newDictionary();
-        apDict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-        apDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-        apDict.replaceKey("/BBox", RectArray(first.rect));
-        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-        xobjects.replaceKey("/Seal", form);
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/XObject", xobjects);
-        QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
-        states.replaceKey("/VmInk", revision->add(QPDFObjectHandle::parse("<< /Type /ExtGState /BM /Multiply >>")));
-        resources.replaceKey("/ExtGState", states);
-        apDict.replaceKey("/Resources", resources);
-        QPDFObjectHandle appearance
-            = revision->add(QPDFObjectHandle::newStream(&pdf, PlacedFormText("/Seal", first, "/VmInk")));
-        appearance.getDict().replaceKey("/Type", apDict.getKey("/Type"));
-        appearance.getDict().replaceKey("/Subtype", apDict.getKey("/Subtype"));
-        appearance.getDict().replaceKey("/BBox", apDict.getKey("/BBox"));
-        appearance.getDict().replaceKey("/Resources", resources);
+        QPDFObjectHandle ink = revision->add(QPDFObjectHandle::parse("<< /Type /ExtGState /BM /Multiply >>"));
+        QPDFObjectHandle appearance = SealAppearance(*revision, form, ink, first);
 
         QPDFObjectHandle signature = revision->add(QPDFObjectHandle::newDictionary());
         sigNumber = signature.getObjectID();
@@ -145,19 +126,12 @@ SignResult SignPdf(const SignRequest& request)
         widget.replaceKey("/T", QPDFObjectHandle::newUnicodeString(FreeFieldName(pdf)));
         widget.replaceKey("/V", signature);
         widget.replaceKey("/P", first.page);
-        widget.replaceKey("/Rect", RectArray(first.rect));
-        widget.replaceKey("/F", QPDFObjectHandle::newInteger(132)); // print, locked
+        widget.replaceKey("/Rect", PdfRectArray(first.rect));
+        widget.replaceKey("/F", QPDFObjectHandle::newInteger(AnnotationPrintLocked));
         widget.replaceKey("/AP", ap);
         widget = revision->add(widget);
 
-        QPDFObjectHandle page = first.page;
-        QPDFObjectHandle annots = QPDFObjectHandle::newArray();
-        QPDFObjectHandle oldAnnots = page.getKey("/Annots");
-        for (int i = 0; oldAnnots.isArray() && i < oldAnnots.getArrayNItems(); ++i)
-            annots.appendItem(oldAnnots.getArrayItem(i));
-        annots.appendItem(widget);
-        page.replaceKey("/Annots", annots);
-        revision->markChanged(page);
+        AddAnnotation(*revision, first.page, widget);
 
         QPDFObjectHandle root = pdf.getRoot();
         QPDFObjectHandle acroForm = root.getKey("/AcroForm");

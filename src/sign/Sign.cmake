@@ -6,6 +6,8 @@ add_library(vermilion_sign STATIC
   sign/CmsSignature.cpp
   sign/OpenSslSupport.cpp
   sign/PdfSigner.cpp
+  sign/RevisionAnalysis.cpp
+  sign/RevisionChain.cpp
   sign/SignatureVerifier.cpp
   sign/SigningChoice.cpp
   sign/SigningIdentity.cpp
@@ -16,5 +18,6 @@ target_link_libraries(vermilion_sign PUBLIC vermilion_stamp Qt6::Core Qt6::Netwo
 target_compile_definitions(vermilion_sign PRIVATE POINTERHOLDER_TRANSITION=4)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # See output/Output.cmake: qpdf's headers and clang's C++20 mode.
-  set_source_files_properties(sign/PdfSigner.cpp sign/SignatureVerifier.cpp PROPERTIES COMPILE_OPTIONS -std=c++17)
+  set_source_files_properties(sign/PdfSigner.cpp sign/SignatureVerifier.cpp sign/RevisionAnalysis.cpp
+    sign/RevisionChain.cpp PROPERTIES COMPILE_OPTIONS -std=c++17)
 endif()

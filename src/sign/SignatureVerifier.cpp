@@ -1,6 +1,7 @@
 #include "SignatureVerifier.h"
 
 #include "OpenSslSupport.h"
+#include "RevisionAnalysis.h"
 #include "SigningIdentity.h"
 
 #include <QCryptographicHash>
@@ -194,6 +195,15 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
                 check.problem = SignatureProblem::Unreadable;
             }
             result.signatures.push_back(check);
+        }
+        // What was appended after each signature, by the rules of what may change.
+        std::vector<std::int64_t> signedEnds;
+        for (auto& entry : found)
+            signedEnds.push_back(SignedRangeEnd(entry.second));
+        const RevisionVerdict verdict = AnalyseRevisions(path, signedEnds);
+        for (std::size_t i = 0; i < result.signatures.size(); ++i) {
+            result.signatures[i].laterChanges = verdict.changesAfter[i];
+            result.signatures[i].certification = verdict.certification[i];
         }
     } catch (const std::exception&) {
         result.isPdf = false;

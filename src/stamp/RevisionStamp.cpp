@@ -28,6 +28,44 @@ StampFailure OffPage(StampError error, const StampRequest& request, int pageInde
     return failure;
 }
 
+QPDFObjectHandle PdfRectArray(const QRectF& r)
+{
+    return QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+        QPDFObjectHandle::newReal(r.left(), 4), QPDFObjectHandle::newReal(r.top(), 4),
+        QPDFObjectHandle::newReal(r.right(), 4), QPDFObjectHandle::newReal(r.bottom(), 4)});
+}
+
+QPDFObjectHandle SealAppearance(PdfRevision& revision, QPDFObjectHandle form, QPDFObjectHandle ink,
+                                const RevisionStampPlace& place)
+{
+    QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+    xobjects.replaceKey("/Seal", form);
+    QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
+    states.replaceKey("/VmInk", ink);
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+    resources.replaceKey("/ExtGState", states);
+    QPDFObjectHandle appearance
+        = revision.add(QPDFObjectHandle::newStream(&revision.pdf(), PlacedFormText("/Seal", place, "/VmInk")));
+    QPDFObjectHandle dict = appearance.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox", PdfRectArray(place.rect));
+    dict.replaceKey("/Resources", resources);
+    return appearance;
+}
+
+void AddAnnotation(PdfRevision& revision, QPDFObjectHandle page, QPDFObjectHandle annotation)
+{
+    QPDFObjectHandle annots = QPDFObjectHandle::newArray();
+    QPDFObjectHandle old = page.getKey("/Annots");
+    for (int i = 0; old.isArray() && i < old.getArrayNItems(); ++i)
+        annots.appendItem(old.getArrayItem(i));
+    annots.appendItem(annotation);
+    page.replaceKey("/Annots", annots);
+    revision.markChanged(page);
+}
+
 std::string PlacedFormText(const std::string& name, const RevisionStampPlace& place, const std::string& state)
 {
     return PlaceFormContent(name, state, place.matrix, place.clip ? &*place.clip : nullptr);
@@ -86,6 +124,8 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
     }
     std::vector<RevisionStampPlace> places;
     QPDFObjectHandle ink = QPDFObjectHandle::newNull();
+    const SignatureState signatures = ReadSignatureState(pdf);
+    const bool annotate = signatures.signatures > 0 || signatures.docMdp > 0;
     for (int done = 0; done < total; ++done) {
         const int index = request.pages[std::size_t(done)];
         QPDFPageObjectHelper& page = pages[std::size_t(index)];
@@ -119,9 +159,32 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
         if (done == 0 && !drawFirst)
             continue;
 
+        QPDFObjectHandle pageObject = page.getObjectHandle();
+        if (ink.isNull())
+            ink = revision.add(QPDFObjectHandle::parse("<< /Type /ExtGState /BM /Multiply >>"));
+        if (annotate) {
+            // Over signatures the seal is an annotation of its own: the
+            // page's content and resources stay as they were signed.
+            QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
+            annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+            annotation.replaceKey("/Subtype", QPDFObjectHandle::newName("/Stamp"));
+            annotation.replaceKey("/Rect", PdfRectArray(place.rect));
+            annotation.replaceKey("/F", QPDFObjectHandle::newInteger(AnnotationPrintLocked));
+            annotation.replaceKey("/P", pageObject);
+            QPDFObjectHandle ap = QPDFObjectHandle::newDictionary();
+            ap.replaceKey("/N", SealAppearance(revision, form, ink, place));
+            annotation.replaceKey("/AP", ap);
+            AddAnnotation(revision, pageObject, revision.add(annotation));
+            if (request.progress && !request.progress(done + 1, total)) {
+                if (cancelled)
+                    *cancelled = true;
+                return std::nullopt;
+            }
+            continue;
+        }
+
         // Only the page object changes: its resources and contents become
         // new direct objects that keep what they held.
-        QPDFObjectHandle pageObject = page.getObjectHandle();
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
         resources = resources.isDictionary() ? resources.unsafeShallowCopy() : QPDFObjectHandle::newDictionary();
         QPDFObjectHandle xobjects = resources.getKey("/XObject");
@@ -136,8 +199,6 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
         resources.replaceKey("/ExtGState", states);
         suffix = 1;
         const std::string state = resources.getUniqueResourceName("/VmInk", suffix);
-        if (ink.isNull())
-            ink = revision.add(QPDFObjectHandle::parse("<< /Type /ExtGState /BM /Multiply >>"));
         states.replaceKey(state, ink);
 
         QPDFObjectHandle contents = QPDFObjectHandle::newArray();
@@ -177,7 +238,7 @@ StampResult StampSignedPdf(const StampRequest& request)
         const SignatureState state = ReadSignatureState(revision->pdf());
         if (state.docMdp == 1)
             return fail(FileStampFailure(StampError::CertifiedNoChanges, request.sourcePath));
-        if (state.docMdp == 2 || state.docMdp == 3)
+        if (state.docMdp == 2)
             return fail(FileStampFailure(StampError::CertifiedSigningOnly, request.sourcePath));
         if (revision->repaired())
             return fail(FileStampFailure(StampError::RepairedSignedDocument, request.sourcePath));

@@ -21,8 +21,27 @@ struct RevisionStampPlace {
     QRectF rect;               // what the seal (or slice) covers, user space
 };
 
+// An annotation's flags: printed, locked (neither moved nor deleted).
+constexpr int AnnotationPrintLocked = 4 | 128;
+
+// A rectangle as a PDF array [left bottom right top].
+QPDFObjectHandle PdfRectArray(const QRectF& rect);
+
+// A new Form XObject drawing the seal's `form` at `place` in the page's
+// user space (its /BBox is the place's rect), laid on with the multiply
+// graphics state `ink`: an annotation's appearance.
+QPDFObjectHandle SealAppearance(PdfRevision& revision, QPDFObjectHandle form, QPDFObjectHandle ink,
+                                const RevisionStampPlace& place);
+
+// Appends `annotation` to the page's /Annots (a new direct array), marking
+// the page changed.
+void AddAnnotation(PdfRevision& revision, QPDFObjectHandle page, QPDFObjectHandle annotation);
+
 // Copies the seal's form into the revision (set in `form`) and puts it on
-// the request's pages, changing only the page objects. With `drawFirst`
+// the request's pages, changing only the page objects: over a source that
+// carries signatures (or a certification) each seal is a /Stamp annotation
+// (printed, locked) whose appearance is the seal, and no page's content or
+// resources change; otherwise the seal is drawn in the page's content. With `drawFirst`
 // false the first page is left undrawn (its seal becomes a signature's
 // appearance) but its place is still returned. Nothing with `failure` set
 // when a page or the seal is unusable; nothing with `cancelled` set when the
@@ -40,7 +59,7 @@ std::string PlacedFormText(const std::string& name, const RevisionStampPlace& pl
 
 // Stamps a PDF that carries signatures: the stamp becomes an appended
 // revision so the signatures stay valid; refused for a certified document
-// that allows no such change. The result's warning says that the seal is an
+// that allows no annotations (DocMDP 1 or 2). The result's warning says that the seal is an
 // unsigned change made after the signatures (unsignedAfterSignatures).
 StampResult StampSignedPdf(const StampRequest& request);
 
