@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -601,8 +602,9 @@ void TestMainFrame::userGuideShown()
     const QVariant loaded = picture.isValid() ? picture
                                               : text->loadResource(QTextDocument::ImageResource,
                                                                    QUrl(QStringLiteral("docs/default-seal.png")));
-    const QImage image = loaded.typeId() == QMetaType::QImage ? loaded.value<QImage>()
-                                                              : QImage::fromData(loaded.toByteArray());
+    const QImage image = loaded.typeId() == QMetaType::QImage    ? loaded.value<QImage>()
+                         : loaded.typeId() == QMetaType::QPixmap ? loaded.value<QPixmap>().toImage()
+                                                                 : QImage::fromData(loaded.toByteArray());
     QVERIFY(!image.isNull());
     QVERIFY(f.frame.RunCommand(ID_USER_GUIDE));
     QCOMPARE(f.frame.userGuideWindow(), window);

@@ -364,10 +364,11 @@ private slots:
         QVERIFY(errors.isEmpty());
         QCOMPARE(dialog->statusText().contains(QStringLiteral("未经签名的更改")), !signers.isEmpty());
         // The list shows the file written: every signature was followed by
-        // the unsigned stamp.
+        // the unsigned stamp, an allowed change (a locked stamp annotation).
         const QString after = dialog->signatureList()->toPlainText();
         QCOMPARE(dialog->signaturesPanel()->shownFile(), output);
-        QCOMPARE(int(after.count(QStringLiteral("签名后被更改"))), signers.size());
+        QCOMPARE(int(after.count(QStringLiteral("签名之后的更改都是允许的"))), signers.size());
+        QVERIFY2(!after.contains(QStringLiteral("签名后被更改")), qPrintable(after));
         QCOMPARE(after.contains(QStringLiteral("没有数字签名")), signers.isEmpty());
         if (!signers.isEmpty()) {
             QVERIFY(ReadAll(output).startsWith(ReadAll(source)));
