@@ -9,6 +9,8 @@ Prints the port it listens on, then answers each POST with `openssl ts
   garbage  HTTP 200 with bytes that are no time-stamp answer
   silent   never answers
   other    a valid token over another digest
+  untrusted  a token from an authority under a root nobody trusts
+  broken   the authority's answer with the last byte of its signature changed
 """
 import http.server
 import os
@@ -33,10 +35,14 @@ def reply(query):
         else:
             with open(q, "wb") as f:
                 f.write(query)
-        subprocess.run(["openssl", "ts", "-reply", "-config", "tsa.cnf", "-queryfile", q, "-out", r],
+        config = "othertsa.cnf" if MODE == "untrusted" else "tsa.cnf"
+        subprocess.run(["openssl", "ts", "-reply", "-config", config, "-queryfile", q, "-out", r],
                        check=True, capture_output=True, cwd=PKI)
         with open(r, "rb") as f:
-            return f.read()
+            answer = f.read()
+        if MODE == "broken":
+            answer = answer[:-1] + bytes([answer[-1] ^ 0x55])
+        return answer
 
 
 class Handler(http.server.BaseHTTPRequestHandler):

@@ -7,6 +7,11 @@
 
 namespace vermilion {
 
+// The text with control characters (and the characters that reorder text
+// on screen) written as \xHH or \uHHHH, so that text read from a file
+// cannot move a terminal's cursor or draw lines of its own.
+QString EscapeControls(const QString& text);
+
 // The check's findings as lines for the user, in the interface's language.
 QStringList DescribeSignatureCheck(const SignatureCheck& check);
 
