@@ -426,7 +426,8 @@ private slots:
         QTest::newRow("DocMDP 1, stamp") << mdp.arg(1) << false << true << stamping << StampError::CertifiedNoChanges << unused;
         QTest::newRow("DocMDP 1, sign") << mdp.arg(1) << true << true << stamping << StampError::CertifiedNoChanges << unused;
         QTest::newRow("DocMDP 2, stamp") << mdp.arg(2) << false << true << stamping << StampError::CertifiedSigningOnly << unused;
-        QTest::newRow("DocMDP 2, sign") << mdp.arg(2) << true << false << stamping << none << SignatureProblem::NotCms;
+        // Its /ByteRange [0 1 2 3] leaves no room for a /Contents string: refused before the value is read.
+        QTest::newRow("DocMDP 2, sign") << mdp.arg(2) << true << false << stamping << none << SignatureProblem::BadByteRange;
         QTest::newRow("DocMDP 3, stamp") << mdp.arg(3) << false << true << stamping << StampError::CertifiedSigningOnly << unused;
         QTest::newRow("2 GB /ByteRange, sign")
             << "<< /Type /Sig /Contents <00> /ByteRange [0 2147483648 2147483650 2147483647] >>" << true << false

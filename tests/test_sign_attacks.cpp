@@ -357,8 +357,8 @@ private slots:
             // closing the string and a new key, and a string to take the '>'.
             bytes = m_signed;
             const ByteRange range = LastByteRange(bytes);
-            const QByteArray words = "> /Smuggled (pay 1,000,000 CNY) /Pad <";
-            bytes.replace(range.r[2] - 1 - words.size() - 2, words.size(), words);
+            const QByteArray smuggled = "> /Smuggled (pay 1,000,000 CNY) /Pad <";
+            bytes.replace(range.r[2] - 1 - smuggled.size() - 2, smuggled.size(), smuggled);
         } else if (attack == QLatin1String("widened")) {
             // The left-out string starts earlier, taking the dictionary's
             // start (and whatever an attacker put there) out of the signed bytes.

@@ -412,11 +412,11 @@
     </message>
     <message>
         <source>列出文档的签名；全部通过时退出码为 0，有一个不通过或没有签名时为 1，文件无法读取、不是 PDF 或签名多于能检查的时为 2</source>
-        <translation>list the document's signatures; exit status 0 when every one passes, 1 when one does not or there is none, 2 when the file cannot be read, is not a PDF or holds more signatures than are checked</translation>
+        <translation>list the document&apos;s signatures; exit status 0 when every one passes, 1 when one does not or there is none, 2 when the file cannot be read, is not a PDF or holds more signatures than are checked</translation>
     </message>
     <message>
         <source>与 --verify 或 --sign 一起：受信任的根证书（PEM），代替系统的证书库（--sign 时用来核验时间戳）</source>
-        <translation>with --verify or --sign: the trusted roots (PEM), in place of the system's store (with --sign, to check the time stamp)</translation>
+        <translation>with --verify or --sign: the trusted roots (PEM), in place of the system&apos;s store (with --sign, to check the time stamp)</translation>
     </message>
 </context>
 <context>
@@ -1275,7 +1275,7 @@
     </message>
     <message>
         <source>证书的扩展密钥用法不包括文档签名</source>
-        <translation>The certificate's extended key usage does not include document signing</translation>
+        <translation>The certificate&apos;s extended key usage does not include document signing</translation>
     </message>
     <message>
         <source>时间戳使用了不安全的摘要算法（MD5 或 SHA-1）</source>
@@ -1283,15 +1283,15 @@
     </message>
     <message>
         <source>时间戳的签名无效</source>
-        <translation>The time stamp's signature is not valid</translation>
+        <translation>The time stamp&apos;s signature is not valid</translation>
     </message>
     <message>
         <source>时间戳服务器的证书不是时间戳专用证书（缺少关键的 timeStamping 用法）</source>
-        <translation>The time-stamp authority's certificate is not a time-stamping certificate (no critical timeStamping usage)</translation>
+        <translation>The time-stamp authority&apos;s certificate is not a time-stamping certificate (no critical timeStamping usage)</translation>
     </message>
     <message>
         <source>时间戳服务器的证书不可信（%1）</source>
-        <translation>The time-stamp authority's certificate is not trusted (%1)</translation>
+        <translation>The time-stamp authority&apos;s certificate is not trusted (%1)</translation>
     </message>
     <message>
         <source>无法读取受信任的根证书 %1</source>
@@ -1779,7 +1779,7 @@
     </message>
     <message>
         <source>/ByteRange 与签名字典的 /Contents 位置不符（所签字节不是这份文档的）</source>
-        <translation>/ByteRange does not match the place of the signature dictionary's /Contents (the signed bytes are not this document's)</translation>
+        <translation>/ByteRange does not match the place of the signature dictionary&apos;s /Contents (the signed bytes are not this document&apos;s)</translation>
     </message>
     <message>
         <source>签名范围之外除 /Contents 的签名值外还有别的内容</source>
@@ -1791,7 +1791,7 @@
     </message>
     <message>
         <source>与其他签名的签名范围不按修订顺序嵌套</source>
-        <translation>its signed ranges and another signature's do not nest in revision order</translation>
+        <translation>its signed ranges and another signature&apos;s do not nest in revision order</translation>
     </message>
     <message>
         <source>使用了不安全的摘要算法（MD5 或 SHA-1），不予接受</source>
@@ -1803,7 +1803,7 @@
     </message>
     <message>
         <source>签名中没有能验证签名值的签名者证书</source>
-        <translation>no signer's certificate in the signature verifies its value</translation>
+        <translation>no signer&apos;s certificate in the signature verifies its value</translation>
     </message>
     <message>
         <source>签名者：签名没有指明签名证书（缺少 ESS signing-certificate 属性）</source>
@@ -1815,11 +1815,11 @@
     </message>
     <message>
         <source>签名者：证书的密钥用法不包括数字签名（digitalSignature 或 nonRepudiation）</source>
-        <translation>Signer: the certificate's key usage does not include signing (digitalSignature or nonRepudiation)</translation>
+        <translation>Signer: the certificate&apos;s key usage does not include signing (digitalSignature or nonRepudiation)</translation>
     </message>
     <message>
         <source>签名者：证书的扩展密钥用法不包括文档签名</source>
-        <translation>Signer: the certificate's extended key usage does not include document signing</translation>
+        <translation>Signer: the certificate&apos;s extended key usage does not include document signing</translation>
     </message>
     <message>
         <source>时间戳：%1（可信）</source>
@@ -1839,11 +1839,11 @@
     </message>
     <message>
         <source>时间戳无效：时间戳服务器的证书不是时间戳专用证书，其时间 %1 不可信，签名没有可信的时间</source>
-        <translation>Time stamp not valid: the authority's certificate is not a time-stamping certificate, its time %1 is not trusted; the signature has no trusted time</translation>
+        <translation>Time stamp not valid: the authority&apos;s certificate is not a time-stamping certificate, its time %1 is not trusted; the signature has no trusted time</translation>
     </message>
     <message>
         <source>时间戳不可信：时间戳服务器的证书不可信（%1），其时间 %2 不可信，签名没有可信的时间</source>
-        <translation>Time stamp not trusted: the authority's certificate is not trusted (%1), its time %2 is not trusted; the signature has no trusted time</translation>
+        <translation>Time stamp not trusted: the authority&apos;s certificate is not trusted (%1), its time %2 is not trusted; the signature has no trusted time</translation>
     </message>
     <message>
         <source>原因：%1</source>
@@ -1867,7 +1867,7 @@
     </message>
     <message>
         <source>文件的表单域嵌套超过 %1 层，更深的未检查</source>
-        <translation>The file's form fields nest deeper than %1 levels; the deeper ones were not checked</translation>
+        <translation>The file&apos;s form fields nest deeper than %1 levels; the deeper ones were not checked</translation>
     </message>
 </context>
 <context>
