@@ -11,6 +11,7 @@ Prints the port it listens on, then answers each POST with `openssl ts
   other    a valid token over another digest
   untrusted  a token from an authority under a root nobody trusts
   broken   the authority's answer with the last byte of its signature changed
+  huge     2 MiB of bytes with no length given, ended by closing the connection
 """
 import http.server
 import os
@@ -51,6 +52,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = self.rfile.read(min(length, 65536))
         if MODE == "silent":
             time.sleep(60)
+            return
+        if MODE == "huge":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/timestamp-reply")
+            self.end_headers()
+            for _ in range(32):
+                self.wfile.write(b"\0" * 65536)
             return
         if MODE == "error":
             self.send_response(500)

@@ -505,6 +505,7 @@ private slots:
         QTest::newRow("good, but trusted only by roots not given") << "good-system" << true << SignError::TimeStampUntrusted << 0;
         QTest::newRow("authority under an untrusted root") << "untrusted" << true << SignError::TimeStampUntrusted << 0;
         QTest::newRow("token's signature broken") << "broken" << true << SignError::TimeStampBadSignature << 0;
+        QTest::newRow("answer past 1 MiB, no length given") << "huge" << true << SignError::TimeStampAnswerTooLarge << 0;
         QTest::newRow("HTTP error") << "error" << true << SignError::TimeStampHttp << 500;
         QTest::newRow("not an answer") << "garbage" << true << SignError::TimeStampNotResponse << 0;
         QTest::newRow("another digest") << "other" << true << SignError::TimeStampWrongDigest << 0;

@@ -18,6 +18,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -514,6 +515,49 @@ private slots:
         QCOMPARE(ran.code, 1);
         QVERIFY2(ran.err.contains(words), qPrintable(ran.err));
         QVERIFY(!QFile::exists(Path("pw-out.pdf")));
+    }
+
+    // --ca with --sign names the roots the authority's token must reach.
+    void timeStampOnTheCommandLine_data()
+    {
+        QTest::addColumn<bool>("withCa");
+        QTest::addColumn<int>("code");
+        QTest::newRow("--ca names the test root") << true << 0;
+        QTest::newRow("the system's roots") << false << 1;
+    }
+    void timeStampOnTheCommandLine()
+    {
+        QFETCH(bool, withCa);
+        QFETCH(int, code);
+        QProcess server;
+        server.start(QStringLiteral("python3"),
+                     {TestScriptsDir() + QStringLiteral("/test-tsa-server.py"), m_dir.path(), QStringLiteral("good")});
+        QVERIFY(server.waitForReadyRead(10000));
+        const int port = server.readLine().trimmed().toInt();
+        QVERIFY(port > 0);
+        const QString output = Path("cli-ts.pdf");
+        QFile::remove(output);
+        QStringList args{QStringLiteral("--stamp"), Path("doc.pdf"), QStringLiteral("--at"), QStringLiteral("60,80"),
+                         QStringLiteral("--sign"), Path("signer.p12"), QStringLiteral("--password-file"),
+                         Path("password.txt"), QStringLiteral("--tsa"), QStringLiteral("http://127.0.0.1:%1/").arg(port),
+                         QStringLiteral("-o"), output};
+        if (withCa)
+            args << QStringLiteral("--ca") << Path("root.pem");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("SSL_CERT_FILE"));
+        env.remove(QStringLiteral("SSL_CERT_DIR"));
+        const Ran ran = RunProgram(QStringLiteral(VERMILION_RENDER_EXE), args, QString(), env);
+        server.kill();
+        server.waitForFinished();
+        QVERIFY2(ran.code == code, qPrintable(ran.err));
+        QCOMPARE(QFile::exists(output), code == 0);
+        if (code == 0) {
+            const Ran verified = Verify(output);
+            QCOMPARE(verified.code, 0);
+            QVERIFY2(verified.out.contains(QStringLiteral("（可信）")), qPrintable(verified.out));
+        } else {
+            QVERIFY2(ran.err.contains(QStringLiteral("时间戳服务器的证书不可信")), qPrintable(ran.err));
+        }
     }
 };
 
