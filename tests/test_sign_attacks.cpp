@@ -286,6 +286,42 @@ class TestSignAttacks : public QObject {
         return again.open(QIODevice::ReadWrite) && again.write(start) == start.size();
     }
 
+    // The fixture with an appended revision adding a second field whose
+    // value is the fixture's own signature dictionary: one signature shown
+    // twice.
+    QByteArray ShadowFieldFile()
+    {
+        QPDF pdf;
+        pdf.processMemoryFile("signed", m_signed.constData(), std::size_t(m_signed.size()));
+        const int size = pdf.getTrailer().getKey("/Size").getIntValueAsInt();
+        QPDFObjectHandle root = pdf.getRoot();
+        QPDFObjectHandle fields = root.getKey("/AcroForm").getKey("/Fields");
+        if (!fields.isArray() || fields.getArrayNItems() != 1 || root.getKey("/AcroForm").isIndirect())
+            return {};
+        const QPDFObjGen sig = fields.getArrayItem(0).getKey("/V").getObjGen();
+        const qint64 previous = m_signed.mid(m_signed.lastIndexOf("startxref") + 9).trimmed().split('\n').front().toLongLong();
+        QPDFObjectHandle catalog = root.shallowCopy();
+        QPDFObjectHandle form = root.getKey("/AcroForm").shallowCopy();
+        QPDFObjectHandle shadowFields = QPDFObjectHandle::parse(
+            &pdf, "[" + fields.getArrayItem(0).unparse() + " " + std::to_string(size) + " 0 R]");
+        form.replaceKey("/Fields", shadowFields);
+        catalog.replaceKey("/AcroForm", form);
+        QByteArray bytes = m_signed;
+        const qint64 fieldAt = bytes.size() + 1;
+        bytes += "\n" + QByteArray::number(size) + " 0 obj\n<< /FT /Sig /T (Shadow) /V " + QByteArray::number(sig.getObj())
+            + " 0 R >>\nendobj\n";
+        const qint64 rootAt = bytes.size();
+        bytes += QByteArray::number(root.getObjectID()) + " 0 obj\n" + QByteArray::fromStdString(catalog.unparse())
+            + "\nendobj\n";
+        const qint64 xrefAt = bytes.size();
+        auto entry = [](qint64 offset) { return QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n"; };
+        bytes += "xref\n" + QByteArray::number(root.getObjectID()) + " 1\n" + entry(rootAt) + QByteArray::number(size)
+            + " 1\n" + entry(fieldAt) + "trailer\n<< /Size " + QByteArray::number(size + 1) + " /Root "
+            + QByteArray::number(root.getObjectID()) + " 0 R /Prev " + QByteArray::number(previous)
+            + " >>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+        return bytes;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -319,6 +355,7 @@ private slots:
             << "smuggled" << 1 << QStringLiteral("除 /Contents 的签名值外还有别的内容");
         QTest::newRow("left-out string widened") << "widened" << 1 << QStringLiteral("/Contents 位置不符");
         QTest::newRow("signed data past 2 GiB") << "past2GiB" << 1 << QStringLiteral("摘要：不一致");
+        QTest::newRow("one signature claimed by a second field") << "shadow" << 1 << QStringLiteral("不按修订顺序嵌套");
         QTest::newRow("time stamp from an untrusted authority")
             << "untrustedStamp" << 1 << QStringLiteral("时间戳不可信");
         QTest::newRow("time stamp with a broken signature") << "brokenStamp" << 1 << QStringLiteral("时间戳的签名已损坏");
@@ -366,6 +403,8 @@ private slots:
             bytes = m_signed;
             const ByteRange range = LastByteRange(bytes);
             QVERIFY(RewriteByteRange(bytes, range, {0, range.r[1] - 40, range.r[2], range.r[3]}));
+        } else if (attack == QLatin1String("shadow")) {
+            bytes = ShadowFieldFile();
         } else if (attack == QLatin1String("past2GiB")) {
             QVERIFY(PastTwoGiBFile(file));
         } else if (attack.endsWith(QLatin1String("Stamp"))) {
