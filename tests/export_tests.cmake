@@ -45,6 +45,12 @@ vermilion_add_test(test_signed_revisions SOURCES test_signed_revisions.cpp PdfFi
 target_compile_definitions(test_signed_revisions PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>" POINTERHOLDER_TRANSITION=4)
 add_dependencies(test_signed_revisions vermilion-render)
 
+# Signed files changed as an attacker would, and what signing refuses to read.
+vermilion_add_test(test_sign_attacks SOURCES test_sign_attacks.cpp PdfFixtures.h SignFixtures.h
+  LIBS vermilion_output vermilion_sign Qt6::Pdf)
+target_compile_definitions(test_sign_attacks PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>" POINTERHOLDER_TRANSITION=4)
+add_dependencies(test_sign_attacks vermilion-render)
+
 # Production output: 1-bit pictures and cut outlines, read back by ezdxf
 # (tests/read_outlines.py under Debian's /usr/bin/python3) and rsvg-convert.
 vermilion_add_test(test_production SOURCES test_production.cpp RenderFixtures.h LIBS vermilion_output)

@@ -9,6 +9,9 @@ Prints the port it listens on, then answers each POST with `openssl ts
   garbage  HTTP 200 with bytes that are no time-stamp answer
   silent   never answers
   other    a valid token over another digest
+  untrusted  a token from an authority under a root nobody trusts
+  broken   the authority's answer with the last byte of its signature changed
+  huge     2 MiB of bytes with no length given, ended by closing the connection
 """
 import http.server
 import os
@@ -33,10 +36,14 @@ def reply(query):
         else:
             with open(q, "wb") as f:
                 f.write(query)
-        subprocess.run(["openssl", "ts", "-reply", "-config", "tsa.cnf", "-queryfile", q, "-out", r],
+        config = "othertsa.cnf" if MODE == "untrusted" else "tsa.cnf"
+        subprocess.run(["openssl", "ts", "-reply", "-config", config, "-queryfile", q, "-out", r],
                        check=True, capture_output=True, cwd=PKI)
         with open(r, "rb") as f:
-            return f.read()
+            answer = f.read()
+        if MODE == "broken":
+            answer = answer[:-1] + bytes([answer[-1] ^ 0x55])
+        return answer
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -45,6 +52,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = self.rfile.read(min(length, 65536))
         if MODE == "silent":
             time.sleep(60)
+            return
+        if MODE == "huge":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/timestamp-reply")
+            self.end_headers()
+            for _ in range(32):
+                self.wfile.write(b"\0" * 65536)
             return
         if MODE == "error":
             self.send_response(500)

@@ -431,7 +431,8 @@ private slots:
         QTest::newRow("DocMDP 2, sign") << mdp.arg(2) << true << true << stamping << StampError::CertifiedVisibleSignature << unused;
         QTest::newRow("DocMDP 3, sign") << mdp.arg(3) << true << true << stamping << StampError::CertifiedVisibleSignature << unused;
         // Annotations are allowed: the stamp is one.
-        QTest::newRow("DocMDP 3, stamp") << mdp.arg(3) << false << false << stamping << none << SignatureProblem::NotCms;
+        // Its /ByteRange [0 1 2 3] leaves no room for a /Contents string: refused before the value is read.
+        QTest::newRow("DocMDP 3, stamp") << mdp.arg(3) << false << false << stamping << none << SignatureProblem::BadByteRange;
         QTest::newRow("2 GB /ByteRange, sign")
             << "<< /Type /Sig /Contents <00> /ByteRange [0 2147483648 2147483650 2147483647] >>" << true << false
             << stamping << none << SignatureProblem::BadByteRange;
@@ -505,6 +506,10 @@ private slots:
         QTest::addColumn<SignError>("error");
         QTest::addColumn<int>("status");  // the HTTP status reported
         QTest::newRow("good") << "good" << false << SignError::PdfLibrary << 0;
+        QTest::newRow("good, but trusted only by roots not given") << "good-system" << true << SignError::TimeStampUntrusted << 0;
+        QTest::newRow("authority under an untrusted root") << "untrusted" << true << SignError::TimeStampUntrusted << 0;
+        QTest::newRow("token's signature broken") << "broken" << true << SignError::TimeStampBadSignature << 0;
+        QTest::newRow("answer past 1 MiB, no length given") << "huge" << true << SignError::TimeStampAnswerTooLarge << 0;
         QTest::newRow("HTTP error") << "error" << true << SignError::TimeStampHttp << 500;
         QTest::newRow("not an answer") << "garbage" << true << SignError::TimeStampNotResponse << 0;
         QTest::newRow("another digest") << "other" << true << SignError::TimeStampWrongDigest << 0;
@@ -517,14 +522,19 @@ private slots:
         QFETCH(SignError, error);
         QFETCH(int, status);
         QProcess server;
+        // Without --ca the system's roots are the trusted ones, and the test root is not among them.
+        const bool systemRoots = mode.endsWith(QLatin1String("-system"));
+        if (systemRoots)
+            mode.chop(7);
         server.start(QStringLiteral("python3"), {TestsDir + QStringLiteral("/test-tsa-server.py"), m_dir.path(), mode});
         QVERIFY(server.waitForReadyRead(10000));
         const int port = server.readLine().trimmed().toInt();
         QVERIFY(port > 0);
-        const QString output = Path("ts-" + mode + ".pdf");
+        const QString output = Path("ts-" + mode + (systemRoots ? "-system" : "") + ".pdf");
         SignRequest request = Request(Path("doc.pdf"), output, QStringLiteral("signer.p12"));
         request.timeStamp
-            = HttpTimeStampSource(QStringLiteral("http://127.0.0.1:%1/").arg(port), mode == QLatin1String("silent") ? 1500 : 10000);
+            = HttpTimeStampSource(QStringLiteral("http://127.0.0.1:%1/").arg(port), mode == QLatin1String("silent") ? 1500 : 10000,
+                                  systemRoots ? QString() : Path("root.pem"));
         const SignResult result = SignPdf(request);
         server.kill();
         server.waitForFinished();

@@ -138,6 +138,9 @@ private slots:
         QVERIFY2(pki.isEmpty(), qPrintable(pki));
         m_password = ReadAll(Path("password.txt")).trimmed();
         QVERIFY(!m_password.isEmpty());
+        // The window trusts the system's roots (for the time-stamp
+        // authority's token too); the test root stands in for them.
+        qputenv("SSL_CERT_FILE", QFile::encodeName(Path("root.pem")));
         MakeDocument(Path("doc.pdf"), 2);
     }
 

@@ -295,10 +295,6 @@
         <translation>--sign goes with --stamp</translation>
     </message>
     <message>
-        <source>--ca 要与 --verify 一起使用</source>
-        <translation>--ca goes with --verify</translation>
-    </message>
-    <message>
         <source>--verify 单独使用（可加 --ca）</source>
         <translation>--verify is used on its own (with --ca)</translation>
     </message>
@@ -321,14 +317,6 @@
     <message>
         <source>向 RFC 3161 时间戳服务器申请时间戳</source>
         <translation>ask an RFC 3161 time-stamp authority for a time stamp</translation>
-    </message>
-    <message>
-        <source>列出文档的签名；全部完好且可信时退出码为 0，否则为 1，不是 PDF 时为 2</source>
-        <translation>list the document&apos;s signatures; exit 0 when all are intact and trusted, 1 when not, 2 when it is not a PDF</translation>
-    </message>
-    <message>
-        <source>与 --verify 一起：受信任的根证书（PEM），代替系统的证书库</source>
-        <translation>with --verify: trusted root certificates (PEM) instead of the system&apos;s store</translation>
     </message>
     <message>
         <source>无法创建文件夹 %1</source>
@@ -417,6 +405,18 @@
     <message>
         <source>输出 JSON 模版的 JSON Schema（与随程序安装的 seal.schema.json 相同）</source>
         <translation>print the JSON Schema of JSON templates (the seal.schema.json installed with the program)</translation>
+    </message>
+    <message>
+        <source>--ca 要与 --verify 或 --sign 一起使用</source>
+        <translation>--ca goes with --verify or --sign</translation>
+    </message>
+    <message>
+        <source>列出文档的签名；全部通过时退出码为 0，有一个不通过或没有签名时为 1，文件无法读取、不是 PDF 或签名多于能检查的时为 2</source>
+        <translation>list the document&apos;s signatures; exit status 0 when every one passes, 1 when one does not or there is none, 2 when the file cannot be read, is not a PDF or holds more signatures than are checked</translation>
+    </message>
+    <message>
+        <source>与 --verify 或 --sign 一起：受信任的根证书（PEM），代替系统的证书库（--sign 时用来核验时间戳）</source>
+        <translation>with --verify or --sign: the trusted roots (PEM), in place of the system&apos;s store (with --sign, to check the time stamp)</translation>
     </message>
 </context>
 <context>
@@ -1269,6 +1269,38 @@
         <source>时间戳服务器的回答过大</source>
         <translation>The time-stamp server&apos;s answer is too large</translation>
     </message>
+    <message>
+        <source>证书文件 %1 不是普通文件</source>
+        <translation>The certificate file %1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>证书文件的密钥派生轮数过多（超过 %1 轮），拒绝读取</source>
+        <translation>The certificate file asks for too many key-derivation rounds (more than %1); refused</translation>
+    </message>
+    <message>
+        <source>证书的扩展密钥用法不包括文档签名</source>
+        <translation>The certificate&apos;s extended key usage does not include document signing</translation>
+    </message>
+    <message>
+        <source>时间戳使用了不安全的摘要算法（MD5 或 SHA-1）</source>
+        <translation>The time stamp uses an unsafe digest (MD5 or SHA-1)</translation>
+    </message>
+    <message>
+        <source>时间戳的签名无效</source>
+        <translation>The time stamp&apos;s signature is not valid</translation>
+    </message>
+    <message>
+        <source>时间戳服务器的证书不是时间戳专用证书（缺少关键的 timeStamping 用法）</source>
+        <translation>The time-stamp authority&apos;s certificate is not a time-stamping certificate (no critical timeStamping usage)</translation>
+    </message>
+    <message>
+        <source>时间戳服务器的证书不可信（%1）</source>
+        <translation>The time-stamp authority&apos;s certificate is not trusted (%1)</translation>
+    </message>
+    <message>
+        <source>无法读取受信任的根证书 %1</source>
+        <translation>Cannot read the trusted roots %1</translation>
+    </message>
 </context>
 <context>
     <name>PdfStamper</name>
@@ -1678,10 +1710,6 @@
         <translation>the signature must have exactly one signer</translation>
     </message>
     <message>
-        <source>签名中没有签名者的证书</source>
-        <translation>the signature does not carry the signer&apos;s certificate</translation>
-    </message>
-    <message>
         <source>无法读取受信任的根证书 %1</source>
         <translation>cannot read the trusted roots %1</translation>
     </message>
@@ -1720,10 +1748,6 @@
     <message>
         <source>（未写明）</source>
         <translation>(not given)</translation>
-    </message>
-    <message>
-        <source>时间戳：%1</source>
-        <translation>Time stamp: %1</translation>
     </message>
     <message>
         <source>时间戳无效：不是对这个签名的时间戳</source>
@@ -1956,6 +1980,98 @@
     <message>
         <source>范围：签名之后又追加了 %1 字节的更改</source>
         <translation>Range: %1 bytes of changes were appended after the signature</translation>
+    </message>
+    <message>
+        <source>/ByteRange 与签名字典的 /Contents 位置不符（所签字节不是这份文档的）</source>
+        <translation>/ByteRange does not match the place of the signature dictionary&apos;s /Contents (the signed bytes are not this document&apos;s)</translation>
+    </message>
+    <message>
+        <source>签名范围之外除 /Contents 的签名值外还有别的内容</source>
+        <translation>the bytes left out of the signature hold more than the /Contents signature value</translation>
+    </message>
+    <message>
+        <source>签名字典本身不在所签字节之内</source>
+        <translation>the signature dictionary itself is not among the signed bytes</translation>
+    </message>
+    <message>
+        <source>与其他签名的签名范围不按修订顺序嵌套</source>
+        <translation>its signed ranges and another signature&apos;s do not nest in revision order</translation>
+    </message>
+    <message>
+        <source>使用了不安全的摘要算法（MD5 或 SHA-1），不予接受</source>
+        <translation>uses an unsafe digest (MD5 or SHA-1); not accepted</translation>
+    </message>
+    <message>
+        <source>签名没有签名属性，无法核对所签内容</source>
+        <translation>the signature has no signed attributes, so what it signs cannot be checked</translation>
+    </message>
+    <message>
+        <source>签名中没有能验证签名值的签名者证书</source>
+        <translation>no signer&apos;s certificate in the signature verifies its value</translation>
+    </message>
+    <message>
+        <source>签名者：签名没有指明签名证书（缺少 ESS signing-certificate 属性）</source>
+        <translation>Signer: the signature does not name its certificate (no ESS signing-certificate attribute)</translation>
+    </message>
+    <message>
+        <source>签名者：签名指明的签名证书与验证签名的证书不符</source>
+        <translation>Signer: the certificate the signature names is not the one it verifies with</translation>
+    </message>
+    <message>
+        <source>签名者：证书的密钥用法不包括数字签名（digitalSignature 或 nonRepudiation）</source>
+        <translation>Signer: the certificate&apos;s key usage does not include signing (digitalSignature or nonRepudiation)</translation>
+    </message>
+    <message>
+        <source>签名者：证书的扩展密钥用法不包括文档签名</source>
+        <translation>Signer: the certificate&apos;s extended key usage does not include document signing</translation>
+    </message>
+    <message>
+        <source>时间戳：%1（可信）</source>
+        <translation>Time stamp: %1 (trusted)</translation>
+    </message>
+    <message>
+        <source>时间戳无效：无法读取，签名没有可信的时间</source>
+        <translation>Time stamp not valid: unreadable; the signature has no trusted time</translation>
+    </message>
+    <message>
+        <source>时间戳无效：使用了不安全的摘要算法（MD5 或 SHA-1），签名没有可信的时间</source>
+        <translation>Time stamp not valid: it uses an unsafe digest (MD5 or SHA-1); the signature has no trusted time</translation>
+    </message>
+    <message>
+        <source>时间戳无效：时间戳的签名已损坏，其时间 %1 不可信，签名没有可信的时间</source>
+        <translation>Time stamp not valid: its signature is broken, its time %1 is not trusted; the signature has no trusted time</translation>
+    </message>
+    <message>
+        <source>时间戳无效：时间戳服务器的证书不是时间戳专用证书，其时间 %1 不可信，签名没有可信的时间</source>
+        <translation>Time stamp not valid: the authority&apos;s certificate is not a time-stamping certificate, its time %1 is not trusted; the signature has no trusted time</translation>
+    </message>
+    <message>
+        <source>时间戳不可信：时间戳服务器的证书不可信（%1），其时间 %2 不可信，签名没有可信的时间</source>
+        <translation>Time stamp not trusted: the authority&apos;s certificate is not trusted (%1), its time %2 is not trusted; the signature has no trusted time</translation>
+    </message>
+    <message>
+        <source>原因：%1</source>
+        <translation>Reason: %1</translation>
+    </message>
+    <message>
+        <source>地点：%1</source>
+        <translation>Location: %1</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：不是普通文件</source>
+        <translation>Could not open %1: not a regular file</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：文件超过 %2 GiB</source>
+        <translation>Cannot open %1: larger than %2 GiB</translation>
+    </message>
+    <message>
+        <source>文件的签名多于 %1 个，其余的未检查</source>
+        <translation>The file holds more than %1 signatures; the rest were not checked</translation>
+    </message>
+    <message>
+        <source>文件的表单域嵌套超过 %1 层，更深的未检查</source>
+        <translation>The file&apos;s form fields nest deeper than %1 levels; the deeper ones were not checked</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "SignFailureText.h"
 #include "SignatureFindingsText.h"
+#include "RegularFile.h"
 #include "SignatureVerifier.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,8 @@
 namespace vermilion {
 
 namespace {
+
+constexpr qint64 MaxPasswordFileBytes = 4096;
 
 int Fail(const QString& message)
 {
@@ -30,12 +33,28 @@ void Print(const QString& line)
 std::optional<QByteArray> ReadPassword(const QString& passwordFile, QString* error)
 {
     if (!passwordFile.isEmpty()) {
-        QFile file(passwordFile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read the password file %1").arg(passwordFile);
+        // A small regular file: never a FIFO or device that could block or
+        // pour out bytes without end.
+        FileRefusal refusal = FileRefusal::None;
+        std::optional<QByteArray> bytes = ReadRegularFile(passwordFile, MaxPasswordFileBytes, &refusal);
+        if (!bytes) {
+            switch (refusal) {
+            case FileRefusal::NotFile:
+                *error = QStringLiteral("the password file %1 is not a regular file").arg(passwordFile);
+                break;
+            case FileRefusal::TooLarge:
+                *error = QStringLiteral("the password file %1 is larger than %2 KB")
+                             .arg(passwordFile)
+                             .arg(MaxPasswordFileBytes / 1024);
+                break;
+            case FileRefusal::None:
+            case FileRefusal::Unreadable:
+                *error = QStringLiteral("cannot read the password file %1").arg(passwordFile);
+                break;
+            }
             return std::nullopt;
         }
-        QByteArray line = file.read(64 * 1024);
+        QByteArray line = std::move(*bytes);
         const qsizetype end = line.indexOf('\n');
         if (end >= 0)
             line.truncate(end);
@@ -68,12 +87,18 @@ int RunVerify(const QString& path, const QString& caFile)
 {
     const VerifyResult result = VerifyPdfSignatures(path, caFile);
     if (!result.isPdf) {
-        const QString error = SignFailureText(result.failure.value_or(SignFailure()));
+        const QString error = EscapeControls(SignFailureText(result.failure.value_or(SignFailure())));
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return 2;
     }
     for (const QString& line : DescribeSignatures(result, path))
         Print(line);
+    // What was not checked is never a pass.
+    if (result.incomplete) {
+        const QString error = EscapeControls(SignFailureText(result.failure.value_or(SignFailure())));
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
     return AllSignaturesPass(result) ? 0 : 1;
 }
 

@@ -18,7 +18,8 @@ int RunSignedStamp(const StampRequest& request, const SignOptions& options);
 
 // vermilion-render --verify: each signature's findings on stdout; 0 when
 // every signature passes, 1 when one does not (or there is none), 2 when the
-// file is not a readable PDF.
+// file is not a readable PDF (or not a regular file of at most 4 GiB) or
+// holds more signatures or deeper fields than are checked.
 int RunVerify(const QString& path, const QString& caFile);
 
 } // namespace vermilion

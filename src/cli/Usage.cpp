@@ -60,8 +60,8 @@ constexpr OptionRow Options[] = {
     {"--reason T", QT_TRANSLATE_NOOP("CliText", "写入签名的签名原因")},
     {"--location T", QT_TRANSLATE_NOOP("CliText", "写入签名的签名地点")},
     {"--tsa URL", QT_TRANSLATE_NOOP("CliText", "向 RFC 3161 时间戳服务器申请时间戳")},
-    {"--verify IN.pdf", QT_TRANSLATE_NOOP("CliText", "列出文档的签名；全部完好且可信时退出码为 0，否则为 1，不是 PDF 时为 2")},
-    {"--ca FILE", QT_TRANSLATE_NOOP("CliText", "与 --verify 一起：受信任的根证书（PEM），代替系统的证书库")},
+    {"--verify IN.pdf", QT_TRANSLATE_NOOP("CliText", "列出文档的签名；全部通过时退出码为 0，有一个不通过或没有签名时为 1，文件无法读取、不是 PDF 或签名多于能检查的时为 2")},
+    {"--ca FILE", QT_TRANSLATE_NOOP("CliText", "与 --verify 或 --sign 一起：受信任的根证书（PEM），代替系统的证书库（--sign 时用来核验时间戳）")},
     {"--batch TABLE", QT_TRANSLATE_NOOP("CliText", "按表格（.csv、.tsv 或 .json）每行写出一个图章，多核并行：第一行是列名，"
                                                  "texts[0].content、texts[1].size、physicalSize.widthMm 等字段列（名称见 --schema）"
                                                  "像在属性表中一样修改设计，template 列给出该行的模版，其他列可在 -o 中以 {列名} 引用"

@@ -304,8 +304,8 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
         return CliText::tr("--password-file、--reason、--location 和 --tsa 要与 --sign 一起使用");
     if (!sign.p12Path.isEmpty() && options.stampPath.isEmpty())
         return CliText::tr("--sign 要与 --stamp 一起使用");
-    if (!options.caFile.isEmpty() && options.verifyPath.isEmpty())
-        return CliText::tr("--ca 要与 --verify 一起使用");
+    if (!options.caFile.isEmpty() && options.verifyPath.isEmpty() && sign.p12Path.isEmpty())
+        return CliText::tr("--ca 要与 --verify 或 --sign 一起使用");
     if (!options.verifyPath.isEmpty() && (!options.stampPath.isEmpty() || !options.picturePath.isEmpty()))
         return CliText::tr("--verify 单独使用（可加 --ca）");
     return std::nullopt;
@@ -326,8 +326,11 @@ int Stamp(const Options& options, const SealTemplate& record, const SealExtensio
     if (!error.isEmpty())
         return Fail(error);
     ReportLeftOutPictures(record);
-    if (!options.sign.p12Path.isEmpty())
-        return RunSignedStamp(request, options.sign);
+    if (!options.sign.p12Path.isEmpty()) {
+        SignOptions sign = options.sign;
+        sign.caFile = options.caFile;
+        return RunSignedStamp(request, sign);
+    }
     const StampResult result = StampPdf(request);
     if (!result.ok)
         return Fail(StampFailureText(result.failure.value_or(StampFailure())));

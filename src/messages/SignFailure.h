@@ -14,6 +14,8 @@ enum class SignError {
     // The certificate file.
     CertificateUnreadable,   // path
     CertificateFileTooLarge, // limit (KB)
+    CertificateNotFile,      // path: a FIFO, device or folder
+    TooManyIterations,       // limit: the file's key derivation asks for more rounds
     NotPkcs12,
     WrongPassword,
     Pkcs12Unreadable,        // wrong password or a cipher not supported
@@ -24,6 +26,7 @@ enum class SignError {
     NotYetValid,             // time (valid from)
     Expired,                 // time (valid until)
     NoSigningKeyUsage,
+    NoDocumentSigningUsage,  // extended key usage without document signing
     KeyMismatch,
     KeyCannotSign,
     // Building the signature.
@@ -52,9 +55,18 @@ enum class SignError {
     TimeStampMissing,
     TimeStampWrongDigest,
     TimeStampWrongNonce,
+    TimeStampWeakDigest,
+    TimeStampBadSignature,
+    TimeStampNoTimeStampingUsage,
+    TimeStampUntrusted,      // detail: why the authority's chain is not trusted
+    TrustStoreUnreadable,    // path: the file of trusted roots
     // Checking a document's signatures.
     VerifyUnreadable,        // path
     VerifyNotPdf,            // path
+    VerifyNotFile,           // path: a FIFO, device or folder
+    VerifyTooLarge,          // path, limit (GiB)
+    VerifyTooManySignatures, // limit
+    VerifyFieldsTooDeep,     // limit
 };
 
 struct SignFailure {

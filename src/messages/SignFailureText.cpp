@@ -15,6 +15,10 @@ QString SignFailureText(const SignFailure& f)
         return QCoreApplication::translate("PdfSigner", "无法读取证书文件 %1").arg(f.path);
     case SignError::CertificateFileTooLarge:
         return QCoreApplication::translate("PdfSigner", "证书文件过大（超过 %1 KB）").arg(f.limit);
+    case SignError::CertificateNotFile:
+        return QCoreApplication::translate("PdfSigner", "证书文件 %1 不是普通文件").arg(f.path);
+    case SignError::TooManyIterations:
+        return QCoreApplication::translate("PdfSigner", "证书文件的密钥派生轮数过多（超过 %1 轮），拒绝读取").arg(f.limit);
     case SignError::NotPkcs12:
         return QCoreApplication::translate("PdfSigner", "证书文件不是 PKCS#12 文件（.p12 或 .pfx）");
     case SignError::WrongPassword:
@@ -34,6 +38,8 @@ QString SignFailureText(const SignFailure& f)
     case SignError::NoSigningKeyUsage:
         return QCoreApplication::translate("PdfSigner",
                                            "证书的密钥用法不包括数字签名（digitalSignature 或 nonRepudiation）");
+    case SignError::NoDocumentSigningUsage:
+        return QCoreApplication::translate("PdfSigner", "证书的扩展密钥用法不包括文档签名");
     case SignError::KeyMismatch:
         return QCoreApplication::translate("PdfSigner", "证书文件中的私钥与证书不符");
     case SignError::KeyCannotSign:
@@ -88,10 +94,28 @@ QString SignFailureText(const SignFailure& f)
         return QCoreApplication::translate("PdfSigner", "时间戳服务器返回的时间戳不是对本签名的摘要");
     case SignError::TimeStampWrongNonce:
         return QCoreApplication::translate("PdfSigner", "时间戳服务器返回的时间戳不是对本次请求的回答");
+    case SignError::TimeStampWeakDigest:
+        return QCoreApplication::translate("PdfSigner", "时间戳使用了不安全的摘要算法（MD5 或 SHA-1）");
+    case SignError::TimeStampBadSignature:
+        return QCoreApplication::translate("PdfSigner", "时间戳的签名无效");
+    case SignError::TimeStampNoTimeStampingUsage:
+        return QCoreApplication::translate("PdfSigner", "时间戳服务器的证书不是时间戳专用证书（缺少关键的 timeStamping 用法）");
+    case SignError::TimeStampUntrusted:
+        return QCoreApplication::translate("PdfSigner", "时间戳服务器的证书不可信（%1）").arg(f.detail);
+    case SignError::TrustStoreUnreadable:
+        return QCoreApplication::translate("PdfSigner", "无法读取受信任的根证书 %1").arg(f.path);
     case SignError::VerifyUnreadable:
         return QCoreApplication::translate("SignatureVerifier", "打开失败 %1：无法读取").arg(f.path);
     case SignError::VerifyNotPdf:
         return QCoreApplication::translate("SignatureVerifier", "打开失败 %1：不是可读的 PDF 文件").arg(f.path);
+    case SignError::VerifyNotFile:
+        return QCoreApplication::translate("SignatureVerifier", "打开失败 %1：不是普通文件").arg(f.path);
+    case SignError::VerifyTooLarge:
+        return QCoreApplication::translate("SignatureVerifier", "打开失败 %1：文件超过 %2 GiB").arg(f.path).arg(f.limit);
+    case SignError::VerifyTooManySignatures:
+        return QCoreApplication::translate("SignatureVerifier", "文件的签名多于 %1 个，其余的未检查").arg(f.limit);
+    case SignError::VerifyFieldsTooDeep:
+        return QCoreApplication::translate("SignatureVerifier", "文件的表单域嵌套超过 %1 层，更深的未检查").arg(f.limit);
     }
     return QCoreApplication::translate("PdfSigner", "无法签名：%1").arg(f.detail);
 }

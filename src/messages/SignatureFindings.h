@@ -18,6 +18,33 @@ enum class SignatureProblem {
     NotCms,         // /Contents is not a CMS signature
     NotOneSigner,   // the CMS signature has no or several signers
     Unreadable,     // reading it failed otherwise
+    RangeNotContents,   // the signed ranges do not end and resume at this dictionary's /Contents string
+    GapNotContents,     // the bytes left out hold more than the /Contents hex string
+    DictionaryNotSigned, // the signature dictionary lies outside the signed bytes
+    RangesNotNested,    // its ranges and an earlier signature's do not nest
+    WeakDigest,         // MD5 or SHA-1 as digest or signature algorithm
+    NoSignedAttributes, // no signed attributes (no message digest to compare)
+};
+
+// Why the signer's certificate may not sign documents, although the
+// signature value verifies with it.
+enum class SignerProblem {
+    None,
+    NoSigningCertificateAttribute, // no ESS signing-certificate attribute
+    SigningCertificateMismatch,    // the attribute names another certificate
+    KeyUsage,                      // key usage allows neither digitalSignature nor nonRepudiation
+    ExtendedKeyUsage,              // extended key usage allows no document signing
+};
+
+// Why a signature's time stamp gives no trusted time.
+enum class TimeStampProblem {
+    None,
+    Unreadable,          // not an RFC 3161 token
+    WeakDigest,          // MD5 or SHA-1 in the token
+    ImprintMismatch,     // the token is over something else
+    BadSignature,        // the token's own signature does not verify
+    NoTimeStampingUsage, // the authority's certificate lacks a critical timeStamping usage
+    Untrusted,           // detail: why the authority's chain is not trusted
 };
 
 // Why a signer's certificate is not trusted.
@@ -35,11 +62,17 @@ struct SignatureCheck {
     QString signingTime;    // the dictionary's /M, as written
     QString timeStampTime;  // the authority's time, empty without a token
     bool timeStampMatches = true; // the token is over this signature
+    TimeStampProblem timeStampProblem = TimeStampProblem::None; // the token gives no trusted time
+    QString timeStampDetail;      // its argument, shown as it is
+    QString reason;         // the dictionary's /Reason
+    QString location;       // the dictionary's /Location
     bool digestMatches = false;   // the signed bytes and the signature agree
     bool trusted = false;         // the chain reaches a trusted root
     TrustProblem trustProblem = TrustProblem::None; // why not
     QString trustDetail;          // its argument, shown as it is
     int chainError = 0;           // with Chain: OpenSSL's X509_V_ERR_* code (0: not known)
+    SignerProblem signerProblem = SignerProblem::None; // the certificate may not sign documents
+    bool trustedAtTimeStamp = false; // the chain was checked at the time stamp's time, not now
     bool coversWholeFile = false;
     qint64 appendedBytes = 0;     // written after the signed bytes
     SignatureProblem problem = SignatureProblem::None; // a signature that cannot be read at all
@@ -47,18 +80,24 @@ struct SignatureCheck {
     int certification = 0;        // the strictest DocMDP permission in force (0: none)
 };
 
-// Whether a signature passes: readable, digest matches, the chain is
-// trusted, a time stamp (if any) is over it and every change appended after
-// it is allowed.
+// Whether a signature passes: readable, digest matches, the signer may sign
+// documents, its chain is trusted, a time stamp (if any) is a trusted one
+// over it, and every change appended after it is allowed.
 inline bool SignatureCheckPasses(const SignatureCheck& check)
 {
     return check.problem == SignatureProblem::None && check.digestMatches && check.trusted
-        && check.timeStampMatches && check.laterChanges.empty();
+        && check.timeStampMatches && check.timeStampProblem == TimeStampProblem::None
+        && check.signerProblem == SignerProblem::None && check.laterChanges.empty();
 }
 
 struct VerifyResult {
     bool isPdf = false;
-    std::optional<SignFailure> failure; // set when the file is not a readable PDF
+    // Set when the file is not a readable PDF, or (with `incomplete`) why
+    // not every signature was checked.
+    std::optional<SignFailure> failure;
+    // The file holds more signatures, or deeper fields, than are checked:
+    // what was checked is listed, but the file does not pass.
+    bool incomplete = false;
     std::vector<SignatureCheck> signatures;
 };
 

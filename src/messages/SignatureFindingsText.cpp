@@ -16,20 +16,10 @@ QString Tr(const char* text)
 }
 
 // Text from the file shown as it is, but for characters that would steer a
-// terminal or start a line of their own: those as \xNN or \uNNNN.
+// terminal, reorder the text or start a line of their own.
 QString Shown(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029)
-            out += u < 0x100 ? QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'))
-                             : QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
+    return EscapeControls(text);
 }
 
 QString ProblemText(SignatureProblem problem)
@@ -41,6 +31,18 @@ QString ProblemText(SignatureProblem problem)
     case SignatureProblem::NotCms: return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名内容不是 CMS 签名"));
     case SignatureProblem::NotOneSigner: return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名内容应恰有一个签名者"));
     case SignatureProblem::Unreadable: return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名无法读取"));
+    case SignatureProblem::RangeNotContents:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "/ByteRange 与签名字典的 /Contents 位置不符（所签字节不是这份文档的）"));
+    case SignatureProblem::GapNotContents:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名范围之外除 /Contents 的签名值外还有别的内容"));
+    case SignatureProblem::DictionaryNotSigned:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名字典本身不在所签字节之内"));
+    case SignatureProblem::RangesNotNested:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "与其他签名的签名范围不按修订顺序嵌套"));
+    case SignatureProblem::WeakDigest:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "使用了不安全的摘要算法（MD5 或 SHA-1），不予接受"));
+    case SignatureProblem::NoSignedAttributes:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名没有签名属性，无法核对所签内容"));
     }
     return {};
 }
@@ -84,7 +86,8 @@ QString TrustText(const SignatureCheck& check)
 {
     switch (check.trustProblem) {
     case TrustProblem::None: break;
-    case TrustProblem::NoSignerCertificate: return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名中没有签名者的证书"));
+    case TrustProblem::NoSignerCertificate:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名中没有能验证签名值的签名者证书"));
     case TrustProblem::TrustStoreUnreadable:
         return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "无法读取受信任的根证书 %1")).arg(Shown(check.trustDetail));
     case TrustProblem::Chain: {
@@ -107,12 +110,70 @@ QString TimeText(const std::optional<QDateTime>& parsed, const QString& written)
     return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1（无法识别的时间）")).arg(Shown(written));
 }
 
+QString SignerText(SignerProblem problem)
+{
+    switch (problem) {
+    case SignerProblem::None: break;
+    case SignerProblem::NoSigningCertificateAttribute:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名者：签名没有指明签名证书（缺少 ESS signing-certificate 属性）"));
+    case SignerProblem::SigningCertificateMismatch:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名者：签名指明的签名证书与验证签名的证书不符"));
+    case SignerProblem::KeyUsage:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名者：证书的密钥用法不包括数字签名（digitalSignature 或 nonRepudiation）"));
+    case SignerProblem::ExtendedKeyUsage:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名者：证书的扩展密钥用法不包括文档签名"));
+    }
+    return {};
+}
+
+QString TimeStampText(const SignatureCheck& check)
+{
+    const QString time = TimeText(ParseAsn1Time(check.timeStampTime), check.timeStampTime);
+    switch (check.timeStampProblem) {
+    case TimeStampProblem::None:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳：%1（可信）")).arg(time);
+    case TimeStampProblem::Unreadable:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳无效：无法读取，签名没有可信的时间"));
+    case TimeStampProblem::WeakDigest:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳无效：使用了不安全的摘要算法（MD5 或 SHA-1），签名没有可信的时间"));
+    case TimeStampProblem::ImprintMismatch:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳无效：不是对这个签名的时间戳"));
+    case TimeStampProblem::BadSignature:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳无效：时间戳的签名已损坏，其时间 %1 不可信，签名没有可信的时间"))
+            .arg(time);
+    case TimeStampProblem::NoTimeStampingUsage:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳无效：时间戳服务器的证书不是时间戳专用证书，其时间 %1 不可信，签名没有可信的时间"))
+            .arg(time);
+    case TimeStampProblem::Untrusted:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳不可信：时间戳服务器的证书不可信（%1），其时间 %2 不可信，签名没有可信的时间"))
+            .arg(EscapeControls(check.timeStampDetail), time);
+    }
+    return {};
+}
+
 bool Intact(const SignatureCheck& check)
 {
     return check.problem == SignatureProblem::None && check.digestMatches;
 }
 
 } // namespace
+
+QString EscapeControls(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool bidi = (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) || u == 0x200e || u == 0x200f
+            || u == 0x061c;
+        if (c.category() == QChar::Other_Control || bidi || u == 0xfeff)
+            out += u < 0x100 ? QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'))
+                             : QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
 
 SignatureState StateOfSignature(const SignatureCheck& check)
 {
@@ -138,9 +199,13 @@ QStringList ChangesAfterSigning(const SignatureCheck& check)
 QString SignerDistrustText(const SignatureCheck& check)
 {
     QStringList why;
+    if (check.signerProblem != SignerProblem::None)
+        why << SignerText(check.signerProblem);
     if (!check.trusted)
         why << TrustText(check);
-    if (!check.timeStampMatches)
+    if (check.timeStampProblem != TimeStampProblem::None)
+        why << TimeStampText(check);
+    else if (!check.timeStampMatches)
         why << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳不是对这个签名的"));
     return why.join(Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "；")));
 }
@@ -173,13 +238,18 @@ QStringList DescribeSignatureCheck(const SignatureCheck& check)
     }
     lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名者：%1"))
                  .arg(check.signer.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未知）")) : Shown(check.signer));
+    if (check.signerProblem != SignerProblem::None)
+        lines << SignerText(check.signerProblem);
     lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名时间：%1"))
                  .arg(check.signingTime.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未写明）"))
                                                   : TimeText(ParsePdfDate(check.signingTime), check.signingTime));
+    if (!check.reason.isEmpty())
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "原因：%1")).arg(Shown(check.reason));
+    if (!check.location.isEmpty())
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "地点：%1")).arg(Shown(check.location));
     if (!check.timeStampTime.isEmpty())
-        lines << (check.timeStampMatches
-                      ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳：%1"))
-                            .arg(TimeText(ParseAsn1Time(check.timeStampTime), check.timeStampTime))
+        lines << (check.timeStampMatches || check.timeStampProblem != TimeStampProblem::None
+                      ? TimeStampText(check)
                       : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳无效：不是对这个签名的时间戳")));
     lines << (check.digestMatches ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "摘要：一致，签名后所签内容未被改动"))
                                   : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "摘要：不一致，所签内容已被改动或签名无效")));

@@ -17,6 +17,10 @@ namespace vermilion {
 // certificates (the signature reserves room for them in the PDF).
 constexpr qint64 MaxPkcs12Bytes = 1 << 20;
 constexpr qint64 MaxCertificateBytes = 64 * 1024;
+// The most key-derivation rounds of a PKCS#12 file's MAC that are run
+// (about a second for each of the two MAC checks of a load on a desktop);
+// common files use 2,048 to 600,000.
+constexpr qint64 MaxPkcs12Iterations = 10000000;
 
 // Loads OpenSSL's default and legacy providers once (the legacy one reads
 // PKCS#12 files protected with RC2 or other older ciphers).
@@ -24,6 +28,9 @@ void LoadOpenSslProviders();
 
 // An ASN.1 time as "yyyy-MM-dd hh:mm:ss UTC".
 QString AsnTimeText(const ASN1_TIME* time);
+
+// An ASN.1 time as seconds since 1970, or -1.
+qint64 AsnTimeSeconds(const ASN1_TIME* time);
 
 struct BioFree {
     void operator()(BIO* bio) const { BIO_free(bio); }
@@ -45,5 +52,14 @@ using Pkcs12Ptr = std::unique_ptr<PKCS12, Pkcs12Free>;
 using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
 using CmsPtr = std::unique_ptr<CMS_ContentInfo, CmsFree>;
 using X509StorePtr = std::unique_ptr<X509_STORE, X509StoreFree>;
+
+// The trusted roots: the PEM file `caFile` when given (it replaces the
+// system's store), else the system's certificate store; nothing when the
+// file cannot be read.
+X509StorePtr LoadTrustStore(const QString& caFile);
+
+// The text OpenSSL attached to its last queued errors (for example a chain
+// fault's words), else its last error's reason; the queue is emptied.
+QString TakeOpenSslErrorText();
 
 } // namespace vermilion

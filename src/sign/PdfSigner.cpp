@@ -7,7 +7,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -61,10 +60,9 @@ QByteArray Padded(qint64 value)
 SignResult SignPdf(const SignRequest& request)
 {
     const StampRequest& stamp = request.stamp;
-    const QFileInfo source(stamp.sourcePath);
-    const QFileInfo target(stamp.outputPath);
-    if (target.exists() && source.exists() && target.canonicalFilePath() == source.canonicalFilePath())
-        return Failure(FileStampFailure(StampError::OverwritesSource, stamp.outputPath));
+    // What a plain stamp refuses, signing refuses by the same check.
+    if (const std::optional<StampFailure> refused = RefusedStampRequest(stamp))
+        return Failure(*refused);
 
     SignFailure failure;
     const std::unique_ptr<SigningIdentity> identity = SigningIdentity::load(request.p12, request.password, &failure);

@@ -3,15 +3,18 @@
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 find_package(Qt6 REQUIRED COMPONENTS Network)
 add_library(vermilion_sign STATIC
+  sign/CertificateUse.cpp
   sign/CmsSignature.cpp
   sign/OpenSslSupport.cpp
   sign/PdfSigner.cpp
+  sign/RegularFile.cpp
   sign/RevisionAnalysis.cpp
   sign/RevisionChain.cpp
   sign/SignatureVerifier.cpp
   sign/SigningChoice.cpp
   sign/SigningIdentity.cpp
   sign/TimeStampClient.cpp
+  sign/TimeStampToken.cpp
 )
 target_include_directories(vermilion_sign PUBLIC sign)
 target_link_libraries(vermilion_sign PUBLIC vermilion_stamp Qt6::Core Qt6::Network OpenSSL::Crypto PkgConfig::QPDF)

@@ -1,24 +1,29 @@
 #include "SignatureVerifier.h"
 
+#include "CertificateUse.h"
 #include "OpenSslSupport.h"
+#include "RegularFile.h"
 #include "RevisionAnalysis.h"
 #include "SigningIdentity.h"
+#include "TimeStampToken.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFTokenizer.hh>
 
 #include <openssl/cms.h>
 #include <openssl/err.h>
-#include <openssl/pkcs7.h>
-#include <openssl/ts.h>
+#include <openssl/ess.h>
 #include <openssl/x509_vfy.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <exception>
-#include <functional>
 #include <set>
+#include <unistd.h>
 
 namespace vermilion {
 
@@ -26,95 +31,247 @@ namespace {
 
 constexpr int MaxFieldDepth = 32;
 constexpr int MaxSignatures = 1000;
+constexpr int MaxFields = 100000;
+// What is verified: a file of at most 4 GiB.
+constexpr qint64 MaxVerifiedBytes = qint64(4) << 30;
+// The /Contents hex string of one signature, and the rest of its dictionary
+// before and after it.
+constexpr qint64 MaxContentsHex = qint64(16) << 20;
+constexpr qint64 MaxDictionaryPart = qint64(1) << 20;
+
+struct FoundSignature {
+    std::string name;
+    QPDFObjectHandle dict;
+    QPDFObjGen owner; // the indirect object the dictionary is written in
+};
+
+struct Limits {
+    bool tooMany = false;
+    bool tooDeep = false;
+};
 
 void CollectSignatures(QPDFObjectHandle fields, const std::string& prefix, const std::string& inheritedType,
-                       int depth, std::set<QPDFObjGen>& seen,
-                       std::vector<std::pair<std::string, QPDFObjectHandle>>& out)
+                       int depth, std::set<QPDFObjGen>& seen, std::vector<FoundSignature>& out, Limits& limits)
 {
-    if (!fields.isArray() || depth > MaxFieldDepth)
+    if (!fields.isArray())
         return;
-    for (int i = 0; i < fields.getArrayNItems() && int(out.size()) < MaxSignatures && seen.size() < 100000; ++i) {
+    if (depth > MaxFieldDepth) {
+        limits.tooDeep = limits.tooDeep || fields.getArrayNItems() > 0;
+        return;
+    }
+    for (int i = 0; i < fields.getArrayNItems(); ++i) {
+        if (limits.tooMany)
+            return;
         QPDFObjectHandle field = fields.getArrayItem(i);
         if (!field.isDictionary() || (field.isIndirect() && !seen.insert(field.getObjGen()).second))
             continue;
+        if (seen.size() > std::size_t(MaxFields)) {
+            limits.tooMany = true;
+            return;
+        }
         QPDFObjectHandle t = field.getKey("/T");
         std::string name = prefix;
         if (t.isString())
             name = prefix.empty() ? t.getUTF8Value() : prefix + "." + t.getUTF8Value();
         QPDFObjectHandle ft = field.getKey("/FT");
         const std::string type = ft.isName() ? ft.getName() : inheritedType;
-        if (type == "/Sig" && field.getKey("/V").isDictionary())
-            out.push_back({name, field.getKey("/V")});
-        CollectSignatures(field.getKey("/Kids"), name, type, depth + 1, seen, out);
+        QPDFObjectHandle value = field.getKey("/V");
+        if (type == "/Sig" && value.isDictionary()) {
+            if (int(out.size()) >= MaxSignatures) {
+                limits.tooMany = true;
+                return;
+            }
+            const QPDFObjGen owner = value.isIndirect() ? value.getObjGen()
+                : field.isIndirect()                    ? field.getObjGen()
+                                                        : QPDFObjGen();
+            out.push_back({name, value, owner});
+        }
+        CollectSignatures(field.getKey("/Kids"), name, type, depth + 1, seen, out, limits);
     }
 }
 
-// The time of an RFC 3161 token and whether it is over `signature`.
-void ReadTimeStamp(CMS_SignerInfo* signer, SignatureCheck& check)
+QString TextEntry(QPDFObjectHandle dict, const char* key)
+{
+    QPDFObjectHandle value = dict.getKey(key);
+    return value.isString() ? QString::fromStdString(value.getUTF8Value()) : QString();
+}
+
+bool IsHexOrSpace(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ' ' || c == '\n'
+        || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+// The signed ranges of one signature, once they are known to be sound.
+struct SignedRanges {
+    qint64 r[4] = {};
+    qint64 end() const { return r[2] + r[3]; }
+};
+
+// Checks that /ByteRange is tied to this dictionary: the first range starts
+// at 0 and ends at the '<' of its /Contents string, the second starts right
+// after its '>', the gap holds that hex string and nothing else, and the
+// dictionary itself lies inside the signed bytes.
+SignatureProblem CheckRanges(const RegularFile& file, QPDF& pdf, FoundSignature& found,
+                             const std::map<QPDFObjGen, QPDFXRefEntry>& xref, SignedRanges& ranges)
+{
+    QPDFObjectHandle dict = found.dict;
+    QPDFObjectHandle range = dict.getKey("/ByteRange");
+    QPDFObjectHandle contents = dict.getKey("/Contents");
+    if (!contents.isString())
+        return SignatureProblem::NoContents;
+    qint64* r = ranges.r;
+    if (!range.isArray() || range.getArrayNItems() != 4)
+        return SignatureProblem::BadByteRange;
+    for (int i = 0; i < 4; ++i) {
+        QPDFObjectHandle item = range.getArrayItem(i);
+        if (!item.isInteger() || item.getIntValue() < 0 || item.getIntValue() > file.size())
+            return SignatureProblem::BadByteRange;
+        r[i] = item.getIntValue();
+    }
+    // Each value is at most the file's size (4 GiB): the sums cannot overflow.
+    if (r[0] != 0 || r[1] + 2 > r[2] || r[2] + r[3] > file.size())
+        return SignatureProblem::BadByteRange;
+
+    // The dictionary is read from the file itself (not from a compressed
+    // object stream), so its offsets are the file's.
+    const auto entry = xref.find(found.owner);
+    if (found.owner.getObj() == 0 || entry == xref.end() || entry->second.getType() != 1)
+        return SignatureProblem::RangeNotContents;
+    if (contents.getParsedOffset() != r[1])
+        return SignatureProblem::RangeNotContents;
+    if (r[2] - r[1] > MaxContentsHex + 2)
+        return SignatureProblem::GapNotContents;
+    const QByteArray gap = file.readAt(r[1], r[2] - r[1]);
+    if (gap.size() != r[2] - r[1] || !gap.startsWith('<') || !gap.endsWith('>'))
+        return SignatureProblem::RangeNotContents;
+    for (qsizetype i = 1; i + 1 < gap.size(); ++i) {
+        if (!IsHexOrSpace(gap[i]))
+            return SignatureProblem::GapNotContents;
+    }
+    QByteArray digits = gap.mid(1, gap.size() - 2);
+    digits.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "").replace('\f', "").replace('\0', "");
+    if (digits.size() % 2)
+        digits.append('0');
+    const std::string value = contents.getStringValue();
+    if (QByteArray::fromHex(digits) != QByteArray(value.data(), qsizetype(value.size())))
+        return SignatureProblem::GapNotContents;
+
+    // The dictionary, from its "<<" to its ">>", lies in the signed bytes.
+    const qint64 start = dict.getParsedOffset();
+    if (start < 0 || start >= r[1] || r[1] - start > MaxDictionaryPart)
+        return SignatureProblem::DictionaryNotSigned;
+    const qint64 windowEnd = std::min(ranges.end(), r[2] + MaxDictionaryPart);
+    const QByteArray window = file.readAt(start, windowEnd - start);
+    auto input = std::make_shared<BufferInputSource>("signature dictionary", window.toStdString());
+    QPDFTokenizer tokenizer;
+    bool empty = false;
+    QPDFObjectHandle reread;
+    try {
+        reread = QPDFObjectHandle::parse(input, "signature dictionary", tokenizer, empty, nullptr, &pdf);
+    } catch (const std::exception&) {
+        return SignatureProblem::DictionaryNotSigned;
+    }
+    const qint64 end = start + input->tell();
+    if (empty || !reread.isDictionary() || !reread.getKey("/ByteRange").isArray() || end > windowEnd || end <= r[2])
+        return SignatureProblem::DictionaryNotSigned;
+    return SignatureProblem::None;
+}
+
+// The SignerInfo's signed attribute `nid` as the DER of its one value, or empty.
+QByteArray SignedAttributeDer(CMS_SignerInfo* signer, int nid, int type)
+{
+    const int index = CMS_signed_get_attr_by_NID(signer, nid, -1);
+    if (index < 0 || CMS_signed_get_attr_by_NID(signer, nid, index) >= 0)
+        return {};
+    X509_ATTRIBUTE* attribute = CMS_signed_get_attr(signer, index);
+    if (X509_ATTRIBUTE_count(attribute) != 1)
+        return {};
+    ASN1_TYPE* value = X509_ATTRIBUTE_get0_type(attribute, 0);
+    if (!value || value->type != type)
+        return {};
+    const ASN1_STRING* string = value->value.asn1_string;
+    return QByteArray(reinterpret_cast<const char*>(ASN1_STRING_get0_data(string)), ASN1_STRING_length(string));
+}
+
+// Whether the ESS signing-certificate attribute (v2, or v1) names `signer`.
+SignerProblem CheckSigningCertificate(CMS_SignerInfo* info, X509* signer, STACK_OF(X509)* others)
+{
+    const QByteArray v2 = SignedAttributeDer(info, NID_id_smime_aa_signingCertificateV2, V_ASN1_SEQUENCE);
+    const QByteArray v1 = SignedAttributeDer(info, NID_id_smime_aa_signingCertificate, V_ASN1_SEQUENCE);
+    if (v2.isEmpty() && v1.isEmpty())
+        return SignerProblem::NoSigningCertificateAttribute;
+    ESS_SIGNING_CERT_V2* ssv2 = nullptr;
+    ESS_SIGNING_CERT* ss = nullptr;
+    bool readable = true;
+    if (!v2.isEmpty()) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(v2.constData());
+        ssv2 = d2i_ESS_SIGNING_CERT_V2(nullptr, &p, long(v2.size()));
+        readable = ssv2 != nullptr;
+    }
+    if (!v1.isEmpty()) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(v1.constData());
+        ss = d2i_ESS_SIGNING_CERT(nullptr, &p, long(v1.size()));
+        readable = readable && ss != nullptr;
+    }
+    // The first certificate named must be the signer; others may be any of the chain.
+    STACK_OF(X509)* chain = sk_X509_new_null();
+    sk_X509_push(chain, signer);
+    for (int i = 0; others && i < sk_X509_num(others); ++i) {
+        if (sk_X509_value(others, i) != signer)
+            sk_X509_push(chain, sk_X509_value(others, i));
+    }
+    const bool names = readable && OSSL_ESS_check_signing_certs(ss, ssv2, chain, 1) == 1;
+    sk_X509_free(chain);
+    ESS_SIGNING_CERT_V2_free(ssv2);
+    ESS_SIGNING_CERT_free(ss);
+    ERR_clear_error();
+    return names ? SignerProblem::None : SignerProblem::SigningCertificateMismatch;
+}
+
+// The time-stamp token of the signature (an unsigned attribute), if any.
+void CheckTimeStamp(CMS_SignerInfo* signer, X509_STORE* store, SignatureCheck& check, qint64* trustedTime)
 {
     const int index = CMS_unsigned_get_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, -1);
     if (index < 0)
         return;
-    ASN1_TYPE* value = X509_ATTRIBUTE_get0_type(CMS_unsigned_get_attr(signer, index), 0);
-    check.timeStampMatches = false;
     check.timeStampTime = QStringLiteral("?");
-    if (!value || value->type != V_ASN1_SEQUENCE)
+    check.timeStampMatches = false;
+    check.timeStampProblem = TimeStampProblem::Unreadable;
+    X509_ATTRIBUTE* attribute = CMS_unsigned_get_attr(signer, index);
+    ASN1_TYPE* value = X509_ATTRIBUTE_count(attribute) == 1 ? X509_ATTRIBUTE_get0_type(attribute, 0) : nullptr;
+    if (!value || value->type != V_ASN1_SEQUENCE
+        || CMS_unsigned_get_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, index) >= 0)
         return;
-    const unsigned char* p = value->value.sequence->data;
-    PKCS7* token = d2i_PKCS7(nullptr, &p, value->value.sequence->length);
-    if (!token)
-        return;
-    TS_TST_INFO* info = PKCS7_to_TS_TST_INFO(token);
-    if (info) {
-        check.timeStampTime = AsnTimeText(TS_TST_INFO_get_time(info));
-        ASN1_OCTET_STRING* imprint = TS_MSG_IMPRINT_get_msg(TS_TST_INFO_get_msg_imprint(info));
-        ASN1_OCTET_STRING* signature = CMS_SignerInfo_get0_signature(signer);
-        const QByteArray digest = QCryptographicHash::hash(
-            QByteArray(reinterpret_cast<const char*>(ASN1_STRING_get0_data(signature)), ASN1_STRING_length(signature)),
-            QCryptographicHash::Sha256);
-        check.timeStampMatches = imprint
-            && QByteArray(reinterpret_cast<const char*>(ASN1_STRING_get0_data(imprint)), ASN1_STRING_length(imprint))
-                == digest;
-        TS_TST_INFO_free(info);
-    }
-    PKCS7_free(token);
+    const QByteArray token(reinterpret_cast<const char*>(value->value.sequence->data), value->value.sequence->length);
+    const ASN1_OCTET_STRING* signature = CMS_SignerInfo_get0_signature(signer);
+    const TimeStampVerdict verdict = CheckTimeStampToken(token, store, [signature](const EVP_MD* md) {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (!md
+            || EVP_Digest(ASN1_STRING_get0_data(signature), std::size_t(ASN1_STRING_length(signature)), digest,
+                          &length, md, nullptr)
+                != 1)
+            return QByteArray();
+        return QByteArray(reinterpret_cast<const char*>(digest), int(length));
+    });
+    if (!verdict.timeText.isEmpty())
+        check.timeStampTime = verdict.timeText;
+    check.timeStampProblem = verdict.problem;
+    check.timeStampDetail = verdict.detail;
+    check.timeStampMatches = verdict.problem != TimeStampProblem::ImprintMismatch
+        && verdict.problem != TimeStampProblem::Unreadable && verdict.problem != TimeStampProblem::WeakDigest;
+    if (verdict.problem == TimeStampProblem::None)
+        *trustedTime = verdict.seconds;
 }
 
-void CheckSignature(const QByteArray& file, QPDFObjectHandle dict, const QString& caFile, SignatureCheck& check)
+void CheckCms(const RegularFile& file, const SignedRanges& ranges, const std::string& der, X509_STORE* store,
+              const QString& caFile, SignatureCheck& check)
 {
-    QPDFObjectHandle m = dict.getKey("/M");
-    if (m.isString())
-        check.signingTime = QString::fromStdString(m.getUTF8Value());
-    QPDFObjectHandle range = dict.getKey("/ByteRange");
-    QPDFObjectHandle contents = dict.getKey("/Contents");
-    if (!contents.isString()) {
-        check.problem = SignatureProblem::NoContents;
-        return;
-    }
-    qint64 r[4] = {};
-    bool rangeOk = range.isArray() && range.getArrayNItems() == 4;
-    for (int i = 0; rangeOk && i < 4; ++i) {
-        QPDFObjectHandle item = range.getArrayItem(i);
-        rangeOk = item.isInteger() && item.getIntValue() >= 0 && item.getIntValue() <= file.size();
-        if (rangeOk)
-            r[i] = item.getIntValue();
-    }
-    rangeOk = rangeOk && r[0] == 0 && r[1] <= r[2] && r[2] + r[3] <= file.size();
-    if (!rangeOk) {
-        check.problem = SignatureProblem::BadByteRange;
-        return;
-    }
-    const qint64 end = r[2] + r[3];
-    check.coversWholeFile = end == file.size();
-    check.appendedBytes = file.size() - end;
-
-    LoadOpenSslProviders();
-    const std::string der = contents.getStringValue();
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
     CmsPtr cms(d2i_CMS_ContentInfo(nullptr, &p, long(der.size())));
-    if (!cms) {
+    if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed) {
         check.problem = SignatureProblem::NotCms;
-        ERR_clear_error();
         return;
     }
     STACK_OF(CMS_SignerInfo)* signers = CMS_get0_SignerInfos(cms.get());
@@ -122,47 +279,133 @@ void CheckSignature(const QByteArray& file, QPDFObjectHandle dict, const QString
         check.problem = SignatureProblem::NotOneSigner;
         return;
     }
-    QByteArray data = file.left(qsizetype(r[1]));
-    data.append(file.constData() + r[2], qsizetype(r[3]));
-    BioPtr in(BIO_new_mem_buf(data.constData(), int(data.size())));
-    check.digestMatches = CMS_verify(cms.get(), nullptr, nullptr, in.get(), nullptr,
-                                     CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY)
-        == 1;
-    ERR_clear_error();
     CMS_SignerInfo* signer = sk_CMS_SignerInfo_value(signers, 0);
+    X509_ALGOR* digestAlgorithm = nullptr;
+    X509_ALGOR* signatureAlgorithm = nullptr;
+    CMS_SignerInfo_get0_algs(signer, nullptr, nullptr, &digestAlgorithm, &signatureAlgorithm);
+    const ASN1_OBJECT* object = nullptr;
+    X509_ALGOR_get0(&object, nullptr, nullptr, digestAlgorithm);
+    const int digestNid = OBJ_obj2nid(object);
+    X509_ALGOR_get0(&object, nullptr, nullptr, signatureAlgorithm);
+    if (!IsAcceptedDigest(digestNid) || !IsAcceptedSignatureAlgorithm(OBJ_obj2nid(object))) {
+        check.problem = SignatureProblem::WeakDigest;
+        return;
+    }
+    if (CMS_signed_get_attr_count(signer) <= 0) {
+        check.problem = SignatureProblem::NoSignedAttributes;
+        return;
+    }
+    const QByteArray messageDigest = SignedAttributeDer(signer, NID_pkcs9_messageDigest, V_ASN1_OCTET_STRING);
+
+    // The signed bytes, hashed as they are read.
+    const EVP_MD* md = EVP_get_digestbynid(digestNid);
+    MdCtxPtr context(EVP_MD_CTX_new());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    auto update = [&context](const char* data, qint64 n) { EVP_DigestUpdate(context.get(), data, std::size_t(n)); };
+    const bool hashed = md && context && EVP_DigestInit_ex(context.get(), md, nullptr) == 1
+        && file.stream(ranges.r[0], ranges.r[1], update) && file.stream(ranges.r[2], ranges.r[3], update)
+        && EVP_DigestFinal_ex(context.get(), digest, &digestLength) == 1;
+    if (!hashed) {
+        check.problem = SignatureProblem::Unreadable;
+        return;
+    }
+    const bool digestOk = !messageDigest.isEmpty()
+        && messageDigest == QByteArray(reinterpret_cast<const char*>(digest), int(digestLength));
+
+    // The signer is the certificate the signature value verifies with, of
+    // those the SignerIdentifier matches (not merely the first of them).
     STACK_OF(X509)* certificates = CMS_get1_certs(cms.get());
     X509* signerCert = nullptr;
-    for (int i = 0; certificates && i < sk_X509_num(certificates); ++i) {
-        if (CMS_SignerInfo_cert_cmp(signer, sk_X509_value(certificates, i)) == 0)
-            signerCert = sk_X509_value(certificates, i);
+    for (int i = 0; certificates && i < sk_X509_num(certificates) && !signerCert; ++i) {
+        X509* candidate = sk_X509_value(certificates, i);
+        if (CMS_SignerInfo_cert_cmp(signer, candidate) != 0)
+            continue;
+        CMS_SignerInfo_set1_signer_cert(signer, candidate);
+        if (CMS_SignerInfo_verify(signer) == 1)
+            signerCert = candidate;
     }
+    CMS_SignerInfo_set1_signer_cert(signer, nullptr);
+    ERR_clear_error();
+    check.digestMatches = digestOk && signerCert;
     check.signer = CertificateSubjectName(signerCert);
-    ReadTimeStamp(signer, check);
+
+    qint64 trustedTime = -1;
+    CheckTimeStamp(signer, store, check, &trustedTime);
     if (!signerCert) {
         check.trustProblem = TrustProblem::NoSignerCertificate;
-    } else {
-        X509StorePtr store(X509_STORE_new());
-        const bool loaded = caFile.isEmpty()
-            ? X509_STORE_set_default_paths(store.get()) == 1
-            : X509_STORE_load_file(store.get(), QFile::encodeName(caFile).constData()) == 1;
-        if (!loaded) {
-            check.trustProblem = TrustProblem::TrustStoreUnreadable;
-            check.trustDetail = caFile;
-        } else {
-            X509_STORE_CTX* context = X509_STORE_CTX_new();
-            if (context && X509_STORE_CTX_init(context, store.get(), signerCert, certificates) == 1) {
-                check.trusted = X509_verify_cert(context) == 1;
-                if (!check.trusted) {
-                    check.trustProblem = TrustProblem::Chain;
-                    check.trustDetail
-                        = QString::fromUtf8(X509_verify_cert_error_string(X509_STORE_CTX_get_error(context)));
-                }
-            }
-            X509_STORE_CTX_free(context);
+        sk_X509_pop_free(certificates, X509_free);
+        return;
+    }
+    check.signerProblem = CheckSigningCertificate(signer, signerCert, certificates);
+    if (check.signerProblem == SignerProblem::None) {
+        switch (DocumentSigningUse(signerCert)) {
+        case CertificateUse::Allowed: break;
+        case CertificateUse::NoSigningKeyUsage: check.signerProblem = SignerProblem::KeyUsage; break;
+        case CertificateUse::NoDocumentSigningUsage: check.signerProblem = SignerProblem::ExtendedKeyUsage; break;
         }
+    }
+
+    // The signer's chain, at the trusted time if there is one, else now.
+    if (!store) {
+        check.trustProblem = TrustProblem::TrustStoreUnreadable;
+        check.trustDetail = caFile;
+    } else {
+        X509_STORE_CTX* chain = X509_STORE_CTX_new();
+        if (chain && X509_STORE_CTX_init(chain, store, signerCert, certificates) == 1) {
+            if (trustedTime >= 0) {
+                X509_STORE_CTX_set_time(chain, 0, time_t(trustedTime));
+                check.trustedAtTimeStamp = true;
+            }
+            check.trusted = X509_verify_cert(chain) == 1;
+            if (!check.trusted) {
+                check.trustProblem = TrustProblem::Chain;
+                check.chainError = X509_STORE_CTX_get_error(chain);
+                check.trustDetail = QString::fromUtf8(X509_verify_cert_error_string(check.chainError));
+            }
+        }
+        X509_STORE_CTX_free(chain);
     }
     sk_X509_pop_free(certificates, X509_free);
     ERR_clear_error();
+}
+
+// Ranges of different signatures nest in the order of the revisions they
+// sign: each later signature's left-out string lies after every earlier
+// signature's signed bytes.
+void CheckNesting(std::vector<SignatureCheck>& checks, const std::vector<std::optional<SignedRanges>>& ranges)
+{
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        if (ranges[i])
+            order.push_back(i);
+    }
+    std::sort(order.begin(), order.end(),
+              [&ranges](std::size_t a, std::size_t b) { return ranges[a]->end() < ranges[b]->end(); });
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        const SignedRanges& earlier = *ranges[order[k - 1]];
+        const SignedRanges& later = *ranges[order[k]];
+        if (earlier.end() >= later.end() || earlier.end() > later.r[1]) {
+            checks[order[k]].problem = SignatureProblem::RangesNotNested;
+            if (earlier.end() == later.end())
+                checks[order[k - 1]].problem = SignatureProblem::RangesNotNested;
+        }
+    }
+}
+
+SignFailure FileFailure(FileRefusal refusal, const QString& path)
+{
+    switch (refusal) {
+    case FileRefusal::NotFile: return PathSignFailure(SignError::VerifyNotFile, path);
+    case FileRefusal::TooLarge: {
+        SignFailure failure = PathSignFailure(SignError::VerifyTooLarge, path);
+        failure.limit = MaxVerifiedBytes >> 30;
+        return failure;
+    }
+    case FileRefusal::None:
+    case FileRefusal::Unreadable: break;
+    }
+    return PathSignFailure(SignError::VerifyUnreadable, path);
 }
 
 } // namespace
@@ -170,36 +413,70 @@ void CheckSignature(const QByteArray& file, QPDFObjectHandle dict, const QString
 VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
 {
     VerifyResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.failure = PathSignFailure(SignError::VerifyUnreadable, path);
+    RegularFile file;
+    FileRefusal refusal = FileRefusal::None;
+    if (!file.open(path, MaxVerifiedBytes, &refusal)) {
+        result.failure = FileFailure(refusal, path);
         return result;
     }
-    const QByteArray bytes = file.readAll();
+    LoadOpenSslProviders();
+    const X509StorePtr store = LoadTrustStore(caFile);
     try {
+        // qpdf reads the objects it needs from the open file, not a copy of it.
+        const int copy = ::dup(file.descriptor());
+        std::FILE* stream = copy >= 0 ? ::fdopen(copy, "rb") : nullptr;
+        if (!stream) {
+            if (copy >= 0)
+                ::close(copy);
+            result.failure = PathSignFailure(SignError::VerifyUnreadable, path);
+            return result;
+        }
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile(QFile::encodeName(path).constData(), bytes.constData(), std::size_t(bytes.size()));
+        pdf.processFile(QFile::encodeName(path).constData(), stream, true);
         result.isPdf = true;
-        std::vector<std::pair<std::string, QPDFObjectHandle>> found;
+        std::vector<FoundSignature> found;
         std::set<QPDFObjGen> seen;
+        Limits limits;
         QPDFObjectHandle form = pdf.getRoot().getKey("/AcroForm");
         if (form.isDictionary())
-            CollectSignatures(form.getKey("/Fields"), std::string(), std::string(), 0, seen, found);
-        for (auto& [name, dict] : found) {
+            CollectSignatures(form.getKey("/Fields"), std::string(), std::string(), 0, seen, found, limits);
+        if (limits.tooMany || limits.tooDeep) {
+            result.incomplete = true;
+            result.failure = limits.tooMany ? LimitSignFailure(SignError::VerifyTooManySignatures, MaxSignatures)
+                                            : LimitSignFailure(SignError::VerifyFieldsTooDeep, MaxFieldDepth);
+        }
+        const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
+        std::vector<std::optional<SignedRanges>> ranges;
+        for (FoundSignature& signature : found) {
             SignatureCheck check;
-            check.field = QString::fromStdString(name);
+            check.field = QString::fromStdString(signature.name);
+            std::optional<SignedRanges> signedRanges;
             try {
-                CheckSignature(bytes, dict, caFile, check);
+                check.signingTime = TextEntry(signature.dict, "/M");
+                check.reason = TextEntry(signature.dict, "/Reason");
+                check.location = TextEntry(signature.dict, "/Location");
+                SignedRanges candidate;
+                check.problem = CheckRanges(file, pdf, signature, xref, candidate);
+                if (check.problem == SignatureProblem::None) {
+                    signedRanges = candidate;
+                    check.coversWholeFile = candidate.end() == file.size();
+                    check.appendedBytes = file.size() - candidate.end();
+                    CheckCms(file, candidate, signature.dict.getKey("/Contents").getStringValue(), store.get(), caFile,
+                             check);
+                }
             } catch (const std::exception&) {
                 check.problem = SignatureProblem::Unreadable;
             }
+            ERR_clear_error();
+            ranges.push_back(signedRanges);
             result.signatures.push_back(check);
         }
+        CheckNesting(result.signatures, ranges);
         // What was appended after each signature, by the rules of what may change.
         std::vector<std::int64_t> signedEnds;
-        for (auto& entry : found)
-            signedEnds.push_back(SignedRangeEnd(entry.second));
+        for (FoundSignature& signature : found)
+            signedEnds.push_back(SignedRangeEnd(signature.dict));
         const RevisionVerdict verdict = AnalyseRevisions(path, signedEnds);
         for (std::size_t i = 0; i < result.signatures.size(); ++i) {
             result.signatures[i].laterChanges = verdict.changesAfter[i];
@@ -207,6 +484,8 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
         }
     } catch (const std::exception&) {
         result.isPdf = false;
+        result.incomplete = false;
+        result.signatures.clear();
         result.failure = PathSignFailure(SignError::VerifyNotPdf, path);
     }
     return result;
@@ -214,7 +493,7 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
 
 bool AllSignaturesPass(const VerifyResult& result)
 {
-    if (result.signatures.empty())
+    if (result.signatures.empty() || result.incomplete || !result.isPdf)
         return false;
     for (const SignatureCheck& check : result.signatures) {
         if (!SignatureCheckPasses(check))

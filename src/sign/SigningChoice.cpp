@@ -2,9 +2,8 @@
 
 #include "OpenSslSupport.h"
 #include "PdfSigner.h"
+#include "RegularFile.h"
 #include "TimeStampClient.h"
-
-#include <QFile>
 
 #include <openssl/crypto.h>
 
@@ -25,20 +24,33 @@ SignResult SignWithChoice(const StampRequest& request, const SigningChoice& choi
 {
     SignRequest sign;
     sign.stamp = request;
-    QFile p12(choice.p12Path);
-    if (!p12.open(QIODevice::ReadOnly)) {
+    // A regular file of bounded size: a FIFO or device never blocks or
+    // pours out bytes.
+    FileRefusal refusal = FileRefusal::None;
+    std::optional<QByteArray> p12 = ReadRegularFile(choice.p12Path, MaxPkcs12Bytes, &refusal);
+    if (!p12) {
         Wipe(password);
         SignResult result;
-        result.failure = PathSignFailure(SignError::CertificateUnreadable, choice.p12Path);
+        switch (refusal) {
+        case FileRefusal::NotFile:
+            result.failure = PathSignFailure(SignError::CertificateNotFile, choice.p12Path);
+            break;
+        case FileRefusal::TooLarge:
+            result.failure = LimitSignFailure(SignError::CertificateFileTooLarge, MaxPkcs12Bytes / 1024);
+            break;
+        case FileRefusal::None:
+        case FileRefusal::Unreadable:
+            result.failure = PathSignFailure(SignError::CertificateUnreadable, choice.p12Path);
+            break;
+        }
         return result;
     }
-    // One byte more than a PKCS#12 file may have, so that a larger one is refused.
-    sign.p12 = p12.read(MaxPkcs12Bytes + 1);
+    sign.p12 = std::move(*p12);
     sign.password = std::move(password);
     sign.reason = choice.reason;
     sign.location = choice.location;
     if (!choice.tsaUrl.isEmpty())
-        sign.timeStamp = HttpTimeStampSource(choice.tsaUrl);
+        sign.timeStamp = HttpTimeStampSource(choice.tsaUrl, 10000, choice.caFile);
     const SignResult result = SignPdf(sign);
     Wipe(sign.password);
     return result;

@@ -14,6 +14,7 @@ struct SigningChoice {
     QString reason;
     QString location;
     QString tsaUrl; // empty: no time stamp
+    QString caFile; // trusted roots (PEM) for the authority's token; empty: the system's store
 };
 
 // Stamps as `request` says and signs with the chosen certificate: reads the

@@ -1,7 +1,7 @@
 #include "SigningIdentity.h"
 
+#include "CertificateUse.h"
 #include "OpenSslSupport.h"
-
 
 #include <openssl/bio.h>
 #include <openssl/crypto.h>
@@ -76,6 +76,13 @@ std::unique_ptr<SigningIdentity> SigningIdentity::load(const QByteArray& p12Byte
     Pkcs12Ptr p12(d2i_PKCS12_bio(in.get(), nullptr));
     if (!p12)
         return fail(SignError::NotPkcs12);
+    // A file may ask for any number of key-derivation rounds: beyond what
+    // takes a few seconds it is refused before any round is run.
+    const ASN1_INTEGER* iterations = nullptr;
+    PKCS12_get0_mac(nullptr, nullptr, nullptr, &iterations, p12.get());
+    int64_t rounds = 1;
+    if (iterations && (ASN1_INTEGER_get_int64(&rounds, iterations) != 1 || rounds > MaxPkcs12Iterations))
+        return fail(LimitSignFailure(SignError::TooManyIterations, MaxPkcs12Iterations));
     // The password is kept only as long as it is needed.
     QByteArray secret = password;
     const bool macOk = PKCS12_mac_present(p12.get())
@@ -133,10 +140,12 @@ bool SigningIdentity::usableAt(const QDateTime& when, SignFailure* failure) cons
         return fail(TimeFailure(SignError::NotYetValid, X509_get0_notBefore(m_certificate)));
     if (X509_cmp_time(X509_get0_notAfter(m_certificate), &now) < 0)
         return fail(TimeFailure(SignError::Expired, X509_get0_notAfter(m_certificate)));
-    // With no key usage the certificate may be used for anything.
-    if ((X509_get_extension_flags(m_certificate) & EXFLAG_KUSAGE)
-        && !(X509_get_key_usage(m_certificate) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)))
-        return fail(SignError::NoSigningKeyUsage);
+    // The same rule as for the signatures we check.
+    switch (DocumentSigningUse(m_certificate)) {
+    case CertificateUse::Allowed: break;
+    case CertificateUse::NoSigningKeyUsage: return fail(SignError::NoSigningKeyUsage);
+    case CertificateUse::NoDocumentSigningUsage: return fail(SignError::NoDocumentSigningUsage);
+    }
     if (X509_check_private_key(m_certificate, m_key) != 1)
         return fail(SignError::KeyMismatch);
     // A trial signature, checked with the certificate's public key.

@@ -1,6 +1,7 @@
 #include "TimeStampClient.h"
 
 #include "OpenSslSupport.h"
+#include "TimeStampToken.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -60,7 +61,7 @@ QByteArray BuildRequest(const QByteArray& digest, quint64 nonceValue)
 }
 
 std::optional<QByteArray> ReadAnswer(const QByteArray& answer, const QByteArray& digest, quint64 nonceValue,
-                                     SignFailure* failure)
+                                     const QString& caFile, SignFailure* failure)
 {
     auto fail = [&](const SignFailure& why) -> std::optional<QByteArray> {
         *failure = why;
@@ -92,14 +93,35 @@ std::optional<QByteArray> ReadAnswer(const QByteArray& answer, const QByteArray&
         return fail(SignError::TimeStampMissing);
     QByteArray out(reinterpret_cast<const char*>(der), length);
     OPENSSL_free(der);
+
+    // The token itself, checked as a verifier will check it.
+    const X509StorePtr store = LoadTrustStore(caFile);
+    if (!store)
+        return fail(PathSignFailure(SignError::TrustStoreUnreadable, caFile));
+    const TimeStampVerdict verdict = CheckTimeStampToken(out, store.get(), [&digest](const EVP_MD* md) {
+        return md && EVP_MD_get_type(md) == NID_sha256 ? digest : QByteArray();
+    });
+    switch (verdict.problem) {
+    case TimeStampProblem::None: break;
+    case TimeStampProblem::Unreadable: return fail(SignError::TimeStampMissing);
+    case TimeStampProblem::WeakDigest: return fail(SignError::TimeStampWeakDigest);
+    case TimeStampProblem::ImprintMismatch: return fail(SignError::TimeStampWrongDigest);
+    case TimeStampProblem::BadSignature: return fail(SignError::TimeStampBadSignature);
+    case TimeStampProblem::NoTimeStampingUsage: return fail(SignError::TimeStampNoTimeStampingUsage);
+    case TimeStampProblem::Untrusted: {
+        SignFailure why(SignError::TimeStampUntrusted);
+        why.detail = verdict.detail;
+        return fail(why);
+    }
+    }
     return out;
 }
 
 } // namespace
 
-TimeStampSource HttpTimeStampSource(const QString& url, int timeoutMs)
+TimeStampSource HttpTimeStampSource(const QString& url, int timeoutMs, const QString& caFile)
 {
-    return [url, timeoutMs](const QByteArray& digest, SignFailure* failure) -> std::optional<QByteArray> {
+    return [url, timeoutMs, caFile](const QByteArray& digest, SignFailure* failure) -> std::optional<QByteArray> {
         LoadOpenSslProviders();
         const QUrl address(url);
         if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))) {
@@ -117,23 +139,41 @@ TimeStampSource HttpTimeStampSource(const QString& url, int timeoutMs)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/timestamp-query"));
         request.setTransferTimeout(timeoutMs);
         QNetworkReply* reply = network.post(request, body);
+        // The answer is taken as it arrives, through a small buffer, and
+        // cut off as soon as it passes the bound.
+        reply->setReadBufferSize(64 * 1024);
+        QByteArray answer;
+        bool tooLarge = false;
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, reply, &QNetworkReply::abort);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-            if (received > MaxAnswerBytes)
+        auto take = [reply, &answer, &tooLarge] {
+            if (tooLarge)
+                return;
+            answer += reply->read(MaxAnswerBytes + 1 - answer.size());
+            if (answer.size() > MaxAnswerBytes || reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxAnswerBytes) {
+                tooLarge = true;
+                answer.clear();
                 reply->abort();
-        });
+            }
+        };
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, take);
         timer.start(timeoutMs);
         if (!reply->isFinished())
             loop.exec();
         const bool timedOut = !timer.isActive();
-        const QByteArray answer = reply->isOpen() ? reply->read(MaxAnswerBytes + 1) : QByteArray();
+        if (reply->isOpen())
+            take();
         const QNetworkReply::NetworkError networkError = reply->error();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         reply->deleteLater();
+        if (tooLarge) {
+            *failure = SignError::TimeStampAnswerTooLarge;
+            return std::nullopt;
+        }
         if (timedOut) {
             *failure = PathSignFailure(SignError::TimeStampTimeout, url);
             failure->limit = timeoutMs / 1000;
@@ -143,11 +183,7 @@ TimeStampSource HttpTimeStampSource(const QString& url, int timeoutMs)
             *failure = StatusFailure(SignError::TimeStampHttp, url, status);
             return std::nullopt;
         }
-        if (answer.size() > MaxAnswerBytes) {
-            *failure = SignError::TimeStampAnswerTooLarge;
-            return std::nullopt;
-        }
-        return ReadAnswer(answer, digest, nonce, failure);
+        return ReadAnswer(answer, digest, nonce, caFile, failure);
     };
 }
 

@@ -63,21 +63,28 @@ bool IsSameFile(const QString& first, const QString& second)
         && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-StampResult StampPdf(const StampRequest& request)
+std::optional<StampFailure> RefusedStampRequest(const StampRequest& request)
 {
     if (request.pages.empty())
-        return Failure(StampError::NoPagesChosen);
+        return StampFailure(StampError::NoPagesChosen);
     if (!(request.sealSizeMm.width() > 0) || !(request.sealSizeMm.height() > 0)
         || !std::isfinite(request.sealSizeMm.width()) || !std::isfinite(request.sealSizeMm.height()))
-        return Failure(StampError::InvalidSealSize);
+        return StampFailure(StampError::InvalidSealSize);
     if (!std::isfinite(request.centreMm.x()) || !std::isfinite(request.centreMm.y()))
-        return Failure(StampError::InvalidCentre);
+        return StampFailure(StampError::InvalidCentre);
     if (QFileInfo(request.outputPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
-        return Failure(FileStampFailure(StampError::OutputNotPdf, request.outputPath));
+        return FileStampFailure(StampError::OutputNotPdf, request.outputPath);
     // The same file under another name (a hard link, a bind mount, a
     // symbolic link) is the source too.
     if (IsSameFile(request.sourcePath, request.outputPath))
-        return Failure(FileStampFailure(StampError::OverwritesSource, request.outputPath));
+        return FileStampFailure(StampError::OverwritesSource, request.outputPath);
+    return std::nullopt;
+}
+
+StampResult StampPdf(const StampRequest& request)
+{
+    if (const std::optional<StampFailure> refused = RefusedStampRequest(request))
+        return Failure(*refused);
 
     QByteArray written;
     try {

@@ -56,6 +56,12 @@ int PdfPageCount(const QString& path, StampFailure* failure = nullptr);
 // they reach it.
 bool IsSameFile(const QString& first, const QString& second);
 
+// Why a stamping request is refused before anything is read: no pages, a
+// seal size or centre that is not a finite number, an output name not
+// ending in .pdf, or an output that is the source under any name (a hard
+// link included). Stamping and signing refuse through this one check.
+std::optional<StampFailure> RefusedStampRequest(const StampRequest& request);
+
 // Writes the source PDF with the seal added on the chosen pages to the
 // output path: the seal is one form XObject placed with its matrix on each
 // page, so the document's text, links, forms and structure stay; the ink is
