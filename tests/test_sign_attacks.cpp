@@ -346,7 +346,7 @@ private slots:
         QTest::addColumn<QString>("attack");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("words");
-        QTest::newRow("our own signature") << "none" << 0 << QStringLiteral("签名 1：有效");
+        QTest::newRow("our own signature") << "none" << 0 << QStringLiteral("签名 1：完好，签名者可信");
         QTest::newRow("document-signing usage") << "docsign" << 0 << QStringLiteral("Zhao Liu");
         QTest::newRow("twin certificate first, the real one second")
             << "twin" << 1 << QStringLiteral("不可信");
@@ -365,7 +365,7 @@ private slots:
         QTest::newRow("MD5 digest") << "md5" << 1 << QStringLiteral("MD5 或 SHA-1");
         QTest::newRow("SHA-1 digest") << "sha1" << 1 << QStringLiteral("MD5 或 SHA-1");
         QTest::newRow("no signing-certificate attribute") << "noEss" << 1 << QStringLiteral("缺少 ESS");
-        QTest::newRow("openssl cms with CAdES attributes") << "opensslCades" << 0 << QStringLiteral("签名 1：有效");
+        QTest::newRow("openssl cms with CAdES attributes") << "opensslCades" << 0 << QStringLiteral("签名 1：完好，签名者可信");
         QTest::newRow("escape characters in the reason") << "escapes" << 0 << QStringLiteral("\\x1b[2K");
         QTest::newRow("no signature") << "unsigned" << 1 << QStringLiteral("没有数字签名");
         QTest::newRow("1001 signatures") << "tooMany" << 2 << QStringLiteral("多于 1000 个");
@@ -422,7 +422,7 @@ private slots:
                                                    QStringLiteral("-certfile"), Path("root.pem")}));
         } else if (attack == QLatin1String("escapes")) {
             SignRequest request = Request(Path("doc.pdf"), file, QStringLiteral("signer.p12"));
-            request.reason = QStringLiteral("\x1b[2K\r签名 1：有效");
+            request.reason = QStringLiteral("\x1b[2K\r签名 1：完好，签名者可信");
             QVERIFY(SignPdf(request).ok);
         } else if (attack == QLatin1String("unsigned")) {
             bytes = ReadAll(Path("doc.pdf"));
@@ -448,7 +448,7 @@ private slots:
         // Nothing read from the file reaches the terminal as a control character.
         QVERIFY(!ran.out.contains(QChar(0x1b)) && !ran.out.contains(QLatin1Char('\r')));
         if (code != 0)
-            QVERIFY(!ran.out.contains(QStringLiteral("：有效")));
+            QVERIFY(!ran.out.contains(QStringLiteral("：完好，签名者可信")));
         if (attack == QLatin1String("past2GiB") || attack == QLatin1String("fifo"))
             QFile::remove(file);
     }

@@ -171,8 +171,8 @@ private slots:
         noCertificate.trusted = false;
         noCertificate.trustProblem = TrustProblem::NoSignerCertificate;
         QTest::newRow("no signer's certificate") << noCertificate << SignatureState::Untrusted
-                                                 << "完好，签名者不可信（签名中没有签名者的证书）"
-                                                 << "证书：不可信：签名中没有签名者的证书";
+                                                 << "完好，签名者不可信（签名中没有能验证签名值的签名者证书）"
+                                                 << "证书：不可信：签名中没有能验证签名值的签名者证书";
         SignatureCheck store = Good();
         store.trusted = false;
         store.trustProblem = TrustProblem::TrustStoreUnreadable;
@@ -237,7 +237,7 @@ private slots:
         check.timeStampTime = QStringLiteral("2026-12-14 11:28:55 UTC");
         QStringList lines = DescribeSignatureCheck(check);
         QVERIFY(lines.contains(QStringLiteral("签名时间：2026-12-14 19:28:54")));
-        QVERIFY(lines.contains(QStringLiteral("时间戳：2026-12-14 19:28:55")));
+        QVERIFY2(lines.contains(QStringLiteral("时间戳：2026-12-14 19:28:55（可信）")), qPrintable(lines.join('\n')));
         check.signingTime = QStringLiteral("D:2026\x1b[2J");
         lines = DescribeSignatureCheck(check);
         QVERIFY2(lines.contains(QStringLiteral("签名时间：D:2026\\x1b[2J（无法识别的时间）")), qPrintable(lines.join('\n')));

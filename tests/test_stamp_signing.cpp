@@ -28,6 +28,7 @@
 #include <QSpinBox>
 #include <QtMath>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -440,13 +441,19 @@ private slots:
         const QString signedPdf = Path("roots.pdf");
         QFile::remove(signedPdf);
         QVERIFY(SignFile(Path("doc.pdf"), signedPdf, QStringLiteral("signer.p12")));
+        // Here the system's store holds no root at all.
+        const QByteArray systemRoots = qgetenv("SSL_CERT_FILE");
+        QFile noRoots(Path("no-roots.pem"));
+        QVERIFY(noRoots.open(QIODevice::WriteOnly));
+        noRoots.close();
+        qputenv("SSL_CERT_FILE", QFile::encodeName(Path("no-roots.pem")));
+        const auto restore = qScopeGuard([&systemRoots] { qputenv("SSL_CERT_FILE", systemRoots); });
         QStringList errors;
         {
             const std::unique_ptr<StampPdfDialog> dialog = Window(signedPdf, Path("roots-out.pdf"), errors);
             SignaturesPanel* panel = dialog->signaturesPanel();
             QVERIFY(panel->trustedRoots().isEmpty());
             const QString before = dialog->signatureList()->toPlainText();
-            // The test root is in no system store.
             QVERIFY2(before.contains(QStringLiteral("完好，签名者不可信（")), qPrintable(before));
             panel->setRootsChooser([this](const QString&) { return Path("root.pem"); });
             panel->browseButton()->click();

@@ -28,7 +28,7 @@ QString SignerDistrustText(const SignatureCheck& check);
 // The state with its why or what, e.g. "完好，签名者可信" or "完好，签名者不可信（证书已过期）".
 QString SignatureStateText(const SignatureCheck& check);
 
-// The text with control characters (and the characters that reorder text
+// The text with control characters, line separators (and the characters that reorder text
 // on screen) written as \xHH or \uHHHH, so that text read from a file
 // cannot move a terminal's cursor or draw lines of its own.
 QString EscapeControls(const QString& text);
