@@ -133,7 +133,7 @@ public:
     bool startObject() override
     {
         enter();
-        m_frames.push_back(Frame{true});
+        push(true);
         return true;
     }
     bool key(const QString& name, int) override
@@ -155,7 +155,7 @@ public:
     bool startArray() override
     {
         enter();
-        m_frames.push_back(Frame{false});
+        push(false);
         return true;
     }
     bool endArray() override
@@ -176,6 +176,13 @@ private:
         QString key;
         int index = -1;
     };
+
+    void push(bool object)
+    {
+        Frame frame;
+        frame.object = object;
+        m_frames.push_back(std::move(frame));
+    }
 
     void enter()
     {
