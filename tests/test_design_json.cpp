@@ -165,17 +165,19 @@ private slots:
         }
     }
 
-    // A stored side outside 0.1 to 10000 mm counts as not set, in JSON as in
-    // a template file: written as not stored, the template file's bytes the same.
+    // A stored side outside 0.1 to 10000 mm counts as not set, in JSON as a
+    // template file's reader takes it: written as not stored.
     void sizesOutOfBoundsAreNotStored()
     {
         SealDesign design = Default();
         design.extension.physicalWidthUm = 5;
         design.extension.physicalHeightUm = INT_MAX;
+        SealDesign unset = design;
+        unset.extension.physicalWidthUm = 0;
+        unset.extension.physicalHeightUm = 0;
         const SealDesign back = ThroughJson(design);
-        QCOMPARE(back.extension.physicalWidthUm, 0);
-        QCOMPARE(back.extension.physicalHeightUm, 0);
-        QCOMPARE(CstBytes(back), CstBytes(design));
+        QVERIFY(back == unset);
+        QCOMPARE(CstBytes(back), CstBytes(unset));
     }
 
     // What is wrong is named by the key's path; nothing is half read.

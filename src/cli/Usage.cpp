@@ -21,7 +21,7 @@ constexpr const char* Synopses[] = {
     "[--builtin ID | TEMPLATE] [-o PICTURE] [OPTION]...",
     "[SOURCE] [PRODUCTION OPTION]... -o FACE",
     "[SOURCE] --stamp IN.pdf --at X,Y [OPTION]... -o OUT.pdf",
-    "--batch TABLE [--template T] [--overwrite] [OPTION]... -o PATTERN",
+    "--batch TABLE [--template T] [OPTION]... -o PATTERN",
     "--verify IN.pdf [--ca FILE]",
     "--thumbnail SIZE TEMPLATE.cst OUT.png",
     "--list-builtins | --schema",
