@@ -18,11 +18,13 @@ struct CliRun {
 
 // Runs vermilion-render without a display. `environment` is laid over the
 // test's own (an empty value removes the variable); a run past `timeoutMs` is
-// killed.
+// killed. `folder`: the working folder (empty: the test's own).
 inline CliRun RunCli(const QStringList& args, const QList<QPair<QString, QString>>& environment = {},
-                     int timeoutMs = 60000)
+                     int timeoutMs = 60000, const QString& folder = QString())
 {
     QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));

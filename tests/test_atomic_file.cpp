@@ -27,6 +27,8 @@
 
 using namespace vermilion;
 
+Q_DECLARE_METATYPE(vermilion::ExistingTarget)
+
 namespace {
 
 constexpr uid_t Nobody = 65534;
@@ -151,6 +153,74 @@ private slots:
         QCOMPARE(Leftovers(folder, {QStringLiteral("link.cst"), QStringLiteral("real.cst"), QStringLiteral("sub")}),
                  QStringList());
         QCOMPARE(Leftovers(folder + QStringLiteral("/sub"), {QStringLiteral("real.cst")}), QStringList());
+    }
+
+    // Files written one per row of a batch: with KeepExisting only a free
+    // name is written, also when a file or a link turns up there between the
+    // opening and the commit; with ReplaceNotThroughLinks a file is replaced,
+    // a link never followed (one that turns up late is replaced, not written
+    // through). Nothing is left behind either way.
+    void existingTargetPolicies_data()
+    {
+        QTest::addColumn<ExistingTarget>("policy");
+        QTest::addColumn<QString>("there");    // at the name before the opening: "", "file" or "link"
+        QTest::addColumn<QString>("turnsUp");  // at the name before the commit: "", "file" or "link"
+        QTest::addColumn<int>("error");        // 0: written
+        const auto keep = ExistingTarget::KeepExisting;
+        const auto replace = ExistingTarget::ReplaceNotThroughLinks;
+        QTest::newRow("keep: a free name") << keep << "" << "" << 0;
+        QTest::newRow("keep: a file") << keep << "file" << "" << EEXIST;
+        QTest::newRow("keep: a link") << keep << "link" << "" << EEXIST;
+        QTest::newRow("keep: a file turns up") << keep << "" << "file" << EEXIST;
+        QTest::newRow("keep: a link turns up") << keep << "" << "link" << EEXIST;
+        QTest::newRow("replace: a file") << replace << "file" << "" << 0;
+        QTest::newRow("replace: a link") << replace << "link" << "" << ELOOP;
+        QTest::newRow("replace: a link turns up") << replace << "" << "link" << 0;
+    }
+
+    void existingTargetPolicies()
+    {
+        QFETCH(ExistingTarget, policy);
+        QFETCH(QString, there);
+        QFETCH(QString, turnsUp);
+        QFETCH(int, error);
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString outside = root.filePath(QStringLiteral("outside.txt"));
+        WriteBytes(outside, "outside");
+        const QString name = folder + QStringLiteral("/a.png");
+        const auto put = [&](const QString& what) {
+            if (what == QLatin1String("file"))
+                WriteBytes(name, "old");
+            else if (what == QLatin1String("link"))
+                QVERIFY(QFile::link(QStringLiteral("../outside.txt"), name));
+        };
+        put(there);
+        bool written = false;
+        int failure = 0;
+        {
+            const ExistingTargetScope scope(policy);
+            AtomicFile file(Native(name));
+            if (file.open()) {
+                put(turnsUp);
+                written = file.write("new", 3) && file.commit();
+            }
+            failure = file.error();
+        }
+        QCOMPARE(written, error == 0);
+        if (error != 0)
+            QCOMPARE(failure, error);
+        QCOMPARE(ReadAll(outside), QByteArray("outside"));
+        if (written) {
+            QVERIFY(!S_ISLNK(StatOf(name, false).st_mode));
+            QCOMPARE(ReadAll(name), QByteArray("new"));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("a.png")});
+        // The thread's policy ends with its scope.
+        AtomicFile later(Native(name));
+        QVERIFY(later.open());
     }
 
     void linkLoopFails()

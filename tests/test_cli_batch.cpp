@@ -2,14 +2,20 @@
 // single run would draw it, bad rows reported and the others written.
 
 #include "CliFixtures.h"
+#include "FieldText.h"
+#include "SealDefaults.h"
+#include "SealEnums.h"
 #include "TemplateFixtures.h"
+#include "TemplateHeader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace vermilion;
 using namespace vermilion::test;
 
 namespace {
@@ -155,6 +161,159 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(message), run.err.constData());
         QVERIFY(QDir(out.path()).isEmpty());
+    }
+
+    // What is at a row's name already: a file is replaced only with
+    // --overwrite (without it the row is reported and the others written); a
+    // symbolic link, even a dangling one, is never written through nor
+    // replaced, with --overwrite or without.
+    void existingNames_data()
+    {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("a file") << "file" << false << false;
+        QTest::newRow("a file, --overwrite") << "file" << true << true;
+        QTest::newRow("a link out of the folder") << "link" << false << false;
+        QTest::newRow("a link out of the folder, --overwrite") << "link" << true << false;
+        QTest::newRow("a dangling link") << "dangling" << false << false;
+        QTest::newRow("a dangling link, --overwrite") << "dangling" << true << false;
+    }
+
+    void existingNames()
+    {
+        QFETCH(QString, there);
+        QFETCH(bool, overwrite);
+        QFETCH(bool, replaced);
+        QTemporaryDir root;
+        const QString out = root.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        const QString target = root.filePath(QStringLiteral("target.txt"));
+        Write(target, "keep me");
+        const QString name = out + QStringLiteral("/a.png");
+        if (there == QLatin1String("file"))
+            Write(name, "old bytes");
+        else
+            QVERIFY(QFile::link(there == QLatin1String("link") ? QStringLiteral("../target.txt") : QStringLiteral("../made.png"),
+                                name));
+        const QString table = root.filePath(QStringLiteral("t.csv"));
+        Write(table, "id\na\nb\n");
+        QStringList args{QStringLiteral("--batch"), table, QStringLiteral("-o"), out + QStringLiteral("/{id}.png")};
+        if (overwrite)
+            args << QStringLiteral("--overwrite");
+        const CliRun run = RunCli(args, {{QStringLiteral("VERMILION_LANG"), QStringLiteral("zh")}});
+        QCOMPARE(run.exitCode, replaced ? 0 : 1);
+        QCOMPARE(run.err.contains("第 2 行（a）"), !replaced);
+        QVERIFY(!QImage(out + QStringLiteral("/b.png")).isNull());
+        QCOMPARE(QImage(name).isNull(), !replaced);
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep me"));
+        QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("made.png"))));
+        QCOMPARE(QFileInfo(name).isSymLink(), there != QLatin1String("file"));
+        // Only the two names and nothing left behind.
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    }
+
+    // The file's type is the pattern's: a value that looks like a name of
+    // another type is part of the name only.
+    void valuesChooseNoType_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("a PDF name, no type in the pattern") << "{id}" << "x.pdf" << "x.pdf.png" << QByteArray("\x89PNG");
+        QTest::newRow("a template name, no type in the pattern") << "{id}" << "x.json" << "x.json.png" << QByteArray("\x89PNG");
+        QTest::newRow("a PDF name, SVG in the pattern") << "{id}.svg" << "y.pdf" << "y.pdf.svg" << QByteArray("<?xml");
+        QTest::newRow("a PDF name before a suffix") << "{id}-seal.png" << "z.pdf" << "z.pdf-seal.png" << QByteArray("\x89PNG");
+    }
+
+    void valuesChooseNoType()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, value);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, start);
+        QTemporaryDir root;
+        const QString table = root.filePath(QStringLiteral("t.csv"));
+        Write(table, "id\n" + value.toUtf8() + "\n");
+        const QString out = root.filePath(QStringLiteral("out"));
+        const CliRun run = RunCli({QStringLiteral("--batch"), table, QStringLiteral("-o"), out + QLatin1Char('/') + pattern});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{file});
+        QFile written(out + QLatin1Char('/') + file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(start.size()), start);
+    }
+
+    // A name is as long as the file system takes (255 bytes a name here):
+    // 83 Chinese characters and ".png" are written, 100 are refused in words.
+    void namesAsLongAsTheFileSystemTakes()
+    {
+        QTemporaryDir root;
+        const QString fits = QString(83, QChar(0x7532));
+        const QString tooLong = QString(100, QChar(0x4E59));
+        const QString table = root.filePath(QStringLiteral("t.csv"));
+        Write(table, "id\n" + fits.toUtf8() + "\n" + tooLong.toUtf8() + "\n");
+        const QString out = root.filePath(QStringLiteral("out"));
+        const CliRun run = RunCli({QStringLiteral("--batch"), table, QStringLiteral("-o"), out + QStringLiteral("/{id}.png")},
+                                  {{QStringLiteral("VERMILION_LANG"), QStringLiteral("zh")}});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{fits + QStringLiteral(".png")});
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.contains(QStringLiteral("第 3 行")) && err.contains(QStringLiteral("304 字节"))
+                     && err.contains(QStringLiteral("最多 255 字节")),
+                 qPrintable(err));
+    }
+
+    // A template's picture with a relative path is taken from the
+    // template's folder, whatever folder the run starts in: the same seal as
+    // with the full path, in a single run and in a batch.
+    void picturesFromTheTemplatesFolder()
+    {
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("templates"));
+        const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
+        QImage blue(40, 40, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QVERIFY(blue.save(folder + QStringLiteral("/blue.png")));
+        // A decoy where the run starts: taken from there, the seal would be green.
+        QImage green = blue;
+        green.fill(Qt::green);
+        QVERIFY(green.save(elsewhere + QStringLiteral("/blue.png")));
+        const auto seal = [](const QString& picture) {
+            SealTemplate t;
+            FillDefaultTemplate(t);
+            StampTemplateHeader(t);
+            t.shapes[4] = {};
+            t.shapes[4].type = ShapeImage;
+            t.shapes[4].width = 120;
+            t.shapes[4].height = 120;
+            SetFieldText(t.shapes[4].imagePath, picture.toStdU16String());
+            return TemplateFileBytes(t);
+        };
+        const QString relative = folder + QStringLiteral("/relative.cst");
+        Write(relative, seal(QStringLiteral("blue.png")));
+        const QString absolute = folder + QStringLiteral("/absolute.cst");
+        Write(absolute, seal(folder + QStringLiteral("/blue.png")));
+        const QString expected = root.filePath(QStringLiteral("expected.png"));
+        QCOMPARE(RunCli({absolute, QStringLiteral("-o"), expected}).exitCode, 0);
+
+        const QString single = root.filePath(QStringLiteral("single.png"));
+        const CliRun run = RunCli({relative, QStringLiteral("-o"), single}, {}, 60000, elsewhere);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        QCOMPARE(QImage(single), QImage(expected));
+
+        const QString table = root.filePath(QStringLiteral("t.csv"));
+        Write(table, "id\nr\n");
+        const CliRun batch = RunCli({QStringLiteral("--batch"), table, QStringLiteral("--template"), relative,
+                                     QStringLiteral("-o"), root.filePath(QStringLiteral("batch/{id}.png"))},
+                                    {}, 60000, elsewhere);
+        QCOMPARE(batch.exitCode, 0);
+        QCOMPARE(QImage(root.filePath(QStringLiteral("batch/r.png"))), QImage(expected));
     }
 
     // --stamp: one stamped PDF per row; a table saved as GBK reads right.

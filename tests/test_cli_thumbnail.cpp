@@ -194,8 +194,9 @@ private slots:
     }
 
     // A picture shape whose file cannot be read (a sandbox hides it, it is
-    // gone, it is not a file or not a picture) is left out: the thumbnail is
-    // that of the seal without the shape. A picture that can be read is drawn.
+    // gone, it is not a plain file, or not a picture) is left out: the
+    // thumbnail is that of the seal without the shape. A picture that can be
+    // read is drawn; a relative path is taken from the template's folder.
     void unreadablePicturesAreLeftOut_data()
     {
         QTest::addColumn<QString>("picture");
@@ -212,8 +213,18 @@ private slots:
         QTest::newRow("a folder") << m_dir.path() << false;
         QTest::newRow("a FIFO") << fifo << false;
         QTest::newRow("a device") << QStringLiteral("/dev/zero") << false;
+        QTest::newRow("the terminal") << QStringLiteral("/dev/tty") << false;
+        QTest::newRow("the process's memory") << QStringLiteral("/proc/self/mem") << false;
+        QTest::newRow("a kernel view") << QStringLiteral("/proc/self/status") << false;
+        const QString deviceLink = m_dir.filePath(QStringLiteral("zero-link.png"));
+        QFile::remove(deviceLink);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), deviceLink));
+        QTest::newRow("a link to a device") << deviceLink << false;
+        QTest::newRow("climbing out of the folder") << QStringLiteral("../../../../../../../../etc/hostname") << false;
         QTest::newRow("not a picture") << write(QStringLiteral("garbage.png"), QByteArray(4096, 'g')) << false;
         QTest::newRow("readable") << readable << true;
+        // Relative: from the template's folder, wherever the file manager runs.
+        QTest::newRow("readable, relative to the template") << QStringLiteral("blue.png") << true;
     }
 
     void unreadablePicturesAreLeftOut()

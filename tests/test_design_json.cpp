@@ -9,6 +9,8 @@
 #include "ExtensionBlock.h"
 #include "FieldPath.h"
 #include "FieldText.h"
+#include "PictureShape.h"
+#include "SealEnums.h"
 #include "SealDefaults.h"
 #include "TemplateBytes.h"
 #include "TemplateHeader.h"
@@ -109,13 +111,9 @@ private slots:
             d.extension.agedLook = 5;
             d.extension.agedStrength = -3;
         });
-        QTest::newRow("stored sizes out of bounds") << Change([](SealDesign& d) {
-            d.extension.physicalWidthUm = 5;
-            d.extension.physicalHeightUm = INT_MAX;
-        });
         QTest::newRow("stored sizes") << Change([](SealDesign& d) {
             d.extension.physicalWidthUm = 41234;
-            d.extension.physicalHeightUm = 1;
+            d.extension.physicalHeightUm = MinPhysicalUm;
         });
         QTest::newRow("colours") << Change([](SealDesign& d) {
             d.record.backgroundColor = 0xFFFFFFFF;
@@ -137,6 +135,49 @@ private slots:
         const SealDesign back = ThroughJson(design);
         QVERIFY(back == design);
         QCOMPARE(CstBytes(back), CstBytes(design));
+    }
+
+    // A template's relative picture paths are taken from its own folder,
+    // wherever the program runs, and its file keeps them as written: read and
+    // written again, the same bytes.
+    void relativePicturesFromTheTemplatesFolder()
+    {
+        QTemporaryDir dir;
+        SealDesign design = Default();
+        design.record.shapes[4].type = ShapeImage;
+        SetFieldText(design.record.shapes[4].imagePath, u"pics/logo.png");
+        design.record.shapes[3].type = ShapeImage;
+        SetFieldText(design.record.shapes[3].imagePath, u"/srv/seals/logo.png");
+        for (const char* name : {"t.json", "t.cst"}) {
+            const QString path = dir.filePath(QLatin1String(name));
+            QCOMPARE(WriteDesignFile(path, design).status, TemplateFileStatus::Ok);
+            const DesignFileResult read = ReadDesignFile(path);
+            QCOMPARE(read.status, TemplateFileStatus::Ok);
+            const std::u16string& folder = read.extension.pictureFolder.path;
+            QCOMPARE(ShapePicturePath(read.record->shapes[4], folder), dir.filePath(QStringLiteral("pics/logo.png")));
+            QCOMPARE(ShapePicturePath(read.record->shapes[3], folder), QStringLiteral("/srv/seals/logo.png"));
+            const QString again = dir.filePath(QStringLiteral("again-") + QLatin1String(name));
+            QCOMPARE(WriteDesignFile(again, SealDesign{*read.record, read.extension}).status, TemplateFileStatus::Ok);
+            QFile first(path);
+            QFile second(again);
+            QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+            QCOMPARE(second.readAll(), first.readAll());
+        }
+    }
+
+    // A stored side outside 0.1 to 10000 mm counts as not set, in JSON as a
+    // template file's reader takes it: written as not stored.
+    void sizesOutOfBoundsAreNotStored()
+    {
+        SealDesign design = Default();
+        design.extension.physicalWidthUm = 5;
+        design.extension.physicalHeightUm = INT_MAX;
+        SealDesign unset = design;
+        unset.extension.physicalWidthUm = 0;
+        unset.extension.physicalHeightUm = 0;
+        const SealDesign back = ThroughJson(design);
+        QVERIFY(back == unset);
+        QCOMPARE(CstBytes(back), CstBytes(unset));
     }
 
     // What is wrong is named by the key's path; nothing is half read.
@@ -169,6 +210,23 @@ private slots:
         QTest::newRow("size not a number") << QByteArray(R"({"physicalSize": {"widthMm": "40"}})")
                                            << "physicalSize.widthMm：应为毫米数";
         QTest::newRow("size key") << QByteArray(R"({"physicalSize": {"depthMm": 4}})") << "physicalSize.depthMm：没有这个名称";
+        // What --size-mm and the grid refuse.
+        QTest::newRow("size negative") << QByteArray(R"({"physicalSize": {"widthMm": -5}})")
+                                       << "physicalSize.widthMm：应为 0.1 到 10000 的毫米数";
+        QTest::newRow("size all but 0") << QByteArray(R"({"physicalSize": {"widthMm": 1e-300}})")
+                                        << "physicalSize.widthMm：应为 0.1 到 10000 的毫米数";
+        QTest::newRow("size under 0.1 mm") << QByteArray(R"({"physicalSize": {"heightMm": 0.04, "heightStored": true}})")
+                                           << "physicalSize.heightMm：应为 0.1 到 10000 的毫米数";
+        QTest::newRow("size past 10 m") << QByteArray(R"({"physicalSize": {"widthMm": 10000.5}})")
+                                        << "physicalSize.widthMm：应为 0.1 到 10000 的毫米数";
+        // A key given twice: the document model would keep the last one.
+        QTest::newRow("key twice") << QByteArray(R"({"width": 300, "height": 10, "width": 3})")
+                                   << "width：同一个对象中这个键出现了两次";
+        QTest::newRow("key twice in an item") << QByteArray(R"({"texts": [{}, {"size": 1, "content": "a", "size": 2}]})")
+                                              << "texts[1].size：同一个对象中这个键出现了两次";
+        QTest::newRow("key twice in the size")
+            << QByteArray(R"({"physicalSize": {"widthMm": 40, "widthMm": -5}})")
+            << "physicalSize.widthMm：同一个对象中这个键出现了两次";
         QTest::newRow("stored without size") << QByteArray(R"({"physicalSize": {"widthStored": true}})")
                                              << "physicalSize.widthMm：应为毫米数";
         QTest::newRow("entries cut off") << QByteArray(R"({"unknownExtension": {"entries": "CQAAAAMAAAA="}})")

@@ -4,6 +4,7 @@
 
 #include "DesignTable.h"
 
+#include <QBuffer>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
@@ -90,6 +91,14 @@ private slots:
         QTest::newRow("JSON not an array") << QByteArray(R"({"a": 1})") << true << TableFailureCode::JsonNotArray
                                            << "JSON 表格应为对象的数组";
         QTest::newRow("JSON broken") << QByteArray(R"([{"a": 1})") << true << TableFailureCode::JsonInvalid << "JSON 无效";
+        QTest::newRow("JSON broken, where") << QByteArray("[{\"a\": 1},\n {\"a\": }]") << true << TableFailureCode::JsonInvalid
+                                            << "JSON 无效：syntax error";
+        QTest::newRow("JSON key twice") << QByteArray("[{\"a\": 1},\n {\"a\": 2, \"b\": 3, \"a\": 4}]") << true
+                                        << TableFailureCode::DuplicateKey << "第 2 行：同一个对象中的键 a 出现了两次";
+        QTest::newRow("JSON key twice, deeper") << QByteArray(R"([{"a": {"x": 1, "x": 2}}])") << true
+                                                << TableFailureCode::DuplicateKey << "第 1 行：同一个对象中的键 x";
+        QTest::newRow("JSON a number on top") << QByteArray("7") << true << TableFailureCode::JsonNotArray
+                                              << "JSON 表格应为对象的数组";
     }
 
     void refused()
@@ -101,6 +110,8 @@ private slots:
         TableFailure failure;
         QVERIFY(!ParseDesignTable(bytes, json, false, &failure));
         QCOMPARE(int(failure.code), int(code));
+        if (code == TableFailureCode::JsonInvalid)
+            QVERIFY2(failure.line > 0 && failure.column > 0, qPrintable(TableFailureText(failure)));
         const QString shown = TableFailureText(failure);
         QVERIFY2(shown.startsWith(error), qPrintable(shown));
     }
@@ -132,6 +143,65 @@ private slots:
         table = ParseDesignTable(QByteArray("\xFF\xFE") + QByteArray(utf16.encode(text)), false, false, &error);
         QVERIFY2(table, qPrintable(TableFailureText(error)));
         QCOMPARE(table->rows.at(0).cells.at(1), QStringLiteral("甲乙丙有限公司"));
+    }
+
+    // The reading goes piece by piece: records, line breaks (CR LF) and
+    // characters of several bytes cut by the pieces' ends read as one, in
+    // every encoding, and the rows come one by one, as many as asked for.
+    void rowsAcrossPieces_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("UTF-8") << "UTF-8";
+        QTest::newRow("GB18030") << "GB18030";
+        QTest::newRow("UTF-16LE") << "UTF-16LE";
+    }
+
+    void rowsAcrossPieces()
+    {
+        QFETCH(QString, encoding);
+        // Rows of ragged lengths, so that the pieces end everywhere.
+        QString text = QStringLiteral("id,texts[0].content\r\n");
+        QList<QStringList> expected;
+        for (int i = 0; i < 6000; ++i) {
+            const QString name = QStringLiteral("甲乙丙丁").repeated(i % 7) + QStringLiteral("公司\"%1\"").arg(i);
+            QString quoted = name;
+            quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+            text += QStringLiteral("%1,\"%2\"\r\n").arg(i).arg(quoted);
+            expected << QStringList{QString::number(i), name};
+        }
+        QStringEncoder encoder(encoding.toLatin1().constData());
+        QVERIFY(encoder.isValid());
+        QByteArray bytes = encoder.encode(text);
+        if (encoding == QLatin1String("UTF-16LE"))
+            bytes.prepend("\xFF\xFE");
+        QVERIFY(bytes.size() > 4 * 64 * 1024);
+        TableFailure error;
+        const std::optional<DesignTable> table = ParseDesignTable(bytes, false, false, &error);
+        QVERIFY2(table, qPrintable(TableFailureText(error)));
+        QCOMPARE(Cells(*table), expected);
+        QCOMPARE(table->rows.back().number, 6001);
+
+        // Stopped after three rows: three rows given, no failure.
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        int given = 0;
+        QVERIFY(ReadDesignTableRows(
+            buffer, DesignTableKind::Csv, &error, [](const QStringList&) { return true; },
+            [&given](DesignTableRow&&) { return ++given < 3; }));
+        QCOMPARE(given, 3);
+        QVERIFY(!error.failed());
+    }
+
+    // JSON numbers as a cell shows them: whole numbers in digits (also past
+    // what a double holds), others in their shortest exact form.
+    void jsonNumbers()
+    {
+        TableFailure error;
+        const std::optional<DesignTable> table = ParseDesignTable(
+            R"([{"a": 0.1}, {"a": 1e-300}, {"a": 12345678901234567890}, {"a": -40}, {"a": 2.0}, {"a": 40.5}])", true, false,
+            &error);
+        QVERIFY2(table, qPrintable(TableFailureText(error)));
+        QCOMPARE(Cells(*table), (Rows{{"0.1"}, {"1e-300"}, {"12345678901234567890"}, {"-40"}, {"2"}, {"40.5"}}));
     }
 
     // A JSON table: its keys are the columns, numbers and switches become text, a wrong item fails its row.

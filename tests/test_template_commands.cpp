@@ -6,12 +6,15 @@
 #include "BuiltinTemplates.h"
 #include "FieldText.h"
 #include "CommandIds.h"
+#include "DesignDocument.h"
 #include "MainFrame.h"
 #include "ModalFixtures.h"
 #include "PropertiesWnd.h"
 #include "PropertyGridProperty.h"
 #include "SealItem.h"
 #include "SealDefaults.h"
+#include "SealEnums.h"
+#include "SealRenderer.h"
 #include "TemplateBytes.h"
 #include "TemplateFile.h"
 #include "TemplateFixtures.h"
@@ -24,6 +27,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -288,6 +292,46 @@ private slots:
         QVERIFY(f.errors.shown.isEmpty());
         QCOMPARE(DesignToJson(SealDesign{f.design(), {}}), DesignToJson(SealDesign{odd, {}}));
         QCOMPARE(f.frame.propertiesWnd()->textProperties(1).layout->text(1), QStringLiteral("无"));
+    }
+
+    // A template opened in the window takes its pictures' relative paths from
+    // its own folder, not the program's working folder, and saved unchanged
+    // keeps them as written, byte for byte.
+    void picturesFromTheTemplatesFolder()
+    {
+        QTemporaryDir root;
+        QImage blue(40, 40, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QVERIFY(blue.save(root.filePath(QStringLiteral("blue.png"))));
+        SealTemplate t;
+        FillDefaultTemplate(t);
+        StampTemplateHeader(t);
+        t.shapes[4] = {};
+        t.shapes[4].type = ShapeImage;
+        t.shapes[4].width = 120;
+        t.shapes[4].height = 120;
+        SetFieldText(t.shapes[4].imagePath, u"blue.png");
+        const QString source = root.filePath(QStringLiteral("relative.cst"));
+        WriteFile(source, TemplateFileBytes(t));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("blue.png"))); // not in the working folder
+
+        Frame f;
+        f.dialogs.openAnswer = source;
+        QVERIFY(f.frame.RunCommand(ID_OPEN_TEMPLATE));
+        QVERIFY(f.errors.shown.isEmpty());
+        const SealDesign& design = f.frame.document().design();
+        SealRenderer renderer;
+        const QImage seal = renderer.RenderSealImage(design.record, design.extension, 300, 300);
+        const QRgb middle = seal.pixel(150, 150);
+        QVERIFY2(qBlue(middle) > 200 && qRed(middle) < 60, qPrintable(QString::number(middle, 16)));
+
+        const QString copy = root.filePath(QStringLiteral("again.cst"));
+        f.dialogs.saveAnswer = copy;
+        QVERIFY(f.frame.RunCommand(ID_SAVE_TEMPLATE));
+        QFile in(source);
+        QFile out(copy);
+        QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), in.readAll());
     }
 
     // Saving (from the menu or from the quit question) suggests the name of

@@ -339,10 +339,6 @@
         <translation>the same output file as row %1: %2</translation>
     </message>
     <message>
-        <source>已完成 %1/%2</source>
-        <translation>done %1/%2</translation>
-    </message>
-    <message>
         <source>第 %1 行</source>
         <translation>row %1</translation>
     </message>
@@ -395,10 +391,6 @@
         <translation>print the design&apos;s values and physical size in the JSON template form</translation>
     </message>
     <message>
-        <source>按表格（.csv、.tsv 或 .json）每行写出一个图章，多核并行：第一行是列名，texts[0].content、texts[1].size、physicalSize.widthMm 等字段列（名称见 --schema）像在属性表中一样修改设计，template 列给出该行的模版，其他列可在 -o 中以 {列名} 引用（{row} 为行号）；-o 的扩展名决定输出，可与 --dpi、制作选项或 --stamp 一起使用；出错的行报告行号和 id 列，其他行照常写出</source>
-        <translation>write one seal per row of a table (.csv, .tsv or .json), in parallel on all cores: the first row names the columns; field columns such as texts[0].content, texts[1].size or physicalSize.widthMm (names in --schema) edit the design as the property grid does, a template column gives the row&apos;s template, and any other column can be used in -o as {name} ({row}: the row&apos;s number); the extension of -o chooses the output, with --dpi, production options or --stamp as usual; a row that fails is reported with its number and id column, and the other rows are written</translation>
-    </message>
-    <message>
         <source>与 --batch 一起：没有 template 列的行所用的模版（.cst 或 .json）</source>
         <translation>with --batch: the template (.cst or .json) of rows without a template column</translation>
     </message>
@@ -417,6 +409,38 @@
     <message>
         <source>与 --verify 或 --sign 一起：受信任的根证书（PEM），代替系统的证书库（--sign 时用来核验时间戳）</source>
         <translation>with --verify or --sign: the trusted roots (PEM), in place of the system&apos;s store (with --sign, to check the time stamp)</translation>
+    </message>
+    <message>
+        <source>文件名太长：%1 有 %2 字节，而文件系统每个名称最多 %3 字节</source>
+        <translation>file name too long: %1 has %2 bytes, and the file system allows at most %3 bytes a name</translation>
+    </message>
+    <message>
+        <source>路径太长：%1 字节，最多 %2 字节</source>
+        <translation>path too long: %1 bytes, at most %2 bytes</translation>
+    </message>
+    <message>
+        <source>%1 是符号链接：不经它写入</source>
+        <translation>%1 is a symbolic link: nothing is written through it</translation>
+    </message>
+    <message>
+        <source>%1 已存在：加 --overwrite 才替换</source>
+        <translation>%1 already exists: add --overwrite to replace it</translation>
+    </message>
+    <message>
+        <source>已完成 %1 行</source>
+        <translation>done %1 rows</translation>
+    </message>
+    <message>
+        <source>--overwrite 要与 --batch 一起使用（单个 -o 总是替换它的文件）</source>
+        <translation>--overwrite goes with --batch (a single -o always replaces its file)</translation>
+    </message>
+    <message>
+        <source>按表格（.csv、.tsv 或 .json）每行写出一个图章，多核并行：第一行是列名，texts[0].content、texts[1].size、physicalSize.widthMm 等字段列（名称见 --schema）像在属性表中一样修改设计，template 列给出该行的模版，其他列可在 -o 中以 {列名} 引用（{row} 为行号）；-o 样式本身的扩展名决定输出（表格的值不能改变它），可与 --dpi、制作选项或 --stamp 一起使用；出错的行报告行号和 id 列，其他行照常写出</source>
+        <translation>write one seal per row of a table (.csv, .tsv or .json), in parallel on all cores: the first row names the columns; field columns such as texts[0].content, texts[1].size or physicalSize.widthMm (names in --schema) edit the design as the property grid does, a template column gives the row&apos;s template, and any other column can be used in -o as {name} ({row}: the row&apos;s number); the extension of the -o pattern itself chooses the output (no value of the table can change it), with --dpi, production options or --stamp as usual; a row that fails is reported with its number and id column, and the other rows are written</translation>
+    </message>
+    <message>
+        <source>与 --batch 一起：替换输出文件夹中已有的同名文件；没有它时这样的行报告出错，其他行照常写出。符号链接从不经由写入</source>
+        <translation>with --batch: replace a file of the same name already in the output folder; without it such a row is reported as failed and the other rows are written. Nothing is ever written through a symbolic link</translation>
     </message>
 </context>
 <context>
@@ -552,16 +576,20 @@
         <source>打开失败 %1：%2</source>
         <translation>Could not open %1: %2</translation>
     </message>
+    <message>
+        <source>%1：应为 0.1 到 10000 的毫米数</source>
+        <translation>%1: expected millimetres from 0.1 to 10000</translation>
+    </message>
+    <message>
+        <source>%1：同一个对象中这个键出现了两次</source>
+        <translation>%1: this key is given twice in the same object</translation>
+    </message>
 </context>
 <context>
     <name>DesignTable</name>
     <message>
         <source>第 %1 行的引号没有结束</source>
         <translation>the quote of row %1 is not closed</translation>
-    </message>
-    <message>
-        <source>JSON 无效：%1（第 %2 个字节）</source>
-        <translation>invalid JSON: %1 (at byte %2)</translation>
     </message>
     <message>
         <source>JSON 表格应为对象的数组</source>
@@ -596,8 +624,16 @@
         <translation>cannot read the table %1</translation>
     </message>
     <message>
-        <source>表格太大（超过 %1 MB）</source>
-        <translation>the table is too large (more than %1 MB)</translation>
+        <source>JSON 无效：%1（第 %2 行第 %3 列）</source>
+        <translation>invalid JSON: %1 (line %2, column %3)</translation>
+    </message>
+    <message>
+        <source>JSON 无效：%1（第 %2 行）</source>
+        <translation>invalid JSON: %1 (line %2)</translation>
+    </message>
+    <message>
+        <source>第 %1 行：同一个对象中的键 %2 出现了两次</source>
+        <translation>line %1: the key %2 is given twice in the same object</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "FieldText.h"
 #include "PictureCache.h"
+#include "PictureShape.h"
 #include "SealEnums.h"
 
 #include <QCoreApplication>
@@ -10,16 +11,15 @@
 
 namespace vermilion {
 
-QStringList LeftOutPictures(const SealTemplate& record)
+QStringList LeftOutPictures(const SealTemplate& record, const std::u16string& folder)
 {
     QStringList notes;
     for (const SealShape& shape : record.shapes) {
         if (shape.type != ShapeImage)
             continue;
-        const std::u16string_view text = FieldText(shape.imagePath);
-        if (text.empty())
+        const QString path = ShapePicturePath(shape, folder);
+        if (path.isEmpty())
             continue;
-        const QString path = QString::fromUtf16(text.data(), qsizetype(text.size()));
         const QString reason = PictureFailureText(PictureRefusal(path));
         if (!reason.isEmpty())
             notes << QCoreApplication::translate("vermilion-render", "图片未画出 %1：%2").arg(path, reason);
@@ -27,9 +27,9 @@ QStringList LeftOutPictures(const SealTemplate& record)
     return notes;
 }
 
-void ReportLeftOutPictures(const SealTemplate& record)
+void ReportLeftOutPictures(const SealTemplate& record, const std::u16string& folder)
 {
-    for (const QString& note : LeftOutPictures(record))
+    for (const QString& note : LeftOutPictures(record, folder))
         std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
 }
 

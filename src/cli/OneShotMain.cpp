@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <climits>
@@ -141,6 +142,8 @@ int main(int argc, char** argv)
             RunFullProgram(argc, argv);
         record = *read.record;
         extension = read.extension;
+        // Its pictures' relative paths are taken from its own folder.
+        extension.pictureFolder.path = QFileInfo(job->templatePath).absolutePath().toStdU16String();
     } else {
         FillDefaultTemplate(record);
     }
@@ -163,7 +166,7 @@ int main(int argc, char** argv)
     const PictureExportJob picture = PictureExportJob::FromRenderer(renderer, job->picturePath, {job->dpi, physical});
     ProgressMeter progress;
     const PictureExportResult result = WriteRasterPicture(picture, renderer, progress);
-    ReportLeftOutPictures(record);
+    ReportLeftOutPictures(record, extension.pictureFolder.path);
     if (result.ok)
         return 0;
     std::fprintf(stderr, "%s\n", OutputFailureText(result.failure).toLocal8Bit().constData());

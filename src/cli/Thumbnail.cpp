@@ -2,22 +2,30 @@
 
 #include "AtomicFile.h"
 #include "CliLanguage.h"
+#include "FieldText.h"
 #include "FileFailureText.h"
 #include "PictureCache.h"
+#include "PictureShape.h"
 #include "SealRenderer.h"
 #include "TemplateFile.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <linux/magic.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -39,6 +47,56 @@ int Refuse(const QString& message)
 {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     return 1;
+}
+
+// The picture file `path` names when it is a regular file on a file system
+// of files (its links followed, its name absolute); empty for anything else:
+// a device, a FIFO, a socket, a folder, and the kernel's views (/proc, /sys
+// and the like), whose "files" are no pictures.
+QString PlainPictureFile(const QString& path)
+{
+    char resolved[PATH_MAX];
+    if (::realpath(QFile::encodeName(path).constData(), resolved) == nullptr)
+        return {};
+    struct stat info {};
+    if (::stat(resolved, &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    struct statfs system {};
+    if (::statfs(resolved, &system) != 0)
+        return {};
+    switch (system.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+        return {};
+    default:
+        break;
+    }
+    return QFile::decodeName(resolved);
+}
+
+// A thumbnail is drawn for any file a file manager shows, a downloaded one
+// too: its pictures are taken from the template's folder when relative, and
+// only from plain files (PlainPictureFile); the others are left out.
+void KeepPlainPictures(SealTemplate& record, const QString& templatePath)
+{
+    const std::u16string folder = QFileInfo(templatePath).absolutePath().toStdU16String();
+    for (SealShape& shape : record.shapes) {
+        const QString path = ShapePicturePath(shape, folder);
+        if (path.isEmpty())
+            continue;
+        const std::u16string plain = PlainPictureFile(path).toStdU16String();
+        StoreWholeFieldText(shape.imagePath, plain);
+        if (FieldText(shape.imagePath) != plain)
+            StoreWholeFieldText(shape.imagePath, std::u16string());
+    }
 }
 
 // On the time limit: end as on SIGTERM, which removes a temporary file of a
@@ -93,7 +151,8 @@ int RunThumbnail(const QStringList& args)
     const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(in).toStdString());
     if (read.status != TemplateFileStatus::Ok)
         return Refuse(TemplateFileFailureText(read));
-    const SealTemplate& record = *read.record;
+    SealTemplate record = *read.record;
+    KeepPlainPictures(record, in);
     if (record.width < 1 || record.height < 1)
         return Refuse(CliText::tr("没有图章图片：图章的宽度和高度至少为 1"));
 

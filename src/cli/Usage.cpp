@@ -65,9 +65,11 @@ constexpr OptionRow Options[] = {
     {"--batch TABLE", QT_TRANSLATE_NOOP("CliText", "按表格（.csv、.tsv 或 .json）每行写出一个图章，多核并行：第一行是列名，"
                                                  "texts[0].content、texts[1].size、physicalSize.widthMm 等字段列（名称见 --schema）"
                                                  "像在属性表中一样修改设计，template 列给出该行的模版，其他列可在 -o 中以 {列名} 引用"
-                                                 "（{row} 为行号）；-o 的扩展名决定输出，可与 --dpi、制作选项或 --stamp 一起使用；"
+                                                 "（{row} 为行号）；-o 样式本身的扩展名决定输出（表格的值不能改变它），可与 --dpi、制作选项或 --stamp 一起使用；"
                                                  "出错的行报告行号和 id 列，其他行照常写出")},
     {"--template T", QT_TRANSLATE_NOOP("CliText", "与 --batch 一起：没有 template 列的行所用的模版（.cst 或 .json）")},
+    {"--overwrite", QT_TRANSLATE_NOOP("CliText", "与 --batch 一起：替换输出文件夹中已有的同名文件；没有它时这样的行报告出错，"
+                                               "其他行照常写出。符号链接从不经由写入")},
     {"--thumbnail SIZE", QT_TRANSLATE_NOOP("CliText",
                                            "供文件管理器使用：把模版画成长宽不超过 SIZE 像素（1 到 2048）的 PNG 缩略图；"
                                            "读不到的图片不画，出错时什么也不写")},

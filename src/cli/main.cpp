@@ -64,6 +64,7 @@ struct Options {
     QString saveTemplatePath;
     QString batchPath;  // --batch
     QString batchTemplate; // --template
+    bool overwrite = false; // --overwrite
     bool json = false;
     bool schema = false;
     bool help = false;
@@ -171,6 +172,8 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
         } else if (arg == QLatin1String("--batch")) {
             if (!value(options.batchPath) || options.batchPath.isEmpty())
                 return CliText::tr("--batch 需要表格文件（.csv、.tsv 或 .json）");
+        } else if (arg == QLatin1String("--overwrite")) {
+            options.overwrite = true;
         } else if (arg == QLatin1String("--template")) {
             if (!value(options.batchTemplate) || options.batchTemplate.isEmpty())
                 return CliText::tr("--template 需要模版文件");
@@ -281,6 +284,8 @@ std::optional<QString> Parse(const QStringList& args, Options& options)
         return CliText::tr("--builtin 和模版文件只能给一个");
     if (!options.batchTemplate.isEmpty() && options.batchPath.isEmpty())
         return CliText::tr("--template 要与 --batch 一起使用");
+    if (options.overwrite && options.batchPath.isEmpty())
+        return CliText::tr("--overwrite 要与 --batch 一起使用（单个 -o 总是替换它的文件）");
     if (!options.batchPath.isEmpty()) {
         if (options.picturePath.isEmpty())
             return CliText::tr("--batch 需要 -o 给出输出文件名的样式，如 out/{id}.png");
@@ -325,7 +330,7 @@ int Stamp(const Options& options, const SealTemplate& record, const SealExtensio
     const QString error = PrepareStamp(StampJobOf(options, options.picturePath), record, extension, physical, request);
     if (!error.isEmpty())
         return Fail(error);
-    ReportLeftOutPictures(record);
+    ReportLeftOutPictures(record, extension.pictureFolder.path);
     if (!options.sign.p12Path.isEmpty()) {
         SignOptions sign = options.sign;
         sign.caFile = options.caFile;
@@ -406,6 +411,7 @@ int main(int argc, char** argv)
         job.tablePath = options.batchPath;
         job.templatePath = options.batchTemplate;
         job.outputPattern = options.picturePath;
+        job.overwrite = options.overwrite;
         job.dpi = options.dpi;
         job.production = options.production;
         if (!options.stampPath.isEmpty())
@@ -487,7 +493,7 @@ int main(int argc, char** argv)
         renderer.setExtensionSource([&extension](SealExtension& target) { target = extension; });
         const PictureExportResult result
             = ExportSealPicture(renderer, options.picturePath, PictureDensity{options.dpi, physical});
-        ReportLeftOutPictures(record);
+        ReportLeftOutPictures(record, extension.pictureFolder.path);
         if (!result.ok)
             return Fail(result.failure.code == OutputFailureCode::NoSealPicture
                             ? CliText::tr("没有图章图片：图章的宽度和高度至少为 1，总像素不超过 2^28")

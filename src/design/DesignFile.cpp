@@ -6,6 +6,7 @@
 #include "TemplateHeader.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -85,7 +86,11 @@ DesignFileResult ReadDesignFile(const QString& path)
     }
     ::close(fd);
     bytes.truncate(got);
-    return ReadDesignBytes(bytes, path);
+    DesignFileResult read = ReadDesignBytes(bytes, path);
+    // Its pictures' relative paths are taken from its own folder (the file keeps them as written).
+    if (read.status == TemplateFileStatus::Ok)
+        read.extension.pictureFolder.path = QFileInfo(path).absolutePath().toStdU16String();
+    return read;
 }
 
 DesignFileResult ReadDesignBytes(const QByteArray& bytes, const QString& path)

@@ -27,7 +27,8 @@ inline QString DesignFileFailureText(const DesignFileResult& result)
 // Reads a template of either form; which one is told by the bytes (JSON
 // starts with "{", after blanks and a UTF-8 byte order mark). A JSON
 // template leaves out what it does not set: those values are the default
-// seal's.
+// seal's. Relative picture paths are taken from the file's folder
+// (SealExtension::pictureFolder).
 DesignFileResult ReadDesignFile(const QString& path);
 // The same from bytes already read (the fuzz target's entry).
 DesignFileResult ReadDesignBytes(const QByteArray& bytes, const QString& path);

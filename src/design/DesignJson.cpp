@@ -4,6 +4,7 @@
 #include "ExtensionBlock.h"
 #include "FieldText.h"
 #include "JsonFieldNames.h"
+#include "JsonStream.h"
 #include "SealDefaults.h"
 #include "TemplateHeader.h"
 
@@ -83,7 +84,9 @@ void AddFields(QJsonObject& object, FieldGroup group, const SealDesign& design, 
             continue;
         }
         const QString side = PhysicalSideName(field);
-        const std::int32_t stored = field.intValue(design, item);
+        // A side outside the bounds counts as not set, as in a template file.
+        const std::int32_t raw = field.intValue(design, item);
+        const std::int32_t stored = raw >= MinPhysicalUm && raw <= MaxPhysicalUm ? raw : 0;
         const double shown = side == QLatin1String("height") ? applied.heightMm : applied.widthMm;
         physical.insert(side + QLatin1String("Mm"), stored != 0 ? stored / 1000.0 : ThreeDecimals(shown));
         physical.insert(side + QLatin1String("Stored"), stored != 0);
@@ -318,13 +321,17 @@ private:
 
     std::optional<std::int32_t> micrometres(const QJsonValue& value, const QString& path)
     {
-        const double um = std::round(value.toDouble() * 1000);
-        if (!value.isDouble() || !std::isfinite(um) || um < std::numeric_limits<std::int32_t>::min()
-            || um > std::numeric_limits<std::int32_t>::max()) {
+        if (!value.isDouble()) {
             fail(path, DesignFailureCode::ExpectedMillimetres);
             return std::nullopt;
         }
-        return std::int32_t(um);
+        // 0: not set; else what --size-mm and the grid take, no more.
+        const std::int32_t um = MillimetresToUm(value.toDouble());
+        if (um == 0 && value.toDouble() != 0) {
+            fail(path, DesignFailureCode::MillimetresOutOfRange);
+            return std::nullopt;
+        }
+        return um;
     }
 
     bool readFont(const DesignField& field, std::size_t item, const QJsonValue& value, const QString& path)
@@ -380,9 +387,13 @@ private:
                 return fail(path + QLatin1Char('.') + storedKey, DesignFailureCode::ExpectedTrueOrFalse);
             std::optional<std::int32_t> um;
             if (!mm.isUndefined()) {
-                um = micrometres(mm, path + QLatin1Char('.') + mmKey);
-                if (!um)
-                    return false;
+                // What --size-mm and the grid take, no more.
+                if (!mm.isDouble())
+                    return fail(path + QLatin1Char('.') + mmKey, DesignFailureCode::ExpectedMillimetres);
+                um = MillimetresToUm(mm.toDouble());
+                // (Not stored, it only shows the size the pixels give.)
+                if (*um == 0 && !(stored.isBool() && !stored.toBool()))
+                    return fail(path + QLatin1Char('.') + mmKey, DesignFailureCode::MillimetresOutOfRange);
             }
             if (stored.isBool() && !stored.toBool())
                 field.store(m_design, item, std::int32_t(0));
@@ -522,6 +533,9 @@ DesignJsonResult DesignFromJson(const QByteArray& json, const SealDesign& base)
         return {std::nullopt, DesignFailure::Parsing(error.errorString(), error.offset)};
     if (!document.isObject())
         return {std::nullopt, DesignFailure::At(DesignFailureCode::JsonNotObject, QString())};
+    // The document keeps only the last of a key given twice: refused, not guessed.
+    if (const QString twice = FirstDuplicateJsonKey(json); !twice.isEmpty())
+        return {std::nullopt, DesignFailure::At(DesignFailureCode::DuplicateKey, twice)};
     return DesignFromJsonObject(document.object(), base);
 }
 

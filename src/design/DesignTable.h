@@ -2,9 +2,11 @@
 
 #include "TableFailure.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,17 +29,29 @@ struct DesignTable {
     std::vector<DesignTableRow> rows;
 };
 
-// A table larger than this is not read.
-inline constexpr qint64 MaxDesignTableBytes = 256 * 1024 * 1024;
+// What a table is, by its file's name: .json, .tsv or .tab, else CSV.
+enum class DesignTableKind { Csv, Tsv, Json };
+DesignTableKind DesignTableKindOf(const QString& path);
 
-// The table in `bytes`; `json` and `tab` say the kind. Why the whole table
-// is unusable in `error` (TableFailureText() words it).
+// Reads a table row by row, keeping no more of it than the row at hand, so
+// that a table of any size is read in little memory: first the whole text
+// is checked (its encoding, quotes left open, a JSON text that is no array
+// of objects or gives a key twice in one object) and a JSON table's columns
+// gathered; then `columns` is called once and `row` for each row in turn.
+// Either returns false to stop. False with `error` when the whole table is
+// unusable: then neither was called, unless the file changed between the
+// two readings. `device` is open and can seek.
+bool ReadDesignTableRows(QIODevice& device, DesignTableKind kind, TableFailure* error,
+                         const std::function<bool(const QStringList& columns)>& columns,
+                         const std::function<bool(DesignTableRow&& row)>& row);
+// The same from a file.
+bool ReadDesignTableFileRows(const QString& path, TableFailure* error,
+                             const std::function<bool(const QStringList& columns)>& columns,
+                             const std::function<bool(DesignTableRow&& row)>& row);
+
+// The whole table in `bytes`, in memory (for small tables); `json` and `tab`
+// say the kind. Why the whole table is unusable in `error`
+// (TableFailureText() words it).
 std::optional<DesignTable> ParseDesignTable(const QByteArray& bytes, bool json, bool tab, TableFailure* error);
-// The same from a file, the kind by its name (.json, .tsv or .tab, else CSV).
-std::optional<DesignTable> ReadDesignTable(const QString& path, TableFailure* error);
-
-// The text of table bytes: UTF-8 or UTF-16 by its mark, else UTF-8, else
-// GB18030; nothing (with `error`) when it is none of them.
-std::optional<QString> DecodeTableText(const QByteArray& bytes, TableFailure* error);
 
 } // namespace vermilion

@@ -130,6 +130,11 @@ bool DesignDocument::replace(const SealDesign& design, const QString& stepName, 
             m_current.templateName = now.templateName;
             emit titleChanged();
         }
+        // The same design from another folder draws that folder's pictures.
+        if (now.design.extension.pictureFolder.path != m_current.design.extension.pictureFolder.path) {
+            m_current.design.extension.pictureFolder = now.design.extension.pictureFolder;
+            emit designReplaced();
+        }
         return false;
     }
     record(now, stepName, QString());

@@ -2,6 +2,7 @@
 
 #include "FieldText.h"
 #include "PictureCache.h"
+#include "PictureShape.h"
 #include "SealEnums.h"
 #include "SealRenderer.h"
 
@@ -23,10 +24,7 @@ namespace {
 bool UsesPicture(const SealDesign& design, const QString& path)
 {
     for (const SealShape& shape : design.record.shapes) {
-        if (shape.type != ShapeImage)
-            continue;
-        const std::u16string_view own = FieldText(shape.imagePath);
-        if (QStringView(own.data(), qsizetype(own.size())) == path)
+        if (shape.type == ShapeImage && ShapePicturePath(shape, design.extension.pictureFolder.path) == path)
             return true;
     }
     return false;

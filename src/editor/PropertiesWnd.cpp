@@ -15,6 +15,7 @@
 #include "SealIntProperty.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QVBoxLayout>
 
@@ -28,13 +29,17 @@ namespace vermilion {
 
 namespace {
 
-// Why a picture shape draws nothing: its file cannot be read.
-QString PictureFileNote(const CPropertiesWnd::ShapeProperties& shape, std::chrono::milliseconds wait)
+// Why a picture shape draws nothing: its file cannot be read. A relative
+// path is taken from `folder`, as the renderer takes it.
+QString PictureFileNote(const CPropertiesWnd::ShapeProperties& shape, const std::u16string& folder,
+                        std::chrono::milliseconds wait)
 {
-    const QString path = PropertyValueText(shape.imagePath);
+    QString path = PropertyValueText(shape.imagePath);
     const QString type = PropertyValueText(shape.type).trimmed();
     if (path.isEmpty() || FindOption(ShapeTypeNames, type) != std::int32_t(ShapeImage))
         return {};
+    if (!folder.empty() && !QDir::isAbsolutePath(path))
+        path = QDir(QString::fromStdU16String(folder)).filePath(path);
     if (!LoadShapePicture(path, wait).isNull())
         return {};
     // Why, when the picture was refused rather than missing or unreadable.
@@ -437,7 +442,7 @@ void CPropertiesWnd::BuildPropertyGrid()
         auto* group = new CPropertyGridProperty(FieldGroupText(FieldGroup::Shape, i), QString());
         AddRows(group, FieldGroup::Shape, i, Keeping(ShapeCellSlots(), m_shapes[i]), maker);
         ShapeProperties& s = m_shapes[i];
-        s.imagePath->SetDescriptionNote([this, &s] { return PictureFileNote(s, m_pictureWait); });
+        s.imagePath->SetDescriptionNote([this, &s] { return PictureFileNote(s, m_shown.extension.pictureFolder.path, m_pictureWait); });
         shapes->AddSubItem(group);
     }
     grid->AddProperty(shapes);

@@ -24,6 +24,8 @@ enum class DesignFailureCode {
     ExpectedString,
     ExpectedColour,
     ExpectedMillimetres,
+    MillimetresOutOfRange, // a physical side outside 0.1 to 10000 mm
+    DuplicateKey,          // the key is given twice in its object
     ExpectedTrueOrFalse,
     ExpectedBase64,
     NotExtensionData,  // Base64 that is no extension data of a template file

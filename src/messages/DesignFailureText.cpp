@@ -26,6 +26,8 @@ const char* KeyText(DesignFailureCode code)
     case DesignFailureCode::ExpectedString: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为字符串");
     case DesignFailureCode::ExpectedColour: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为颜色，如 \"0x000000FF\"（0x00BBGGRR）");
     case DesignFailureCode::ExpectedMillimetres: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为毫米数");
+    case DesignFailureCode::MillimetresOutOfRange: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为 0.1 到 10000 的毫米数");
+    case DesignFailureCode::DuplicateKey: return QT_TRANSLATE_NOOP("DesignJson", "%1：同一个对象中这个键出现了两次");
     case DesignFailureCode::ExpectedTrueOrFalse: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为 true 或 false");
     case DesignFailureCode::ExpectedBase64: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为 Base64 字符串");
     case DesignFailureCode::NotExtensionData: return QT_TRANSLATE_NOOP("DesignJson", "%1：不是模版文件的扩展数据");

@@ -10,13 +10,13 @@ namespace vermilion {
 enum class TableFailureCode {
     None,
     Unreadable,      // name: the table's path
-    TooLarge,        // more than limit bytes
     UnknownEncoding, // neither UTF-8, UTF-16 with its mark nor GB18030
     UnclosedQuote,   // a quote opened on line `line` is never closed
     Empty,           // no header line
     DuplicateColumn, // name: the column
-    JsonInvalid,     // detail: the JSON parser's own text; at byte `offset`
+    JsonInvalid,     // detail: the JSON parser's own text; on `line` at `column` (byte `offset`)
     JsonNotArray,    // a JSON table is no array of objects
+    DuplicateKey,    // name: a key given twice in one object of a JSON table, on `line`
     // A row's:
     RowNotObject,    // an item of a JSON table is no object
     CellNotValue,    // name: the column whose value is no string, number or switch
@@ -26,9 +26,10 @@ enum class TableFailureCode {
 struct TableFailure {
     TableFailureCode code = TableFailureCode::None;
     QString name;            // a path or a column, shown as it is
-    int line = 0;            // UnclosedQuote
+    int line = 0;            // UnclosedQuote, JsonInvalid, DuplicateKey
+    int column = 0;          // JsonInvalid (0: not known)
     std::int64_t count = 0;  // TooManyValues
-    std::int64_t limit = 0;  // TooLarge, TooManyValues
+    std::int64_t limit = 0;  // TooManyValues
     std::int64_t offset = 0; // JsonInvalid
     QString detail;          // JsonInvalid: shown as it is, never read
 

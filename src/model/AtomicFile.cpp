@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <limits.h>
@@ -20,6 +21,22 @@ namespace vermilion {
 namespace {
 
 constexpr int MaxLinkHops = 40;
+
+thread_local ExistingTarget threadExistingTarget = ExistingTarget::FollowAndReplace;
+
+// Renames `from` to `to` only while nothing is at `to`.
+int RenameNoReplace(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without it: a second link fails on an existing name.
+    if (::link(from, to) != 0)
+        return -1;
+    ::unlink(from);
+    return 0;
+}
 // What the temporary name adds to the (possibly shortened) base name: a
 // leading dot and "-XXXXXX".
 constexpr std::size_t TemporaryAffixLength = 8;
@@ -181,8 +198,20 @@ void CloseIfOpen(int& fd)
 
 } // namespace
 
+ExistingTargetScope::ExistingTargetScope(ExistingTarget policy)
+    : m_previous(threadExistingTarget)
+{
+    threadExistingTarget = policy;
+}
+
+ExistingTargetScope::~ExistingTargetScope()
+{
+    threadExistingTarget = m_previous;
+}
+
 AtomicFile::AtomicFile(std::string targetPath)
     : m_target(std::move(targetPath))
+    , m_existing(threadExistingTarget)
 {
 }
 
@@ -197,8 +226,23 @@ bool AtomicFile::open()
         m_error = ENOENT;
         return false;
     }
-    if (!FollowLinks(m_target, m_resolved, m_error))
-        return false;
+    if (m_existing == ExistingTarget::FollowAndReplace) {
+        if (!FollowLinks(m_target, m_resolved, m_error))
+            return false;
+    } else {
+        m_resolved = m_target;
+        struct stat there {};
+        if (::lstat(m_target.c_str(), &there) == 0) {
+            if (m_existing == ExistingTarget::KeepExisting) {
+                m_error = EEXIST;
+                return false;
+            }
+            if (S_ISLNK(there.st_mode)) {
+                m_error = ELOOP;
+                return false;
+            }
+        }
+    }
     struct stat existing {};
     const bool targetExists = ::stat(m_resolved.c_str(), &existing) == 0;
     if (targetExists) {
@@ -285,9 +329,10 @@ bool AtomicFile::openInPlace()
     m_inPlace = true;
     // Read and write when allowed, so that the old contents can be kept
     // aside; write only otherwise.
-    m_ownFd = ::open(m_resolved.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (m_ownFd < 0)
-        m_ownFd = ::open(m_resolved.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const int noFollow = m_existing == ExistingTarget::FollowAndReplace ? 0 : O_NOFOLLOW;
+    m_ownFd = ::open(m_resolved.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | noFollow);
+    if (m_ownFd < 0 && errno != ELOOP)
+        m_ownFd = ::open(m_resolved.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | noFollow);
     if (m_ownFd < 0) {
         m_error = errno;
         return false;
@@ -370,7 +415,10 @@ bool AtomicFile::commit()
         m_error = errno;
         return false;
     }
-    if (::rename(m_temporary.c_str(), m_resolved.c_str()) != 0) {
+    const int renamed = m_existing == ExistingTarget::KeepExisting
+        ? RenameNoReplace(m_temporary.c_str(), m_resolved.c_str())
+        : ::rename(m_temporary.c_str(), m_resolved.c_str());
+    if (renamed != 0) {
         m_error = errno;
         return false;
     }

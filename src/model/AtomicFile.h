@@ -28,6 +28,33 @@ namespace vermilion {
 //   the file, so two saves at once leave one of them whole. A process killed
 //   during the copy in place leaves the file cut off: the price of keeping
 //   its identity.
+// What a file written on a thread may do to what is already at its name.
+enum class ExistingTarget {
+    // As above: symbolic links followed, the file they name replaced.
+    FollowAndReplace,
+    // A regular file at the name is replaced; a symbolic link is refused
+    // (ELOOP) and never followed, whatever it names.
+    ReplaceNotThroughLinks,
+    // Only a free name is written: anything there (a file, a link, even a
+    // dangling one) is refused (EEXIST), checked again as the file is put in
+    // place, so that a file made meanwhile is never replaced.
+    KeepExisting,
+};
+
+// Sets how the AtomicFiles made on the calling thread treat what is at
+// their names, while it lives (a batch run: one output per row, through
+// whichever writer).
+class ExistingTargetScope {
+public:
+    explicit ExistingTargetScope(ExistingTarget policy);
+    ~ExistingTargetScope();
+    ExistingTargetScope(const ExistingTargetScope&) = delete;
+    ExistingTargetScope& operator=(const ExistingTargetScope&) = delete;
+
+private:
+    ExistingTarget m_previous;
+};
+
 class AtomicFile {
 public:
     explicit AtomicFile(std::string targetPath);
@@ -80,6 +107,7 @@ private:
     bool m_inPlace = false;
     bool m_unnamed = false; // the new bytes are in an O_TMPFILE file
     bool m_committed = false;
+    ExistingTarget m_existing;
 };
 
 } // namespace vermilion

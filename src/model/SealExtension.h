@@ -37,6 +37,16 @@ inline constexpr std::int32_t DefaultMicroTextInsetUm = 300;
 // Longest micro-text kept, in UTF-16 units.
 inline constexpr std::size_t MaxMicroTextUnits = TextUnits - 1;
 
+// Where a design's relative picture paths are taken from: the folder of the
+// template file it was read from (empty: the working folder), so that a
+// template draws its pictures wherever it is opened from while its file keeps
+// the paths as written. Not part of the design: never stored, and two
+// designs that differ only in it are equal.
+struct PictureFolder {
+    std::u16string path;
+    bool operator==(const PictureFolder&) const { return true; }
+};
+
 // What a design holds beyond the 5512-byte record. Every field has a value
 // that means "not set"; a design that sets nothing keeps its template file
 // exactly as a plain record.
@@ -93,6 +103,9 @@ struct SealExtension {
     //   own in the block; see foreignBlockWouldBeLost().
     std::vector<std::uint8_t> unknownEntries{};
     std::vector<std::uint8_t> foreignBlock{};
+
+    // Not stored (see PictureFolder).
+    PictureFolder pictureFolder{};
 
     // Whether a field this version knows is set.
     bool hasKnownFields() const

@@ -6,6 +6,7 @@
 
 #include "PictureCache.h"
 
+#include <QDir>
 #include <QPainter>
 
 namespace vermilion {
@@ -15,12 +16,21 @@ QImage LoadShapePicture(const QString& path, std::chrono::milliseconds wait)
     return PictureCache::instance().fetch(path, wait).image;
 }
 
-void ReadShapePictures(const SealTemplate& record, std::chrono::milliseconds wait)
+QString ShapePicturePath(const SealShape& shape, const std::u16string& folder)
+{
+    const std::u16string_view text = FieldText(shape.imagePath);
+    const QString path = QString::fromUtf16(text.data(), qsizetype(text.size()));
+    if (path.isEmpty() || folder.empty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir(QString::fromStdU16String(folder)).filePath(path);
+}
+
+void ReadShapePictures(const SealTemplate& record, std::chrono::milliseconds wait, const std::u16string& folder)
 {
     for (const SealShape& shape : record.shapes) {
-        const std::u16string_view path = FieldText(shape.imagePath);
-        if (shape.type == ShapeImage && shape.width > 0 && shape.height > 0 && !path.empty())
-            LoadShapePicture(QString::fromUtf16(path.data(), qsizetype(path.size())), wait);
+        const QString path = ShapePicturePath(shape, folder);
+        if (shape.type == ShapeImage && shape.width > 0 && shape.height > 0 && !path.isEmpty())
+            LoadShapePicture(path, wait);
     }
 }
 
@@ -31,13 +41,13 @@ QRectF PictureShapeBox(const SealShape& shape, int sealWidth, int sealHeight)
                   double(shape.height));
 }
 
-void DrawPictureShape(QPainter& canvas, const SealShape& shape, int sealWidth, int sealHeight,
-                      std::chrono::milliseconds wait)
+void DrawPictureShape(QPainter& canvas, const SealShape& shape, const std::u16string& folder, int sealWidth,
+                      int sealHeight, std::chrono::milliseconds wait)
 {
-    const std::u16string_view path = FieldText(shape.imagePath);
-    if (path.empty())
+    const QString path = ShapePicturePath(shape, folder);
+    if (path.isEmpty())
         return;
-    const QImage picture = LoadShapePicture(QString::fromUtf16(path.data(), qsizetype(path.size())), wait);
+    const QImage picture = LoadShapePicture(path, wait);
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
         return;
     const QRectF target = PictureShapeBox(shape, sealWidth, sealHeight);

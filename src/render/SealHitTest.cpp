@@ -14,25 +14,25 @@ namespace vermilion {
 
 namespace {
 
-bool PictureIsDrawn(const SealShape& shape, std::chrono::milliseconds wait)
+bool PictureIsDrawn(const SealShape& shape, const std::u16string& folder, std::chrono::milliseconds wait)
 {
-    const std::u16string_view path = FieldText(shape.imagePath);
-    if (path.empty())
+    const QString name = ShapePicturePath(shape, folder);
+    if (name.isEmpty())
         return false;
-    const QString name = QString::fromUtf16(path.data(), qsizetype(path.size()));
     const QImage picture
         = wait > std::chrono::milliseconds(0) ? LoadShapePicture(name, wait) : PictureCache::instance().kept(name);
     return !picture.isNull() && picture.width() > 0 && picture.height() > 0;
 }
 
-QPainterPath ShapeArea(const SealShape& shape, int sealWidth, int sealHeight, std::chrono::milliseconds pictureWait)
+QPainterPath ShapeArea(const SealShape& shape, const std::u16string& folder, int sealWidth, int sealHeight,
+                       std::chrono::milliseconds pictureWait)
 {
     QPainterPath area;
     if (shape.width < 1 || shape.height < 1)
         return area;
     switch (shape.type) {
     case ShapeImage:
-        if (PictureIsDrawn(shape, pictureWait))
+        if (PictureIsDrawn(shape, folder, pictureWait))
             area.addRect(PictureShapeBox(shape, sealWidth, sealHeight));
         break;
     case ShapeSolidStar:
@@ -69,7 +69,7 @@ QPainterPath SealItemArea(SealTextDrawing& text, const SealTemplate& record, con
     const auto i = std::size_t(item.index);
     const QPainterPath area = item.kind == SealItemRef::Kind::Text
         ? text.TextArea(record.texts[i], record.width, record.height, extension.ellipseTexts[i] == 1)
-        : ShapeArea(record.shapes[i], record.width, record.height, pictureWait);
+        : ShapeArea(record.shapes[i], extension.pictureFolder.path, record.width, record.height, pictureWait);
     if (area.isEmpty())
         return {};
     QPainterPath seal;

@@ -168,7 +168,7 @@ void SealRenderer::PaintInk(QPainter& canvas, const SealTemplate& r, const SealE
             continue;
         switch (shape.type) {
         case ShapeImage:
-            DrawPictureShape(canvas, shape, r.width, r.height, m_pictureWait);
+            DrawPictureShape(canvas, shape, extension.pictureFolder.path, r.width, r.height, m_pictureWait);
             break;
         case ShapeSolidStar:
         case ShapeHollowStar:
