@@ -40,7 +40,7 @@ static_assert(chain_error::KeyUsageNoDigitalSignature == X509_V_ERR_KEYUSAGE_NO_
 static_assert(chain_error::InvalidCa == X509_V_ERR_INVALID_CA);
 
 Q_DECLARE_METATYPE(vermilion::SignatureCheck)
-Q_DECLARE_METATYPE(vermilion::SignatureState)
+Q_DECLARE_METATYPE(vermilion::SignatureStanding)
 
 namespace {
 
@@ -149,51 +149,51 @@ private slots:
     void states_data()
     {
         QTest::addColumn<SignatureCheck>("check");
-        QTest::addColumn<SignatureState>("state");
+        QTest::addColumn<SignatureStanding>("state");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("line"); // one of the lines under it
 
-        QTest::newRow("intact and trusted") << Good() << SignatureState::Trusted << "完好，签名者可信"
+        QTest::newRow("intact and trusted") << Good() << SignatureStanding::Trusted << "完好，签名者可信"
                                             << "证书：可信，证书链通向受信任的根证书";
         QTest::newRow("untrusted root")
-            << Untrusted(19, "self-signed certificate in certificate chain") << SignatureState::Untrusted
+            << Untrusted(19, "self-signed certificate in certificate chain") << SignatureStanding::Untrusted
             << "完好，签名者不可信（证书链的根证书不在受信任的根证书之中）"
             << "证书：不可信：证书链的根证书不在受信任的根证书之中（OpenSSL：self-signed certificate in certificate chain）";
-        QTest::newRow("expired") << Untrusted(10, "certificate has expired") << SignatureState::Untrusted
+        QTest::newRow("expired") << Untrusted(10, "certificate has expired") << SignatureStanding::Untrusted
                                  << "完好，签名者不可信（证书已过期）" << "（OpenSSL：certificate has expired）";
         QTest::newRow("a code without words of ours")
-            << Untrusted(62, "hostname mismatch") << SignatureState::Untrusted
+            << Untrusted(62, "hostname mismatch") << SignatureStanding::Untrusted
             << "完好，签名者不可信（证书链无法验证（错误 62））" << "（OpenSSL：hostname mismatch）";
         QTest::newRow("a chain fault without a code")
-            << Untrusted(0, "unknown") << SignatureState::Untrusted << "完好，签名者不可信（证书链无法验证）"
+            << Untrusted(0, "unknown") << SignatureStanding::Untrusted << "完好，签名者不可信（证书链无法验证）"
             << "证书：不可信：证书链无法验证（OpenSSL：unknown）";
         SignatureCheck noCertificate = Good();
         noCertificate.trusted = false;
         noCertificate.trustProblem = TrustProblem::NoSignerCertificate;
-        QTest::newRow("no signer's certificate") << noCertificate << SignatureState::Untrusted
+        QTest::newRow("no signer's certificate") << noCertificate << SignatureStanding::Untrusted
                                                  << "完好，签名者不可信（签名中没有能验证签名值的签名者证书）"
                                                  << "证书：不可信：签名中没有能验证签名值的签名者证书";
         SignatureCheck store = Good();
         store.trusted = false;
         store.trustProblem = TrustProblem::TrustStoreUnreadable;
         store.trustDetail = QStringLiteral("/tmp/roots.pem");
-        QTest::newRow("roots unreadable") << store << SignatureState::Untrusted
+        QTest::newRow("roots unreadable") << store << SignatureStanding::Untrusted
                                           << "完好，签名者不可信（无法读取受信任的根证书 /tmp/roots.pem）"
                                           << "证书：不可信：无法读取受信任的根证书 /tmp/roots.pem";
         SignatureCheck stamp = Good();
         stamp.timeStampTime = QStringLiteral("2026-12-14 11:28:55 UTC");
         stamp.timeStampMatches = false;
         QTest::newRow("time stamp over another signature")
-            << stamp << SignatureState::Untrusted << "完好，签名者不可信（时间戳不是对这个签名的）"
+            << stamp << SignatureStanding::Untrusted << "完好，签名者不可信（时间戳不是对这个签名的）"
             << "时间戳无效：不是对这个签名的时间戳";
         SignatureCheck appended = Good();
         appended.coversWholeFile = false;
         appended.appendedBytes = 1234;
-        QTest::newRow("allowed changes appended") << appended << SignatureState::Trusted << "完好，签名者可信"
+        QTest::newRow("allowed changes appended") << appended << SignatureStanding::Trusted << "完好，签名者可信"
                                                   << "更改：签名之后的更改都是允许的";
         SignatureCheck changed = appended;
         changed.laterChanges = {RevisionChange{RevisionChangeKind::PageContent, 3, 1, 0, {}}};
-        QTest::newRow("changed after signing") << changed << SignatureState::Changed
+        QTest::newRow("changed after signing") << changed << SignatureStanding::Changed
                                                << "签名后被更改（第 3 版修改了第 1 页的内容）"
                                                << "不允许的更改：第 3 版修改了第 1 页的内容";
         SignatureCheck changedUntrusted = Untrusted(10, "certificate has expired");
@@ -201,33 +201,33 @@ private slots:
         changedUntrusted.appendedBytes = 5;
         changedUntrusted.laterChanges = {RevisionChange{RevisionChangeKind::PageAdded, 2, 0, 0, {}}};
         QTest::newRow("changed and untrusted: the change first")
-            << changedUntrusted << SignatureState::Changed << "签名后被更改（第 2 版增加了页面）"
+            << changedUntrusted << SignatureStanding::Changed << "签名后被更改（第 2 版增加了页面）"
             << "证书：不可信：证书已过期（OpenSSL：certificate has expired）";
         SignatureCheck digest = Good();
         digest.digestMatches = false;
-        QTest::newRow("digest differs") << digest << SignatureState::Broken << "已损坏（所签内容与签名不符）"
+        QTest::newRow("digest differs") << digest << SignatureStanding::Broken << "已损坏（所签内容与签名不符）"
                                         << "摘要：不一致，所签内容已被改动或签名无效";
         SignatureCheck notCms = Good();
         notCms.problem = SignatureProblem::NotCms;
         notCms.digestMatches = false;
-        QTest::newRow("not a CMS signature") << notCms << SignatureState::Broken << "已损坏（签名内容不是 CMS 签名）"
+        QTest::newRow("not a CMS signature") << notCms << SignatureStanding::Broken << "已损坏（签名内容不是 CMS 签名）"
                                              << "签名无效：签名内容不是 CMS 签名";
     }
     void states()
     {
         QFETCH(SignatureCheck, check);
-        QFETCH(SignatureState, state);
+        QFETCH(SignatureStanding, state);
         QFETCH(QString, heading);
         QFETCH(QString, line);
-        QCOMPARE(StateOfSignature(check), state);
-        QCOMPARE(SignatureStateText(check), heading);
+        QCOMPARE(StandingOfSignature(check), state);
+        QCOMPARE(SignatureStandingText(check), heading);
         VerifyResult result;
         result.isPdf = true;
         result.signatures = {check};
         const QStringList lines = DescribeSignatures(result, QStringLiteral("合同.pdf"));
         QCOMPARE(lines.front(), QStringLiteral("签名 1：") + heading);
         QVERIFY2(lines.join(QLatin1Char('\n')).contains(line), qPrintable(lines.join(QLatin1Char('\n'))));
-        QCOMPARE(ChangesAfterSigning(check).isEmpty(), state != SignatureState::Changed);
+        QCOMPARE(ChangesAfterSigning(check).isEmpty(), state != SignatureStanding::Changed);
     }
 
     // Times in local time; what cannot be read as written (escaped), said so.
@@ -302,7 +302,7 @@ private slots:
         QCoreApplication::installTranslator(&translator);
         why = SignerDistrustText(check);
         const QStringList lines = DescribeSignatureCheck(check);
-        const QString heading = SignatureStateText(check);
+        const QString heading = SignatureStandingText(check);
         QCoreApplication::removeTranslator(&translator);
         QVERIFY2(why.contains(english), qPrintable(why));
         QVERIFY2(!HasHan(why) && !HasHan(heading) && !HasHan(lines.join(QString())), qPrintable(lines.join('\n')));

@@ -175,15 +175,15 @@ QString EscapeControls(const QString& text)
     return out;
 }
 
-SignatureState StateOfSignature(const SignatureCheck& check)
+SignatureStanding StandingOfSignature(const SignatureCheck& check)
 {
     if (!Intact(check))
-        return SignatureState::Broken;
+        return SignatureStanding::Broken;
     if (!ChangesAfterSigning(check).isEmpty())
-        return SignatureState::Changed;
+        return SignatureStanding::Changed;
     if (!SignerDistrustText(check).isEmpty())
-        return SignatureState::Untrusted;
-    return SignatureState::Trusted;
+        return SignatureStanding::Untrusted;
+    return SignatureStanding::Trusted;
 }
 
 QStringList ChangesAfterSigning(const SignatureCheck& check)
@@ -210,20 +210,20 @@ QString SignerDistrustText(const SignatureCheck& check)
     return why.join(Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "；")));
 }
 
-QString SignatureStateText(const SignatureCheck& check)
+QString SignatureStandingText(const SignatureCheck& check)
 {
-    switch (StateOfSignature(check)) {
-    case SignatureState::Broken:
+    switch (StandingOfSignature(check)) {
+    case SignatureStanding::Broken:
         return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "已损坏（%1）"))
             .arg(check.problem != SignatureProblem::None
                      ? ProblemText(check.problem)
                      : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "所签内容与签名不符")));
-    case SignatureState::Changed:
+    case SignatureStanding::Changed:
         return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名后被更改（%1）"))
             .arg(ChangesAfterSigning(check).join(Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "；"))));
-    case SignatureState::Untrusted:
+    case SignatureStanding::Untrusted:
         return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "完好，签名者不可信（%1）")).arg(SignerDistrustText(check));
-    case SignatureState::Trusted: break;
+    case SignatureStanding::Trusted: break;
     }
     return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "完好，签名者可信"));
 }
@@ -283,7 +283,7 @@ QStringList DescribeSignatures(const VerifyResult& result, const QString& name)
     QStringList lines;
     int index = 0;
     for (const SignatureCheck& check : result.signatures) {
-        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名 %1：%2")).arg(++index).arg(SignatureStateText(check));
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名 %1：%2")).arg(++index).arg(SignatureStandingText(check));
         for (const QString& line : DescribeSignatureCheck(check))
             lines << QStringLiteral("  ") + line;
     }

@@ -8,14 +8,14 @@
 namespace vermilion {
 
 // What a check found a signature to be, worst first.
-enum class SignatureState {
+enum class SignatureStanding {
     Broken,    // unreadable, or the signed bytes and the signature disagree
     Changed,   // intact, but the file was changed after it was signed
     Untrusted, // intact and unchanged, but its signer (or its time stamp) is not trusted
     Trusted,   // intact, unchanged, the signer trusted
 };
 
-SignatureState StateOfSignature(const SignatureCheck& check);
+SignatureStanding StandingOfSignature(const SignatureCheck& check);
 
 // The changes made after the signature that are not allowed, one a line
 // (empty: none, or every appended revision makes only allowed changes).
@@ -26,7 +26,7 @@ QStringList ChangesAfterSigning(const SignatureCheck& check);
 QString SignerDistrustText(const SignatureCheck& check);
 
 // The state with its why or what, e.g. "完好，签名者可信" or "完好，签名者不可信（证书已过期）".
-QString SignatureStateText(const SignatureCheck& check);
+QString SignatureStandingText(const SignatureCheck& check);
 
 // The text with control characters, line separators (and the characters that reorder text
 // on screen) written as \xHH or \uHHHH, so that text read from a file

@@ -2,6 +2,7 @@
 
 #include "CertificateUse.h"
 #include "OpenSslSupport.h"
+#include "PdfRevision.h"
 #include "RegularFile.h"
 #include "RevisionAnalysis.h"
 #include "SigningIdentity.h"
@@ -477,10 +478,20 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
         std::vector<std::int64_t> signedEnds;
         for (FoundSignature& signature : found)
             signedEnds.push_back(SignedRangeEnd(signature.dict));
-        const RevisionVerdict verdict = AnalyseRevisions(path, signedEnds);
-        for (std::size_t i = 0; i < result.signatures.size(); ++i) {
-            result.signatures[i].laterChanges = verdict.changesAfter[i];
-            result.signatures[i].certification = verdict.certification[i];
+        const bool nothingAppended = std::all_of(signedEnds.begin(), signedEnds.end(),
+                                                 [&file](std::int64_t end) { return end == file.size(); });
+        if (nothingAppended) {
+            // No byte follows any signature: there is no later revision to
+            // compare, and the certification in force is the file's own.
+            const int docMdp = ReadSignatureState(pdf).docMdp;
+            for (SignatureCheck& check : result.signatures)
+                check.certification = docMdp;
+        } else {
+            const RevisionVerdict verdict = AnalyseRevisions(path, signedEnds);
+            for (std::size_t i = 0; i < result.signatures.size(); ++i) {
+                result.signatures[i].laterChanges = verdict.changesAfter[i];
+                result.signatures[i].certification = verdict.certification[i];
+            }
         }
     } catch (const std::exception&) {
         result.isPdf = false;
