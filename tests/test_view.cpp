@@ -451,7 +451,9 @@ void TestView::zoomedSealDoesNotWaitForPictures()
     QTRY_VERIFY(slow.reached());
 
     slow.release();
-    QTRY_VERIFY_WITH_TIMEOUT(!view.isSharpPending() && shot().pixel(400, row) == qRgb(255, 0, 0), 10000);
+    // The grab paints, and a paint may ask for a sharp part: grab first, then
+    // ask whether one is pending, so that a second look sees the same.
+    QTRY_VERIFY_WITH_TIMEOUT(shot().pixel(400, row) == qRgb(255, 0, 0) && !view.isSharpPending(), 10000);
     QVERIFY(QTest::qWaitFor([&view] { return !view.isSharpPending(); }, 10000));
     // Drawn at the shown size, the picture's edge is sharp: the bitmap
     // enlarged four times would take four pixels or more from blue to red.
