@@ -18,6 +18,8 @@ vermilion_add_test(test_security_marks SOURCES test_security_marks.cpp RenderFix
 # Stamping PDF documents; results are read back through Qt PDF.
 find_package(Qt6 COMPONENTS Pdf REQUIRED)
 vermilion_add_test(test_stamp SOURCES test_stamp.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_output vermilion_stamp Qt6::Pdf)
+# Where the seal goes on each page, before any PDF is read.
+vermilion_add_test(test_stamp_plan SOURCES test_stamp_plan.cpp LIBS vermilion_stamp)
 vermilion_add_test(test_stamp_hostile SOURCES test_stamp_hostile.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_output vermilion_stamp Qt6::Pdf)
 # The seals of signatures drawn apart from their pages, for the stamping window.
 vermilion_add_test(test_signature_appearances SOURCES test_signature_appearances.cpp LIBS vermilion_stamp Qt6::Pdf)

@@ -67,14 +67,6 @@ void StampPageView::setInkSpan(double leftMm, double rightMm)
     update();
 }
 
-std::pair<double, double> StampPageView::inkSpanPixels() const
-{
-    const double w = m_sealMm.width() * m_pixelsPerMm;
-    if (m_inkSpan.second > m_inkSpan.first && m_inkSpan.first >= 0 && m_inkSpan.second <= m_sealMm.width())
-        return {m_inkSpan.first * m_pixelsPerMm, (m_inkSpan.second - m_inkSpan.first) * m_pixelsPerMm};
-    return {0, w};
-}
-
 void StampPageView::setCentreMm(const QPointF& centre)
 {
     const QPointF bounded(std::clamp(centre.x(), 0.0, std::max(0.0, m_pageMm.width())),
@@ -86,18 +78,21 @@ void StampPageView::setCentreMm(const QPointF& centre)
     emit centreChanged(m_centre);
 }
 
+ShownSeal StampPageView::shownSeal() const
+{
+    const double scale = m_pixelsPerMm;
+    const QSizeF size(m_sealMm.width() * scale, m_sealMm.height() * scale);
+    const QPointF centre = m_centre * scale;
+    // As the file has it: the ink's span cut into equal slices.
+    if (m_slices > 0)
+        return CrossPageSlice(m_pageMm.width() * scale, centre.y(), size,
+                              {m_inkSpan.first * scale, m_inkSpan.second * scale}, m_slice, m_slices);
+    return ShownSealAt(centre, size);
+}
+
 QRectF StampPageView::sealRect() const
 {
-    const double w = m_sealMm.width() * m_pixelsPerMm;
-    const double h = m_sealMm.height() * m_pixelsPerMm;
-    if (m_slices > 0) {
-        // As the file has it: the ink's span cut into equal slices.
-        const auto [inkLeft, inkWidth] = inkSpanPixels();
-        const double slice = inkWidth / m_slices;
-        const double left = m_pageMm.width() * m_pixelsPerMm - inkLeft - (m_slice + 1) * slice;
-        return QRectF(left, m_centre.y() * m_pixelsPerMm - h / 2, w, h);
-    }
-    return QRectF(m_centre.x() * m_pixelsPerMm - w / 2, m_centre.y() * m_pixelsPerMm - h / 2, w, h);
+    return shownSeal().seal;
 }
 
 QSize StampPageView::sizeHint() const
@@ -116,13 +111,11 @@ void StampPageView::paintEvent(QPaintEvent*)
         painter.drawImage(QRectF(rect()), m_overlay);
     if (m_seal.isNull())
         return;
-    const QRectF at = sealRect();
+    const ShownSeal shown = shownSeal();
+    const QRectF at = shown.seal;
     painter.save();
-    if (m_slices > 0) {
-        const auto [inkLeft, inkWidth] = inkSpanPixels();
-        const double slice = inkWidth / m_slices;
-        painter.setClipRect(QRectF(at.left() + inkLeft + m_slice * slice, at.top(), slice, at.height()));
-    }
+    if (shown.slice)
+        painter.setClipRect(*shown.slice);
     // Ink, not paint: the page shows through the seal's colour.
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
     painter.drawImage(at, m_seal);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StampPlan.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QSizeF>
@@ -71,8 +73,8 @@ private:
     QImage m_seal;
     QSizeF m_sealMm;
     QPointF m_centre;
-    // The ink span in view pixels: its left end and its width.
-    std::pair<double, double> inkSpanPixels() const;
+    // The seal and the slice of it that shows, in widget pixels.
+    ShownSeal shownSeal() const;
     int m_slice = 0;
     int m_slices = 0;
     std::pair<double, double> m_inkSpan{0, 0};

@@ -38,7 +38,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <mutex>
@@ -63,17 +62,6 @@ void CallWorkerHook()
     }
     if (hook)
         hook();
-}
-
-// True when both names reach one file (the same device and inode), through
-// links, hard links or bind mounts alike.
-bool SameFile(const QString& a, const QString& b)
-{
-    struct stat first {};
-    struct stat second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0
-        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
 }
 
 // A document deleted on the window's thread, where it is moved when loaded.
@@ -533,13 +521,6 @@ StampSaveResult StampPdfDialog::Save()
     const QString output = m_chooseOutput(SuggestedOutput(m_source));
     if (output.isEmpty())
         return result;
-    if (SameFile(output, m_source)) {
-        result.message = StampFailureText(FileStampFailure(StampError::OverwritesSource, output));
-        m_reportError(result.message);
-        return result;
-    }
-    if (QFileInfo::exists(output) && m_confirmReplace && !m_confirmReplace(output))
-        return result;
     StampRequest request;
     request.sourcePath = m_source;
     request.outputPath = output;
@@ -547,6 +528,15 @@ StampSaveResult StampPdfDialog::Save()
     request.centreMm = m_view->centreMm();
     request.pages = *pages;
     request.straddle = m_mode->currentIndex() == CrossPage;
+    // Refused as stamping and signing refuse it (the source under any name
+    // among them), before the question whether to replace a file.
+    if (const std::optional<StampFailure> refused = CheckStampRequest(request)) {
+        result.message = StampFailureText(*refused);
+        m_reportError(result.message);
+        return result;
+    }
+    if (QFileInfo::exists(output) && m_confirmReplace && !m_confirmReplace(output))
+        return result;
     ProgressWork::Options options;
     options.title = tr("盖章到PDF");
     options.label = signing ? tr("正在盖章并签名...") : tr("正在盖章...");

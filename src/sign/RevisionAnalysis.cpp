@@ -1,5 +1,6 @@
 #include "RevisionAnalysis.h"
 
+#include "FormFields.h"
 #include "PdfRevision.h"
 #include "RevisionChain.h"
 
@@ -156,39 +157,28 @@ bool IsWidget(QPDFObjectHandle object)
     return IsName(object.getKey("/Subtype"), "/Widget");
 }
 
-void CollectFields(QPDFObjectHandle kids, const Field* parent, int depth, Form& form, ObjSet& seen)
-{
-    if (!kids.isArray() || depth > MaxDepth)
-        return;
-    for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
-        if (!kid.isDictionary() || !kid.isIndirect() || !seen.insert(kid.getObjGen()).second)
-            continue;
-        QPDFObjectHandle t = kid.getKey("/T");
-        if (parent && !t.isString() && IsWidget(kid) && !kid.hasKey("/Kids")) {
-            form.widgets[kid.getObjGen()] = parent->object.getObjGen();
-            continue;
-        }
-        Field field;
-        field.object = kid;
-        field.atRoot = parent == nullptr;
-        const std::string prefix = parent ? parent->name : std::string();
-        field.name = prefix;
-        if (t.isString())
-            field.name = prefix.empty() ? t.getUTF8Value() : prefix + "." + t.getUTF8Value();
-        QPDFObjectHandle ft = kid.getKey("/FT");
-        field.type = ft.isName() ? ft.getName() : (parent ? parent->type : std::string());
-        form.fields[kid.getObjGen()] = field;
-        CollectFields(kid.getKey("/Kids"), &form.fields[kid.getObjGen()], depth + 1, form, seen);
-    }
-}
-
+// The form's fields written as objects of their own, and the widgets that
+// are kids of a field without being fields themselves.
 Form ReadForm(QPDF& pdf)
 {
     Form form;
-    ObjSet seen;
-    QPDFObjectHandle acroForm = pdf.getRoot().getKey("/AcroForm");
-    if (acroForm.isDictionary())
-        CollectFields(acroForm.getKey("/Fields"), nullptr, 0, form, seen);
+    WalkFormFields(pdf, [&form](const FormField& kid) {
+        const bool atRoot = kid.parent.isNull();
+        // A field written in its parent, and all below it, is none of these.
+        if (!kid.dict.isIndirect() || (!atRoot && !form.fields.count(kid.parent.getObjGen())))
+            return true;
+        if (!atRoot && !kid.dict.getKey("/T").isString() && IsWidget(kid.dict) && !kid.dict.hasKey("/Kids")) {
+            form.widgets[kid.dict.getObjGen()] = kid.parent.getObjGen();
+            return true;
+        }
+        Field field;
+        field.object = kid.dict;
+        field.atRoot = atRoot;
+        field.name = kid.name;
+        field.type = kid.type;
+        form.fields[kid.dict.getObjGen()] = field;
+        return true;
+    });
     return form;
 }
 

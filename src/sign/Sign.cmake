@@ -3,6 +3,7 @@
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 find_package(Qt6 REQUIRED COMPONENTS Network)
 add_library(vermilion_sign STATIC
+  sign/ByteRangeGap.cpp
   sign/CertificateUse.cpp
   sign/CmsSignature.cpp
   sign/OpenSslSupport.cpp
@@ -10,6 +11,7 @@ add_library(vermilion_sign STATIC
   sign/RegularFile.cpp
   sign/RevisionAnalysis.cpp
   sign/RevisionChain.cpp
+  sign/SignatureField.cpp
   sign/SignatureVerifier.cpp
   sign/SigningChoice.cpp
   sign/SigningIdentity.cpp
@@ -21,6 +23,6 @@ target_link_libraries(vermilion_sign PUBLIC vermilion_stamp Qt6::Core Qt6::Netwo
 target_compile_definitions(vermilion_sign PRIVATE POINTERHOLDER_TRANSITION=4)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # See output/Output.cmake: qpdf's headers and clang's C++20 mode.
-  set_source_files_properties(sign/PdfSigner.cpp sign/SignatureVerifier.cpp sign/RevisionAnalysis.cpp
-    sign/RevisionChain.cpp PROPERTIES COMPILE_OPTIONS -std=c++17)
+  set_source_files_properties(sign/ByteRangeGap.cpp sign/PdfSigner.cpp sign/SignatureField.cpp
+    sign/SignatureVerifier.cpp sign/RevisionAnalysis.cpp sign/RevisionChain.cpp PROPERTIES COMPILE_OPTIONS -std=c++17)
 endif()

@@ -2,6 +2,7 @@
 
 #include "CertificateUse.h"
 #include "OpenSslSupport.h"
+#include "FormFields.h"
 #include "PdfRevision.h"
 #include "RegularFile.h"
 #include "RevisionAnalysis.h"
@@ -30,9 +31,7 @@ namespace vermilion {
 
 namespace {
 
-constexpr int MaxFieldDepth = 32;
 constexpr int MaxSignatures = 1000;
-constexpr int MaxFields = 100000;
 // What is verified: a file of at most 4 GiB.
 constexpr qint64 MaxVerifiedBytes = qint64(4) << 30;
 // The /Contents hex string of one signature, and the rest of its dictionary
@@ -51,44 +50,28 @@ struct Limits {
     bool tooDeep = false;
 };
 
-void CollectSignatures(QPDFObjectHandle fields, const std::string& prefix, const std::string& inheritedType,
-                       int depth, std::set<QPDFObjGen>& seen, std::vector<FoundSignature>& out, Limits& limits)
+// The form's signature fields that carry a value, within the walk's
+// bounds and MaxSignatures.
+std::vector<FoundSignature> CollectSignatures(QPDF& pdf, Limits& limits)
 {
-    if (!fields.isArray())
-        return;
-    if (depth > MaxFieldDepth) {
-        limits.tooDeep = limits.tooDeep || fields.getArrayNItems() > 0;
-        return;
-    }
-    for (int i = 0; i < fields.getArrayNItems(); ++i) {
-        if (limits.tooMany)
-            return;
-        QPDFObjectHandle field = fields.getArrayItem(i);
-        if (!field.isDictionary() || (field.isIndirect() && !seen.insert(field.getObjGen()).second))
-            continue;
-        if (seen.size() > std::size_t(MaxFields)) {
+    std::vector<FoundSignature> found;
+    const FormWalk walk = WalkFormFields(pdf, [&found, &limits](const FormField& field) {
+        QPDFObjectHandle value = field.dict.getKey("/V");
+        if (field.type != "/Sig" || !value.isDictionary())
+            return true;
+        if (int(found.size()) >= MaxSignatures) {
             limits.tooMany = true;
-            return;
+            return false;
         }
-        QPDFObjectHandle t = field.getKey("/T");
-        std::string name = prefix;
-        if (t.isString())
-            name = prefix.empty() ? t.getUTF8Value() : prefix + "." + t.getUTF8Value();
-        QPDFObjectHandle ft = field.getKey("/FT");
-        const std::string type = ft.isName() ? ft.getName() : inheritedType;
-        QPDFObjectHandle value = field.getKey("/V");
-        if (type == "/Sig" && value.isDictionary()) {
-            if (int(out.size()) >= MaxSignatures) {
-                limits.tooMany = true;
-                return;
-            }
-            const QPDFObjGen owner = value.isIndirect() ? value.getObjGen()
-                : field.isIndirect()                    ? field.getObjGen()
-                                                        : QPDFObjGen();
-            out.push_back({name, value, owner});
-        }
-        CollectSignatures(field.getKey("/Kids"), name, type, depth + 1, seen, out, limits);
-    }
+        const QPDFObjGen owner = value.isIndirect() ? value.getObjGen()
+            : field.dict.isIndirect()               ? field.dict.getObjGen()
+                                                    : QPDFObjGen();
+        found.push_back({field.name, value, owner});
+        return true;
+    });
+    limits.tooMany = limits.tooMany || walk.tooMany;
+    limits.tooDeep = walk.tooDeep;
+    return found;
 }
 
 QString TextEntry(QPDFObjectHandle dict, const char* key)
@@ -436,16 +419,12 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
         pdf.setSuppressWarnings(true);
         pdf.processFile(QFile::encodeName(path).constData(), stream, true);
         result.isPdf = true;
-        std::vector<FoundSignature> found;
-        std::set<QPDFObjGen> seen;
         Limits limits;
-        QPDFObjectHandle form = pdf.getRoot().getKey("/AcroForm");
-        if (form.isDictionary())
-            CollectSignatures(form.getKey("/Fields"), std::string(), std::string(), 0, seen, found, limits);
+        std::vector<FoundSignature> found = CollectSignatures(pdf, limits);
         if (limits.tooMany || limits.tooDeep) {
             result.incomplete = true;
             result.failure = limits.tooMany ? LimitSignFailure(SignError::VerifyTooManySignatures, MaxSignatures)
-                                            : LimitSignFailure(SignError::VerifyFieldsTooDeep, MaxFieldDepth);
+                                            : LimitSignFailure(SignError::VerifyFieldsTooDeep, MaxFormFieldDepth);
         }
         const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
         std::vector<std::optional<SignedRanges>> ranges;

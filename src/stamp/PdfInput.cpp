@@ -191,6 +191,7 @@ PdfInput::PdfInput(const QString& path)
     if (m_pdf->isEncrypted())
         throw Problem(StampError::Encrypted, path);
     if (m_pdf->anyWarnings()) {
+        m_warned = true;
         for (const QPDFExc& warning : m_pdf->getWarnings())
             if (warning.getErrorCode() == qpdf_e_damaged_pdf)
                 m_repaired = true;
@@ -207,6 +208,7 @@ PdfInput::PdfInput(const QString& path)
         if (!m_pages[i].getObjectHandle().isDictionary())
             throw PageUnreadable(path, static_cast<long long>(i) + 1);
     }
+    m_warned = m_warned || m_pdf->anyWarnings();
 }
 
 } // namespace vermilion

@@ -45,6 +45,8 @@ public:
     std::vector<QPDFPageObjectHelper>& pages() { return m_pages; }
     // qpdf had to reconstruct the file (a damaged cross-reference table).
     bool wasRepaired() const { return m_repaired; }
+    // qpdf warned while reading the file (anything it had to mend or skip).
+    bool warned() const { return m_warned; }
 
 private:
     QString m_path;
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<QPDF> m_pdf;
     std::vector<QPDFPageObjectHelper> m_pages;
     bool m_repaired = false;
+    bool m_warned = false;
 };
 
 // Refuses (throws PdfProblem) a file whose cross-reference data declares

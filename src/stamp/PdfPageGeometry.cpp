@@ -72,14 +72,6 @@ std::optional<PageGeometry> ReadPageGeometry(QPDFPageObjectHelper& page)
 
 // A matrix that draws the seal at a usable size at a place that can be
 // written exactly.
-bool UsableMatrix(const PdfMatrix& m)
-{
-    for (double v : {m.a, m.b, m.c, m.d, m.e, m.f})
-        if (!std::isfinite(v) || std::abs(v) > 1e9)
-            return false;
-    return std::abs(m.a * m.d - m.b * m.c) > 1e-12;
-}
-
 // A number as PDF writes it: no exponent, enough digits for small scales
 // (a large /UserUnit) and no trailing zeros.
 std::string PdfNumber(double value)

@@ -20,10 +20,6 @@ QRectF PdfBox(QPDFObjectHandle box);
 // show (a box of absurd coordinates, a side of more than a million points).
 std::optional<PageGeometry> ReadPageGeometry(QPDFPageObjectHelper& page);
 
-// A matrix that draws the seal at a usable size at a place that can be
-// written exactly.
-bool UsableMatrix(const PdfMatrix& matrix);
-
 // A number as a content stream writes it: no exponent, enough digits for
 // small scales, no trailing zeros.
 std::string PdfNumber(double value);

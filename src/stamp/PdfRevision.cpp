@@ -1,9 +1,9 @@
 #include "PdfRevision.h"
 
+#include "FormFields.h"
 #include "PdfInput.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFExc.hh>
@@ -15,47 +15,9 @@ namespace vermilion {
 
 namespace {
 
-constexpr int MaxFieldDepth = 32;
-constexpr int MaxFields = 100000;
-
 StampFailure Unreadable(const QString& path)
 {
     return FileStampFailure(StampError::NotReadablePdf, path);
-}
-
-// Visits each field of the form with its full name and inherited /FT.
-void VisitFields(QPDFObjectHandle fields, const std::string& prefix, const std::string& inheritedType, int depth,
-                 int& budget, std::set<QPDFObjGen>& seen,
-                 const std::function<void(QPDFObjectHandle, const std::string&, const std::string&)>& visit)
-{
-    if (!fields.isArray() || depth > MaxFieldDepth)
-        return;
-    for (int i = 0; i < fields.getArrayNItems() && budget > 0; ++i) {
-        QPDFObjectHandle field = fields.getArrayItem(i);
-        if (!field.isDictionary())
-            continue;
-        if (field.isIndirect() && !seen.insert(field.getObjGen()).second)
-            continue;
-        --budget;
-        QPDFObjectHandle t = field.getKey("/T");
-        std::string name = prefix;
-        if (t.isString())
-            name = prefix.empty() ? t.getUTF8Value() : prefix + "." + t.getUTF8Value();
-        QPDFObjectHandle ft = field.getKey("/FT");
-        const std::string type = ft.isName() ? ft.getName() : inheritedType;
-        visit(field, name, type);
-        VisitFields(field.getKey("/Kids"), name, type, depth + 1, budget, seen, visit);
-    }
-}
-
-void VisitForm(QPDF& pdf, const std::function<void(QPDFObjectHandle, const std::string&, const std::string&)>& visit)
-{
-    QPDFObjectHandle form = pdf.getRoot().getKey("/AcroForm");
-    if (!form.isDictionary())
-        return;
-    int budget = MaxFields;
-    std::set<QPDFObjGen> seen;
-    VisitFields(form.getKey("/Fields"), std::string(), std::string(), 0, budget, seen, visit);
 }
 
 int DocMdpOf(QPDFObjectHandle signature)
@@ -86,36 +48,30 @@ int DocMdpOf(QPDFObjectHandle signature)
 
 std::unique_ptr<PdfRevision> PdfRevision::open(const QString& path, StampFailure* failure)
 {
+    try {
+        return over(std::make_unique<PdfInput>(path), path, failure);
+    } catch (const PdfProblem& problem) {
+        if (failure)
+            *failure = problem.failure;
+    } catch (const std::exception&) {
+        if (failure)
+            *failure = Unreadable(path);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<PdfRevision> PdfRevision::over(std::unique_ptr<PdfInput> input, const QString& path,
+                                               StampFailure* failure)
+{
     auto fail = [&](const StampFailure& why) -> std::unique_ptr<PdfRevision> {
         if (failure)
             *failure = why;
         return nullptr;
     };
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(FileStampFailure(StampError::FileMissing, path));
-    if (!info.isFile())
-        return fail(FileStampFailure(StampError::NotRegularFile, path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(Unreadable(path));
     std::unique_ptr<PdfRevision> revision(new PdfRevision);
-    revision->m_source = file.readAll();
-    const std::optional<PdfTail> tail = ReadPdfTail(revision->m_source);
+    revision->m_input = std::move(input);
+    QPDF& pdf = revision->pdf();
     try {
-        // The checks every stamped document passes, before qpdf reads it.
-        CheckDeclaredSizes(revision->m_source, path);
-    } catch (const PdfProblem& problem) {
-        return fail(problem.failure);
-    }
-    revision->m_pdf = std::make_unique<QPDF>();
-    QPDF& pdf = *revision->m_pdf;
-    pdf.setSuppressWarnings(true);
-    try {
-        pdf.processMemoryFile(QFile::encodeName(path).constData(), revision->m_source.constData(),
-                              std::size_t(revision->m_source.size()));
-        if (pdf.isEncrypted())
-            return fail(FileStampFailure(StampError::Encrypted, path));
         QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
         revision->m_sourceSize = size.isInteger() && size.getIntValue() > 0 && size.getIntValue() < (1 << 30)
             ? int(size.getIntValue())
@@ -124,26 +80,17 @@ std::unique_ptr<PdfRevision> PdfRevision::open(const QString& path, StampFailure
             revision->m_sourceSize = std::max(revision->m_sourceSize, objGen.getObj() + 1);
         if (!pdf.getTrailer().getKey("/Root").isIndirect() || !pdf.getRoot().isDictionary())
             return fail(Unreadable(path));
-        CheckPageTree(pdf, path);
-    } catch (const PdfProblem& problem) {
-        return fail(problem.failure);
-    } catch (const QPDFExc& e) {
-        if (e.getErrorCode() == qpdf_e_password)
-            return fail(FileStampFailure(StampError::Encrypted, path));
-        return fail(Unreadable(path));
     } catch (const std::exception&) {
         return fail(Unreadable(path));
     }
-    if (!tail)
-        revision->m_tail = PdfTail{-1, false};
-    else
-        revision->m_tail = *tail;
+    const std::optional<PdfTail> tail = ReadPdfTail(revision->source());
+    revision->m_tail = tail ? *tail : PdfTail{-1, false};
     return revision;
 }
 
 bool PdfRevision::repaired() const
 {
-    return m_tail.lastXrefOffset < 0 || m_pdf->anyWarnings();
+    return m_tail.lastXrefOffset < 0 || m_input->warned() || m_input->pdf().anyWarnings();
 }
 
 void PdfRevision::markChanged(QPDFObjectHandle object)
@@ -156,9 +103,9 @@ QPDFObjectHandle PdfRevision::add(QPDFObjectHandle object)
 {
     // qpdf numbers new objects after the highest one it holds; numbers the
     // source lists as free at its end are skipped with placeholders.
-    while (int(m_pdf->getObjectCount()) + 1 < m_sourceSize)
-        m_pdf->makeIndirectObject(QPDFObjectHandle::newNull());
-    QPDFObjectHandle added = m_pdf->makeIndirectObject(object);
+    while (int(pdf().getObjectCount()) + 1 < m_sourceSize)
+        pdf().makeIndirectObject(QPDFObjectHandle::newNull());
+    QPDFObjectHandle added = pdf().makeIndirectObject(object);
     m_added.push_back(added);
     return added;
 }
@@ -173,12 +120,12 @@ std::optional<AppendedUpdate> PdfRevision::write(const std::map<int, QByteArray>
         int first = m_sourceSize;
         for (const QPDFObjectHandle& added : m_added)
             first = std::min(first, added.getObjectID());
-        const int last = int(m_pdf->getObjectCount());
+        const int last = int(pdf().getObjectCount());
         std::vector<UpdateObject> objects;
         for (QPDFObjGen objGen : m_changed)
             objects.push_back({objGen.getObj(), objGen.getGen(), {}});
         for (int number = std::max(first, m_sourceSize); number <= last; ++number) {
-            QPDFObjectHandle object = m_pdf->getObjectByID(number, 0);
+            QPDFObjectHandle object = pdf().getObjectByID(number, 0);
             if (object.isNull() && !customBodies.count(number))
                 continue; // a placeholder for a free number
             objects.push_back({number, 0, {}});
@@ -189,7 +136,7 @@ std::optional<AppendedUpdate> PdfRevision::write(const std::map<int, QByteArray>
                 entry.body = custom->second;
                 continue;
             }
-            QPDFObjectHandle object = m_pdf->getObjectByID(entry.number, entry.generation);
+            QPDFObjectHandle object = pdf().getObjectByID(entry.number, entry.generation);
             if (object.isStream()) {
                 std::shared_ptr<Buffer> data = object.getRawStreamData();
                 QPDFObjectHandle dict = object.getDict().unsafeShallowCopy();
@@ -202,14 +149,14 @@ std::optional<AppendedUpdate> PdfRevision::write(const std::map<int, QByteArray>
             }
         }
         UpdateTrailer trailer;
-        QPDFObjectHandle t = m_pdf->getTrailer();
+        QPDFObjectHandle t = pdf().getTrailer();
         trailer.root = QByteArray::fromStdString(t.getKey("/Root").unparse());
         if (t.getKey("/Info").isIndirect())
             trailer.info = QByteArray::fromStdString(t.getKey("/Info").unparse());
         if (t.getKey("/ID").isArray())
             trailer.id = QByteArray::fromStdString(t.getKey("/ID").unparse());
         trailer.size = m_sourceSize;
-        return AppendUpdate(m_source, m_tail, objects, trailer);
+        return AppendUpdate(source(), m_tail, objects, trailer);
     } catch (const std::exception& e) {
         if (failure)
             *failure = LibraryStampFailure(e.what());
@@ -220,9 +167,10 @@ std::optional<AppendedUpdate> PdfRevision::write(const std::map<int, QByteArray>
 SignatureState ReadSignatureState(QPDF& pdf)
 {
     SignatureState state;
-    VisitForm(pdf, [&](QPDFObjectHandle field, const std::string&, const std::string& type) {
-        if (type == "/Sig" && field.getKey("/V").isDictionary())
+    WalkFormFields(pdf, [&state](const FormField& field) {
+        if (field.type == "/Sig" && field.dict.getKey("/V").isDictionary())
             ++state.signatures;
+        return true;
     });
     QPDFObjectHandle perms = pdf.getRoot().getKey("/Perms");
     if (perms.isDictionary())
@@ -233,7 +181,10 @@ SignatureState ReadSignatureState(QPDF& pdf)
 std::set<std::string> FormFieldNames(QPDF& pdf)
 {
     std::set<std::string> names;
-    VisitForm(pdf, [&](QPDFObjectHandle, const std::string& name, const std::string&) { names.insert(name); });
+    WalkFormFields(pdf, [&names](const FormField& field) {
+        names.insert(field.name);
+        return true;
+    });
     return names;
 }
 

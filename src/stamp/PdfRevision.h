@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IncrementalUpdate.h"
+#include "PdfInput.h"
 #include "StampFailure.h"
 
 #include <QByteArray>
@@ -24,9 +25,12 @@ public:
     // Opens the file; nothing with `failure` set when it is not a readable,
     // unencrypted PDF with a usable cross-reference tail.
     static std::unique_ptr<PdfRevision> open(const QString& path, StampFailure* failure);
+    // The same over a document already read (it is read once).
+    static std::unique_ptr<PdfRevision> over(std::unique_ptr<PdfInput> input, const QString& path,
+                                             StampFailure* failure);
 
-    QPDF& pdf() { return *m_pdf; }
-    const QByteArray& source() const { return m_source; }
+    QPDF& pdf() { return m_input->pdf(); }
+    const QByteArray& source() const { return m_input->bytes(); }
     const PdfTail& tail() const { return m_tail; }
 
     // Whether qpdf had to repair the file to read it (or warned while
@@ -48,8 +52,7 @@ public:
 private:
     PdfRevision() = default;
 
-    QByteArray m_source;
-    std::unique_ptr<QPDF> m_pdf;
+    std::unique_ptr<PdfInput> m_input;
     PdfTail m_tail;
     int m_sourceSize = 0;  // the source's trailer /Size
     std::set<QPDFObjGen> m_changed;

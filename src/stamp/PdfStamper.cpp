@@ -4,7 +4,8 @@
 #include "PdfInput.h"
 #include "PdfPageGeometry.h"
 #include "RevisionStamp.h"
-#include "StampPlacement.h"
+#include "SealForm.h"
+#include "StampPlan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,8 +29,6 @@
 namespace vermilion {
 
 namespace {
-
-constexpr double PointsPerMm = 72.0 / 25.4;
 
 StampResult Failure(const StampFailure& failure)
 {
@@ -63,9 +62,9 @@ bool IsSameFile(const QString& first, const QString& second)
         && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::optional<StampFailure> RefusedStampRequest(const StampRequest& request)
+std::optional<StampFailure> CheckStampRequest(const StampRequest& request)
 {
-    if (request.pages.empty())
+    if (request.pages.empty() && request.pageList.isEmpty())
         return StampFailure(StampError::NoPagesChosen);
     if (!(request.sealSizeMm.width() > 0) || !(request.sealSizeMm.height() > 0)
         || !std::isfinite(request.sealSizeMm.width()) || !std::isfinite(request.sealSizeMm.height()))
@@ -81,96 +80,66 @@ std::optional<StampFailure> RefusedStampRequest(const StampRequest& request)
     return std::nullopt;
 }
 
+namespace {
+
+// The rewriting writer (a source without signatures): the seal is drawn in
+// the page's content after the page's own drawing, which is closed in
+// q ... Q so that whatever state it leaves cannot move the seal.
+void DrawInPage(QPDF& pdf, QPDFPageObjectHelper& page, QPDFObjectHandle form, QPDFObjectHandle ink,
+                const PagePlacement& placement)
+{
+    QPDFObjectHandle resources = page.getAttribute("/Resources", true);
+    if (!resources.isDictionary()) {
+        resources = QPDFObjectHandle::newDictionary();
+        page.getObjectHandle().replaceKey("/Resources", resources);
+    }
+    if (!resources.getKey("/XObject").isDictionary())
+        resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    if (!resources.getKey("/ExtGState").isDictionary())
+        resources.replaceKey("/ExtGState", QPDFObjectHandle::newDictionary());
+    int suffix = 1;
+    const std::string name = resources.getUniqueResourceName("/VmSeal", suffix);
+    resources.getKey("/XObject").replaceKey(name, form);
+    suffix = 1;
+    const std::string state = resources.getUniqueResourceName("/VmInk", suffix);
+    resources.getKey("/ExtGState").replaceKey(state, ink);
+    page.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), true);
+    page.addPageContents(
+        QPDFObjectHandle::newStream(&pdf, "Q\n" + PlaceFormContent(name, state, placement.matrix,
+                                                                   placement.clip ? &*placement.clip : nullptr)),
+        false);
+}
+
+} // namespace
+
 StampResult StampPdf(const StampRequest& request)
 {
-    if (const std::optional<StampFailure> refused = RefusedStampRequest(request))
+    if (const std::optional<StampFailure> refused = CheckStampRequest(request))
         return Failure(*refused);
 
     QByteArray written;
     try {
-        PdfInput input(request.sourcePath);
-        QPDF& pdf = input.pdf();
-        // A signed document is only ever appended to.
+        auto input = std::make_unique<PdfInput>(request.sourcePath);
+        QPDF& pdf = input->pdf();
+        // A signed document is only ever appended to; it is not read again.
         const SignatureState signatures = ReadSignatureState(pdf);
         if (signatures.signatures > 0 || signatures.docMdp > 0)
-            return StampSignedPdf(request);
-        std::vector<QPDFPageObjectHelper>& pages = input.pages();
-        const int total = int(request.pages.size());
-        for (int index : request.pages) {
-            if (index < 0 || index >= int(pages.size()))
-                return Failure(PageStampFailure(StampError::PageMissing, index + 1, int(pages.size())));
-        }
-
-        QPDF seal;
-        seal.setSuppressWarnings(true);
-        seal.processMemoryFile("seal", request.sealPdf.constData(), std::size_t(request.sealPdf.size()));
-        std::vector<QPDFPageObjectHelper> sealPages = QPDFPageDocumentHelper(seal).getAllPages();
-        if (sealPages.size() != 1)
-            return Failure(StampError::InvalidSealPdf);
-        const QRectF formBox = PdfBox(sealPages.front().getMediaBox());
-        QPDFObjectHandle form = pdf.copyForeignObject(sealPages.front().getFormXObjectForPage(false));
-        // Ink is laid on, not painted over: black text stays black under it.
-        QPDFObjectHandle ink = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /ExtGState /BM /Multiply >>"));
-
-        const QSizeF sealPt(request.sealSizeMm.width() * PointsPerMm, request.sealSizeMm.height() * PointsPerMm);
-        const QPointF centrePt(request.centreMm.x() * PointsPerMm, request.centreMm.y() * PointsPerMm);
-        // The cross-page seal is cut from the ink's extent, so that every
-        // page's slice reaches its edge and all slices are equal.
-        double inkLeftPt = 0;
-        double inkWidthPt = sealPt.width();
-        if (request.inkSpanMm.second > request.inkSpanMm.first && request.inkSpanMm.first >= 0
-            && request.inkSpanMm.second <= request.sealSizeMm.width()) {
-            inkLeftPt = request.inkSpanMm.first * PointsPerMm;
-            inkWidthPt = (request.inkSpanMm.second - request.inkSpanMm.first) * PointsPerMm;
-        }
+            return StampSignedPdf(request, std::move(input));
+        std::vector<QPDFPageObjectHelper>& pages = input->pages();
+        StampFailure failure;
+        const std::optional<SealForm> seal = CopySealForm(pdf, request.sealPdf, &failure);
+        if (!seal)
+            return Failure(failure);
+        const StampPlan plan = PlanStamp(request, seal->box, int(pages.size()), [&pages](int index) {
+            return ReadPageGeometry(pages[std::size_t(index)]);
+        });
+        if (plan.failure)
+            return Failure(*plan.failure);
+        QPDFObjectHandle ink = pdf.makeIndirectObject(InkState());
+        const int total = int(plan.placements.size());
         int done = 0;
-        for (int index : request.pages) {
-            QPDFPageObjectHelper& page = pages[std::size_t(index)];
-            const std::optional<PageGeometry> known = ReadPageGeometry(page);
-            if (!known)
-                return Failure(PageStampFailure(StampError::InvalidPageSize, index + 1));
-            const PageGeometry& geometry = *known;
-            const QSizeF shown = ShownPageSize(geometry);
-            QPointF centre = centrePt;
-            QRectF clipShown;
-            if (request.straddle) {
-                // Slice `done` of `total`: its right side on the page's right edge.
-                const double slice = inkWidthPt / total;
-                const double left = shown.width() - inkLeftPt - double(done + 1) * slice;
-                centre = QPointF(left + sealPt.width() / 2, centrePt.y());
-                clipShown = QRectF(shown.width() - slice, centrePt.y() - sealPt.height() / 2, slice, sealPt.height());
-                if (!IsOnShownPage(geometry, QPointF(shown.width(), centrePt.y())))
-                    return Failure(OffPage(StampError::CrossPageSealOffPage, request, index));
-            } else if (!IsOnShownPage(geometry, centre)) {
-                return Failure(OffPage(StampError::CentreOffPage, request, index));
-            }
-            const PdfMatrix matrix = PlaceOnShownPage(geometry, formBox, centre, sealPt);
-            const QRectF clip = ShownRectToUserSpace(geometry, clipShown);
-            if (!UsableMatrix(matrix))
-                return Failure(PageStampFailure(StampError::InvalidPageSize, index + 1));
-
-            QPDFObjectHandle resources = page.getAttribute("/Resources", true);
-            if (!resources.isDictionary()) {
-                resources = QPDFObjectHandle::newDictionary();
-                page.getObjectHandle().replaceKey("/Resources", resources);
-            }
-            if (!resources.getKey("/XObject").isDictionary())
-                resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-            if (!resources.getKey("/ExtGState").isDictionary())
-                resources.replaceKey("/ExtGState", QPDFObjectHandle::newDictionary());
-            int suffix = 1;
-            const std::string name = resources.getUniqueResourceName("/VmSeal", suffix);
-            resources.getKey("/XObject").replaceKey(name, form);
-            suffix = 1;
-            const std::string state = resources.getUniqueResourceName("/VmInk", suffix);
-            resources.getKey("/ExtGState").replaceKey(state, ink);
-
-            // The page's own drawing is closed in q ... Q so that whatever
-            // state it leaves cannot move the seal.
-            page.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), true);
-            page.addPageContents(QPDFObjectHandle::newStream(
-                                     &pdf, "Q\n" + PlaceFormContent(name, state, matrix, request.straddle ? &clip : nullptr)),
-                                 false);
+        for (const PagePlacement& placement : plan.placements) {
+            DrawInPage(pdf, pages[std::size_t(placement.pageIndex)], seal->form, ink, placement);
             ++done;
             if (request.progress && !request.progress(done, total)) {
                 StampResult cancelled;

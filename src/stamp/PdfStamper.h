@@ -24,8 +24,12 @@ struct StampRequest {
     // The seal's centre, in millimetres from the top-left corner of each
     // page as it is shown (its crop box, turned by /Rotate).
     QPointF centreMm;
-    // Pages (0-based, ascending); empty: none.
+    // Pages (0-based, ascending); empty: none, or those of `pageList`.
     std::vector<int> pages;
+    // Pages named by a list ("1,3-5", "all"; ParsePageList), read against
+    // the document when it is stamped, so that it is read once; used when
+    // `pages` is empty.
+    QString pageList;
     // The cross-page seal: the seal cut into as many equal vertical slices
     // as pages, slice k at the right edge of page k at the centre's height
     // (the centre's x is not used).
@@ -56,11 +60,12 @@ int PdfPageCount(const QString& path, StampFailure* failure = nullptr);
 // they reach it.
 bool IsSameFile(const QString& first, const QString& second);
 
-// Why a stamping request is refused before anything is read: no pages, a
+// Why a stamping request is refused before anything is read: no pages (nor
+// a page list), a
 // seal size or centre that is not a finite number, an output name not
 // ending in .pdf, or an output that is the source under any name (a hard
 // link included). Stamping and signing refuse through this one check.
-std::optional<StampFailure> RefusedStampRequest(const StampRequest& request);
+std::optional<StampFailure> CheckStampRequest(const StampRequest& request);
 
 // Writes the source PDF with the seal added on the chosen pages to the
 // output path: the seal is one form XObject placed with its matrix on each

@@ -2,23 +2,20 @@
 
 #include "PdfRevision.h"
 #include "PdfStamper.h"
-#include "StampPlacement.h"
+#include "StampPlan.h"
 
 #include <QRectF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace vermilion {
 
-// Where the seal went on one page of a revision.
-struct RevisionStampPlace {
-    QPDFObjectHandle page;     // the page object
-    int pageIndex = 0;         // 0-based
-    PdfMatrix matrix;          // the seal's form on the page
-    std::optional<QRectF> clip; // the slice of the cross-page seal (user space)
-    QRectF rect;               // what the seal (or slice) covers, user space
+// Where the seal went on one page of a revision, and that page's object.
+struct RevisionStampPlace : PagePlacement {
+    QPDFObjectHandle page;
 };
 
 // An annotation's flags: printed, locked (neither moved nor deleted).
@@ -31,7 +28,7 @@ QPDFObjectHandle PdfRectArray(const QRectF& rect);
 // user space (its /BBox is the place's rect), laid on with the multiply
 // graphics state `ink`: an annotation's appearance.
 QPDFObjectHandle SealAppearance(PdfRevision& revision, QPDFObjectHandle form, QPDFObjectHandle ink,
-                                const RevisionStampPlace& place);
+                                const PagePlacement& place);
 
 // Appends `annotation` to the page's /Annots (a new direct array), marking
 // the page changed.
@@ -50,17 +47,13 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
                                                              QPDFObjectHandle& form, bool drawFirst,
                                                              StampFailure* failure, bool* cancelled);
 
-// The refusal of a seal whose centre (CentreOffPage) or cross-page height
-// (CrossPageSealOffPage) is not on the page of index `pageIndex`.
-StampFailure OffPage(StampError error, const StampRequest& request, int pageIndex);
-
 // The drawing of a placed seal: "q [clip] matrix cm /Name Do Q".
-std::string PlacedFormText(const std::string& name, const RevisionStampPlace& place, const std::string& state = {});
+std::string PlacedFormText(const std::string& name, const PagePlacement& place, const std::string& state = {});
 
-// Stamps a PDF that carries signatures: the stamp becomes an appended
+// Stamps a PDF that carries signatures, already read as `input`: the stamp becomes an appended
 // revision so the signatures stay valid; refused for a certified document
 // that allows no annotations (DocMDP 1 or 2). The result's warning says that the seal is an
 // unsigned change made after the signatures (unsignedAfterSignatures).
-StampResult StampSignedPdf(const StampRequest& request);
+StampResult StampSignedPdf(const StampRequest& request, std::unique_ptr<PdfInput> input);
 
 } // namespace vermilion

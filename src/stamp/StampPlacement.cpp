@@ -82,4 +82,12 @@ bool IsOnShownPage(const PageGeometry& page, const QPointF& point)
     return point.x() >= 0 && point.y() >= 0 && point.x() <= size.width() && point.y() <= size.height();
 }
 
+bool UsableMatrix(const PdfMatrix& m)
+{
+    for (double v : {m.a, m.b, m.c, m.d, m.e, m.f})
+        if (!std::isfinite(v) || std::abs(v) > 1e9)
+            return false;
+    return std::abs(m.a * m.d - m.b * m.c) > 1e-12;
+}
+
 } // namespace vermilion

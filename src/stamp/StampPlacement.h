@@ -29,6 +29,10 @@ struct PdfMatrix {
 PdfMatrix PlaceOnShownPage(const PageGeometry& page, const QRectF& formBox, const QPointF& centre,
                            const QSizeF& size);
 
+// A matrix that draws the seal at a usable size at a place that can be
+// written exactly.
+bool UsableMatrix(const PdfMatrix& matrix);
+
 // A rectangle given on the page as shown (points from its top-left corner,
 // y down) in the page's user space, for a clip path.
 QRectF ShownRectToUserSpace(const PageGeometry& page, const QRectF& shown);
