@@ -498,6 +498,98 @@ private slots:
         }
     }
 
+    // Certifying signatures and signatures without a seal, and what each
+    // level lets come after it: another signature with or without a seal,
+    // a plain stamp (an annotation). -1: allowed; else the stamping's refusal.
+    void certifications_data()
+    {
+        QTest::addColumn<int>("certify");
+        QTest::addColumn<bool>("invisible");
+        QTest::addColumn<int>("thenVisible");
+        QTest::addColumn<int>("thenInvisible");
+        QTest::addColumn<int>("thenStamp");
+        const int allowed = -1;
+        const int locked = int(StampError::CertifiedNoChanges);
+        const int noSeal = int(StampError::CertifiedVisibleSignature);
+        const int signingOnly = int(StampError::CertifiedSigningOnly);
+        QTest::newRow("no seal") << 0 << true << allowed << allowed << allowed;
+        QTest::newRow("certified, no changes") << 1 << false << locked << locked << locked;
+        QTest::newRow("certified, forms and signing") << 2 << true << noSeal << allowed << signingOnly;
+        QTest::newRow("certified, annotations too") << 3 << false << noSeal << allowed << allowed;
+    }
+    void certifications()
+    {
+        QFETCH(int, certify);
+        QFETCH(bool, invisible);
+        QFETCH(int, thenVisible);
+        QFETCH(int, thenInvisible);
+        QFETCH(int, thenStamp);
+        const int allowed = -1;
+        const QString name = QStringLiteral("certified%1%2").arg(certify).arg(invisible ? "-invisible" : "");
+        const QString first = Path(name + ".pdf");
+        SignRequest request = Request(Path("doc.pdf"), first, QStringLiteral("signer.p12"));
+        request.certify = certify;
+        request.invisible = invisible;
+        const SignResult result = SignPdf(request);
+        QVERIFY2(result.ok, qPrintable(Why(result)));
+        const QString sig = PdfSig(first);
+        QVERIFY2(sig.contains(QLatin1String("Signature is Valid.")), qPrintable(sig));
+        QVERIFY(OpensslVerifies(first));
+        const Ran verified = Verify(first);
+        QVERIFY2(verified.code == 0, qPrintable(verified.out + verified.err));
+        if (certify > 0)
+            QVERIFY2(verified.out.contains(QStringLiteral("认证：文档已被认证")), qPrintable(verified.out));
+        // Without a seal, no page shows one.
+        QCOMPARE(BlueInkWithAnnotations(first, 0).isEmpty(), invisible);
+
+        auto then = [&](const QString& suffix, int expected, const std::function<std::optional<StampFailure>(const QString&)>& run) {
+            const QString output = Path(name + suffix + ".pdf");
+            const std::optional<StampFailure> refused = run(output);
+            if (expected == allowed) {
+                QVERIFY2(!refused, qPrintable(suffix + ": " + (refused ? StampFailureText(*refused) : QString())));
+                const Ran again = Verify(output);
+                QVERIFY2(again.code == 0, qPrintable(suffix + ": " + again.out + again.err));
+            } else {
+                QVERIFY2(refused && int(refused->error) == expected, qPrintable(suffix));
+                QVERIFY(!QFile::exists(output));
+            }
+        };
+        auto signAgain = [&](bool withoutSeal) {
+            return [&, withoutSeal](const QString& output) -> std::optional<StampFailure> {
+                SignRequest again = Request(first, output, QStringLiteral("second.p12"), {2});
+                again.invisible = withoutSeal;
+                const SignResult done = SignPdf(again);
+                if (done.ok)
+                    return std::nullopt;
+                return done.failure && done.failure->error == SignError::Stamping ? done.failure->stamp
+                                                                                  : StampFailure(StampError::PdfLibrary);
+            };
+        };
+        then(QStringLiteral("-visible"), thenVisible, signAgain(false));
+        then(QStringLiteral("-invisible"), thenInvisible, signAgain(true));
+        then(QStringLiteral("-stamped"), thenStamp, [&](const QString& output) -> std::optional<StampFailure> {
+            const StampResult done = StampPdf(Request(first, output, QString(), {1}).stamp);
+            return done.ok ? std::nullopt : done.failure;
+        });
+    }
+
+    // A certification comes first, at one of its three levels.
+    void refusedCertifications()
+    {
+        const QString signedOnce = Path("approved.pdf");
+        QVERIFY(SignPdf(Request(Path("doc.pdf"), signedOnce, QStringLiteral("signer.p12"))).ok);
+        SignRequest late = Request(signedOnce, Path("late-certification.pdf"), QStringLiteral("second.p12"), {1});
+        late.certify = 2;
+        SignResult result = SignPdf(late);
+        QVERIFY(result.failure && result.failure->error == SignError::CertifyAfterSignatures);
+        QVERIFY(!QFile::exists(late.stamp.outputPath));
+        SignRequest level = Request(Path("doc.pdf"), Path("level4.pdf"), QStringLiteral("signer.p12"));
+        level.certify = 4;
+        result = SignPdf(level);
+        QVERIFY(result.failure && result.failure->error == SignError::CertificationLevel);
+        QVERIFY(!QFile::exists(level.stamp.outputPath));
+    }
+
     // RFC 3161 time stamps from a local authority, and authorities that fail.
     void timeStamps_data()
     {

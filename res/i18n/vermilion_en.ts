@@ -1337,6 +1337,14 @@
         <source>无法读取受信任的根证书 %1</source>
         <translation>Cannot read the trusted roots %1</translation>
     </message>
+    <message>
+        <source>无法认证：%1 已经签过名；认证签名只能是文件的第一个签名</source>
+        <translation>Cannot certify: %1 is already signed; a certifying signature must be the file&apos;s first signature</translation>
+    </message>
+    <message>
+        <source>认证级别 %1 无效：只能是 1（不允许更改）、2（允许填写表单和签名）或 3（另允许注释）</source>
+        <translation>Certification level %1 is not valid: it must be 1 (no changes), 2 (filling in forms and signing) or 3 (annotations too)</translation>
+    </message>
 </context>
 <context>
     <name>PdfStamper</name>

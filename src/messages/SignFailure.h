@@ -40,6 +40,8 @@ enum class SignError {
     CmsEncoding,
     // Writing the signed document.
     RepairedDocument,        // path (the source)
+    CertifyAfterSignatures,  // path (the source): a certification must come first
+    CertificationLevel,      // limit: the level asked for (not 1, 2 or 3)
     SignatureNotWritten,
     DocumentTooLarge,
     SignatureTooLarge,       // size (bytes), limit (bytes reserved)

@@ -64,6 +64,12 @@ QString SignFailureText(const SignFailure& f)
         return QCoreApplication::translate(
                    "PdfSigner", "无法签名：%1 已损坏，只能修复后读取；对修复后的文件签名，签下的就不是打开的文档")
             .arg(f.path);
+    case SignError::CertifyAfterSignatures:
+        return QCoreApplication::translate("PdfSigner", "无法认证：%1 已经签过名；认证签名只能是文件的第一个签名")
+            .arg(f.path);
+    case SignError::CertificationLevel:
+        return QCoreApplication::translate("PdfSigner", "认证级别 %1 无效：只能是 1（不允许更改）、2（允许填写表单和签名）或 3（另允许注释）")
+            .arg(f.limit);
     case SignError::SignatureNotWritten:
         return QCoreApplication::translate("PdfSigner", "无法签名：签名字典未写出");
     case SignError::DocumentTooLarge:

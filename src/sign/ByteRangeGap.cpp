@@ -41,6 +41,9 @@ SignatureDictionaryText SignatureDictionary(const SignatureDetails& details, qin
         body += " /Location " + PdfText(details.location);
     if (!details.contactInfo.isEmpty())
         body += " /ContactInfo " + PdfText(details.contactInfo);
+    if (details.docMdp > 0)
+        body += " /Reference [<< /Type /SigRef /TransformMethod /DocMDP /TransformParams << /Type /TransformParams /P "
+            + QByteArray::number(details.docMdp) + " /V /1.2 >> >>]";
     body += " >>";
     return text;
 }

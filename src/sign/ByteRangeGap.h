@@ -22,6 +22,7 @@ struct SignatureDetails {
     QString reason;      // each left out when empty
     QString location;
     QString contactInfo;
+    int docMdp = 0;      // a certification's permission (1 to 3); 0: none
 };
 
 // The signature dictionary's text with placeholders: /ByteRange of blanks

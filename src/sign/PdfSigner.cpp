@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <exception>
 
@@ -25,11 +26,13 @@ SignResult Failure(const SignFailure& failure)
 }
 
 // The first stage: the seal on the chosen pages and the signature field on
-// the first, in a revision of the source; the signature dictionary's number.
-// Nothing with `failure` set, or with `cancelled`.
-std::optional<int> PrepareField(PdfRevision& revision, const StampRequest& stamp, SignFailure* failure,
+// the first (or an invisible field), in a revision of the source; the
+// signature dictionary's number. Nothing with `failure` set, or with
+// `cancelled`.
+std::optional<int> PrepareField(PdfRevision& revision, const SignRequest& request, SignFailure* failure,
                                 bool* cancelled)
 {
+    const StampRequest& stamp = request.stamp;
     if (revision.repaired()) {
         *failure = PathSignFailure(SignError::RepairedDocument, stamp.sourcePath);
         return std::nullopt;
@@ -38,6 +41,20 @@ std::optional<int> PrepareField(PdfRevision& revision, const StampRequest& stamp
     if (state.docMdp == 1) {
         *failure = FileStampFailure(StampError::CertifiedNoChanges, stamp.sourcePath);
         return std::nullopt;
+    }
+    // A certification is the document's first signature.
+    if (request.certify > 0 && (state.signatures > 0 || state.docMdp > 0)) {
+        *failure = PathSignFailure(SignError::CertifyAfterSignatures, stamp.sourcePath);
+        return std::nullopt;
+    }
+    const bool certifies = request.certify > 0;
+    if (request.invisible) {
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(revision.pdf()).getAllPages();
+        if (pages.empty()) {
+            *failure = FileStampFailure(StampError::NoPageInDocument, stamp.sourcePath);
+            return std::nullopt;
+        }
+        return AddInvisibleSignatureField(revision, pages.front().getObjectHandle(), certifies).getObjectID();
     }
     // A certified document may gain invisible signatures or fill its
     // empty fields, never a new visible signature field.
@@ -54,7 +71,7 @@ std::optional<int> PrepareField(PdfRevision& revision, const StampRequest& stamp
             *failure = stampFailure;
         return std::nullopt;
     }
-    return AddSignatureField(revision, form, places->front()).getObjectID();
+    return AddSignatureField(revision, form, places->front(), certifies).getObjectID();
 }
 
 } // namespace
@@ -62,9 +79,14 @@ std::optional<int> PrepareField(PdfRevision& revision, const StampRequest& stamp
 SignResult SignPdf(const SignRequest& request)
 {
     const StampRequest& stamp = request.stamp;
-    // What a plain stamp refuses, signing refuses by the same check.
-    if (const std::optional<StampFailure> refused = CheckStampRequest(stamp))
+    // What a plain stamp refuses, signing refuses by the same check; an
+    // invisible signature has no placement to check.
+    const std::optional<StampFailure> refused
+        = request.invisible ? CheckStampOutput(stamp.sourcePath, stamp.outputPath) : CheckStampRequest(stamp);
+    if (refused)
         return Failure(*refused);
+    if (request.certify < 0 || request.certify > 3)
+        return Failure(LimitSignFailure(SignError::CertificationLevel, request.certify));
 
     SignFailure failure;
     const std::unique_ptr<SigningIdentity> identity = SigningIdentity::load(request.p12, request.password, &failure);
@@ -75,6 +97,7 @@ SignResult SignPdf(const SignRequest& request)
     details.reason = request.reason;
     details.location = request.location;
     details.contactInfo = request.contactInfo;
+    details.docMdp = request.certify;
     if (!identity->usableAt(details.when, &failure))
         return Failure(failure);
 
@@ -89,7 +112,7 @@ SignResult SignPdf(const SignRequest& request)
     std::optional<int> number;
     try {
         bool cancelled = false;
-        number = PrepareField(*revision, stamp, &failure, &cancelled);
+        number = PrepareField(*revision, request, &failure, &cancelled);
         if (cancelled) {
             SignResult result;
             result.cancelled = true;

@@ -21,6 +21,14 @@ struct SignRequest {
     QString contactInfo;
     TimeStampSource timeStamp; // empty: no time stamp
     QDateTime when;            // invalid: now
+    // A certifying signature: the document's changes allowed after it
+    // (DocMDP: 1 none, 2 filling forms and signing, 3 also annotations);
+    // 0: an approval signature. Only a document without signatures can be
+    // certified.
+    int certify = 0;
+    // A signature without a visible mark: no seal on any page, and the
+    // stamp's pages, seal and centre are not used.
+    bool invisible = false;
 };
 
 struct SignResult {
@@ -32,7 +40,9 @@ struct SignResult {
 
 // Writes the source followed by one appended revision holding the seal on
 // the chosen pages and a PAdES signature (ETSI.CAdES.detached, SHA-256) over
-// the whole output, its widget showing the seal on the first chosen page.
+// the whole output, its widget showing the seal on the first chosen page
+// (an invisible signature: no seal, a widget of no size on the first page).
+// A certified source takes only invisible signatures (DocMDP 2 and 3).
 // The output appears whole or not at all; the source is never changed.
 SignResult SignPdf(const SignRequest& request);
 

@@ -33,13 +33,12 @@ std::string FreeFieldName(QPDF& pdf)
 
 } // namespace
 
-QPDFObjectHandle AddSignatureField(PdfRevision& revision, QPDFObjectHandle form, const RevisionStampPlace& place)
+namespace {
+
+QPDFObjectHandle AddField(PdfRevision& revision, QPDFObjectHandle page, const QRectF& rect,
+                          QPDFObjectHandle appearance, bool certifies)
 {
     QPDF& pdf = revision.pdf();
-    // Laid on like ink (multiply blending), so the page's text shows
-    // through the seal as it does under plain stamps.
-    QPDFObjectHandle ink = revision.add(InkState());
-    QPDFObjectHandle appearance = SealAppearance(revision, form, ink, place);
     QPDFObjectHandle signature = revision.add(QPDFObjectHandle::newDictionary());
 
     QPDFObjectHandle ap = QPDFObjectHandle::newDictionary();
@@ -50,12 +49,12 @@ QPDFObjectHandle AddSignatureField(PdfRevision& revision, QPDFObjectHandle form,
     widget.replaceKey("/FT", QPDFObjectHandle::newName("/Sig"));
     widget.replaceKey("/T", QPDFObjectHandle::newUnicodeString(FreeFieldName(pdf)));
     widget.replaceKey("/V", signature);
-    widget.replaceKey("/P", place.page);
-    widget.replaceKey("/Rect", PdfRectArray(place.rect));
+    widget.replaceKey("/P", page);
+    widget.replaceKey("/Rect", PdfRectArray(rect));
     widget.replaceKey("/F", QPDFObjectHandle::newInteger(AnnotationPrintLocked));
     widget.replaceKey("/AP", ap);
     widget = revision.add(widget);
-    AddAnnotation(revision, place.page, widget);
+    AddAnnotation(revision, page, widget);
 
     QPDFObjectHandle root = pdf.getRoot();
     QPDFObjectHandle acroForm = root.getKey("/AcroForm");
@@ -75,6 +74,14 @@ QPDFObjectHandle AddSignatureField(PdfRevision& revision, QPDFObjectHandle form,
     acroForm.replaceKey("/Fields", fields);
     acroForm.replaceKey("/SigFlags", QPDFObjectHandle::newInteger(3));
 
+    if (certifies) {
+        // The certification in force: the catalog's /Perms names it (a new
+        // direct dictionary; the signing refused a source certified before).
+        QPDFObjectHandle perms = QPDFObjectHandle::newDictionary();
+        perms.replaceKey("/DocMDP", signature);
+        root.replaceKey("/Perms", perms);
+    }
+
     // ETSI.CAdES.detached signatures came with PDF 1.7's extensions.
     QPDFObjectHandle version = root.getKey("/Version");
     const int current = std::max(VersionNumber(pdf.getPDFVersion()),
@@ -83,6 +90,28 @@ QPDFObjectHandle AddSignatureField(PdfRevision& revision, QPDFObjectHandle form,
         root.replaceKey("/Version", QPDFObjectHandle::newName("/1.7"));
     revision.markChanged(root);
     return signature;
+}
+
+} // namespace
+
+QPDFObjectHandle AddSignatureField(PdfRevision& revision, QPDFObjectHandle form, const RevisionStampPlace& place,
+                                   bool certifies)
+{
+    // Laid on like ink (multiply blending), so the page's text shows
+    // through the seal as it does under plain stamps.
+    QPDFObjectHandle ink = revision.add(InkState());
+    QPDFObjectHandle appearance = SealAppearance(revision, form, ink, place);
+    return AddField(revision, place.page, place.rect, appearance, certifies);
+}
+
+QPDFObjectHandle AddInvisibleSignatureField(PdfRevision& revision, QPDFObjectHandle page, bool certifies)
+{
+    QPDFObjectHandle appearance = revision.add(QPDFObjectHandle::newStream(&revision.pdf(), std::string()));
+    QPDFObjectHandle dict = appearance.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox", PdfRectArray(QRectF()));
+    return AddField(revision, page, QRectF(), appearance, certifies);
 }
 
 } // namespace vermilion

@@ -71,12 +71,17 @@ std::optional<StampFailure> CheckStampRequest(const StampRequest& request)
         return StampFailure(StampError::InvalidSealSize);
     if (!std::isfinite(request.centreMm.x()) || !std::isfinite(request.centreMm.y()))
         return StampFailure(StampError::InvalidCentre);
-    if (QFileInfo(request.outputPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
-        return FileStampFailure(StampError::OutputNotPdf, request.outputPath);
+    return CheckStampOutput(request.sourcePath, request.outputPath);
+}
+
+std::optional<StampFailure> CheckStampOutput(const QString& sourcePath, const QString& outputPath)
+{
+    if (QFileInfo(outputPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+        return FileStampFailure(StampError::OutputNotPdf, outputPath);
     // The same file under another name (a hard link, a bind mount, a
     // symbolic link) is the source too.
-    if (IsSameFile(request.sourcePath, request.outputPath))
-        return FileStampFailure(StampError::OverwritesSource, request.outputPath);
+    if (IsSameFile(sourcePath, outputPath))
+        return FileStampFailure(StampError::OverwritesSource, outputPath);
     return std::nullopt;
 }
 

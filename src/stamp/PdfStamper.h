@@ -66,6 +66,8 @@ bool IsSameFile(const QString& first, const QString& second);
 // ending in .pdf, or an output that is the source under any name (a hard
 // link included). Stamping and signing refuse through this one check.
 std::optional<StampFailure> CheckStampRequest(const StampRequest& request);
+// Only the output's part of that check: a .pdf name that is not the source.
+std::optional<StampFailure> CheckStampOutput(const QString& sourcePath, const QString& outputPath);
 
 // Writes the source PDF with the seal added on the chosen pages to the
 // output path: the seal is one form XObject placed with its matrix on each
