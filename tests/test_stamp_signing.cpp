@@ -16,6 +16,8 @@
 #include "StampPdfDialog.h"
 #include "VectorExport.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -280,6 +282,43 @@ private slots:
             QVERIFY2(dialog->signatureList()->toPlainText().contains(QStringLiteral("Zhang San, Vermilion Test Company")),
                      qPrintable(dialog->signatureList()->toPlainText()));
         }
+    }
+
+    // 认证 and 不可见签名: the saved file is certified at the chosen level
+    // and carries no seal; neither choice is remembered for the next file.
+    void certifiedWithoutSeal()
+    {
+        const QString output = Path("certified-no-seal.pdf");
+        QStringList errors;
+        {
+            const std::unique_ptr<StampPdfDialog> dialog = Window(Path("doc.pdf"), output, errors);
+            SigningPanel* panel = dialog->signingPanel();
+            panel->setChecked(true);
+            panel->certificateEdit()->setText(Path("signer.p12"));
+            QCOMPARE(panel->certificationBox()->count(), 4);
+            panel->certificationBox()->setCurrentIndex(2);
+            panel->invisibleBox()->setChecked(true);
+            StampPdfDialogs dialogs = dialog->dialogs();
+            dialogs.askPassword = [this](const QString&) { return std::optional<QByteArray>(m_password); };
+            dialog->setDialogs(std::move(dialogs));
+            const StampSaveResult result = dialog->Save();
+            QVERIFY2(result.ok, qPrintable(result.message));
+            QVERIFY(errors.isEmpty());
+            const VerifyResult verified = VerifyPdfSignatures(output, Path("root.pem"));
+            QVERIFY(AllSignaturesPass(verified));
+            const QByteArray added = ReadAll(output).mid(ReadAll(Path("doc.pdf")).size());
+            QVERIFY(added.contains("/TransformMethod /DocMDP"));
+            QVERIFY(added.contains("/P 2 "));
+            QVERIFY(added.contains("/Perms"));
+            // No seal: the widget has no size and nothing is drawn on a page.
+            QVERIFY(added.contains("/Rect [ 0 0 0 0 ]"));
+            QVERIFY(!added.contains("/VmSeal"));
+            QVERIFY2(dialog->signatureList()->toPlainText().contains(QStringLiteral("认证")),
+                     qPrintable(dialog->signatureList()->toPlainText()));
+        }
+        const std::unique_ptr<StampPdfDialog> dialog = Window(Path("doc.pdf"), output, errors);
+        QCOMPARE(dialog->signingPanel()->certificationBox()->currentIndex(), 0);
+        QVERIFY(!dialog->signingPanel()->invisibleBox()->isChecked());
     }
 
     // What 数字签名 holds is remembered, by 保存 and by closing the window;

@@ -2873,6 +2873,38 @@ User Guide</translation>
         <source>PKCS#12 证书(*.p12 *.pfx);;所有文件(*)</source>
         <translation>PKCS#12 certificates (*.p12 *.pfx);;All files (*)</translation>
     </message>
+    <message>
+        <source>不认证</source>
+        <translation>Do not certify</translation>
+    </message>
+    <message>
+        <source>认证：之后不允许任何更改</source>
+        <translation>Certify: no changes allowed after</translation>
+    </message>
+    <message>
+        <source>认证：之后只允许填写表单和签名</source>
+        <translation>Certify: only filling in forms and signing after</translation>
+    </message>
+    <message>
+        <source>认证：之后允许填写表单、签名和加注释</source>
+        <translation>Certify: forms, signing and annotations after</translation>
+    </message>
+    <message>
+        <source>认证签名锁定文档：之后只允许所选的更改；只有还没有签名的文件才能认证</source>
+        <translation>A certifying signature locks the document: only the chosen changes are allowed after it; only a file without signatures can be certified</translation>
+    </message>
+    <message>
+        <source>不可见签名：文件上不盖章(&amp;I)</source>
+        <translation>&amp;Invisible signature: no seal on the file</translation>
+    </message>
+    <message>
+        <source>只加入数字签名，页面上不出现图章</source>
+        <translation>Adds only the digital signature; no seal appears on the pages</translation>
+    </message>
+    <message>
+        <source>认证(&amp;F):</source>
+        <translation>Certi&amp;fy:</translation>
+    </message>
 </context>
 <context>
     <name>vermilion::StampPageView</name>

@@ -2,6 +2,8 @@
 
 #include "MainFrame.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -42,6 +44,14 @@ SigningPanel::SigningPanel(QWidget* parent)
     m_location->setPlaceholderText(tr("可不填"));
     m_timeStamp = new QLineEdit(this);
     m_timeStamp->setPlaceholderText(tr("可不填，如 http://…"));
+    m_certification = new QComboBox(this);
+    m_certification->addItem(tr("不认证"));
+    m_certification->addItem(tr("认证：之后不允许任何更改"));
+    m_certification->addItem(tr("认证：之后只允许填写表单和签名"));
+    m_certification->addItem(tr("认证：之后允许填写表单、签名和加注释"));
+    m_certification->setToolTip(tr("认证签名锁定文档：之后只允许所选的更改；只有还没有签名的文件才能认证"));
+    m_invisible = new QCheckBox(tr("不可见签名：文件上不盖章(&I)"), this);
+    m_invisible->setToolTip(tr("只加入数字签名，页面上不出现图章"));
 
     auto* certificateRow = new QHBoxLayout;
     certificateRow->addWidget(m_certificate, 1);
@@ -54,6 +64,8 @@ SigningPanel::SigningPanel(QWidget* parent)
     form->addRow(tr("原因(&R):"), m_reason);
     form->addRow(tr("地点(&L):"), m_location);
     form->addRow(tr("时间戳服务器(&T):"), m_timeStamp);
+    form->addRow(tr("认证(&F):"), m_certification);
+    form->addRow(QString(), m_invisible);
 
     m_chooseCertificate = [this](const QString& current) {
         return QFileDialog::getOpenFileName(this, tr("选择签名证书"), current,
@@ -73,6 +85,8 @@ SigningChoice SigningPanel::choice() const
     choice.reason = m_reason->text().trimmed();
     choice.location = m_location->text().trimmed();
     choice.tsaUrl = m_timeStamp->text().trimmed();
+    choice.certify = m_certification->currentIndex();
+    choice.invisible = m_invisible->isChecked();
     return choice;
 }
 

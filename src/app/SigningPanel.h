@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -13,8 +15,10 @@ namespace vermilion {
 
 // The group 数字签名 of the stamping window: whether 保存 signs, with which
 // certificate file (.p12, .pfx), and the signature's reason, location and
-// time-stamp server. What is chosen is remembered in the settings; the
-// password never is (it is asked for at each signing).
+// time-stamp server, whether it certifies the document, and whether it shows
+// no seal. What is chosen is remembered in the settings, but for the
+// certification and the invisible signature, which are chosen for each
+// document; the password never is (it is asked for at each signing).
 class SigningPanel : public QGroupBox {
     Q_OBJECT
 public:
@@ -37,6 +41,9 @@ public:
     QLineEdit* locationEdit() const { return m_location; }
     QLineEdit* timeStampEdit() const { return m_timeStamp; }
     QPushButton* browseButton() const { return m_browse; }
+    // 认证: not certifying (index 0), or the changes allowed after (1 to 3).
+    QComboBox* certificationBox() const { return m_certification; }
+    QCheckBox* invisibleBox() const { return m_invisible; }
 
 private:
     QLineEdit* m_certificate = nullptr;
@@ -44,6 +51,8 @@ private:
     QLineEdit* m_location = nullptr;
     QLineEdit* m_timeStamp = nullptr;
     QPushButton* m_browse = nullptr;
+    QComboBox* m_certification = nullptr;
+    QCheckBox* m_invisible = nullptr;
     std::function<QString(const QString&)> m_chooseCertificate;
 };
 

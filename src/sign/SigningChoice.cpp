@@ -49,6 +49,8 @@ SignResult SignWithChoice(const StampRequest& request, const SigningChoice& choi
     sign.password = std::move(password);
     sign.reason = choice.reason;
     sign.location = choice.location;
+    sign.certify = choice.certify;
+    sign.invisible = choice.invisible;
     if (!choice.tsaUrl.isEmpty())
         sign.timeStamp = HttpTimeStampSource(choice.tsaUrl, 10000, choice.caFile);
     const SignResult result = SignPdf(sign);

@@ -15,6 +15,8 @@ struct SigningChoice {
     QString location;
     QString tsaUrl; // empty: no time stamp
     QString caFile; // trusted roots (PEM) for the authority's token; empty: the system's store
+    int certify = 0;        // a certification's DocMDP permission (1 to 3); 0: none
+    bool invisible = false; // no seal on the pages
 };
 
 // Stamps as `request` says and signs with the chosen certificate: reads the
