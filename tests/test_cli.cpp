@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(json.value(QStringLiteral("magic")).toString(), QStringLiteral("SealTemplate"));
         const QJsonObject text1 = json.value(QStringLiteral("texts")).toArray().at(0).toObject();
         QCOMPARE(text1.value(QStringLiteral("content")).toString(), QStringLiteral("岚舟网络出品"));
-        QCOMPARE(text1.value(QStringLiteral("color")).toString(), QStringLiteral("0x00FFFFFF"));
+        QCOMPARE(text1.value(QStringLiteral("color")).toString(), QStringLiteral("#FFFFFF"));
         QCOMPARE(text1.value(QStringLiteral("font")).toObject().value(QStringLiteral("faceName")).toString(),
                  QStringLiteral("图章专用字体"));
 

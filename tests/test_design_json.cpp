@@ -250,6 +250,38 @@ private slots:
         QVERIFY2(shown.startsWith(error), qPrintable(shown));
     }
 
+    // Colours are written as the grid shows them, #RRGGBB (none: nothing
+    // painted); the stored 0x00BBGGRR of earlier files still reads.
+    void colourForms_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<uint>("stored");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("seal red") << "#C80000" << 0x000000C8u << "#C80000";
+        QTest::newRow("lower case") << "#0080ff" << 0x00FF8000u << "#0080FF";
+        QTest::newRow("none") << "none" << uint(ColorTransparent) << "none";
+        QTest::newRow("earlier form") << "0x000000C8" << 0x000000C8u << "#C80000";
+        QTest::newRow("earlier form, short") << "0xff" << 0x000000FFu << "#FF0000";
+        QTest::newRow("a top byte kept") << "0x01C80000" << 0x01C80000u << "0x01C80000";
+    }
+    void colourForms()
+    {
+        QFETCH(QString, given);
+        QFETCH(uint, stored);
+        QFETCH(QString, written);
+        const QByteArray json = "{\"texts\": [{\"color\": \"" + given.toUtf8() + "\"}]}";
+        const DesignJsonResult read = DesignFromJson(json, Default());
+        QVERIFY2(read.design, qPrintable(DesignFailureText(read.error)));
+        QCOMPARE(read.design->record.texts[0].color, SealColor(stored));
+        const QJsonObject back = QJsonDocument::fromJson(DesignToJson(*read.design)).object();
+        QCOMPARE(back.value(QStringLiteral("texts")).toArray().at(0).toObject().value(QStringLiteral("color")).toString(),
+                 written);
+        // A batch column takes what the file takes.
+        SealDesign edited = Default();
+        QCOMPARE(DesignFailureText(EditDesignField(edited, QStringLiteral("texts[0].color"), given)), QString());
+        QCOMPARE(edited.record.texts[0].color, SealColor(stored));
+    }
+
     // A key left out keeps the base's value; a partial template is the default seal with its changes.
     void missingKeysKeepTheBase()
     {
@@ -315,7 +347,7 @@ private slots:
         QTest::newRow("no number") << "texts[0].size" << "big" << DesignFailureCode::NotAnInteger
                                    << "texts[0].size：值无效：big（应为整数）";
         QTest::newRow("bad colour") << "texts[0].color" << "red" << DesignFailureCode::NotAColour
-                                    << "texts[0].color：值无效：red（应为颜色：0x00BBGGRR 或 #RRGGBB）";
+                                    << "texts[0].color：值无效：red（应为颜色：#RRGGBB，或 none 表示无色）";
         QTest::newRow("size out of range") << "physicalSize.widthMm" << "0" << DesignFailureCode::NotMillimetres
                                            << "physicalSize.widthMm：值无效：0（应为 0.1 到 10000 的毫米数）";
     }

@@ -521,10 +521,6 @@
         <translation>%1: the field cannot hold this value (a text too long or holding a zero character)</translation>
     </message>
     <message>
-        <source>%1：应为颜色，如 &quot;0x000000FF&quot;（0x00BBGGRR）</source>
-        <translation>%1: a colour such as &quot;0x000000FF&quot; (0x00BBGGRR) is expected</translation>
-    </message>
-    <message>
         <source>%1：应为毫米数</source>
         <translation>%1: a number of millimetres is expected</translation>
     </message>
@@ -565,10 +561,6 @@
         <translation>true or false is expected</translation>
     </message>
     <message>
-        <source>应为颜色：0x00BBGGRR 或 #RRGGBB</source>
-        <translation>a colour is expected: 0x00BBGGRR or #RRGGBB</translation>
-    </message>
-    <message>
         <source>应为 0.1 到 10000 的毫米数</source>
         <translation>millimetres from 0.1 to 10000 are expected</translation>
     </message>
@@ -583,6 +575,14 @@
     <message>
         <source>%1：同一个对象中这个键出现了两次</source>
         <translation>%1: this key is given twice in the same object</translation>
+    </message>
+    <message>
+        <source>%1：应为颜色，如 &quot;#C80000&quot;（#RRGGBB，或 none 表示无色）</source>
+        <translation>%1: expected a colour such as &quot;#C80000&quot; (#RRGGBB, or none for no colour)</translation>
+    </message>
+    <message>
+        <source>应为颜色：#RRGGBB，或 none 表示无色</source>
+        <translation>expected a colour: #RRGGBB, or none for no colour</translation>
     </message>
 </context>
 <context>

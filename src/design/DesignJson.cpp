@@ -462,15 +462,28 @@ QString JsonFieldKey(const DesignField& field)
 
 QString ColourText(std::uint32_t colour)
 {
-    return QStringLiteral("0x") + QString::number(colour, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+    if (colour == ColorTransparent)
+        return QStringLiteral("none");
+    // A top byte that carries nothing is kept as it was read.
+    if (colour >> 24)
+        return QStringLiteral("0x") + QString::number(colour, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+    const std::uint32_t rgb = (SealColorRed(colour) << 16) | (SealColorGreen(colour) << 8) | SealColorBlue(colour);
+    return QLatin1Char('#') + QString::number(rgb, 16).toUpper().rightJustified(6, QLatin1Char('0'));
 }
 
 std::optional<std::uint32_t> ParseColourText(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^0[xX][0-9A-Fa-f]{1,8}$"));
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    return std::uint32_t(text.mid(2).toULong(nullptr, 16));
+    static const QRegularExpression web(QStringLiteral("^#([0-9A-Fa-f]{6})$"));
+    static const QRegularExpression stored(QStringLiteral("^0[xX][0-9A-Fa-f]{1,8}$"));
+    if (text.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+        return ColorTransparent;
+    if (const QRegularExpressionMatch match = web.match(text); match.hasMatch()) {
+        const std::uint32_t rgb = match.captured(1).toUInt(nullptr, 16);
+        return MakeSealColor(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
+    }
+    if (stored.match(text).hasMatch())
+        return std::uint32_t(text.mid(2).toULong(nullptr, 16));
+    return std::nullopt;
 }
 
 QJsonObject DesignToJsonObject(const SealDesign& design)

@@ -55,7 +55,9 @@ QJsonObject FieldSchema(const DesignField& field)
         schema = Integer();
         break;
     case FieldType::Colour:
-        schema = QJsonObject{{"type", "string"}, {"pattern", "^0[xX][0-9A-Fa-f]{1,8}$"}};
+        // "#RRGGBB"; "none" where nothing is painted; the stored form
+        // "0x00BBGGRR" of earlier files.
+        schema = QJsonObject{{"type", "string"}, {"pattern", "^(#[0-9A-Fa-f]{6}|[Nn][Oo][Nn][Ee]|0[xX][0-9A-Fa-f]{1,8})$"}};
         break;
     case FieldType::Switch:
         schema = Switch();

@@ -94,16 +94,11 @@ std::optional<std::int32_t> Switch(const QString& text, std::span<const std::u16
     return std::nullopt;
 }
 
-// "0x00BBGGRR" as in the JSON form, or "#RRGGBB" as a spreadsheet gives it.
+// A colour as the JSON form writes it ("#RRGGBB", "none", or the stored
+// "0x00BBGGRR"), blanks around it allowed.
 std::optional<std::uint32_t> Colour(const QString& text)
 {
-    const QString value = text.trimmed();
-    static const QRegularExpression web(QStringLiteral("^#([0-9A-Fa-f]{6})$"));
-    const QRegularExpressionMatch match = web.match(value);
-    if (!match.hasMatch())
-        return ParseColourText(value);
-    const std::uint32_t rgb = match.captured(1).toUInt(nullptr, 16);
-    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    return ParseColourText(text.trimmed());
 }
 
 std::u16string Std(const QString& text)

@@ -24,7 +24,7 @@ const char* KeyText(DesignFailureCode code)
     case DesignFailureCode::ExpectedInteger: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为 -2147483648 到 2147483647 的整数");
     case DesignFailureCode::ExpectedSwitch: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为 true、false 或整数");
     case DesignFailureCode::ExpectedString: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为字符串");
-    case DesignFailureCode::ExpectedColour: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为颜色，如 \"0x000000FF\"（0x00BBGGRR）");
+    case DesignFailureCode::ExpectedColour: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为颜色，如 \"#C80000\"（#RRGGBB，或 none 表示无色）");
     case DesignFailureCode::ExpectedMillimetres: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为毫米数");
     case DesignFailureCode::MillimetresOutOfRange: return QT_TRANSLATE_NOOP("DesignJson", "%1：应为 0.1 到 10000 的毫米数");
     case DesignFailureCode::DuplicateKey: return QT_TRANSLATE_NOOP("DesignJson", "%1：同一个对象中这个键出现了两次");
@@ -44,7 +44,7 @@ const char* ExpectedText(DesignFailureCode code)
     switch (code) {
     case DesignFailureCode::NotAnInteger: return QT_TRANSLATE_NOOP("DesignJson", "应为整数");
     case DesignFailureCode::NotASwitch: return QT_TRANSLATE_NOOP("DesignJson", "应为 true 或 false");
-    case DesignFailureCode::NotAColour: return QT_TRANSLATE_NOOP("DesignJson", "应为颜色：0x00BBGGRR 或 #RRGGBB");
+    case DesignFailureCode::NotAColour: return QT_TRANSLATE_NOOP("DesignJson", "应为颜色：#RRGGBB，或 none 表示无色");
     case DesignFailureCode::NotMillimetres: return QT_TRANSLATE_NOOP("DesignJson", "应为 0.1 到 10000 的毫米数");
     default: break;
     }
