@@ -13,7 +13,6 @@
 #include "PictureExport.h"
 #include "PictureFormat.h"
 #include "ProductionExport.h"
-#include "ProductionJob.h"
 #include "SealDefaults.h"
 #include "SealEnums.h"
 #include "SealRenderer.h"

@@ -9,7 +9,6 @@
 #include "PictureExport.h"
 #include "PictureFormat.h"
 #include "ProductionExport.h"
-#include "ProductionJob.h"
 #include "StampFailureText.h"
 
 namespace vermilion {
@@ -20,7 +19,7 @@ OutputKind outputKind(const JobOutput& output)
         return OutputKind::DesignFile;
     if (output.stamp)
         return OutputKind::Stamp;
-    if (IsProductionRun(output.production, output.path))
+    if (IsProductionOutput(output.production, output.path))
         return OutputKind::Production;
     return OutputKind::Picture;
 }
