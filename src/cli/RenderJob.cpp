@@ -1,11 +1,15 @@
 #include "RenderJob.h"
 
+#include "BatchRun.h"
 #include "BuiltinTemplates.h"
 #include "CliLanguage.h"
 #include "DesignFile.h"
 #include "DesignJson.h"
+#include "DesignSchema.h"
 #include "OutputWriter.h"
 #include "SealDefaults.h"
+#include "SignCommand.h"
+#include "Usage.h"
 
 #include <QCoreApplication>
 
@@ -18,6 +22,12 @@ namespace {
 void PrintLine(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+void PrintOut(const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
 }
 
 } // namespace
@@ -86,6 +96,41 @@ int RenderJob::run(const SealDesign& design) const
     if (!result.notice.isEmpty())
         PrintLine(result.notice);
     return 0;
+}
+
+int runJob(const RenderJob& job)
+{
+    if (job.help) {
+        PrintOut(UsageText());
+        return 0;
+    }
+    if (job.version) {
+        PrintOut(VersionText());
+        return 0;
+    }
+    if (!job.verifyPath.isEmpty())
+        return RunVerify(job.verifyPath, job.caFile);
+    if (job.schema) {
+        const QByteArray schema = DesignJsonSchema();
+        std::fwrite(schema.constData(), 1, std::size_t(schema.size()), stdout);
+        return 0;
+    }
+    if (job.listBuiltins) {
+        for (int id : BuiltinTemplateIds) {
+            const QByteArray line = QStringLiteral("%1\t%2\n").arg(id).arg(BuiltinTemplateName(id)).toUtf8();
+            std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+        }
+        return 0;
+    }
+    if (job.batch)
+        return RunBatch(job);
+    QString error;
+    const std::optional<SealDesign> design = loadDesign(job, error);
+    if (!design) {
+        PrintLine(error);
+        return 1;
+    }
+    return job.run(*design);
 }
 
 } // namespace vermilion

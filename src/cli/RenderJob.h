@@ -56,4 +56,9 @@ struct RenderJob {
 // with the reason in `error` when it cannot be read.
 std::optional<SealDesign> loadDesign(const RenderJob& job, QString& error);
 
+// Runs everything the job asks: an answer that needs no design (the usage,
+// the version, a verification, the schema, the built-ins), a batch, or the
+// job on the design its source names. The exit status.
+int runJob(const RenderJob& job);
+
 } // namespace vermilion

@@ -14,14 +14,9 @@
 // usage is in Usage.cpp, the thumbnail in Thumbnail.cpp; messages follow the
 // locale's language (CliLanguage.h).
 
-#include "BatchRun.h"
-#include "BuiltinTemplates.h"
 #include "CliLanguage.h"
 #include "CommandLine.h"
-#include "DesignSchema.h"
 #include "QuietMessages.h"
-#include "RenderJob.h"
-#include "SignCommand.h"
 #include "TemporaryFileCleanup.h"
 #include "Thumbnail.h"
 #include "Usage.h"
@@ -31,7 +26,6 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <optional>
 
 using namespace vermilion;
 
@@ -76,34 +70,5 @@ int main(int argc, char** argv)
     const CommandLine command = parseCommandLine(QCoreApplication::arguments());
     if (!command.ok())
         return Fail(command.error + CliText::tr("（vermilion-render --help 显示用法）"));
-    const RenderJob& job = command.job;
-    if (job.help) {
-        Print(stdout, UsageText());
-        return 0;
-    }
-    if (job.version) {
-        Print(stdout, VersionText());
-        return 0;
-    }
-    if (!job.verifyPath.isEmpty())
-        return RunVerify(job.verifyPath, job.caFile);
-    if (job.schema) {
-        const QByteArray schema = DesignJsonSchema();
-        std::fwrite(schema.constData(), 1, std::size_t(schema.size()), stdout);
-        return 0;
-    }
-    if (job.listBuiltins) {
-        for (int id : BuiltinTemplateIds) {
-            const QByteArray line = QStringLiteral("%1\t%2\n").arg(id).arg(BuiltinTemplateName(id)).toUtf8();
-            std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
-        }
-        return 0;
-    }
-    if (job.batch)
-        return RunBatch(job);
-    QString error;
-    const std::optional<SealDesign> design = loadDesign(job, error);
-    if (!design)
-        return Fail(error);
-    return job.run(*design);
+    return runJob(command.job);
 }
