@@ -26,8 +26,9 @@ struct BatchTable {
 };
 
 // One run of vermilion-render: what the command line asks, parsed once
-// (CommandLine.h), then checked and run on a design. A batch runs the same
-// job on every row's design, the row's output in place of the job's path.
+// (CommandLine.h), then checked and run on a design. A batch applies the
+// job's changes to every row's design and writes the job's output through
+// the same writer (OutputWriter.h), the row's file in place of the job's path.
 struct RenderJob {
     // Answers that need no design.
     bool help = false;
