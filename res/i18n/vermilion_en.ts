@@ -442,6 +442,30 @@
         <source>与 --batch 一起：替换输出文件夹中已有的同名文件；没有它时这样的行报告出错，其他行照常写出。符号链接从不经由写入</source>
         <translation>with --batch: replace a file of the same name already in the output folder; without it such a row is reported as failed and the other rows are written. Nothing is ever written through a symbolic link</translation>
     </message>
+    <message>
+        <source>任务不是有效的 JSON：%1</source>
+        <translation>the job is not valid JSON: %1</translation>
+    </message>
+    <message>
+        <source>任务不是 JSON 对象</source>
+        <translation>the job is not a JSON object</translation>
+    </message>
+    <message>
+        <source>任务的 %1 应为文字或数</source>
+        <translation>the job's %1 should be text or a number</translation>
+    </message>
+    <message>
+        <source>任务的 source 不能以 - 开头：%1</source>
+        <translation>the job's source cannot start with -: %1</translation>
+    </message>
+    <message>
+        <source>任务的 %1 应为 true 或 false</source>
+        <translation>the job's %1 should be true or false</translation>
+    </message>
+    <message>
+        <source>任务中没有 %1 这一项</source>
+        <translation>the job has no item %1</translation>
+    </message>
 </context>
 <context>
     <name>DesignChangeText</name>

@@ -6,13 +6,13 @@
 #include "DesignTable.h"
 #include "FieldPath.h"
 #include "FieldText.h"
+#include "OutputWriter.h"
 #include "LeftOutPictures.h"
 #include "PdfStamper.h"
 #include "PictureCache.h"
 #include "PictureExport.h"
 #include "PictureFormat.h"
 #include "ProductionExport.h"
-#include "ProductionJob.h"
 #include "SealDefaults.h"
 #include "SealEnums.h"
 #include "SealRenderer.h"
@@ -64,89 +64,61 @@ bool IsTemplateOutput(const QString& path)
     return IsJsonTemplatePath(path) || path.endsWith(QLatin1String(".cst"), Qt::CaseInsensitive);
 }
 
-// The file a path gives once the writers have added a missing extension.
-QString WrittenPath(const BatchJob& job, const QString& path)
+// The job's output for a row's file.
+JobOutput RowOutput(const RenderJob& job, const QString& path)
 {
-    if (job.stamp || IsTemplateOutput(path))
+    JobOutput output = job.output;
+    output.path = path;
+    output.designFile = IsTemplateOutput(path);
+    return output;
+}
+
+// The file a path gives once the writers have added a missing extension.
+QString WrittenPath(const RenderJob& job, const QString& path)
+{
+    switch (outputKind(RowOutput(job, path))) {
+    case OutputKind::DesignFile:
+    case OutputKind::Stamp:
         return path;
-    if (IsProductionRun(job.production, path))
+    case OutputKind::Production:
         return ResolveProductionPath(path).path;
+    case OutputKind::Picture:
+        break;
+    }
     return ResolvePictureFormat(path).path;
 }
 
 class Worker {
 public:
-    explicit Worker(const BatchJob& job)
+    explicit Worker(const RenderJob& job)
         : m_job(job)
-        , m_renderer([this](SealTemplate& target) { target = m_design.record; })
     {
-        m_renderer.setExtensionSource([this](SealExtension& target) { target = m_design.extension; });
     }
 
     // Writes one row; an error message, or empty.
-    QString write(const SealDesign& design, const QString& output, QStringList& notes)
+    QString write(const SealDesign& design, const QString& path, QStringList& notes)
     {
         // Whatever writes the row's file never writes through a link at its
         // name, and replaces a file there only with --overwrite.
-        const ExistingTargetScope existing(m_job.overwrite ? ExistingTarget::ReplaceNotThroughLinks
-                                                           : ExistingTarget::KeepExisting);
-        m_design = design;
-        const QString folder = QFileInfo(output).absolutePath();
+        const ExistingTargetScope existing(m_job.batch->overwrite ? ExistingTarget::ReplaceNotThroughLinks
+                                                                  : ExistingTarget::KeepExisting);
+        const QString folder = QFileInfo(path).absolutePath();
         if (!QDir().mkpath(folder))
             return CliText::tr("无法创建文件夹 %1").arg(folder);
-        if (IsTemplateOutput(output) && !m_job.stamp) {
-            const DesignFileResult saved = WriteDesignFile(output, design);
-            return saved.status == TemplateFileStatus::Ok ? QString() : DesignFileFailureText(saved);
-        }
-        const PhysicalSize physical = DesignPhysicalSize(design.record, design.extension);
-        notes << LeftOutPictures(design.record, design.extension.pictureFolder.path);
-        if (m_job.stamp) {
-            StampJob stamp = *m_job.stamp;
-            stamp.outputPath = output;
-            StampRequest request;
-            const QString error = PrepareStamp(stamp, design.record, design.extension, physical, request);
-            if (!error.isEmpty())
-                return error;
-            const StampResult result = StampPdf(request);
-            if (!result.ok)
-                return StampFailureText(result.failure.value_or(StampFailure()));
-            if (result.unsignedAfterSignatures)
-                notes << UnsignedChangeNoticeText(request.sourcePath);
-            return QString();
-        }
-        if (IsProductionRun(m_job.production, output)) {
-            ProductionExportJob job;
-            job.record = design.record;
-            job.extension = design.extension;
-            job.size = physical;
-            job.chosenPath = output;
-            job.options = m_job.production;
-            job.dpi = m_job.dpi;
-            QList<int> leftOut;
-            const PictureExportResult result = job.write(&leftOut, &m_renderer);
-            notes << LeftOutPictureNotes(leftOut);
-            return result.ok ? QString() : OutputFailureText(result.failure);
-        }
-        if (m_job.dpi > 0 && !IsVectorPictureExtension(ResolvePictureFormat(output).extension)
-            && PixelsAtDensity(physical, m_job.dpi).isEmpty())
-            return CliText::tr("%1 dpi 下的图片（%2 x %3 毫米）不在 1 到 2^28 像素之间")
-                .arg(m_job.dpi)
-                .arg(physical.widthMm)
-                .arg(physical.heightMm);
-        // This row's seal, not the last one's.
-        m_renderer.RenderSeal();
-        const PictureExportResult result = ExportSealPicture(m_renderer, output, PictureDensity{m_job.dpi, physical});
-        if (!result.ok)
-            return result.failure.code == OutputFailureCode::NoSealPicture
-                ? CliText::tr("没有图章图片：图章的宽度和高度至少为 1，总像素不超过 2^28")
-                : OutputFailureText(result.failure);
-        return QString();
+        const JobOutput output = RowOutput(m_job, path);
+        // A row names the pictures its design leaves out, whatever it writes.
+        if (outputKind(output) != OutputKind::DesignFile)
+            notes << LeftOutPictures(design.record, design.extension.pictureFolder.path);
+        const OutputResult result = m_writer.write(design, output);
+        notes << result.outlineNotes;
+        if (!result.notice.isEmpty())
+            notes << result.notice;
+        return result.error;
     }
 
 private:
-    const BatchJob& m_job;
-    SealDesign m_design;
-    SealRenderer m_renderer;
+    const RenderJob& m_job;
+    OutputWriter m_writer;
 };
 
 } // namespace
@@ -252,8 +224,9 @@ struct Flight {
 
 } // namespace
 
-int RunBatch(const BatchJob& job)
+int RunBatch(const RenderJob& job, int threads)
 {
+    const BatchTable& table = *job.batch;
     static const QRegularExpression placeholder(QStringLiteral("\\{([^{}]*)\\}"));
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
 
@@ -273,12 +246,12 @@ int RunBatch(const BatchJob& job)
                 fieldColumns.push_back(i);
             } else if (name.contains(QLatin1Char('.')) || name.contains(QLatin1Char('['))) {
                 refusal = CliText::tr("表格 %1：列名 %2 不是设计的字段（字段名见 vermilion-render --schema）")
-                              .arg(job.tablePath, name);
+                              .arg(table.tablePath, name);
                 return false;
             }
         }
         // Every {name} of the pattern is a column (or the row's number).
-        for (const QRegularExpressionMatch& match : placeholder.globalMatch(job.outputPattern)) {
+        for (const QRegularExpressionMatch& match : placeholder.globalMatch(job.output.path)) {
             const QString name = match.captured(1);
             if (name != QLatin1String("row") && !columns.contains(name)) {
                 refusal = CliText::tr("-o 中的 {%1} 不是表格的列").arg(name);
@@ -290,7 +263,7 @@ int RunBatch(const BatchJob& job)
 
     // The file's type is the pattern's, never a value's: a pattern without
     // one of its own gets the default type's extension after the values.
-    const QString patternSuffix = BatchPatternSuffix(job.outputPattern);
+    const QString patternSuffix = BatchPatternSuffix(job.output.path);
     const QString defaultSuffix = patternSuffix.isEmpty()
         ? WrittenPath(job, QStringLiteral("seal-name")).mid(int(QStringLiteral("seal-name").size()))
         : QString();
@@ -309,13 +282,13 @@ int RunBatch(const BatchJob& job)
         }
         QString name;
         qsizetype at = 0;
-        for (const QRegularExpressionMatch& match : placeholder.globalMatch(job.outputPattern)) {
-            name += job.outputPattern.mid(at, match.capturedStart() - at);
+        for (const QRegularExpressionMatch& match : placeholder.globalMatch(job.output.path)) {
+            name += job.output.path.mid(at, match.capturedStart() - at);
             const qsizetype index = columns.indexOf(match.captured(1));
             name += SafeFileNamePart(index >= 0 ? row.cells[index] : QString::number(row.number));
             at = match.capturedEnd();
         }
-        name += job.outputPattern.mid(at) + defaultSuffix;
+        name += job.output.path.mid(at) + defaultSuffix;
         const QString file = QDir::cleanPath(QFileInfo(WrittenPath(job, name)).absoluteFilePath());
         const quint64 key = qHash(file, 0x5eed);
         if (const auto seen = written.constFind(key); seen != written.constEnd()) {
@@ -334,14 +307,14 @@ int RunBatch(const BatchJob& job)
                 work.error = CliText::tr("%1 是符号链接：不经它写入").arg(file);
                 return;
             }
-            if (!job.overwrite) {
+            if (!table.overwrite) {
                 work.error = CliText::tr("%1 已存在：加 --overwrite 才替换").arg(file);
                 return;
             }
         }
         const QString templatePath = templateColumn >= 0 && !row.cells[templateColumn].isEmpty()
             ? row.cells[templateColumn]
-            : job.templatePath;
+            : table.templatePath;
         if (templatePath.isEmpty()) {
             work.base = defaultDesign;
         } else {
@@ -355,7 +328,7 @@ int RunBatch(const BatchJob& job)
     // The writing threads take the rows in turn; the reading waits while
     // `window` rows are in flight, so that memory holds those only.
     Flight flight;
-    const int cores = job.threads > 0 ? job.threads : std::max(1, QThread::idealThreadCount());
+    const int cores = threads > 0 ? threads : std::max(1, QThread::idealThreadCount());
     const std::size_t window = std::max<std::size_t>(16, std::size_t(cores) * 8);
     const auto work = [&] {
         Worker worker(job);
@@ -370,8 +343,7 @@ int RunBatch(const BatchJob& job)
                 flight.waiting.pop_front();
             }
             SealDesign design = *next->base;
-            if (job.adjust)
-                job.adjust(design);
+            job.changes.applyTo(design);
             for (qsizetype column : fieldColumns) {
                 next->error = DesignFailureText(EditDesignField(design, columns[column], next->row.cells[column]));
                 if (!next->error.isEmpty())
@@ -447,7 +419,7 @@ int RunBatch(const BatchJob& job)
     };
 
     TableFailure error;
-    const bool read = ReadDesignTableFileRows(job.tablePath, &error, takeColumns, takeRow);
+    const bool read = ReadDesignTableFileRows(table.tablePath, &error, takeColumns, takeRow);
     {
         std::unique_lock lock(flight.mutex);
         flight.closed = true;
@@ -470,7 +442,7 @@ int RunBatch(const BatchJob& job)
         return 1;
     }
     if (!read) {
-        Print(stderr, CliText::tr("表格 %1：%2").arg(job.tablePath, TableFailureText(error)) + QLatin1Char('\n'));
+        Print(stderr, CliText::tr("表格 %1：%2").arg(table.tablePath, TableFailureText(error)) + QLatin1Char('\n'));
         if (count == 0)
             return 1;
     }

@@ -9,12 +9,13 @@
 // same answers.
 
 #include "CliLanguage.h"
+#include "CommandLine.h"
 #include "FileFailureText.h"
 #include "LeftOutPictures.h"
 #include "PictureExport.h"
 #include "RasterPicture.h"
-#include "PictureFormat.h"
 #include "QuietMessages.h"
+#include "QuickPicture.h"
 #include "SealDefaults.h"
 #include "SealRenderer.h"
 #include "TemplateFile.h"
@@ -36,56 +37,6 @@
 using namespace vermilion;
 
 namespace {
-
-struct PictureJob {
-    QString templatePath; // empty: the default design
-    QString picturePath;
-    double dpi = 0;
-};
-
-bool EndsWithCaseless(const QString& text, const char* ending)
-{
-    return text.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
-}
-
-// The job when the arguments ask for a raster picture of one .cst template
-// (or of the default design) and nothing else; nothing otherwise, also when
-// they are wrong (the full program says what is wrong).
-std::optional<PictureJob> ReadPictureJob(int argc, char** argv)
-{
-    PictureJob job;
-    bool hasOutput = false;
-    bool hasDpi = false;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QFile::decodeName(argv[i]);
-        if (arg == QLatin1String("-o") && !hasOutput && i + 1 < argc) {
-            job.picturePath = QFile::decodeName(argv[++i]);
-            hasOutput = true;
-        } else if (arg == QLatin1String("--dpi") && !hasDpi && i + 1 < argc) {
-            bool ok = false;
-            job.dpi = QString::fromLocal8Bit(argv[++i]).trimmed().toDouble(&ok);
-            if (!ok || !std::isfinite(job.dpi) || job.dpi <= 0)
-                return std::nullopt;
-            hasDpi = true;
-        } else if (!arg.startsWith(QLatin1Char('-')) && job.templatePath.isEmpty() && EndsWithCaseless(arg, ".cst")) {
-            job.templatePath = arg;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!hasOutput || job.picturePath.isEmpty())
-        return std::nullopt;
-    // Named as a raster picture and taken as one (a short name or a full stop
-    // in a folder's name goes by other rules: the full program's).
-    const QString extension = ResolvePictureFormat(AbsolutePicturePath(job.picturePath)).extension;
-    if (IsVectorPictureExtension(extension))
-        return std::nullopt;
-    for (const char* named : {".png", ".bmp", ".gif", ".jpg", ".jpeg", ".jpe"}) {
-        if (EndsWithCaseless(job.picturePath, named))
-            return job;
-    }
-    return std::nullopt;
-}
 
 // The full program: beside this one (a build tree), or in the package's
 // folder for programs that only other programs run.
@@ -130,25 +81,33 @@ std::string FullProgram()
 
 int main(int argc, char** argv)
 {
-    const std::optional<PictureJob> job = ReadPictureJob(argc, argv);
-    if (!job)
+    // The same reading of the arguments as the whole tool's; a wrong one is
+    // the whole tool's to word.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QFile::decodeName(argv[i]);
+    const CommandLine command = parseCommandLine(args);
+    if (!command.ok() || !isQuickPictureJob(command.job))
         RunFullProgram(argc, argv);
+    const QString& templatePath = command.job.source.path;
+    const QString& picturePath = command.job.output.path;
+    const double dpi = command.job.output.dpi;
 
     SealTemplate record;
     SealExtension extension;
-    if (!job->templatePath.isEmpty()) {
-        const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(job->templatePath).toStdString());
+    if (!templatePath.isEmpty()) {
+        const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(templatePath).toStdString());
         if (read.status != TemplateFileStatus::Ok)
             RunFullProgram(argc, argv);
         record = *read.record;
         extension = read.extension;
         // Its pictures' relative paths are taken from its own folder.
-        extension.pictureFolder.path = QFileInfo(job->templatePath).absolutePath().toStdU16String();
+        extension.pictureFolder.path = QFileInfo(templatePath).absolutePath().toStdU16String();
     } else {
         FillDefaultTemplate(record);
     }
     const PhysicalSize physical = DesignPhysicalSize(record, extension);
-    if (job->dpi > 0 && PixelsAtDensity(physical, job->dpi).isEmpty())
+    if (dpi > 0 && PixelsAtDensity(physical, dpi).isEmpty())
         RunFullProgram(argc, argv);
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -163,7 +122,7 @@ int main(int argc, char** argv)
     renderer.RenderSeal();
     if (!renderer.hasSealBitmap())
         RunFullProgram(argc, argv); // nothing was drawn: the full program words why
-    const PictureExportJob picture = PictureExportJob::FromRenderer(renderer, job->picturePath, {job->dpi, physical});
+    const PictureExportJob picture = PictureExportJob::FromRenderer(renderer, picturePath, {dpi, physical});
     ProgressMeter progress;
     const PictureExportResult result = WriteRasterPicture(picture, renderer, progress);
     ReportLeftOutPictures(record, extension.pictureFolder.path);

@@ -17,12 +17,6 @@ namespace {
 
 constexpr qint64 MaxPasswordFileBytes = 4096;
 
-int Fail(const QString& message)
-{
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    return 1;
-}
-
 void Print(const QString& line)
 {
     std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
@@ -71,16 +65,16 @@ std::optional<QByteArray> ReadPassword(const QString& passwordFile, QString* err
 
 } // namespace
 
-int RunSignedStamp(const StampRequest& request, const SignOptions& options)
+QString SignStampedPdf(const StampRequest& request, const SignOptions& options)
 {
     QString error;
     std::optional<QByteArray> password = ReadPassword(options.passwordFile, &error);
     if (!password)
-        return Fail(error);
+        return error;
     const SignResult result = SignWithChoice(request, options, std::move(*password));
     if (!result.ok)
-        return Fail(SignFailureText(result.failure.value_or(SignFailure())));
-    return 0;
+        return SignFailureText(result.failure.value_or(SignFailure()));
+    return QString();
 }
 
 int RunVerify(const QString& path, const QString& caFile)

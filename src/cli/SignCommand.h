@@ -12,9 +12,9 @@ struct SignOptions : SigningChoice {
     QString passwordFile; // else VERMILION_P12_PASSWORD
 };
 
-// Stamps and signs as the request says; prints one line on stderr and
-// returns 1 on failure, 0 on success.
-int RunSignedStamp(const StampRequest& request, const SignOptions& options);
+// Stamps and signs as the request says; why it failed in one line, empty
+// on success.
+QString SignStampedPdf(const StampRequest& request, const SignOptions& options);
 
 // vermilion-render --verify: each signature's findings on stdout; 0 when
 // every signature passes, 1 when one does not (or there is none), 2 when the

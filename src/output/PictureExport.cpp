@@ -93,7 +93,7 @@ PictureExportResult SaveSealPicture(SealRenderer& renderer, const ChoosePicture&
         return {};
     const QString chosen = choice->path;
     const ProductionOptions production = choice->production;
-    if (production.any() || IsOutlineExtension(ResolveProductionPath(chosen).extension)) {
+    if (IsProductionOutput(production, chosen)) {
         // Black ink on white for the seal maker: drawn from the design, with
         // what outlines cannot hold listed once the file is written.
         ProductionExportJob job;

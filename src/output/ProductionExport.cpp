@@ -8,6 +8,7 @@
 #include "OutlineSvgWriter.h"
 #include "PictureEncoders.h"
 #include "PictureFormat.h"
+#include "RasterPicture.h"
 #include "SealItem.h"
 #include "SealRenderer.h"
 
@@ -89,6 +90,12 @@ ResolvedPicturePath ResolveProductionPath(const QString& chosenPath)
             return {chosenPath, extension};
     }
     return ResolvePictureFormat(chosenPath);
+}
+
+bool IsProductionOutput(const ProductionOptions& options, const QString& path)
+{
+    return options.any()
+        || (!path.isEmpty() && IsOutlineExtension(ResolveProductionPath(AbsolutePicturePath(path)).extension));
 }
 
 PictureExportResult ProductionExportJob::write(QList<int>* leftOutPictures, SealRenderer* renderer) const

@@ -17,6 +17,12 @@ bool IsOutlineExtension(QStringView extension);
 // else follows ResolvePictureFormat.
 ResolvedPicturePath ResolveProductionPath(const QString& chosenPath);
 
+// Whether a file is written as production output: any production form is
+// asked for, or the file's name is a .dxf or .plt (always outlines). A
+// relative name is judged as the export judges it: from the current folder
+// ("k.dxf" is an outline, not a picture named "k.dxf.png").
+bool IsProductionOutput(const ProductionOptions& options, const QString& path);
+
 // What a production export needs, copied so that it can run on any thread.
 struct ProductionExportJob {
     SealTemplate record {};

@@ -1,0 +1,278 @@
+#include "CommandLine.h"
+
+#include "BuiltinTemplates.h"
+#include "CliLanguage.h"
+#include "Millimetres.h"
+#include "SealExtension.h"
+
+#include <QPointF>
+
+#include <cmath>
+#include <optional>
+
+namespace vermilion {
+
+namespace {
+
+// A positive finite number, or nothing.
+std::optional<double> PositiveNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> NonNegativeNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+// "W" or "WxH" (or "WXH") in millimetres.
+std::optional<SealExtension> ParseSizeMm(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('x'), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    if (parts.size() > 2)
+        return std::nullopt;
+    SealExtension extension;
+    if ((extension.physicalWidthUm = ParseMillimetresToUm(parts[0].toStdString())) == 0)
+        return std::nullopt;
+    if (parts.size() == 2 && (extension.physicalHeightUm = ParseMillimetresToUm(parts[1].toStdString())) == 0)
+        return std::nullopt;
+    return extension;
+}
+
+// A whole number from low to high, or nothing.
+std::optional<int> WholeNumber(const QString& text, int low, int high)
+{
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return int(value);
+}
+
+// The options as they are read, before they are made into a job.
+struct Options {
+    QString stampPath;
+    std::optional<QPointF> at;
+    QString pages;
+    bool straddle = false;
+    SignOptions sign;
+    QString batchPath;     // --batch
+    QString batchTemplate; // --template
+    bool overwrite = false;
+};
+
+// Reads the arguments into the job; an error message on failure.
+std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& options)
+{
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        auto value = [&](QString& out) -> bool {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            job.help = true;
+        } else if (arg == QLatin1String("--version")) {
+            job.version = true;
+        } else if (arg == QLatin1String("--builtin")) {
+            QString id;
+            if (!value(id))
+                return CliText::tr("--builtin 需要一个内置模版的标识");
+            bool ok = false;
+            int n = id.toInt(&ok);
+            if (ok && n >= 1 && n <= BuiltinPositionCount)
+                n = BuiltinTemplateIds[std::size_t(n - 1)];
+            if (!ok || !LoadBuiltinDesign(n)) {
+                QStringList ids;
+                for (int known : BuiltinTemplateIds)
+                    ids << QString::number(known);
+                return CliText::tr("没有这个内置模版：%1（可用 1 到 %2，或 %3）")
+                    .arg(id)
+                    .arg(BuiltinPositionCount)
+                    .arg(ids.join(QStringLiteral(", ")));
+            }
+            job.source.builtin = n;
+        } else if (arg == QLatin1String("-o")) {
+            if (!value(job.output.path) || job.output.path.isEmpty())
+                return CliText::tr("-o 需要图片的路径");
+        } else if (arg == QLatin1String("--batch")) {
+            if (!value(options.batchPath) || options.batchPath.isEmpty())
+                return CliText::tr("--batch 需要表格文件（.csv、.tsv 或 .json）");
+        } else if (arg == QLatin1String("--overwrite")) {
+            options.overwrite = true;
+        } else if (arg == QLatin1String("--template")) {
+            if (!value(options.batchTemplate) || options.batchTemplate.isEmpty())
+                return CliText::tr("--template 需要模版文件");
+        } else if (arg == QLatin1String("--save-template")) {
+            if (!value(job.saveTemplatePath) || job.saveTemplatePath.isEmpty())
+                return CliText::tr("--save-template 需要文件路径");
+        } else if (arg == QLatin1String("--dpi")) {
+            QString text;
+            if (!value(text))
+                return CliText::tr("--dpi 需要每英寸点数");
+            const std::optional<double> dpi = PositiveNumber(text);
+            if (!dpi)
+                return CliText::tr("--dpi 的值无效：%1（应为大于 0 的每英寸点数）").arg(text);
+            job.output.dpi = *dpi;
+        } else if (arg == QLatin1String("--size-mm")) {
+            QString text;
+            if (!value(text))
+                return CliText::tr("--size-mm 需要宽度或“宽x高”，单位毫米");
+            job.changes.physical = ParseSizeMm(text);
+            if (!job.changes.physical)
+                return CliText::tr("--size-mm 的值无效：%1（W 或 WxH，每项 0.1 到 10000 毫米）").arg(text);
+        } else if (arg == QLatin1String("--aged")) {
+            QString text;
+            if (!value(text))
+                return CliText::tr("--aged 需要 0 到 100 的强度，或“强度,种子”");
+            const QStringList parts = text.split(QLatin1Char(','));
+            job.changes.agedStrength = parts.size() <= 2 ? WholeNumber(parts[0], 0, MaxAgedStrength) : std::nullopt;
+            if (parts.size() == 2)
+                job.changes.agedSeed = WholeNumber(parts[1], 0, MaxAgedSeed);
+            if (!job.changes.agedStrength || (parts.size() == 2 && !job.changes.agedSeed))
+                return CliText::tr("--aged 的值无效：%1（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子）")
+                    .arg(text);
+        } else if (arg == QLatin1String("--stamp")) {
+            if (!value(options.stampPath) || options.stampPath.isEmpty())
+                return CliText::tr("--stamp 需要一个 PDF 文件");
+        } else if (arg == QLatin1String("--at")) {
+            QString text;
+            if (!value(text))
+                return CliText::tr("--at 需要“X,Y”，单位毫米");
+            const QStringList parts = text.split(QLatin1Char(','));
+            const std::optional<double> x = parts.size() == 2 ? NonNegativeNumber(parts[0]) : std::nullopt;
+            const std::optional<double> y = parts.size() == 2 ? NonNegativeNumber(parts[1]) : std::nullopt;
+            if (!x || !y)
+                return CliText::tr("--at 的值无效：%1（距页面左上角的 X,Y，单位毫米）").arg(text);
+            options.at = QPointF(*x, *y);
+        } else if (arg == QLatin1String("--pages")) {
+            if (!value(options.pages) || options.pages.trimmed().isEmpty())
+                return CliText::tr("--pages 需要页码列表，如 2、1,3-5 或 all");
+        } else if (arg == QLatin1String("--sign")) {
+            if (!value(options.sign.p12Path) || options.sign.p12Path.isEmpty())
+                return CliText::tr("--sign 需要 PKCS#12 文件（.p12 或 .pfx）");
+        } else if (arg == QLatin1String("--password-file")) {
+            if (!value(options.sign.passwordFile) || options.sign.passwordFile.isEmpty())
+                return CliText::tr("--password-file 需要一个文件");
+        } else if (arg == QLatin1String("--reason")) {
+            if (!value(options.sign.reason))
+                return CliText::tr("--reason 需要一段文字");
+        } else if (arg == QLatin1String("--location")) {
+            if (!value(options.sign.location))
+                return CliText::tr("--location 需要一段文字");
+        } else if (arg == QLatin1String("--tsa")) {
+            if (!value(options.sign.tsaUrl) || options.sign.tsaUrl.isEmpty())
+                return CliText::tr("--tsa 需要时间戳服务器的网址");
+        } else if (arg == QLatin1String("--verify")) {
+            if (!value(job.verifyPath) || job.verifyPath.isEmpty())
+                return CliText::tr("--verify 需要一个 PDF 文件");
+        } else if (arg == QLatin1String("--ca")) {
+            if (!value(job.caFile) || job.caFile.isEmpty())
+                return CliText::tr("--ca 需要受信任证书的文件（PEM）");
+        } else if (arg == QLatin1String("--straddle")) {
+            options.straddle = true;
+        } else if (arg == QLatin1String("--mirror")) {
+            job.output.production.mirror = true;
+        } else if (arg == QLatin1String("--mono")) {
+            job.output.production.mono = true;
+        } else if (arg == QLatin1String("--negative") || arg.startsWith(QLatin1String("--negative="))) {
+            job.output.production.negative = true;
+            if (arg.size() > int(sizeof "--negative") - 1) {
+                const QString text = arg.mid(int(sizeof "--negative"));
+                const std::optional<double> margin = NonNegativeNumber(text);
+                if (!margin || *margin > MaxNegativeMarginMm)
+                    return CliText::tr("--negative 的边框无效：%1（0 到 100 毫米）").arg(text);
+                job.output.production.negativeMarginMm = *margin;
+            }
+        } else if (arg == QLatin1String("--offset")) {
+            QString text;
+            if (!value(text))
+                return CliText::tr("--offset 需要以毫米计的宽度");
+            const std::optional<double> offset = NonNegativeNumber(text);
+            if (!offset || *offset > MaxProductionOffsetMm)
+                return CliText::tr("--offset 的值无效：%1（0 到 1 毫米）").arg(text);
+            job.output.production.offsetMm = *offset;
+        } else if (arg == QLatin1String("--list-builtins")) {
+            job.listBuiltins = true;
+        } else if (arg == QLatin1String("--json")) {
+            job.json = true;
+        } else if (arg == QLatin1String("--schema")) {
+            job.schema = true;
+        } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+            return CliText::tr("未知选项：%1").arg(arg);
+        } else if (job.source.path.isEmpty()) {
+            job.source.path = arg;
+        } else {
+            return CliText::tr("一次只能绘制一个模版");
+        }
+    }
+    if (job.source.builtin && !job.source.path.isEmpty())
+        return CliText::tr("--builtin 和模版文件只能给一个");
+    if (!options.batchTemplate.isEmpty() && options.batchPath.isEmpty())
+        return CliText::tr("--template 要与 --batch 一起使用");
+    if (options.overwrite && options.batchPath.isEmpty())
+        return CliText::tr("--overwrite 要与 --batch 一起使用（单个 -o 总是替换它的文件）");
+    if (!options.batchPath.isEmpty()) {
+        if (job.output.path.isEmpty())
+            return CliText::tr("--batch 需要 -o 给出输出文件名的样式，如 out/{id}.png");
+        if (job.source.builtin || !job.source.path.isEmpty())
+            return CliText::tr("--batch 的模版由 --template 或表格的 template 列给出");
+        if (job.json || !job.saveTemplatePath.isEmpty() || !options.sign.p12Path.isEmpty()
+            || !job.verifyPath.isEmpty())
+            return CliText::tr("--batch 不能与 --json、--save-template、--sign 或 --verify 一起使用");
+    }
+    if (!options.stampPath.isEmpty()) {
+        if (job.output.path.isEmpty())
+            return CliText::tr("--stamp 需要 -o OUT.pdf");
+        if (!options.at)
+            return CliText::tr("--stamp 需要 --at X,Y");
+    } else if (options.at || !options.pages.isEmpty() || options.straddle) {
+        return CliText::tr("--at、--pages 和 --straddle 只能与 --stamp 一起使用");
+    }
+    const SignOptions& sign = options.sign;
+    if (sign.p12Path.isEmpty() && (!sign.passwordFile.isEmpty() || !sign.reason.isEmpty() || !sign.location.isEmpty()
+                                   || !sign.tsaUrl.isEmpty()))
+        return CliText::tr("--password-file、--reason、--location 和 --tsa 要与 --sign 一起使用");
+    if (!sign.p12Path.isEmpty() && options.stampPath.isEmpty())
+        return CliText::tr("--sign 要与 --stamp 一起使用");
+    if (!job.caFile.isEmpty() && job.verifyPath.isEmpty() && sign.p12Path.isEmpty())
+        return CliText::tr("--ca 要与 --verify 或 --sign 一起使用");
+    if (!job.verifyPath.isEmpty() && (!options.stampPath.isEmpty() || !job.output.path.isEmpty()))
+        return CliText::tr("--verify 单独使用（可加 --ca）");
+    return std::nullopt;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& args)
+{
+    CommandLine parsed;
+    RenderJob& job = parsed.job;
+    Options options;
+    if (const std::optional<QString> error = Parse(args, job, options)) {
+        parsed.error = *error;
+        return parsed;
+    }
+    if (!options.stampPath.isEmpty())
+        job.output.stamp = StampJob{options.stampPath, QString(), options.at.value_or(QPointF()), options.pages,
+                                    options.straddle};
+    if (!options.sign.p12Path.isEmpty()) {
+        job.output.sign = options.sign;
+        job.output.sign->caFile = job.caFile;
+    }
+    if (!options.batchPath.isEmpty())
+        job.batch = BatchTable{options.batchPath, options.batchTemplate, options.overwrite};
+    return parsed;
+}
+
+} // namespace vermilion

@@ -1,0 +1,320 @@
+// vermilion-render's command line read into one job: which options make
+// which job, which combinations are refused and with what message, and which
+// jobs the front program draws itself.
+
+#include "CommandLine.h"
+#include "JobJson.h"
+#include "QuickPicture.h"
+
+#include <QTest>
+
+using namespace vermilion;
+
+namespace {
+
+CommandLine Parse(const QStringList& args)
+{
+    return parseCommandLine(QStringList{QStringLiteral("vermilion-render")} + args);
+}
+
+// The design source in a few words: "builtin 401", a path, or "default".
+QString SourceOf(const RenderJob& job)
+{
+    if (job.source.builtin)
+        return QStringLiteral("builtin %1").arg(*job.source.builtin);
+    return job.source.path.isEmpty() ? QStringLiteral("default") : job.source.path;
+}
+
+// What a job asks, in one line, for comparing two readings of it.
+QString Summary(const RenderJob& job)
+{
+    const JobOutput& out = job.output;
+    QStringList parts{SourceOf(job), out.path, QString::number(out.dpi)};
+    parts << QStringLiteral("production %1%2%3 %4 %5")
+                 .arg(out.production.mirror)
+                 .arg(out.production.negative)
+                 .arg(out.production.mono)
+                 .arg(out.production.negativeMarginMm)
+                 .arg(out.production.offsetMm);
+    if (job.changes.physical)
+        parts << QStringLiteral("size %1x%2").arg(job.changes.physical->physicalWidthUm).arg(job.changes.physical->physicalHeightUm);
+    if (job.changes.agedStrength)
+        parts << QStringLiteral("aged %1,%2").arg(*job.changes.agedStrength).arg(job.changes.agedSeed.value_or(-1));
+    if (out.stamp)
+        parts << QStringLiteral("stamp %1 at %2,%3 pages %4 straddle %5")
+                     .arg(out.stamp->sourcePath)
+                     .arg(out.stamp->at.x())
+                     .arg(out.stamp->at.y())
+                     .arg(out.stamp->pages)
+                     .arg(out.stamp->straddle);
+    if (out.sign)
+        parts << QStringLiteral("sign %1 %2 %3").arg(out.sign->p12Path, out.sign->passwordFile, out.sign->caFile);
+    if (job.batch)
+        parts << QStringLiteral("batch %1 %2 %3").arg(job.batch->tablePath, job.batch->templatePath).arg(job.batch->overwrite);
+    parts << QStringLiteral("json %1 save %2").arg(job.json).arg(job.saveTemplatePath);
+    return parts.join(QLatin1String(" | "));
+}
+
+} // namespace
+
+class TestCliCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each option lands in its place in the job, whatever the order.
+    void readsTheJob_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<double>("dpi");
+        QTest::newRow("default seal") << QStringList{"-o", "seal.png"} << "default" << "seal.png" << 0.0;
+        QTest::newRow("template after the output") << QStringList{"-o", "a.bmp", "t.cst", "--dpi", "150"} << "t.cst"
+                                                   << "a.bmp" << 150.0;
+        QTest::newRow("builtin by position") << QStringList{"--builtin", "1", "-o", "b.png"} << "builtin 323"
+                                             << "b.png" << 0.0;
+        QTest::newRow("builtin by identifier") << QStringList{"--builtin", "405", "-o", "c.svg"} << "builtin 405"
+                                               << "c.svg" << 0.0;
+        QTest::newRow("the last output counts") << QStringList{"-o", "h.png", "-o", "i.png"} << "default" << "i.png"
+                                                << 0.0;
+        QTest::newRow("density with spaces") << QStringList{"--dpi", " 72.5 ", "-o", "d.jpg"} << "default" << "d.jpg"
+                                             << 72.5;
+        QTest::newRow("JSON template, no output") << QStringList{"design.json", "--json"} << "design.json" << QString()
+                                                  << 0.0;
+        QTest::newRow("a lone dash is a file name") << QStringList{"-", "-o", "e.png"} << "-" << "e.png" << 0.0;
+    }
+
+    void readsTheJob()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, source);
+        QFETCH(QString, output);
+        QFETCH(double, dpi);
+        const CommandLine command = Parse(args);
+        QVERIFY2(command.ok(), qPrintable(command.error));
+        QCOMPARE(SourceOf(command.job), source);
+        QCOMPARE(command.job.output.path, output);
+        QCOMPARE(command.job.output.dpi, dpi);
+    }
+
+    // The parts of a job beyond the design and the file: the changes, the
+    // production forms, the stamp, the signature and the batch.
+    void readsTheJobsParts()
+    {
+        const CommandLine changed = Parse({"--size-mm", "40x30", "--aged", "35,7", "-o", "s.png"});
+        QVERIFY2(changed.ok(), qPrintable(changed.error));
+        QCOMPARE(changed.job.changes.physical->physicalWidthUm, 40000);
+        QCOMPARE(changed.job.changes.physical->physicalHeightUm, 30000);
+        QCOMPARE(changed.job.changes.agedStrength, std::optional<int>(35));
+        QCOMPARE(changed.job.changes.agedSeed, std::optional<int>(7));
+        SealDesign design;
+        changed.job.changes.applyTo(design);
+        QCOMPARE(design.extension.agedLook, 1);
+        QCOMPARE(design.extension.agedStrength, 35);
+        QCOMPARE(design.extension.physicalHeightUm, 30000);
+
+        const CommandLine production = Parse({"--mirror", "--negative=2.5", "--offset", "0.2", "-o", "k.png"});
+        QVERIFY2(production.ok(), qPrintable(production.error));
+        QVERIFY(production.job.output.production.mirror);
+        QVERIFY(production.job.output.production.negative);
+        QCOMPARE(production.job.output.production.negativeMarginMm, 2.5);
+        QCOMPARE(production.job.output.production.offsetMm, 0.2);
+        QVERIFY(!production.job.output.production.mono);
+
+        const CommandLine stamp = Parse({"--stamp", "in.pdf", "--at", "30,40.5", "--pages", "1,3", "--straddle", "-o",
+                                         "out.pdf", "--sign", "me.p12", "--reason", "R", "--ca", "roots.pem"});
+        QVERIFY2(stamp.ok(), qPrintable(stamp.error));
+        QVERIFY(stamp.job.output.stamp);
+        QCOMPARE(stamp.job.output.stamp->sourcePath, QStringLiteral("in.pdf"));
+        QCOMPARE(stamp.job.output.stamp->at, QPointF(30, 40.5));
+        QCOMPARE(stamp.job.output.stamp->pages, QStringLiteral("1,3"));
+        QVERIFY(stamp.job.output.stamp->straddle);
+        QVERIFY(stamp.job.output.sign);
+        QCOMPARE(stamp.job.output.sign->p12Path, QStringLiteral("me.p12"));
+        QCOMPARE(stamp.job.output.sign->reason, QStringLiteral("R"));
+        // The trusted roots go with the signature (its time stamp's authority).
+        QCOMPARE(stamp.job.output.sign->caFile, QStringLiteral("roots.pem"));
+
+        const CommandLine batch
+            = Parse({"--batch", "rows.csv", "--template", "t.cst", "--overwrite", "--stamp", "in.pdf", "--at", "1,2",
+                     "-o", "out/{id}.pdf"});
+        QVERIFY2(batch.ok(), qPrintable(batch.error));
+        QVERIFY(batch.job.batch);
+        QCOMPARE(batch.job.batch->tablePath, QStringLiteral("rows.csv"));
+        QCOMPARE(batch.job.batch->templatePath, QStringLiteral("t.cst"));
+        QVERIFY(batch.job.batch->overwrite);
+        QCOMPARE(batch.job.output.path, QStringLiteral("out/{id}.pdf"));
+        QVERIFY(batch.job.output.stamp);
+        QVERIFY(!batch.job.output.sign);
+
+        const CommandLine plain = Parse({"-o", "p.png"});
+        QVERIFY(!plain.job.output.stamp && !plain.job.output.sign && !plain.job.batch);
+        QVERIFY(!plain.job.changes.physical && !plain.job.changes.agedStrength);
+    }
+
+    // A wrong value or combination is refused with its own message, before
+    // anything is read or written.
+    void refusesWithItsMessage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("-o without a path") << QStringList{"-o"} << "-o 需要图片的路径";
+        QTest::newRow("-o with an empty path") << QStringList{"-o", ""} << "-o 需要图片的路径";
+        QTest::newRow("unknown option") << QStringList{"--shiny"} << "未知选项：--shiny";
+        QTest::newRow("two templates") << QStringList{"a.cst", "b.cst"} << "一次只能绘制一个模版";
+        QTest::newRow("builtin and a template") << QStringList{"--builtin", "1", "a.cst"}
+                                                << "--builtin 和模版文件只能给一个";
+        QTest::newRow("builtin past the positions")
+            << QStringList{"--builtin", "6"}
+            << "没有这个内置模版：6（可用 1 到 5，或 323, 324, 325, 326, 330, 401, 402, 403, 404, 405）";
+        QTest::newRow("negative density") << QStringList{"--dpi", "-3"} << "--dpi 的值无效：-3（应为大于 0 的每英寸点数）";
+        QTest::newRow("density not a number") << QStringList{"--dpi", "inf"}
+                                              << "--dpi 的值无效：inf（应为大于 0 的每英寸点数）";
+        QTest::newRow("three sides") << QStringList{"--size-mm", "1x2x3"}
+                                     << "--size-mm 的值无效：1x2x3（W 或 WxH，每项 0.1 到 10000 毫米）";
+        QTest::newRow("aged too strong") << QStringList{"--aged", "101"}
+                                         << "--aged 的值无效：101（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子）";
+        QTest::newRow("aged seed not a number") << QStringList{"--aged", "5,x"}
+                                                << "--aged 的值无效：5,x（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子）";
+        QTest::newRow("negative frame too wide") << QStringList{"--negative=101"} << "--negative 的边框无效：101（0 到 100 毫米）";
+        QTest::newRow("offset too wide") << QStringList{"--offset", "1.5"} << "--offset 的值无效：1.5（0 到 1 毫米）";
+        QTest::newRow("at with one number") << QStringList{"--at", "3"} << "--at 的值无效：3（距页面左上角的 X,Y，单位毫米）";
+        QTest::newRow("stamp without output") << QStringList{"--stamp", "in.pdf", "--at", "1,1"} << "--stamp 需要 -o OUT.pdf";
+        QTest::newRow("stamp without a place") << QStringList{"--stamp", "in.pdf", "-o", "o.pdf"} << "--stamp 需要 --at X,Y";
+        QTest::newRow("pages without a stamp") << QStringList{"--pages", "2", "-o", "o.png"}
+                                               << "--at、--pages 和 --straddle 只能与 --stamp 一起使用";
+        QTest::newRow("reason without a signature") << QStringList{"--reason", "r", "-o", "o.png"}
+                                                    << "--password-file、--reason、--location 和 --tsa 要与 --sign 一起使用";
+        QTest::newRow("signature without a stamp") << QStringList{"--sign", "me.p12", "-o", "o.pdf"}
+                                                   << "--sign 要与 --stamp 一起使用";
+        QTest::newRow("roots alone") << QStringList{"--ca", "roots.pem", "-o", "o.png"}
+                                     << "--ca 要与 --verify 或 --sign 一起使用";
+        QTest::newRow("verify with an output") << QStringList{"--verify", "a.pdf", "-o", "o.png"}
+                                               << "--verify 单独使用（可加 --ca）";
+        QTest::newRow("template without a batch") << QStringList{"--template", "t.cst", "-o", "o.png"}
+                                                  << "--template 要与 --batch 一起使用";
+        QTest::newRow("overwrite without a batch") << QStringList{"--overwrite", "-o", "o.png"}
+                                                   << "--overwrite 要与 --batch 一起使用（单个 -o 总是替换它的文件）";
+        QTest::newRow("batch without a pattern") << QStringList{"--batch", "rows.csv"}
+                                                 << "--batch 需要 -o 给出输出文件名的样式，如 out/{id}.png";
+        QTest::newRow("batch with a template file") << QStringList{"--batch", "rows.csv", "t.cst", "-o", "{id}.png"}
+                                                    << "--batch 的模版由 --template 或表格的 template 列给出";
+        QTest::newRow("batch with JSON") << QStringList{"--batch", "rows.csv", "--json", "-o", "{id}.png"}
+                                         << "--batch 不能与 --json、--save-template、--sign 或 --verify 一起使用";
+        // Each option is read in turn: the first wrong one is named.
+        QTest::newRow("first fault first") << QStringList{"--dpi", "0", "--shiny"}
+                                           << "--dpi 的值无效：0（应为大于 0 的每英寸点数）";
+    }
+
+    void refusesWithItsMessage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        QCOMPARE(Parse(args).error, error);
+    }
+
+    // The front program draws a job itself only when it is a raster picture of
+    // a .cst template or of the default seal and nothing else; what it reads
+    // is the same job the whole tool reads (one reading of the command line).
+    void frontDrawsOnlyPlainPictures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("front");
+        QTest::newRow("default seal") << QStringList{"-o", "seal.png"} << true;
+        QTest::newRow("template at a density") << QStringList{"t.cst", "--dpi", "150", "-o", "a.bmp"} << true;
+        QTest::newRow("upper-case names") << QStringList{"T.CST", "-o", "SEAL.GIF"} << true;
+        QTest::newRow("jpeg names") << QStringList{"-o", "b.jpeg"} << true;
+        QTest::newRow("jpe name") << QStringList{"-o", "b.jpe"} << true;
+        QTest::newRow("no extension") << QStringList{"-o", "plain"} << false;
+        QTest::newRow("vector") << QStringList{"-o", "c.svg"} << false;
+        QTest::newRow("PDF") << QStringList{"-o", "c.pdf"} << false;
+        QTest::newRow("outlines") << QStringList{"-o", "k.dxf"} << false;
+        QTest::newRow("production picture") << QStringList{"--mono", "-o", "l.png"} << false;
+        QTest::newRow("negative") << QStringList{"--negative", "-o", "l.png"} << false;
+        QTest::newRow("JSON template") << QStringList{"t.json", "-o", "m.png"} << false;
+        QTest::newRow("builtin") << QStringList{"--builtin", "1", "-o", "n.png"} << false;
+        QTest::newRow("size") << QStringList{"--size-mm", "40", "-o", "n.png"} << false;
+        QTest::newRow("aged") << QStringList{"--aged", "40", "-o", "n.png"} << false;
+        QTest::newRow("design as JSON too") << QStringList{"--json", "-o", "n.png"} << false;
+        QTest::newRow("template saved too") << QStringList{"--save-template", "x.cst", "-o", "n.png"} << false;
+        QTest::newRow("stamp") << QStringList{"--stamp", "in.pdf", "--at", "1,1", "-o", "o.png"} << false;
+        QTest::newRow("batch") << QStringList{"--batch", "rows.csv", "-o", "{id}.png"} << false;
+        QTest::newRow("help") << QStringList{"--help", "-o", "n.png"} << false;
+        QTest::newRow("version") << QStringList{"--version", "-o", "n.png"} << false;
+        QTest::newRow("list") << QStringList{"--list-builtins", "-o", "n.png"} << false;
+        QTest::newRow("schema") << QStringList{"--schema", "-o", "n.png"} << false;
+        QTest::newRow("no output") << QStringList{"t.cst"} << false;
+    }
+
+    void frontDrawsOnlyPlainPictures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, front);
+        const CommandLine command = Parse(args);
+        QVERIFY2(command.ok(), qPrintable(command.error));
+        QCOMPARE(isQuickPictureJob(command.job), front);
+    }
+
+    // A job file is the command line with the same words: the same job, and
+    // the same refusals.
+    void jobFileReadsAsTheCommandLine_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("picture") << QByteArray(R"({"source": "a.cst", "output": "a.png", "dpi": 300})")
+                                 << QStringList{"a.cst", "-o", "a.png", "--dpi", "300"};
+        QTest::newRow("builtin as a number") << QByteArray(R"({"builtin": 401, "output": "b.svg"})")
+                                             << QStringList{"--builtin", "401", "-o", "b.svg"};
+        QTest::newRow("production") << QByteArray(R"({"negative": 2.5, "mirror": true, "mono": false, "offset": 0.2, "output": "k.png"})")
+                                    << QStringList{"--negative=2.5", "--mirror", "--offset", "0.2", "-o", "k.png"};
+        QTest::newRow("bare negative") << QByteArray(R"({"negative": true, "output": "k.png"})")
+                                       << QStringList{"--negative", "-o", "k.png"};
+        QTest::newRow("changes") << QByteArray(R"({"size-mm": "40x30", "aged": "35,7", "output": "s.png"})")
+                                 << QStringList{"--size-mm", "40x30", "--aged", "35,7", "-o", "s.png"};
+        QTest::newRow("stamp and signature")
+            << QByteArray(R"({"stamp": "in.pdf", "at": "30,40", "straddle": true, "output": "o.pdf",
+                             "sign": "me.p12", "password-file": "pw", "ca": "roots.pem"})")
+            << QStringList{"--stamp", "in.pdf", "--at", "30,40", "--straddle", "-o", "o.pdf", "--sign", "me.p12",
+                           "--password-file", "pw", "--ca", "roots.pem"};
+        QTest::newRow("batch") << QByteArray(R"({"batch": "rows.csv", "template": "t.cst", "overwrite": true, "output": "{id}.png"})")
+                               << QStringList{"--batch", "rows.csv", "--template", "t.cst", "--overwrite", "-o", "{id}.png"};
+    }
+
+    void jobFileReadsAsTheCommandLine()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QStringList, args);
+        const CommandLine fromFile = readJobJson(json);
+        const CommandLine fromArgs = Parse(args);
+        QVERIFY2(fromFile.ok(), qPrintable(fromFile.error));
+        QVERIFY2(fromArgs.ok(), qPrintable(fromArgs.error));
+        QCOMPARE(Summary(fromFile.job), Summary(fromArgs.job));
+    }
+
+    void jobFileRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not an object") << QByteArray("[1]") << "任务不是 JSON 对象";
+        QTest::newRow("unknown item") << QByteArray(R"({"colour": "red"})") << "任务中没有 colour 这一项";
+        QTest::newRow("answers are not jobs") << QByteArray(R"({"help": true})") << "任务中没有 help 这一项";
+        QTest::newRow("object as a value") << QByteArray(R"({"output": {"path": "a.png"}})") << "任务的 output 应为文字或数";
+        QTest::newRow("flag as text") << QByteArray(R"({"mirror": "yes"})") << "任务的 mirror 应为 true 或 false";
+        QTest::newRow("an option as the source") << QByteArray(R"({"source": "--help"})")
+                                                 << "任务的 source 不能以 - 开头：--help";
+        QTest::newRow("the command line's own refusal") << QByteArray(R"({"dpi": -3, "output": "f.png"})")
+                                                        << "--dpi 的值无效：-3（应为大于 0 的每英寸点数）";
+        QTest::newRow("combination") << QByteArray(R"({"stamp": "in.pdf", "output": "o.pdf"})")
+                                     << "--stamp 需要 --at X,Y";
+    }
+
+    void jobFileRefusals()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, error);
+        QCOMPARE(readJobJson(json).error, error);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliCommandLine)
+#include "test_cli_command_line.moc"
