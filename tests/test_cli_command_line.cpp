@@ -134,6 +134,15 @@ private slots:
         QCOMPARE(stamp.job.output.sign->reason, QStringLiteral("R"));
         // The trusted roots go with the signature (its time stamp's authority).
         QCOMPARE(stamp.job.output.sign->caFile, QStringLiteral("roots.pem"));
+        QCOMPARE(stamp.job.output.sign->certify, 0);
+        QVERIFY(!stamp.job.output.sign->invisible);
+
+        // A certification without a seal needs no place.
+        const CommandLine invisible
+            = Parse({"--stamp", "in.pdf", "--sign", "me.p12", "--invisible", "--certify", "2", "-o", "out.pdf"});
+        QVERIFY2(invisible.ok(), qPrintable(invisible.error));
+        QVERIFY(invisible.job.output.sign->invisible);
+        QCOMPARE(invisible.job.output.sign->certify, 2);
 
         const CommandLine batch
             = Parse({"--batch", "rows.csv", "--template", "t.cst", "--overwrite", "--stamp", "in.pdf", "--at", "1,2",
@@ -187,6 +196,14 @@ private slots:
                                                     << "--password-file、--reason、--location 和 --tsa 要与 --sign 一起使用";
         QTest::newRow("signature without a stamp") << QStringList{"--sign", "me.p12", "-o", "o.pdf"}
                                                    << "--sign 要与 --stamp 一起使用";
+        QTest::newRow("certification level 4") << QStringList{"--certify", "4"}
+                                               << "--certify 的值无效：4（1 不允许更改，2 允许填写表单和签名，3 另允许注释）";
+        QTest::newRow("certification without a signature")
+            << QStringList{"--stamp", "in.pdf", "--at", "1,1", "--certify", "2", "-o", "o.pdf"}
+            << "--certify 和 --invisible 要与 --sign 一起使用";
+        QTest::newRow("invisible with a place")
+            << QStringList{"--stamp", "in.pdf", "--sign", "me.p12", "--invisible", "--at", "1,1", "-o", "o.pdf"}
+            << "--invisible 不盖章：不能与 --at、--pages 或 --straddle 一起使用";
         QTest::newRow("roots alone") << QStringList{"--ca", "roots.pem", "-o", "o.png"}
                                      << "--ca 要与 --verify 或 --sign 一起使用";
         QTest::newRow("verify with an output") << QStringList{"--verify", "a.pdf", "-o", "o.png"}

@@ -696,6 +696,25 @@ private slots:
         if (code == 0)
             QVERIFY(PdfSig(Path("cli.pdf")).contains(QLatin1String("Signature is Valid.")));
     }
+
+    // --certify and --invisible: a certification without a seal, which
+    // --verify names.
+    void commandLineCertifiesWithoutSeal()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VERMILION_P12_PASSWORD"), QString::fromLatin1(m_password));
+        const QString output = Path("cli-certified.pdf");
+        const Ran ran = RunProgram(QStringLiteral(VERMILION_RENDER_EXE),
+                                   {QStringLiteral("--stamp"), Path("doc.pdf"), QStringLiteral("--sign"),
+                                    Path("signer.p12"), QStringLiteral("--certify"), QStringLiteral("1"),
+                                    QStringLiteral("--invisible"), QStringLiteral("-o"), output},
+                                   QString(), env);
+        QVERIFY2(ran.code == 0, qPrintable(ran.err));
+        QVERIFY(BlueInkWithAnnotations(output, 0).isEmpty());
+        const Ran verified = Verify(output);
+        QVERIFY2(verified.code == 0, qPrintable(verified.out + verified.err));
+        QVERIFY2(verified.out.contains(QStringLiteral("认证：文档已被认证，不允许任何更改")), qPrintable(verified.out));
+    }
 };
 
 QTEST_MAIN(TestSign)

@@ -452,19 +452,43 @@
     </message>
     <message>
         <source>任务的 %1 应为文字或数</source>
-        <translation>the job's %1 should be text or a number</translation>
+        <translation>the job&apos;s %1 should be text or a number</translation>
     </message>
     <message>
         <source>任务的 source 不能以 - 开头：%1</source>
-        <translation>the job's source cannot start with -: %1</translation>
+        <translation>the job&apos;s source cannot start with -: %1</translation>
     </message>
     <message>
         <source>任务的 %1 应为 true 或 false</source>
-        <translation>the job's %1 should be true or false</translation>
+        <translation>the job&apos;s %1 should be true or false</translation>
     </message>
     <message>
         <source>任务中没有 %1 这一项</source>
         <translation>the job has no item %1</translation>
+    </message>
+    <message>
+        <source>--certify 需要认证级别 1、2 或 3</source>
+        <translation>--certify needs a certification level: 1, 2 or 3</translation>
+    </message>
+    <message>
+        <source>--certify 的值无效：%1（1 不允许更改，2 允许填写表单和签名，3 另允许注释）</source>
+        <translation>invalid --certify value: %1 (1 no changes, 2 filling in forms and signing, 3 annotations too)</translation>
+    </message>
+    <message>
+        <source>--invisible 不盖章：不能与 --at、--pages 或 --straddle 一起使用</source>
+        <translation>--invisible places no seal: it cannot be used with --at, --pages or --straddle</translation>
+    </message>
+    <message>
+        <source>--certify 和 --invisible 要与 --sign 一起使用</source>
+        <translation>--certify and --invisible need --sign</translation>
+    </message>
+    <message>
+        <source>认证签名，锁定文档：1 之后不允许更改，2 只允许填写表单和签名，3 另允许注释；只能用于还没有签名的文件</source>
+        <translation>a certifying signature that locks the document: 1 no changes after it, 2 only filling in forms and signing, 3 annotations too; only for a file without signatures</translation>
+    </message>
+    <message>
+        <source>不可见签名：只签名，页面上不盖章（不用 --at）</source>
+        <translation>an invisible signature: signs without a seal on any page (no --at)</translation>
     </message>
 </context>
 <context>

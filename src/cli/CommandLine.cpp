@@ -173,6 +173,16 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
         } else if (arg == QLatin1String("--tsa")) {
             if (!value(options.sign.tsaUrl) || options.sign.tsaUrl.isEmpty())
                 return CliText::tr("--tsa 需要时间戳服务器的网址");
+        } else if (arg == QLatin1String("--certify")) {
+            QString text;
+            if (!value(text))
+                return CliText::tr("--certify 需要认证级别 1、2 或 3");
+            const std::optional<int> level = WholeNumber(text, 1, 3);
+            if (!level)
+                return CliText::tr("--certify 的值无效：%1（1 不允许更改，2 允许填写表单和签名，3 另允许注释）").arg(text);
+            options.sign.certify = *level;
+        } else if (arg == QLatin1String("--invisible")) {
+            options.sign.invisible = true;
         } else if (arg == QLatin1String("--verify")) {
             if (!value(job.verifyPath) || job.verifyPath.isEmpty())
                 return CliText::tr("--verify 需要一个 PDF 文件");
@@ -234,7 +244,9 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
     if (!options.stampPath.isEmpty()) {
         if (job.output.path.isEmpty())
             return CliText::tr("--stamp 需要 -o OUT.pdf");
-        if (!options.at)
+        if (options.sign.invisible && (options.at || !options.pages.isEmpty() || options.straddle))
+            return CliText::tr("--invisible 不盖章：不能与 --at、--pages 或 --straddle 一起使用");
+        if (!options.at && !options.sign.invisible)
             return CliText::tr("--stamp 需要 --at X,Y");
     } else if (options.at || !options.pages.isEmpty() || options.straddle) {
         return CliText::tr("--at、--pages 和 --straddle 只能与 --stamp 一起使用");
@@ -243,6 +255,8 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
     if (sign.p12Path.isEmpty() && (!sign.passwordFile.isEmpty() || !sign.reason.isEmpty() || !sign.location.isEmpty()
                                    || !sign.tsaUrl.isEmpty()))
         return CliText::tr("--password-file、--reason、--location 和 --tsa 要与 --sign 一起使用");
+    if (sign.p12Path.isEmpty() && (sign.certify > 0 || sign.invisible))
+        return CliText::tr("--certify 和 --invisible 要与 --sign 一起使用");
     if (!sign.p12Path.isEmpty() && options.stampPath.isEmpty())
         return CliText::tr("--sign 要与 --stamp 一起使用");
     if (!job.caFile.isEmpty() && job.verifyPath.isEmpty() && sign.p12Path.isEmpty())

@@ -1,11 +1,9 @@
 #include "StampJob.h"
 
 #include "CliLanguage.h"
-#include "PageSelection.h"
 #include "PdfStamper.h"
 #include "SealInkSpan.h"
 #include "SealRenderer.h"
-#include "StampFailureText.h"
 #include "VectorExport.h"
 
 namespace vermilion {
@@ -13,16 +11,6 @@ namespace vermilion {
 QString PrepareStamp(const StampJob& job, const SealTemplate& record, const SealExtension& extension,
                      const PhysicalSize& physical, StampRequest& request)
 {
-    StampFailure failure;
-    const int pageCount = PdfPageCount(job.sourcePath, &failure);
-    if (pageCount < 0)
-        return StampFailureText(failure);
-    const QString list = !job.pages.isEmpty() ? job.pages
-        : job.straddle                       ? QStringLiteral("all")
-                                             : QStringLiteral("1");
-    const std::optional<std::vector<int>> pages = ParsePageList(list, pageCount, &failure);
-    if (!pages)
-        return StampFailureText(failure);
     SealRenderer renderer;
     request.sourcePath = job.sourcePath;
     request.outputPath = job.outputPath;
@@ -31,7 +19,11 @@ QString PrepareStamp(const StampJob& job, const SealTemplate& record, const Seal
         return CliText::tr("没有图章图片：图章的宽度和高度至少为 1");
     request.sealSizeMm = QSizeF(physical.widthMm, physical.heightMm);
     request.centreMm = job.at;
-    request.pages = *pages;
+    // The list is read against the document when it is stamped, so that
+    // the document is read once.
+    request.pageList = !job.pages.isEmpty() ? job.pages
+        : job.straddle                     ? QStringLiteral("all")
+                                           : QStringLiteral("1");
     request.straddle = job.straddle;
     if (request.straddle)
         request.inkSpanMm = SealInkSpan(renderer, record, extension, physical);

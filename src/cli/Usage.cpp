@@ -60,6 +60,9 @@ constexpr OptionRow Options[] = {
     {"--reason T", QT_TRANSLATE_NOOP("CliText", "写入签名的签名原因")},
     {"--location T", QT_TRANSLATE_NOOP("CliText", "写入签名的签名地点")},
     {"--tsa URL", QT_TRANSLATE_NOOP("CliText", "向 RFC 3161 时间戳服务器申请时间戳")},
+    {"--certify N", QT_TRANSLATE_NOOP("CliText", "认证签名，锁定文档：1 之后不允许更改，2 只允许填写表单和签名，3 另允许注释；"
+                                               "只能用于还没有签名的文件")},
+    {"--invisible", QT_TRANSLATE_NOOP("CliText", "不可见签名：只签名，页面上不盖章（不用 --at）")},
     {"--verify IN.pdf", QT_TRANSLATE_NOOP("CliText", "列出文档的签名；全部通过时退出码为 0，有一个不通过或没有签名时为 1，文件无法读取、不是 PDF 或签名多于能检查的时为 2")},
     {"--ca FILE", QT_TRANSLATE_NOOP("CliText", "与 --verify 或 --sign 一起：受信任的根证书（PEM），代替系统的证书库（--sign 时用来核验时间戳）")},
     {"--batch TABLE", QT_TRANSLATE_NOOP("CliText", "按表格（.csv、.tsv 或 .json）每行写出一个图章，多核并行：第一行是列名，"
