@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "DesignJson.h"
 #include "FileFailureText.h"
+#include "ReadableFile.h"
 #include "TemplateHeader.h"
 
 #include <QFile>
@@ -56,36 +57,11 @@ bool IsJsonTemplatePath(const QString& path)
 DesignFileResult ReadDesignFile(const QString& path)
 {
     const std::string name = QFile::encodeName(path).toStdString();
-    if (name.empty())
-        return OpenFailure(name, ENOENT);
-    // As ReadTemplateFile(): never blocks on a FIFO, reads only regular files.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return OpenFailure(name, errno);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        return OpenFailure(name, error);
-    }
     // A record file is read as far as its reader takes it; a JSON one up to one byte past its limit.
-    QByteArray bytes(MaxDesignJsonBytes + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            return OpenFailure(name, error);
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
-    bytes.truncate(got);
+    QByteArray bytes;
+    int error = 0;
+    if (!ReadRegularFile(name, std::size_t(MaxDesignJsonBytes) + 1, bytes, error))
+        return OpenFailure(name, error);
     DesignFileResult read = ReadDesignBytes(bytes, path);
     // Its pictures' relative paths are taken from its own folder (the file keeps them as written).
     if (read.status == TemplateFileStatus::Ok)

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ExtensionBlock.h"
+#include "ReadableFile.h"
 #include "TemplateBytes.h"
 #include "TemplateHeader.h"
 
@@ -30,36 +31,12 @@ TemplateFileResult SaveFailure(const std::string& path, int errorNumber)
 
 TemplateFileResult ReadTemplateFile(const std::string& path)
 {
-    if (path.empty())
-        return OpenFailure(path, ENOENT);
-    // Non-blocking so that opening a FIFO cannot hang; only regular files are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return OpenFailure(path, errno);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        return OpenFailure(path, error);
-    }
     // The record and at most one whole extension block after it.
-    std::vector<std::uint8_t> image(SealTemplateSize + ExtensionHeaderSize + MaxExtensionPayload);
-    std::size_t got = 0;
-    while (got < image.size()) {
-        const ssize_t n = ::read(fd, image.data() + got, image.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            return OpenFailure(path, error);
-        }
-        if (n == 0)
-            break;
-        got += std::size_t(n);
-    }
-    ::close(fd);
-    return ReadTemplateFileBytes(image.data(), got);
+    std::vector<std::uint8_t> image;
+    int error = 0;
+    if (!ReadRegularFile(path, SealTemplateSize + ExtensionHeaderSize + MaxExtensionPayload, image, error))
+        return OpenFailure(path, error);
+    return ReadTemplateFileBytes(image.data(), image.size());
 }
 
 TemplateFileResult ReadTemplateFileBytes(const std::uint8_t* data, std::size_t size)

@@ -1,5 +1,7 @@
 #include "PictureCache.h"
 
+#include "ReadableFile.h"
+
 #include "PictureDecoder.h"
 
 #include <QByteArray>
@@ -59,47 +61,30 @@ PictureFailure ReadFailure(int errorNumber)
 }
 
 // Opens the file without blocking on a FIFO or device; only regular files.
-int OpenPicture(const QString& path, FileKey& key, PictureFailure& failure)
+bool OpenPicture(const QString& path, ReadableFile& file, FileKey& key, PictureFailure& failure)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        failure = ReadFailure(errno);
-        return -1;
+    if (!file.open(QFile::encodeName(path).toStdString())) {
+        failure = ReadFailure(file.error() == EISDIR ? EISDIR : file.error());
+        return false;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        failure = ReadFailure(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-        ::close(fd);
-        return -1;
-    }
+    const struct stat& info = file.status();
     key = {info.st_dev, info.st_ino, info.st_size, std::int64_t(info.st_mtim.tv_sec), info.st_mtim.tv_nsec};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
+    return true;
 }
 
-bool ReadPicture(int fd, off_t size, QByteArray& bytes, PictureFailure& failure)
+bool ReadPicture(ReadableFile& file, off_t size, QByteArray& bytes, PictureFailure& failure)
 {
     if (size > PictureFileSizeLimit) {
         failure = PictureFailure::Of(PictureFailureCode::FileTooLarge, PictureFileSizeLimit);
         return false;
     }
     bytes.resize(qsizetype(size));
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            failure = ReadFailure(errno);
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += n;
+    const std::int64_t got = file.read(bytes.data(), std::size_t(bytes.size()));
+    if (got < 0) {
+        failure = ReadFailure(file.error());
+        return false;
     }
-    bytes.truncate(got);
+    bytes.truncate(qsizetype(got));
     return true;
 }
 
@@ -183,10 +168,11 @@ struct PictureCache::Private {
         }
         if (hook)
             hook(path);
-        const int fd = OpenPicture(path, key, failure);
+        ReadableFile file;
+        const bool opened = OpenPicture(path, file, key, failure);
         bool known = false;
         bool closing = false;
-        if (fd >= 0) {
+        if (opened) {
             std::lock_guard lock(mutex);
             closing = closed;
             const auto found = entries.constFind(path);
@@ -195,7 +181,7 @@ struct PictureCache::Private {
                 known = true;
             }
         }
-        if (fd < 0) {
+        if (!opened) {
             result.refusal = failure;
         } else if (closing && !known) {
             // The program is ending: nothing is decoded any more.
@@ -203,23 +189,22 @@ struct PictureCache::Private {
             result.refusal = PictureFailure::Of(PictureFailureCode::Loading);
         } else if (!known) {
             QByteArray contents;
-            if (ReadPicture(fd, key.size, contents, failure)) {
+            if (ReadPicture(file, key.size, contents, failure)) {
                 DecodedPicture decoded = DecodePictureBytes(contents);
                 result = {std::move(decoded.image), std::move(decoded.refusal)};
             } else {
                 result.refusal = failure;
             }
         }
-        if (fd >= 0)
-            ::close(fd);
+        file.close();
 
         bool tell = false;
         bool redraw = false;
         {
             std::lock_guard lock(mutex);
-            if (fd >= 0 && !known && !closing && generation == startedIn)
+            if (opened && !known && !closing && generation == startedIn)
                 store(path, key, result);
-            else if (fd < 0)
+            else if (!opened)
                 entries.remove(path);
             job->result = result;
             job->done = true;

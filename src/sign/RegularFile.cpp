@@ -3,49 +3,23 @@
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vermilion {
-
-RegularFile::~RegularFile()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
 
 bool RegularFile::open(const QString& path, qint64 maxBytes, FileRefusal* refusal)
 {
     auto refuse = [&](FileRefusal why) {
         if (refusal)
             *refusal = why;
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
+        m_file.close();
         return false;
     };
-    const QByteArray name = QFile::encodeName(path);
-    struct stat before {};
-    if (name.isEmpty() || ::stat(name.constData(), &before) != 0)
-        return refuse(FileRefusal::Unreadable);
-    if (!S_ISREG(before.st_mode))
-        return refuse(FileRefusal::NotFile);
-    if (before.st_size > maxBytes)
+    if (!m_file.open(QFile::encodeName(path).toStdString()))
+        return refuse(m_file.error() == EISDIR || m_file.error() == EINVAL ? FileRefusal::NotFile
+                                                                           : FileRefusal::Unreadable);
+    if (m_file.size() > maxBytes)
         return refuse(FileRefusal::TooLarge);
-    m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (m_fd < 0)
-        return refuse(FileRefusal::Unreadable);
-    struct stat opened {};
-    if (::fstat(m_fd, &opened) != 0)
-        return refuse(FileRefusal::Unreadable);
-    if (!S_ISREG(opened.st_mode))
-        return refuse(FileRefusal::NotFile);
-    if (opened.st_size > maxBytes)
-        return refuse(FileRefusal::TooLarge);
-    // Reads of a regular file never block; the flag only guarded the open.
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-    m_size = opened.st_size;
+    m_size = m_file.size();
     if (refusal)
         *refusal = FileRefusal::None;
     return true;
@@ -53,22 +27,12 @@ bool RegularFile::open(const QString& path, qint64 maxBytes, FileRefusal* refusa
 
 bool RegularFile::readChunk(qint64 offset, char* buffer, qint64 length) const
 {
-    while (length > 0) {
-        const ssize_t n = ::pread(m_fd, buffer, std::size_t(length), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        buffer += n;
-        offset += n;
-        length -= n;
-    }
-    return true;
+    return m_file.readAt(offset, buffer, std::size_t(length)) == length;
 }
 
 QByteArray RegularFile::readAt(qint64 offset, qint64 length) const
 {
-    if (m_fd < 0 || offset < 0 || length <= 0 || offset >= m_size)
+    if (m_file.descriptor() < 0 || offset < 0 || length <= 0 || offset >= m_size)
         return {};
     length = std::min(length, m_size - offset);
     QByteArray out(qsizetype(length), Qt::Uninitialized);

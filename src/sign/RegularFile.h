@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReadableFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,20 +18,18 @@ enum class FileRefusal {
     TooLarge,   // larger than the bound
 };
 
-// A regular file opened for reading: its type is checked with stat before
-// opening, it is opened without blocking (a FIFO put in its place between
-// the two never blocks) and checked again on the open descriptor.
+// A regular file of bounded size opened for reading (ReadableFile), read
+// in pieces.
 class RegularFile {
 public:
     RegularFile() = default;
-    ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
 
     // Opens `path` when it is a regular file of at most `maxBytes`.
     bool open(const QString& path, qint64 maxBytes, FileRefusal* refusal);
 
-    int descriptor() const { return m_fd; }
+    int descriptor() const { return m_file.descriptor(); }
     qint64 size() const { return m_size; }
     // Up to `length` bytes at `offset`; fewer at the end of the file.
     QByteArray readAt(qint64 offset, qint64 length) const;
@@ -41,7 +41,7 @@ public:
 private:
     bool readChunk(qint64 offset, char* buffer, qint64 length) const;
 
-    int m_fd = -1;
+    mutable ReadableFile m_file;
     qint64 m_size = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "PdfInput.h"
 
+#include "ReadableFile.h"
+
 #include <QFile>
 
 #include <qpdf/QPDFExc.hh>
@@ -49,37 +51,17 @@ PdfProblem PageUnreadable(const QString& path, long long page)
 
 QByteArray ReadWholeFile(const QString& path)
 {
-    // Non-blocking so that a FIFO cannot hang the open; only regular files.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT)
-            throw Problem(StampError::FileMissing, path);
-        throw PdfProblem{FileStampFailure(StampError::OpenFailed, path, error)};
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw Problem(StampError::NotRegularFile, path);
-    }
-    if (info.st_size > MaxPdfFileSize) {
-        ::close(fd);
-        throw WithLimit(StampError::FileTooLarge, path, MaxPdfFileSize >> 30);
-    }
     QByteArray bytes;
-    bytes.resize(qsizetype(info.st_size));
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break; // cut short while read: what was read is all there is
-        got += n;
-    }
-    ::close(fd);
-    bytes.truncate(got);
-    return bytes;
+    int error = 0;
+    if (ReadRegularFile(QFile::encodeName(path).toStdString(), std::size_t(MaxPdfFileSize), bytes, error, true))
+        return bytes;
+    if (error == ENOENT)
+        throw Problem(StampError::FileMissing, path);
+    if (error == EISDIR || error == EINVAL)
+        throw Problem(StampError::NotRegularFile, path);
+    if (error == EFBIG)
+        throw WithLimit(StampError::FileTooLarge, path, MaxPdfFileSize >> 30);
+    throw PdfProblem{FileStampFailure(StampError::OpenFailed, path, error)};
 }
 
 // The number written after `at` (blanks first), or -1 when there is none;
