@@ -62,10 +62,10 @@ bool PrintSeal(QPrinter& printer, SealRenderer& renderer, const SealTemplate& re
             *error = QCoreApplication::translate("SealPrinting", "保存失败 %1：临时文件没有写完整（磁盘可能已满）").arg(target);
         return false;
     }
-    AtomicFile out(QFile::encodeName(target).toStdString());
-    if (!out.open() || !out.write(bytes.constData(), std::size_t(bytes.size())) || !out.commit()) {
+    if (const int failed
+        = WriteFileAtomically(QFile::encodeName(target).toStdString(), bytes.constData(), std::size_t(bytes.size()))) {
         if (error)
-            *error = FileFailureText(FileAction::Save, target, out.error());
+            *error = FileFailureText(FileAction::Save, target, failed);
         return false;
     }
     return true;

@@ -95,9 +95,8 @@ DesignFileResult WriteDesignFile(const QString& path, const SealDesign& design)
     SealDesign stamped = design;
     StampTemplateHeader(stamped.record);
     const QByteArray json = DesignToJson(stamped);
-    AtomicFile file(name);
-    if (!file.open() || !file.write(json.constData(), std::size_t(json.size())) || !file.commit())
-        return Failure(TemplateFileStatus::SaveFailed, name, file.error());
+    if (const int error = WriteFileAtomically(name, json.constData(), std::size_t(json.size())))
+        return Failure(TemplateFileStatus::SaveFailed, name, error);
     return {};
 }
 

@@ -64,9 +64,8 @@ TemplateFileResult WriteTemplateFile(const std::string& path, const SealTemplate
     const std::vector<std::uint8_t> block = WriteExtensionBlock(extension);
     bytes.insert(bytes.end(), block.begin(), block.end());
 
-    AtomicFile file(path);
-    if (!file.open() || !file.write(bytes.data(), bytes.size()) || !file.commit())
-        return SaveFailure(path, file.error());
+    if (const int error = WriteFileAtomically(path, bytes.data(), bytes.size()))
+        return SaveFailure(path, error);
     return {TemplateFileStatus::Ok, std::string(), 0, std::nullopt, {}};
 }
 

@@ -23,11 +23,9 @@ namespace {
 
 PictureExportResult WriteBytes(const QString& path, const QByteArray& bytes)
 {
-    AtomicFile file(QFile::encodeName(path).toStdString());
-    if (!file.open())
-        return PictureExportFailure(path, file.error());
-    if (!file.write(bytes.constData(), std::size_t(bytes.size())) || !file.commit())
-        return PictureExportFailure(path, file.error());
+    if (const int error
+        = WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes.constData(), std::size_t(bytes.size())))
+        return PictureExportFailure(path, error);
     return {true, path, {}};
 }
 

@@ -27,10 +27,10 @@ PictureExportResult Failure(const QString& path, OutputFailure failure)
 
 PictureExportResult WriteBytes(const QString& path, const QByteArray& bytes)
 {
-    AtomicFile file(QFile::encodeName(path).toStdString());
-    if (file.open() && file.write(bytes.constData(), std::size_t(bytes.size())) && file.commit())
-        return {true, path, {}};
-    return Failure(path, OutputFailure::File(file.error()));
+    if (const int error
+        = WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes.constData(), std::size_t(bytes.size())))
+        return Failure(path, OutputFailure::File(error));
+    return {true, path, {}};
 }
 
 QString AbsolutePath(const QString& path)

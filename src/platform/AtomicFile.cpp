@@ -561,4 +561,12 @@ void AtomicFile::discard()
     m_cleanupSlot = -1;
 }
 
+int WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
+{
+    AtomicFile file(path);
+    if (file.open() && file.write(data, size) && file.commit())
+        return 0;
+    return file.error();
+}
+
 } // namespace vermilion

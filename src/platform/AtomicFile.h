@@ -110,4 +110,9 @@ private:
     ExistingTarget m_existing;
 };
 
+// Writes `size` bytes as the whole new contents of `path` through an
+// AtomicFile: all of them or, on failure, nothing changed. 0, or the
+// system's error number.
+int WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+
 } // namespace vermilion

@@ -136,9 +136,9 @@ SignResult SignPdf(const SignRequest& request)
     if (!cms || !FillGap(*gap, *cms, &failure))
         return Failure(failure);
 
-    AtomicFile file(QFile::encodeName(stamp.outputPath).toStdString());
-    if (!file.open() || !file.write(gap->bytes.constData(), std::size_t(gap->bytes.size())) || !file.commit())
-        return Failure(FileStampFailure(StampError::SaveFailed, stamp.outputPath, file.error()));
+    if (const int error = WriteFileAtomically(QFile::encodeName(stamp.outputPath).toStdString(),
+                                              gap->bytes.constData(), std::size_t(gap->bytes.size())))
+        return Failure(FileStampFailure(StampError::SaveFailed, stamp.outputPath, error));
     SignResult result;
     result.ok = true;
     return result;

@@ -167,9 +167,9 @@ StampResult StampPdf(const StampRequest& request)
         return Failure(LibraryStampFailure(e.what()));
     }
 
-    AtomicFile file(QFile::encodeName(request.outputPath).toStdString());
-    if (!file.open() || !file.write(written.constData(), std::size_t(written.size())) || !file.commit())
-        return Failure(FileStampFailure(StampError::SaveFailed, request.outputPath, file.error()));
+    if (const int error = WriteFileAtomically(QFile::encodeName(request.outputPath).toStdString(),
+                                              written.constData(), std::size_t(written.size())))
+        return Failure(FileStampFailure(StampError::SaveFailed, request.outputPath, error));
     StampResult result;
     result.ok = true;
     return result;

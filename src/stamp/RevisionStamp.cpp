@@ -207,9 +207,9 @@ StampResult StampSignedPdf(const StampRequest& request, std::unique_ptr<PdfInput
     const std::optional<AppendedUpdate> update = revision->write({}, &failure);
     if (!update)
         return fail(failure);
-    AtomicFile file(QFile::encodeName(request.outputPath).toStdString());
-    if (!file.open() || !file.write(update->bytes.constData(), std::size_t(update->bytes.size())) || !file.commit())
-        return fail(FileStampFailure(StampError::SaveFailed, request.outputPath, file.error()));
+    if (const int error = WriteFileAtomically(QFile::encodeName(request.outputPath).toStdString(),
+                                              update->bytes.constData(), std::size_t(update->bytes.size())))
+        return fail(FileStampFailure(StampError::SaveFailed, request.outputPath, error));
     StampResult result;
     result.ok = true;
     result.unsignedAfterSignatures = true;
