@@ -108,6 +108,7 @@ private slots:
     void accelerators();
     void prompts_data();
     void prompts();
+    void everyCommandExplainsItself();
     void shortcutsRunCommands();
 
     void toolBar();
@@ -305,6 +306,30 @@ void TestMainFrame::prompts()
     QCOMPARE(command->statusTip(), prompt);
     if (!prompt.isEmpty())
         QCOMPARE(command->toolTip(), tip);
+}
+
+// Every command carries a status-bar prompt and a tooltip, both in the
+// interface's language, but the two template commands, which the design
+// leaves without (and which the table above pins).
+void TestMainFrame::everyCommandExplainsItself()
+{
+    Frame f;
+    const QList<int> ids = f.frame.commandIds();
+    QVERIFY(ids.size() > 20);
+    for (int id : ids) {
+        QAction* command = f.frame.action(id);
+        QVERIFY(command);
+        const QString what = QStringLiteral("%1 (%2)").arg(id).arg(command->text());
+        if (id == ID_OPEN_TEMPLATE || id == ID_SAVE_TEMPLATE) {
+            QVERIFY2(command->statusTip().isEmpty(), qPrintable(what));
+            continue;
+        }
+        QVERIFY2(!command->statusTip().isEmpty(), qPrintable(what));
+        QVERIFY2(!command->toolTip().isEmpty(), qPrintable(what));
+        // One line each: the prompt and the tooltip were split apart.
+        QVERIFY2(!command->statusTip().contains(QLatin1Char('\n')), qPrintable(what));
+        QVERIFY2(!command->toolTip().contains(QLatin1Char('\n')), qPrintable(what));
+    }
 }
 
 void TestMainFrame::shortcutsRunCommands()

@@ -2659,6 +2659,60 @@ User Guide</translation>
         <source>用户指南(&amp;G)</source>
         <translation>User &amp;Guide</translation>
     </message>
+    <message>
+        <source>显示或隐藏工具栏
+切换工具栏</source>
+        <translation>Show or hide the toolbar
+Toggle toolbar</translation>
+    </message>
+    <message>
+        <source>显示或隐藏图章样式窗格
+图章样式</source>
+        <translation>Show or hide the seal style pane
+Seal style</translation>
+    </message>
+    <message>
+        <source>显示或隐藏模版窗格
+模版</source>
+        <translation>Show or hide the template pane
+Templates</translation>
+    </message>
+    <message>
+        <source>选择工具栏上显示的按钮
+自定义</source>
+        <translation>Choose the buttons shown on the toolbar
+Customize</translation>
+    </message>
+    <message>
+        <source>新建文档
+新建</source>
+        <translation>Create a new document
+New</translation>
+    </message>
+    <message>
+        <source>打开图章模版文件
+打开</source>
+        <translation>Open a seal template file
+Open</translation>
+    </message>
+    <message>
+        <source>剪切选中的内容到剪贴板
+剪切</source>
+        <translation>Cut the selection to the clipboard
+Cut</translation>
+    </message>
+    <message>
+        <source>复制选中的内容到剪贴板
+复制</source>
+        <translation>Copy the selection to the clipboard
+Copy</translation>
+    </message>
+    <message>
+        <source>粘贴剪贴板中的内容
+粘贴</source>
+        <translation>Paste from the clipboard
+Paste</translation>
+    </message>
 </context>
 <context>
     <name>vermilion::CPropertiesWnd</name>

@@ -17,7 +17,7 @@ struct Prompt {
     int id;
     const char* text;
 };
-constexpr std::array<Prompt, 20> Prompts = {{
+constexpr std::array<Prompt, 29> Prompts = {{
     {ID_REFRESH, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "刷新显示\n刷新")},
     {ID_PRINT_PREVIEW, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "打印预览\n预览")},
     {ID_VISIT_WEBSITE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "访问岚舟网络官方网站\n作者网站")},
@@ -38,6 +38,15 @@ constexpr std::array<Prompt, 20> Prompts = {{
     {ID_NEXT_PANE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "切换到下一个窗格\n下一窗格")},
     {ID_PREV_PANE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "切换回上一个窗格\n上一窗格")},
     {ID_VIEW_STATUS_BAR, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "显示或隐藏状态栏\n切换状态栏")},
+    {ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "显示或隐藏工具栏\n切换工具栏")},
+    {ID_VIEW_PROPERTIESWND, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "显示或隐藏图章样式窗格\n图章样式")},
+    {ID_VIEW_TEMPLATEWND, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "显示或隐藏模版窗格\n模版")},
+    {ID_VIEW_CUSTOMIZE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "选择工具栏上显示的按钮\n自定义")},
+    {ID_FILE_NEW, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "新建文档\n新建")},
+    {ID_FILE_OPEN, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "打开图章模版文件\n打开")},
+    {ID_EDIT_CUT, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "剪切选中的内容到剪贴板\n剪切")},
+    {ID_EDIT_COPY, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "复制选中的内容到剪贴板\n复制")},
+    {ID_EDIT_PASTE, QT_TRANSLATE_NOOP("vermilion::CMainFrame", "粘贴剪贴板中的内容\n粘贴")},
 }};
 
 } // namespace

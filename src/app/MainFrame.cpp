@@ -222,6 +222,7 @@ void CMainFrame::BuildToolBar()
         m_toolbarItems.append({id, item});
     }
     m_actions.insert(ID_VIEW_TOOLBAR, m_toolBar->toggleViewAction());
+    ApplyCommandPrompt(nullptr, m_toolBar->toggleViewAction(), ID_VIEW_TOOLBAR);
 }
 
 void CMainFrame::BuildPanes()
@@ -261,6 +262,7 @@ void CMainFrame::BuildPanes()
         connect(dock, &QDockWidget::visibilityChanged, toggle,
                 [dock, toggle] { toggle->setChecked(!dock->isHidden()); });
         m_actions.insert(pane.id, toggle);
+        ApplyCommandPrompt(nullptr, toggle, pane.id);
         addDockWidget(Qt::RightDockWidgetArea, dock);
     }
     // The property grid is a view of the document: it shows the document's
