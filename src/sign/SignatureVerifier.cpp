@@ -404,7 +404,10 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
         return result;
     }
     LoadOpenSslProviders();
-    const X509StorePtr store = LoadTrustStore(caFile);
+    // The trusted roots are loaded once a signature's value is to be
+    // checked: a file without one never pays for the system's store.
+    X509StorePtr store;
+    bool storeLoaded = false;
     try {
         // qpdf reads the objects it needs from the open file, not a copy of it.
         const int copy = ::dup(file.descriptor());
@@ -442,6 +445,10 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
                     signedRanges = candidate;
                     check.coversWholeFile = candidate.end() == file.size();
                     check.appendedBytes = file.size() - candidate.end();
+                    if (!storeLoaded) {
+                        store = LoadTrustStore(caFile);
+                        storeLoaded = true;
+                    }
                     CheckCms(file, candidate, signature.dict.getKey("/Contents").getStringValue(), store.get(), caFile,
                              check);
                 }
