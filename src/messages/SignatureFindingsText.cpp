@@ -15,13 +15,6 @@ QString Tr(const char* text)
     return QCoreApplication::translate("SignatureVerifier", text);
 }
 
-// Text from the file shown as it is, but for characters that would steer a
-// terminal, reorder the text or start a line of their own.
-QString Shown(const QString& text)
-{
-    return EscapeControls(text);
-}
-
 QString ProblemText(SignatureProblem problem)
 {
     switch (problem) {
@@ -89,7 +82,7 @@ QString TrustText(const SignatureCheck& check)
     case TrustProblem::NoSignerCertificate:
         return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名中没有能验证签名值的签名者证书"));
     case TrustProblem::TrustStoreUnreadable:
-        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "无法读取受信任的根证书 %1")).arg(Shown(check.trustDetail));
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "无法读取受信任的根证书 %1")).arg(EscapeControls(check.trustDetail));
     case TrustProblem::Chain: {
         QString words = ChainErrorText(check.chainError);
         if (words.isEmpty())
@@ -107,7 +100,7 @@ QString TimeText(const std::optional<QDateTime>& parsed, const QString& written)
 {
     if (parsed)
         return LocalTimeText(*parsed);
-    return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1（无法识别的时间）")).arg(Shown(written));
+    return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1（无法识别的时间）")).arg(EscapeControls(written));
 }
 
 QString SignerText(SignerProblem problem)
@@ -231,22 +224,22 @@ QString SignatureStandingText(const SignatureCheck& check)
 QStringList DescribeSignatureCheck(const SignatureCheck& check)
 {
     QStringList lines;
-    lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名域：%1")).arg(Shown(check.field));
+    lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名域：%1")).arg(EscapeControls(check.field));
     if (check.problem != SignatureProblem::None) {
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名无效：%1")).arg(ProblemText(check.problem));
         return lines;
     }
     lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名者：%1"))
-                 .arg(check.signer.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未知）")) : Shown(check.signer));
+                 .arg(check.signer.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未知）")) : EscapeControls(check.signer));
     if (check.signerProblem != SignerProblem::None)
         lines << SignerText(check.signerProblem);
     lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名时间：%1"))
                  .arg(check.signingTime.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未写明）"))
                                                   : TimeText(ParsePdfDate(check.signingTime), check.signingTime));
     if (!check.reason.isEmpty())
-        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "原因：%1")).arg(Shown(check.reason));
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "原因：%1")).arg(EscapeControls(check.reason));
     if (!check.location.isEmpty())
-        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "地点：%1")).arg(Shown(check.location));
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "地点：%1")).arg(EscapeControls(check.location));
     if (!check.timeStampTime.isEmpty())
         lines << (check.timeStampMatches || check.timeStampProblem != TimeStampProblem::None
                       ? TimeStampText(check)
@@ -270,7 +263,7 @@ QStringList DescribeSignatureCheck(const SignatureCheck& check)
         QString why = TrustText(check);
         // OpenSSL's own words, only as a detail after ours.
         if (check.trustProblem == TrustProblem::Chain && !check.trustDetail.isEmpty())
-            why += Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（OpenSSL：%1）")).arg(Shown(check.trustDetail));
+            why += Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（OpenSSL：%1）")).arg(EscapeControls(check.trustDetail));
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书：不可信：%1")).arg(why);
     }
     return lines;
@@ -279,7 +272,7 @@ QStringList DescribeSignatureCheck(const SignatureCheck& check)
 QStringList DescribeSignatures(const VerifyResult& result, const QString& name)
 {
     if (result.signatures.empty())
-        return {Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1 没有数字签名")).arg(Shown(name))};
+        return {Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1 没有数字签名")).arg(EscapeControls(name))};
     QStringList lines;
     int index = 0;
     for (const SignatureCheck& check : result.signatures) {
