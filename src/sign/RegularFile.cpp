@@ -17,9 +17,10 @@ RegularFile::~RegularFile()
 
 bool RegularFile::open(const QString& path, qint64 maxBytes, FileRefusal* refusal)
 {
-    auto refuse = [&](FileRefusal why) {
+    auto refuse = [&](FileRefusal why, int systemError = 0) {
         if (refusal)
             *refusal = why;
+        m_error = systemError;
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
@@ -27,18 +28,20 @@ bool RegularFile::open(const QString& path, qint64 maxBytes, FileRefusal* refusa
     };
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
-    if (name.isEmpty() || ::stat(name.constData(), &before) != 0)
-        return refuse(FileRefusal::Unreadable);
+    if (name.isEmpty())
+        return refuse(FileRefusal::Unreadable, ENOENT);
+    if (::stat(name.constData(), &before) != 0)
+        return refuse(FileRefusal::Unreadable, errno);
     if (!S_ISREG(before.st_mode))
         return refuse(FileRefusal::NotFile);
     if (before.st_size > maxBytes)
         return refuse(FileRefusal::TooLarge);
     m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (m_fd < 0)
-        return refuse(FileRefusal::Unreadable);
+        return refuse(FileRefusal::Unreadable, errno);
     struct stat opened {};
     if (::fstat(m_fd, &opened) != 0)
-        return refuse(FileRefusal::Unreadable);
+        return refuse(FileRefusal::Unreadable, errno);
     if (!S_ISREG(opened.st_mode))
         return refuse(FileRefusal::NotFile);
     if (opened.st_size > maxBytes)
@@ -46,6 +49,7 @@ bool RegularFile::open(const QString& path, qint64 maxBytes, FileRefusal* refusa
     // Reads of a regular file never block; the flag only guarded the open.
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     m_size = opened.st_size;
+    m_error = 0;
     if (refusal)
         *refusal = FileRefusal::None;
     return true;
@@ -77,11 +81,15 @@ QByteArray RegularFile::readAt(qint64 offset, qint64 length) const
     return out;
 }
 
-std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, FileRefusal* refusal)
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, FileRefusal* refusal,
+                                          QString* reason)
 {
     RegularFile file;
-    if (!file.open(path, maxBytes, refusal))
+    if (!file.open(path, maxBytes, refusal)) {
+        if (reason && file.systemError() != 0)
+            *reason = qt_error_string(file.systemError());
         return std::nullopt;
+    }
     if (file.size() == 0)
         return QByteArray();
     QByteArray bytes = file.readAt(0, file.size());
