@@ -91,7 +91,8 @@ check_tree() { # ROOT PREFIX DOC_DIR
   work=$(mktemp -d -p "$scratch")
 
   desktop-file-validate "$share/applications/vermilion.desktop"
-  grep -qx 'MimeType=application/x-vermilion-template;' "$share/applications/vermilion.desktop" \
+  grep -qx 'MimeType=application/x-vermilion-template;application/x-vermilion-template+json;' \
+    "$share/applications/vermilion.desktop" \
     || fail "the desktop entry does not name the template file type"
   grep -q '^Exec=vermilion %f$' "$share/applications/vermilion.desktop" \
     || fail "the desktop entry does not pass the file to open"
@@ -134,16 +135,24 @@ check_tree() { # ROOT PREFIX DOC_DIR
     test -f "$work/mime/application/x-vermilion-template.xml" || fail "the MIME database did not take the template type"
     grep -q ':application/x-vermilion-template:\*\.cst' "$work/mime/globs2" || fail "the template type has no *.cst glob"
     grep -aq 'application/x-vermilion-template' "$work/mime/magic" || fail "the template type has no content check"
+    test -f "$work/mime/application/x-vermilion-template+json.xml" || fail "the MIME database did not take the JSON template type"
+    grep -aq 'application/x-vermilion-template+json' "$work/mime/magic" || fail "the JSON template type has no content check"
   fi
 
   # The thumbnailer as a file manager runs it, on a template whose name has a
   # space and Chinese in it.
   local thumbnailer=$share/thumbnailers/vermilion.thumbnailer
-  grep -qx 'MimeType=application/x-vermilion-template;' "$thumbnailer" || fail "the thumbnailer names no file type"
+  grep -qx 'MimeType=application/x-vermilion-template;application/x-vermilion-template+json;' "$thumbnailer" \
+    || fail "the thumbnailer does not name the template file types"
   make_template "$bin/vermilion-render" "$work/印章 模版.cst"
   PATH="$bin:$PATH" run_thumbnailer "$thumbnailer" 128 "$work/印章 模版.cst" "$work/thumbnail.png" \
     || fail "the thumbnailer's Exec line failed"
   [ "$(png_size "$work/thumbnail.png")" = "128 128" ] || fail "the thumbnail is not 128 x 128"
+  # A JSON template too.
+  "$bin/vermilion-render" "$work/印章 模版.cst" --save-template "$work/印章 模版.json" >/dev/null || fail "no JSON template written"
+  PATH="$bin:$PATH" run_thumbnailer "$thumbnailer" 128 "$work/印章 模版.json" "$work/thumbnail-json.png" \
+    || fail "the thumbnailer's Exec line failed on a JSON template"
+  [ "$(png_size "$work/thumbnail-json.png")" = "128 128" ] || fail "the JSON template's thumbnail is not 128 x 128"
   # A file that is not a template: refused, nothing written.
   head -c 6000 /dev/urandom >"$work/noise.cst"
   if PATH="$bin:$PATH" run_thumbnailer "$thumbnailer" 128 "$work/noise.cst" "$work/noise.png" 2>/dev/null; then

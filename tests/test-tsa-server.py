@@ -12,9 +12,11 @@ Prints the port it listens on, then answers each POST with `openssl ts
   untrusted  a token from an authority under a root nobody trusts
   broken   the authority's answer with the last byte of its signature changed
   huge     2 MiB of bytes with no length given, ended by closing the connection
+  closed   prints a port nobody listens on (a connection there is refused)
 """
 import http.server
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -74,6 +76,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+
+if MODE == "closed":
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    print(port, flush=True)
+    time.sleep(60)
+    sys.exit(0)
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 print(server.server_address[1], flush=True)

@@ -299,9 +299,9 @@ private slots:
         const QString dir = m_dir.path();
         QTest::newRow("missing template") << QStringList{dir + QStringLiteral("/none.cst")} << QStringLiteral("打开失败 ");
         QTest::newRow("short template") << QStringList{dir + QStringLiteral("/short.cst")}
-                                        << QStringLiteral("打开失败，无效的模版文件");
+                                        << QStringLiteral("打开失败 %1/short.cst：无效的模版文件").arg(dir);
         QTest::newRow("unstamped record") << QStringList{dir + QStringLiteral("/unstamped.cst")}
-                                          << QStringLiteral("打开失败，无效的模版文件");
+                                          << QStringLiteral("打开失败 %1/unstamped.cst：无效的模版文件").arg(dir);
         QTest::newRow("no seal picture") << QStringList{dir + QStringLiteral("/zero.cst"), QStringLiteral("-o"),
                                                         dir + QStringLiteral("/zero.png")}
                                          << QStringLiteral("没有图章图片");

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -147,6 +148,8 @@ private slots:
         QTest::newRow("field misspelt") << QByteArray("id,texts[0].contnet\n1,x\n") << "{id}.png" << QByteArray("texts[0].contnet");
         QTest::newRow("unknown name in -o") << QByteArray("id\n1\n") << "{nom}.png" << QByteArray("{nom}");
         QTest::newRow("quote left open") << QByteArray("id\n\"1\n") << "{id}.png" << QByteArray("\xe5\xbc\x95\xe5\x8f\xb7");
+        QTest::newRow("a tab in a column's name, shown escaped") << QByteArray("id,a\t.b\n1,x\n") << "{id}.png"
+                                                                 << QByteArray("a\\t.b");
     }
 
     void refusedRuns()
@@ -161,6 +164,26 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(message), run.err.constData());
         QVERIFY(QDir(out.path()).isEmpty());
+    }
+
+    // A spreadsheet's "Unicode text" (.txt: UTF-16 with its mark, tabs)
+    // read as its header line shows; --builtin gives the rows' template.
+    void spreadsheetTextWithABuiltin()
+    {
+        const QString table = m_dir.filePath(QStringLiteral("unicode.txt"));
+        QStringEncoder utf16(QStringConverter::Utf16LE);
+        Write(table, "\xFF\xFE" + QByteArray(utf16.encode(QStringLiteral("id\ttexts[0].content\r\nu1\t甲, 乙公司\r\n"))));
+        QTemporaryDir builtin;
+        QTemporaryDir plain;
+        const CliRun run = RunCli({QStringLiteral("--batch"), table, QStringLiteral("--builtin"), QStringLiteral("2"),
+                                   QStringLiteral("-o"), builtin.filePath(QStringLiteral("{id}.png"))});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const CliRun single = RunCli({QStringLiteral("--batch"), table, QStringLiteral("-o"), plain.filePath(QStringLiteral("{id}.png"))});
+        QVERIFY2(single.exitCode == 0, single.err.constData());
+        const QImage fromBuiltin(builtin.filePath(QStringLiteral("u1.png")));
+        const QImage fromDefault(plain.filePath(QStringLiteral("u1.png")));
+        QVERIFY(!fromBuiltin.isNull() && !fromDefault.isNull());
+        QVERIFY(fromBuiltin != fromDefault);
     }
 
     // What is at a row's name already: a file is replaced only with

@@ -82,6 +82,8 @@ private slots:
         QTest::newRow("JSON template, no output") << QStringList{"design.json", "--json"} << "design.json" << QString()
                                                   << 0.0;
         QTest::newRow("a lone dash is a file name") << QStringList{"-", "-o", "e.png"} << "-" << "e.png" << 0.0;
+        QTest::newRow("batch with a built-in template") << QStringList{"--batch", "rows.txt", "--builtin", "2", "-o", "{id}.png"}
+                                                        << "builtin 324" << "{id}.png" << 0.0;
     }
 
     void readsTheJob()
@@ -215,7 +217,10 @@ private slots:
         QTest::newRow("batch without a pattern") << QStringList{"--batch", "rows.csv"}
                                                  << "--batch 需要 -o 给出输出文件名的样式，如 out/{id}.png";
         QTest::newRow("batch with a template file") << QStringList{"--batch", "rows.csv", "t.cst", "-o", "{id}.png"}
-                                                    << "--batch 的模版由 --template 或表格的 template 列给出";
+                                                    << "--batch 的模版由 --template、--builtin 或表格的 template 列给出";
+        QTest::newRow("batch with two default templates")
+            << QStringList{"--batch", "rows.csv", "--template", "t.cst", "--builtin", "1", "-o", "{id}.png"}
+            << "--template 和 --builtin 只能给一个";
         QTest::newRow("batch with JSON") << QStringList{"--batch", "rows.csv", "--json", "-o", "{id}.png"}
                                          << "--batch 不能与 --json、--save-template、--sign 或 --verify 一起使用";
         // Each option is read in turn: the first wrong one is named.

@@ -134,11 +134,34 @@ private slots:
         QCOMPARE(QImage(out, "PNG").size(), QSize(128, 128));
     }
 
+    // A JSON template draws as the same design in a .cst does; written, it
+    // names its schema.
+    void jsonTemplatesDraw()
+    {
+        const QString json = m_dir.filePath(QStringLiteral("saved.json"));
+        const QString cst = m_dir.filePath(QStringLiteral("saved.cst"));
+        QCOMPARE(RunCli({QStringLiteral("--builtin"), QStringLiteral("2"), QStringLiteral("--save-template"), json}).exitCode, 0);
+        QCOMPARE(RunCli({QStringLiteral("--builtin"), QStringLiteral("2"), QStringLiteral("--save-template"), cst}).exitCode, 0);
+        QFile written(json);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray start = written.read(200);
+        QVERIFY2(start.contains("\"$schema\": \"file://") && start.contains("/seal.schema.json\""), start.constData());
+        const QString fromJson = m_dir.filePath(QStringLiteral("json-thumb.png"));
+        const QString fromCst = m_dir.filePath(QStringLiteral("cst-thumb.png"));
+        const CliRun run = thumbnail(QStringLiteral("128"), json, fromJson);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(thumbnail(QStringLiteral("128"), cst, fromCst).exitCode, 0);
+        const QImage a(fromJson, "PNG");
+        QVERIFY(HasInk(a));
+        QVERIFY(a == QImage(fromCst, "PNG"));
+    }
+
     // A file it refuses, or a bad request: exit 1, one line, nothing
     // written, and an existing OUT as it was; never a wait on a FIFO.
     void refusalsWriteNothing_data()
     {
         QTest::addColumn<QStringList>("args"); // SIZE IN (OUT is added)
+        QTest::addColumn<bool>("named");      // the message names IN
         const QString good = write(QStringLiteral("good.cst"), TemplateFileBytes(DefaultSeal()));
         SealTemplate zero = DefaultSeal();
         zero.width = 0;
@@ -151,25 +174,28 @@ private slots:
         QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         const QString s128 = QStringLiteral("128");
 
-        QTest::newRow("not a template") << QStringList{s128, write(QStringLiteral("noise.cst"), noise)};
-        QTest::newRow("short") << QStringList{s128, write(QStringLiteral("short.cst"), TemplateFileBytes(DefaultSeal()).left(100))};
-        QTest::newRow("empty") << QStringList{s128, write(QStringLiteral("empty.cst"), {})};
-        QTest::newRow("other version") << QStringList{s128, write(QStringLiteral("v2.cst"), TemplateFileBytes(unstamped))};
-        QTest::newRow("no size") << QStringList{s128, write(QStringLiteral("zero.cst"), TemplateFileBytes(zero))};
-        QTest::newRow("missing") << QStringList{s128, m_dir.filePath(QStringLiteral("none.cst"))};
-        QTest::newRow("folder") << QStringList{s128, m_dir.path()};
-        QTest::newRow("FIFO") << QStringList{s128, fifo};
-        QTest::newRow("device") << QStringList{s128, QStringLiteral("/dev/zero")};
-        QTest::newRow("size 0") << QStringList{QStringLiteral("0"), good};
-        QTest::newRow("size past the largest") << QStringList{QStringLiteral("2049"), good};
-        QTest::newRow("size negative") << QStringList{QStringLiteral("-128"), good};
-        QTest::newRow("size a word") << QStringList{QStringLiteral("large"), good};
-        QTest::newRow("no OUT") << QStringList{s128};
+        QTest::newRow("not a template") << QStringList{s128, write(QStringLiteral("noise.cst"), noise)} << true;
+        QTest::newRow("short") << QStringList{s128, write(QStringLiteral("short.cst"), TemplateFileBytes(DefaultSeal()).left(100))} << true;
+        QTest::newRow("empty") << QStringList{s128, write(QStringLiteral("empty.cst"), {})} << true;
+        QTest::newRow("other version") << QStringList{s128, write(QStringLiteral("v2.cst"), TemplateFileBytes(unstamped))} << true;
+        QTest::newRow("no size") << QStringList{s128, write(QStringLiteral("zero.cst"), TemplateFileBytes(zero))} << false;
+        QTest::newRow("missing") << QStringList{s128, m_dir.filePath(QStringLiteral("none.cst"))} << true;
+        QTest::newRow("folder") << QStringList{s128, m_dir.path()} << true;
+        QTest::newRow("FIFO") << QStringList{s128, fifo} << true;
+        QTest::newRow("device") << QStringList{s128, QStringLiteral("/dev/zero")} << true;
+        QTest::newRow("size 0") << QStringList{QStringLiteral("0"), good} << false;
+        QTest::newRow("size past the largest") << QStringList{QStringLiteral("2049"), good} << false;
+        QTest::newRow("size negative") << QStringList{QStringLiteral("-128"), good} << false;
+        QTest::newRow("size a word") << QStringList{QStringLiteral("large"), good} << false;
+        QTest::newRow("no OUT") << QStringList{s128} << false;
+        QTest::newRow("JSON not a design") << QStringList{s128, write(QStringLiteral("other.json"), R"({"width": "wide"})")} << true;
+        QTest::newRow("JSON broken") << QStringList{s128, write(QStringLiteral("broken.json"), R"({"texts": [)")} << true;
     }
 
     void refusalsWriteNothing()
     {
         QFETCH(QStringList, args);
+        QFETCH(bool, named);
         const QString out = m_dir.filePath(QStringLiteral("refused.png"));
         QFile::remove(out);
         const QString fresh = m_dir.filePath(QStringLiteral("fresh.png"));
@@ -178,6 +204,8 @@ private slots:
         CliRun run = RunCli(full, {}, 10000);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err.count('\n'), 1);
+        if (named)
+            QVERIFY2(QString::fromLocal8Bit(run.err).contains(args[1]), run.err.constData());
         QVERIFY(!QFile::exists(fresh));
         QVERIFY(run.milliseconds < 5000);
         if (args.size() != 2)

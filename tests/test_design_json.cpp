@@ -379,6 +379,9 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.peek(1) == "{", IsJsonTemplatePath(path));
+            // A JSON template names its schema first.
+            if (IsJsonTemplatePath(path))
+                QVERIFY(file.peek(200).contains("\"$schema\": \"" + DesignSchemaUri().toUtf8() + '"'));
             const DesignFileResult read = ReadDesignFile(path);
             QCOMPARE(read.status, TemplateFileStatus::Ok);
             QVERIFY((SealDesign{*read.record, read.extension} == design));
@@ -389,6 +392,35 @@ private slots:
         const DesignFileResult bad = ReadDesignBytes(R"({"width": "x"})", QStringLiteral("bad.json"));
         QCOMPARE(bad.status, TemplateFileStatus::InvalidTemplate);
         QCOMPARE(DesignFileFailureText(bad).left(20), QStringLiteral("打开失败 bad.json：width："));
+    }
+
+    // The schema states the ranges values are drawn within.
+    void schemaStatesRanges_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("pattern line width") << "pattern" << "lineWidthUm" << 50 << 300;
+        QTest::newRow("pattern lines") << "pattern" << "count" << 1 << 60;
+        QTest::newRow("micro-text height") << "microText" << "heightUm" << 500 << 1000;
+        QTest::newRow("aged strength") << "aged" << "strength" << 0 << 100;
+    }
+
+    void schemaStatesRanges()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, key);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        const QJsonObject schema = QJsonDocument::fromJson(DesignJsonSchema()).object();
+        const auto properties = [](const QJsonObject& object) {
+            return object.value(QLatin1String("properties")).toObject();
+        };
+        const QJsonObject field = properties(properties(schema).value(group).toObject()).value(key).toObject();
+        QCOMPARE(field.value(QLatin1String("type")).toString(), QStringLiteral("integer"));
+        QCOMPARE(field.value(QLatin1String("minimum")).toInt(-1), minimum);
+        QCOMPARE(field.value(QLatin1String("maximum")).toInt(-1), maximum);
     }
 
     // The shipped schema is the one the table makes, and python3-jsonschema
@@ -420,6 +452,7 @@ private slots:
         odd.extension.unknownEntries = {9, 0, 0, 0, 0, 0, 0, 0};
         odd.extension.physicalHeightUm = 30000;
         add(DesignToJson(odd));
+        add(DesignToJsonTemplate(odd));
         const QString wrong = dir.filePath(QStringLiteral("wrong.json"));
         {
             QFile file(wrong);

@@ -204,6 +204,40 @@ private slots:
         QCOMPARE(Cells(*table), (Rows{{"0.1"}, {"1e-300"}, {"12345678901234567890"}, {"-40"}, {"2"}, {"40.5"}}));
     }
 
+    // A text table whose name does not say its separator (.txt, a
+    // spreadsheet's "Unicode text": UTF-16 with its mark and tabs): the
+    // header line chooses tabs or commas, quoted ones not counted.
+    void separatorFromTheHeader_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<Rows>("rows");
+        QStringEncoder utf16(QStringConverter::Utf16LE);
+        QTest::newRow("Unicode text: UTF-16, tabs")
+            << QByteArray("\xFF\xFE" + QByteArray(utf16.encode(QStringLiteral("id\ttexts[0].content\r\n1\t甲, 乙公司\r\n"))))
+            << QStringList{"id", "texts[0].content"} << Rows{{"1", "甲, 乙公司"}};
+        QTest::newRow("commas") << QByteArray("a,b\n1\t2,3\n") << QStringList{"a", "b"} << Rows{{"1\t2", "3"}};
+        QTest::newRow("tabs, a quoted comma in the header") << QByteArray("\"a,b\"\tc\n1\t2\n")
+                                                            << QStringList{"a,b", "c"} << Rows{{"1", "2"}};
+        QTest::newRow("commas, a quoted tab in the header") << QByteArray("\"a\tb\",c\n1,2\n")
+                                                            << QStringList{"a\tb", "c"} << Rows{{"1", "2"}};
+        QTest::newRow("one column") << QByteArray("id\n1\n") << QStringList{"id"} << Rows{{"1"}};
+    }
+
+    void separatorFromTheHeader()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, columns);
+        QFETCH(Rows, rows);
+        TableFailure error;
+        const std::optional<DesignTable> table = ParseDesignTable(bytes, DesignTableKind::Text, &error);
+        QVERIFY2(table, qPrintable(TableFailureText(error)));
+        QCOMPARE(table->columns, columns);
+        QCOMPARE(Cells(*table), rows);
+        QVERIFY(DesignTableKindOf(QStringLiteral("rows.txt")) == DesignTableKind::Text);
+        QVERIFY(DesignTableKindOf(QStringLiteral("rows.CSV")) == DesignTableKind::Csv);
+    }
+
     // A JSON table: its keys are the columns, numbers and switches become text, a wrong item fails its row.
     void jsonTable()
     {

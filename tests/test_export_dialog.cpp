@@ -103,6 +103,48 @@ private slots:
         QCOMPARE(offered, chosen);
     }
 
+    // The open document's name is offered in place of the time-stamped
+    // one, in the folder chosen last, with the chosen type's suffix.
+    void offersTheDocumentName_data()
+    {
+        QTest::addColumn<QString>("before"); // the file chosen the time before; empty: none
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("first use") << QString() << "公司章 v1.2.png";
+        QTest::newRow("after a JPG") << "earlier/mine.jpg" << "earlier/公司章 v1.2.jpg";
+    }
+
+    void offersTheDocumentName()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, offered);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("earlier")));
+        SavePictureDialog dialog;
+        if (!before.isEmpty()) {
+            WhenModal([&](QWidget* modal) {
+                auto* files = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(files != nullptr);
+                files->selectNameFilter(QStringLiteral("JPG图片(*.jpg)"));
+                TypeFileName(files, dir.filePath(before));
+                static_cast<QDialog*>(files)->accept();
+            });
+            QCOMPARE(dialog.choosePicturePath(), dir.filePath(before));
+        }
+        dialog.setSuggestedName(QStringLiteral("公司章 v1.2"));
+        QString shown;
+        WhenModal([&shown](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(files != nullptr);
+            shown = files->selectedFiles().value(0);
+            files->reject();
+        });
+        QCOMPARE(dialog.choosePicturePath(), QString());
+        if (before.isEmpty())
+            QCOMPARE(QFileInfo(shown).fileName(), offered);
+        else
+            QCOMPARE(shown, dir.filePath(offered));
+    }
+
     void chosenTypeGivesItsSuffix()
     {
         QTemporaryDir dir;

@@ -606,6 +606,7 @@ private slots:
         QTest::newRow("not an answer") << "garbage" << true << SignError::TimeStampNotResponse << 0;
         QTest::newRow("another digest") << "other" << true << SignError::TimeStampWrongDigest << 0;
         QTest::newRow("no answer") << "silent" << true << SignError::TimeStampTimeout << 0;
+        QTest::newRow("connection refused") << "closed" << true << SignError::TimeStampUnreachable << 0;
     }
     void timeStamps()
     {
@@ -654,6 +655,13 @@ private slots:
             QVERIFY(result.failure);
             QVERIFY2(result.failure->error == error, qPrintable(Why(result)));
             QCOMPARE(result.failure->status, status);
+            if (error == SignError::TimeStampUnreachable) {
+                // The address and the system's reason, never "HTTP 0".
+                QVERIFY2(Why(result).contains(QStringLiteral("127.0.0.1:%1").arg(port)), qPrintable(Why(result)));
+                QVERIFY2(!result.failure->detail.isEmpty() && Why(result).contains(result.failure->detail),
+                         qPrintable(Why(result)));
+                QVERIFY2(!Why(result).contains(QLatin1String("HTTP")), qPrintable(Why(result)));
+            }
             QVERIFY(!QFile::exists(output));
         }
     }

@@ -29,6 +29,7 @@
 
 #include <openssl/pkcs12.h>
 
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <sys/stat.h>
@@ -465,6 +466,8 @@ private slots:
         QTest::newRow("centre not a number") << "nan" << SignError::Stamping << StampError::InvalidCentre;
         QTest::newRow("certificate file a FIFO") << "fifo" << SignError::CertificateNotFile << none;
         QTest::newRow("certificate file a device") << "device" << SignError::CertificateNotFile << none;
+        QTest::newRow("certificate file missing") << "missing" << SignError::CertificateUnreadable << none;
+        QTest::newRow("certificate path through a file") << "notdir" << SignError::CertificateUnreadable << none;
         QTest::newRow("2^31-1 MAC iterations") << "iterations" << SignError::TooManyIterations << none;
         QTest::newRow("serverAuth-only certificate") << "serverauth" << SignError::NoDocumentSigningUsage << none;
     }
@@ -493,6 +496,10 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(choice.p12Path).constData(), 0600), 0);
         } else if (change == QLatin1String("device")) {
             choice.p12Path = QStringLiteral("/dev/zero");
+        } else if (change == QLatin1String("missing")) {
+            choice.p12Path = Path("missing.p12");
+        } else if (change == QLatin1String("notdir")) {
+            choice.p12Path = Path("signer.p12/cert.p12");
         } else if (change == QLatin1String("iterations")) {
             // The signer's file with its MAC's iteration count raised: read
             // as it is, it would run for many minutes.
@@ -514,7 +521,7 @@ private slots:
         }
         request.stamp.outputPath = output;
         const QByteArray before = ReadAll(source);
-        const bool throughChoice = change == QLatin1String("fifo") || change == QLatin1String("device");
+        const bool throughChoice = choice.p12Path != Path("signer.p12");
         const SignResult result
             = throughChoice ? SignWithChoice(request.stamp, choice, m_password) : SignPdf(request);
         QVERIFY(!result.ok);
@@ -522,6 +529,12 @@ private slots:
         QVERIFY2(result.failure->error == error, qPrintable(SignFailureText(*result.failure)));
         if (error == SignError::Stamping)
             QVERIFY2(result.failure->stamp.error == stampError, qPrintable(SignFailureText(*result.failure)));
+        if (error == SignError::CertificateUnreadable) {
+            // The file and the system's reason for it.
+            const QString text = SignFailureText(*result.failure);
+            QCOMPARE(result.failure->detail, qt_error_string(change == QLatin1String("missing") ? ENOENT : ENOTDIR));
+            QVERIFY2(text.contains(choice.p12Path) && text.contains(result.failure->detail), qPrintable(text));
+        }
         QCOMPARE(ReadAll(source), before);
         if (change != QLatin1String("hardlink"))
             QVERIFY(!QFile::exists(output));

@@ -135,7 +135,7 @@ private slots:
         QByteArray junk = valid;
         junk[32] = 'Q';
         QTest::newRow("magic then non-zero units") << junk << QString();
-        const QString invalid = QStringLiteral("打开失败，无效的模版文件");
+        const QString invalid = QStringLiteral("打开失败 %1：无效的模版文件");
         QTest::newRow("5511 bytes") << valid.left(5511) << invalid;
         QTest::newRow("empty") << QByteArray() << invalid;
         QByteArray v0 = valid, v2 = valid;
@@ -175,7 +175,8 @@ private slots:
             QCOMPARE(f.renders, rendersBefore + 1);
             QCOMPARE(f.frame.renderer().sealWidth(), 260);
         } else {
-            QCOMPARE(f.errors.shown, QStringList{error});
+            // The file is named.
+            QCOMPARE(f.errors.shown, QStringList{error.arg(path)});
             QVERIFY(SameRecord(f.design(), before));
             QCOMPARE(f.renders, rendersBefore);
         }

@@ -127,10 +127,6 @@
         <translation>no seal picture: the seal&apos;s width and height must be at least 1 and at most 2^28 pixels in all</translation>
     </message>
     <message>
-        <source>用法：vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png</source>
-        <translation>usage: vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png</translation>
-    </message>
-    <message>
         <source>缩略图大小无效：%1（1 到 %2 像素）</source>
         <translation>bad thumbnail size: %1 (1 to %2 pixels)</translation>
     </message>
@@ -371,10 +367,6 @@
         <translation>--batch needs -o with a pattern of output names, such as out/{id}.png</translation>
     </message>
     <message>
-        <source>--batch 的模版由 --template 或表格的 template 列给出</source>
-        <translation>with --batch, the template is given by --template or the table&apos;s template column</translation>
-    </message>
-    <message>
         <source>--batch 不能与 --json、--save-template、--sign 或 --verify 一起使用</source>
         <translation>--batch does not go with --json, --save-template, --sign or --verify</translation>
     </message>
@@ -389,10 +381,6 @@
     <message>
         <source>以 JSON 模版的格式输出设计的各项参数和实际尺寸</source>
         <translation>print the design&apos;s values and physical size in the JSON template form</translation>
-    </message>
-    <message>
-        <source>与 --batch 一起：没有 template 列的行所用的模版（.cst 或 .json）</source>
-        <translation>with --batch: the template (.cst or .json) of rows without a template column</translation>
     </message>
     <message>
         <source>输出 JSON 模版的 JSON Schema（与随程序安装的 seal.schema.json 相同）</source>
@@ -433,10 +421,6 @@
     <message>
         <source>--overwrite 要与 --batch 一起使用（单个 -o 总是替换它的文件）</source>
         <translation>--overwrite goes with --batch (a single -o always replaces its file)</translation>
-    </message>
-    <message>
-        <source>按表格（.csv、.tsv 或 .json）每行写出一个图章，多核并行：第一行是列名，texts[0].content、texts[1].size、physicalSize.widthMm 等字段列（名称见 --schema）像在属性表中一样修改设计，template 列给出该行的模版，其他列可在 -o 中以 {列名} 引用（{row} 为行号）；-o 样式本身的扩展名决定输出（表格的值不能改变它），可与 --dpi、制作选项或 --stamp 一起使用；出错的行报告行号和 id 列，其他行照常写出</source>
-        <translation>write one seal per row of a table (.csv, .tsv or .json), in parallel on all cores: the first row names the columns; field columns such as texts[0].content, texts[1].size or physicalSize.widthMm (names in --schema) edit the design as the property grid does, a template column gives the row&apos;s template, and any other column can be used in -o as {name} ({row}: the row&apos;s number); the extension of the -o pattern itself chooses the output (no value of the table can change it), with --dpi, production options or --stamp as usual; a row that fails is reported with its number and id column, and the other rows are written</translation>
     </message>
     <message>
         <source>与 --batch 一起：替换输出文件夹中已有的同名文件；没有它时这样的行报告出错，其他行照常写出。符号链接从不经由写入</source>
@@ -489,6 +473,26 @@
     <message>
         <source>不可见签名：只签名，页面上不盖章（不用 --at）</source>
         <translation>an invisible signature: signs without a seal on any page (no --at)</translation>
+    </message>
+    <message>
+        <source>--batch 的模版由 --template、--builtin 或表格的 template 列给出</source>
+        <translation>with --batch, the template is given by --template, --builtin or the table&apos;s template column</translation>
+    </message>
+    <message>
+        <source>--template 和 --builtin 只能给一个</source>
+        <translation>give either --template or --builtin, not both</translation>
+    </message>
+    <message>
+        <source>按表格（.csv、.tsv、.json，或按第一行以制表符或逗号分隔的 .txt 等文本）每行写出一个图章，多核并行：第一行是列名，texts[0].content、texts[1].size、physicalSize.widthMm 等字段列（名称见 --schema）像在属性表中一样修改设计，template 列给出该行的模版，其他列可在 -o 中以 {列名} 引用（{row} 为行号）；-o 样式本身的扩展名决定输出（表格的值不能改变它），可与 --dpi、制作选项或 --stamp 一起使用；出错的行报告行号和 id 列，其他行照常写出</source>
+        <translation>write one seal per row of a table (.csv, .tsv, .json, or text such as .txt separated by tabs or commas as its first line shows), in parallel on all cores: the first row names the columns; field columns such as texts[0].content, texts[1].size or physicalSize.widthMm (names in --schema) edit the design as the property grid does, a template column gives the row&apos;s template, and any other column can be used in -o as {name} ({row}: the row&apos;s number); the extension of the -o pattern itself chooses the output (no value of the table can change it), with --dpi, production options or --stamp as usual; a row that fails is reported with its number and id column, and the other rows are written</translation>
+    </message>
+    <message>
+        <source>与 --batch 一起：没有 template 列的行所用的模版（.cst 或 .json）；也可用 --builtin ID 给出内置模版</source>
+        <translation>with --batch: the template (.cst or .json) of rows without a template column; --builtin ID gives a built-in one instead</translation>
+    </message>
+    <message>
+        <source>用法：vermilion-render --thumbnail SIZE TEMPLATE OUT.png（TEMPLATE 为 .cst 或 .json）</source>
+        <translation>usage: vermilion-render --thumbnail SIZE TEMPLATE OUT.png (TEMPLATE: .cst or .json)</translation>
     </message>
 </context>
 <context>
@@ -1087,6 +1091,10 @@
         <source>打开失败，无效的模版文件</source>
         <translation>Could not open: not a valid template file</translation>
     </message>
+    <message>
+        <source>打开失败 %1：无效的模版文件</source>
+        <translation>Could not open %1: not a valid template file</translation>
+    </message>
 </context>
 <context>
     <name>HomePage</name>
@@ -1392,6 +1400,18 @@
     <message>
         <source>认证级别 %1 无效：只能是 1（不允许更改）、2（允许填写表单和签名）或 3（另允许注释）</source>
         <translation>Certification level %1 is not valid: it must be 1 (no changes), 2 (filling in forms and signing) or 3 (annotations too)</translation>
+    </message>
+    <message>
+        <source>无法读取证书文件 %1：%2</source>
+        <translation>Cannot read the certificate file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法连接时间戳服务器 %1：%2</source>
+        <translation>Cannot reach the time-stamping server %1: %2</translation>
+    </message>
+    <message>
+        <source>无法连接时间戳服务器 %1</source>
+        <translation>Cannot reach the time-stamping server %1</translation>
     </message>
 </context>
 <context>

@@ -47,12 +47,13 @@ void CommandDialogs::setGiven(MainFrameDialogs dialogs)
     m_given = std::move(dialogs);
 }
 
-std::optional<PictureChoice> CommandDialogs::choosePicture()
+std::optional<PictureChoice> CommandDialogs::choosePicture(const QString& suggestedName)
 {
     if (m_given.choosePicture)
         return m_given.choosePicture();
     if (!m_standardPicture)
         m_standardPicture = std::make_unique<SavePictureDialog>(m_owner);
+    m_standardPicture->setSuggestedName(suggestedName);
     return m_standardPicture->choose();
 }
 

@@ -27,7 +27,9 @@ public:
     void setGiven(MainFrameDialogs dialogs);
 
     // Where to save the seal picture; nothing when cancelled.
-    std::optional<PictureChoice> choosePicture();
+    // Suggests `suggestedName` (the open document's name without its
+    // suffix; empty: none) as the file's name.
+    std::optional<PictureChoice> choosePicture(const QString& suggestedName = {});
     // Releases the standard save-picture dialog kept since its first use.
     void releasePictureDialog();
 

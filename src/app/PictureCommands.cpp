@@ -1,6 +1,7 @@
 #include "PictureCommands.h"
 
 #include "ClipboardCopy.h"
+#include "DesignDocument.h"
 #include "CommandDialogs.h"
 #include "ExportRunner.h"
 #include "OutputFailure.h"
@@ -9,6 +10,8 @@
 #include "SealOnShow.h"
 #include "SealRenderer.h"
 #include "SealSizeCheck.h"
+
+#include <QFileInfo>
 
 namespace vermilion {
 
@@ -19,8 +22,10 @@ void SaveSealPictureCommand(SealRenderer& renderer, bool rendering, const Design
         renderer.RenderSeal();
     if (exports.isRunning())
         return;
+    // The open template's name (without its suffix) is the picture's.
+    const QString name = QFileInfo(document.templateName()).completeBaseName();
     const PictureExportResult result = SaveSealPicture(
-        renderer, [&dialogs] { return dialogs.choosePicture(); }, RenderedPhysicalSize(renderer, document),
+        renderer, [&dialogs, &name] { return dialogs.choosePicture(name); }, RenderedPhysicalSize(renderer, document),
         exports.runner());
     if (result.failure.failed() && !result.cancelled)
         dialogs.showError(OutputFailureText(result.failure));

@@ -159,8 +159,13 @@ std::optional<PictureChoice> SavePictureDialog::choose()
 QString SavePictureDialog::choosePicturePath()
 {
     QFileDialog* dialog = fileDialog();
-    if (!m_previous.isEmpty())
+    if (!m_suggestedName.isEmpty()) {
+        if (!m_previous.isEmpty())
+            dialog->setDirectory(QFileInfo(m_previous).absolutePath());
+        dialog->selectFile(m_suggestedName + QLatin1Char('.') + FilterSuffix(dialog->selectedNameFilter()));
+    } else if (!m_previous.isEmpty()) {
         dialog->selectFile(m_previous);
+    }
     if (dialog->exec() != QDialog::Accepted)
         return {};
     dialog->setDefaultSuffix(FilterSuffix(dialog->selectedNameFilter()));

@@ -18,7 +18,8 @@ namespace vermilion {
 // The save-picture file dialog of the desktop program. The QFileDialog is
 // created at first use, with "图章_" and the local time (yyyyMMddHHmm) as the
 // suggested name, and kept for the rest of the run: every later use offers
-// the file chosen the time before. Types: PNG (first and selected), JPG,
+// the file chosen the time before. A suggested name (the open document's)
+// is offered in its place, in the folder chosen last. Types: PNG (first and selected), JPG,
 // GIF, BMP; default suffix png (the chosen type's suffix once the user picks
 // another type); the dialog asks before overwriting a file. Under the file
 // name it offers the density: "实际像素" (the design's own pixels, the
@@ -42,6 +43,9 @@ public:
     // The same in steps: the full path chosen (empty when cancelled), then
     // the density and the options chosen with it.
     QString choosePicturePath();
+    // The name to offer at the next use, without a suffix; empty: the
+    // previous file, or the time-stamped name.
+    void setSuggestedName(const QString& name) { m_suggestedName = name; }
     double chosenDpi() const { return m_dpi; }
     ProductionOptions chosenProduction() const { return m_production; }
 
@@ -75,6 +79,7 @@ private:
     QCheckBox* m_mono = nullptr;
     QDoubleSpinBox* m_offset = nullptr;
     QString m_previous;
+    QString m_suggestedName;
     double m_dpi = 0;
     ProductionOptions m_production;
 };

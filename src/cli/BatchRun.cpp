@@ -1,6 +1,7 @@
 #include "BatchRun.h"
 
 #include "AtomicFile.h"
+#include "BuiltinTemplates.h"
 #include "CliLanguage.h"
 #include "DesignFile.h"
 #include "DesignTable.h"
@@ -16,6 +17,7 @@
 #include "SealDefaults.h"
 #include "SealEnums.h"
 #include "SealRenderer.h"
+#include "SignatureFindingsText.h"
 #include "StampFailureText.h"
 #include "TemplateHeader.h"
 
@@ -271,8 +273,16 @@ int RunBatch(const RenderJob& job, int threads)
     // Names and templates in the table's order, so that a name given twice fails the later row.
     QHash<quint64, int> written; // the file's hash -> the row's number
     TemplateCache templates;
+    // The rows' template when neither a row nor --template names one: the
+    // built-in one of --builtin, else the default seal.
     auto defaultDesign = std::make_shared<SealDesign>();
-    FillDefaultTemplate(defaultDesign->record);
+    if (const std::optional<BuiltinDesign> builtin
+        = job.source.builtin ? LoadBuiltinDesign(*job.source.builtin) : std::nullopt) {
+        defaultDesign->record = builtin->record;
+        defaultDesign->extension = builtin->extension;
+    } else {
+        FillDefaultTemplate(defaultDesign->record);
+    }
     StampTemplateHeader(defaultDesign->record);
     const auto prepare = [&](RowWork& work) {
         const DesignTableRow& row = work.row;
@@ -382,10 +392,10 @@ int RunBatch(const RenderJob& job, int threads)
                                                : CliText::tr("第 %1 行（%2）").arg(row->row.number).arg(id);
             const QString clear = terminal ? QStringLiteral("\r\x1b[K") : QString();
             for (const QString& note : std::as_const(row->notes))
-                Print(stderr, clear + CliText::tr("%1：%2").arg(where, note) + QLatin1Char('\n'));
+                Print(stderr, clear + EscapeControls(CliText::tr("%1：%2").arg(where, note)) + QLatin1Char('\n'));
             if (!row->error.isEmpty()) {
                 ++failed;
-                Print(stderr, clear + CliText::tr("%1：%2").arg(where, row->error) + QLatin1Char('\n'));
+                Print(stderr, clear + EscapeControls(CliText::tr("%1：%2").arg(where, row->error)) + QLatin1Char('\n'));
             }
             ++reported;
             showProgress(false);
@@ -438,11 +448,12 @@ int RunBatch(const RenderJob& job, int threads)
         Print(stderr, QStringLiteral("\n"));
     }
     if (!refusal.isEmpty()) {
-        Print(stderr, refusal + QLatin1Char('\n'));
+        Print(stderr, EscapeControls(refusal) + QLatin1Char('\n'));
         return 1;
     }
     if (!read) {
-        Print(stderr, CliText::tr("表格 %1：%2").arg(table.tablePath, TableFailureText(error)) + QLatin1Char('\n'));
+        Print(stderr, EscapeControls(CliText::tr("表格 %1：%2").arg(table.tablePath, TableFailureText(error)))
+                          + QLatin1Char('\n'));
         if (count == 0)
             return 1;
     }

@@ -235,8 +235,10 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
     if (!options.batchPath.isEmpty()) {
         if (job.output.path.isEmpty())
             return CliText::tr("--batch 需要 -o 给出输出文件名的样式，如 out/{id}.png");
-        if (job.source.builtin || !job.source.path.isEmpty())
-            return CliText::tr("--batch 的模版由 --template 或表格的 template 列给出");
+        if (!job.source.path.isEmpty())
+            return CliText::tr("--batch 的模版由 --template、--builtin 或表格的 template 列给出");
+        if (job.source.builtin && !options.batchTemplate.isEmpty())
+            return CliText::tr("--template 和 --builtin 只能给一个");
         if (job.json || !job.saveTemplatePath.isEmpty() || !options.sign.p12Path.isEmpty()
             || !job.verifyPath.isEmpty())
             return CliText::tr("--batch 不能与 --json、--save-template、--sign 或 --verify 一起使用");

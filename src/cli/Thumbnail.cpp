@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "CliLanguage.h"
+#include "DesignFile.h"
 #include "FieldText.h"
 #include "FileFailureText.h"
 #include "PictureCache.h"
@@ -137,7 +138,7 @@ int RunThumbnail(const QStringList& args)
 {
     // args: the program, --thumbnail, SIZE, IN, OUT.
     if (args.size() != 5)
-        return Refuse(CliText::tr("用法：vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png"));
+        return Refuse(CliText::tr("用法：vermilion-render --thumbnail SIZE TEMPLATE OUT.png（TEMPLATE 为 .cst 或 .json）"));
     bool ok = false;
     const int size = args[2].trimmed().toInt(&ok);
     if (!ok || size < 1 || size > MaxThumbnailSize)
@@ -147,10 +148,11 @@ int RunThumbnail(const QStringList& args)
     if (out.isEmpty())
         return Refuse(CliText::tr("缩略图需要输出文件"));
 
-    // Bounded: only a regular file, and only the record and one extension block of it.
-    const TemplateFileResult read = ReadTemplateFile(QFile::encodeName(in).toStdString());
+    // Bounded: only a regular file, a .cst record with one extension block
+    // or a JSON template of at most 1 MiB, as -o reads them.
+    const DesignFileResult read = ReadDesignFile(in);
     if (read.status != TemplateFileStatus::Ok)
-        return Refuse(TemplateFileFailureText(read));
+        return Refuse(DesignFileFailureText(read));
     SealTemplate record = *read.record;
     KeepPlainPictures(record, in);
     if (record.width < 1 || record.height < 1)

@@ -4,13 +4,13 @@
 
 namespace vermilion {
 
-// vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png: the thumbnail of a
-// template for file managers (the freedesktop thumbnailer vermilion.thumbnailer
+// vermilion-render --thumbnail SIZE TEMPLATE OUT.png: the thumbnail of a
+// template (.cst or JSON) for file managers (the freedesktop thumbnailer vermilion.thumbnailer
 // runs it). The seal is drawn at most SIZE pixels wide and high, keeping its
 // aspect, as a PNG with transparency written to exactly OUT.png. Pictures of
 // picture shapes that cannot be read (a sandbox, a missing file) are left out.
-// A file that is not a template, a bad SIZE or a failure exits non-zero and
-// writes nothing; an existing OUT.png stays as it was.
+// A file that is not a template (named in the message), a bad SIZE or a
+// failure exits non-zero and writes nothing; an existing OUT.png stays as it was.
 
 // Largest thumbnail side (the largest thumbnail size desktops ask for is 1024).
 inline constexpr int MaxThumbnailSize = 2048;

@@ -65,12 +65,12 @@ constexpr OptionRow Options[] = {
     {"--invisible", QT_TRANSLATE_NOOP("CliText", "不可见签名：只签名，页面上不盖章（不用 --at）")},
     {"--verify IN.pdf", QT_TRANSLATE_NOOP("CliText", "列出文档的签名；全部通过时退出码为 0，有一个不通过或没有签名时为 1，文件无法读取、不是 PDF 或签名多于能检查的时为 2")},
     {"--ca FILE", QT_TRANSLATE_NOOP("CliText", "与 --verify 或 --sign 一起：受信任的根证书（PEM），代替系统的证书库（--sign 时用来核验时间戳）")},
-    {"--batch TABLE", QT_TRANSLATE_NOOP("CliText", "按表格（.csv、.tsv 或 .json）每行写出一个图章，多核并行：第一行是列名，"
+    {"--batch TABLE", QT_TRANSLATE_NOOP("CliText", "按表格（.csv、.tsv、.json，或按第一行以制表符或逗号分隔的 .txt 等文本）每行写出一个图章，多核并行：第一行是列名，"
                                                  "texts[0].content、texts[1].size、physicalSize.widthMm 等字段列（名称见 --schema）"
                                                  "像在属性表中一样修改设计，template 列给出该行的模版，其他列可在 -o 中以 {列名} 引用"
                                                  "（{row} 为行号）；-o 样式本身的扩展名决定输出（表格的值不能改变它），可与 --dpi、制作选项或 --stamp 一起使用；"
                                                  "出错的行报告行号和 id 列，其他行照常写出")},
-    {"--template T", QT_TRANSLATE_NOOP("CliText", "与 --batch 一起：没有 template 列的行所用的模版（.cst 或 .json）")},
+    {"--template T", QT_TRANSLATE_NOOP("CliText", "与 --batch 一起：没有 template 列的行所用的模版（.cst 或 .json）；也可用 --builtin ID 给出内置模版")},
     {"--overwrite", QT_TRANSLATE_NOOP("CliText", "与 --batch 一起：替换输出文件夹中已有的同名文件；没有它时这样的行报告出错，"
                                                "其他行照常写出。符号链接从不经由写入")},
     {"--thumbnail SIZE", QT_TRANSLATE_NOOP("CliText",

@@ -71,8 +71,14 @@ DesignFileResult ReadDesignFile(const QString& path)
 
 DesignFileResult ReadDesignBytes(const QByteArray& bytes, const QString& path)
 {
-    if (!LooksLikeJson(bytes))
-        return Of(ReadTemplateFileBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    if (!LooksLikeJson(bytes)) {
+        DesignFileResult result
+            = Of(ReadTemplateFileBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+        // A file that is no template is named in the words shown.
+        if (result.status == TemplateFileStatus::InvalidTemplate)
+            result.path = QFile::encodeName(path).toStdString();
+        return result;
+    }
     const QByteArray json = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     const DesignJsonResult read = DesignFromJson(json, DefaultJsonBase());
     DesignFileResult result;
@@ -94,7 +100,7 @@ DesignFileResult WriteDesignFile(const QString& path, const SealDesign& design)
         return Of(WriteTemplateFile(name, design.record, design.extension));
     SealDesign stamped = design;
     StampTemplateHeader(stamped.record);
-    const QByteArray json = DesignToJson(stamped);
+    const QByteArray json = DesignToJsonTemplate(stamped);
     if (const int error = WriteFileAtomically(name, json.constData(), std::size_t(json.size())))
         return Failure(TemplateFileStatus::SaveFailed, name, error);
     return {};

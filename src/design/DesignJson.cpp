@@ -153,6 +153,11 @@ private:
                     return false;
                 continue;
             }
+            if (key == SchemaKey) {
+                if (!it.value().isString())
+                    return fail(key, DesignFailureCode::ExpectedString);
+                continue;
+            }
             bool grouped = false;
             for (FieldGroup group : FieldGroups) {
                 const char* name = FieldGroupName(group);
@@ -529,6 +534,18 @@ QJsonObject DesignToJsonObject(const SealDesign& design)
 QByteArray DesignToJson(const SealDesign& design)
 {
     return QJsonDocument(DesignToJsonObject(design)).toJson(QJsonDocument::Indented);
+}
+
+QByteArray DesignToJsonTemplate(const SealDesign& design)
+{
+    QJsonObject root = DesignToJsonObject(design);
+    root.insert(SchemaKey, DesignSchemaUri());
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QString DesignSchemaUri()
+{
+    return QStringLiteral(VERMILION_SCHEMA_URI);
 }
 
 DesignJsonResult DesignFromJsonObject(const QJsonObject& object, const SealDesign& base)

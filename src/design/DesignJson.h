@@ -28,6 +28,11 @@ inline constexpr qsizetype MaxDesignJsonBytes = 1024 * 1024;
 
 QJsonObject DesignToJsonObject(const SealDesign& design);
 QByteArray DesignToJson(const SealDesign& design);
+// A JSON template file's text: the design with "$schema" naming the
+// schema's URI (DesignSchemaUri()).
+QByteArray DesignToJsonTemplate(const SealDesign& design);
+// The URI of the installed res/schema/seal.schema.json.
+QString DesignSchemaUri();
 
 struct DesignJsonResult {
     std::optional<SealDesign> design;

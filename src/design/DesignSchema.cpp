@@ -2,6 +2,7 @@
 
 #include "DesignFields.h"
 #include "JsonFieldNames.h"
+#include "SealExtension.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,32 @@ QString Utf16(const char16_t* text)
 QJsonObject Integer()
 {
     return QJsonObject{{"type", "integer"}, {"minimum", -2147483647.0 - 1}, {"maximum", 2147483647}};
+}
+
+// An integer held to [minimum, maximum] when drawn.
+QJsonObject Integer(int minimum, int maximum)
+{
+    return QJsonObject{{"type", "integer"}, {"minimum", minimum}, {"maximum", maximum}};
+}
+
+// The range a field's value is drawn within, stated in the schema.
+QJsonObject IntegerFor(const DesignField& field)
+{
+    switch (field.limit) {
+    case FieldLimit::PatternLine: return Integer(MinPatternLineUm, MaxPatternLineUm);
+    case FieldLimit::PatternCount: return Integer(MinPatternCount, MaxPatternCount);
+    case FieldLimit::MicroTextHeight: return Integer(MinMicroTextHeightUm, MaxMicroTextHeightUm);
+    case FieldLimit::Percent:
+        if (field.group == FieldGroup::Aged)
+            return Integer(0, MaxAgedStrength);
+        break;
+    case FieldLimit::None:
+    case FieldLimit::NotNegative:
+    case FieldLimit::AtLeastOne:
+    case FieldLimit::MicroTextInset:
+        break;
+    }
+    return Integer();
 }
 
 QJsonObject Switch()
@@ -51,6 +78,8 @@ QJsonObject FieldSchema(const DesignField& field)
     QJsonObject schema;
     switch (field.type) {
     case FieldType::Integer:
+        schema = IntegerFor(field);
+        break;
     case FieldType::Option:
         schema = Integer();
         break;
@@ -125,6 +154,8 @@ QByteArray DesignJsonSchema()
             properties.insert(QLatin1String(name),
                               QJsonObject{{"type", "array"}, {"maxItems", qint64(items)}, {"items", item}});
     }
+    properties.insert(SchemaKey, QJsonObject{{"type", "string"},
+                                             {"description", "本模版所依的 JSON Schema 的 URI（读取时不用）"}});
     properties.insert(UnknownExtensionKey,
                       QJsonObject{{"type", "object"},
                                   {"additionalProperties", false},

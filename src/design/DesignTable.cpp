@@ -189,17 +189,42 @@ TableEncoding MarkedEncoding(QIODevice& device)
     return {};
 }
 
+// The separator of a table whose name does not say it: a tab when the
+// header line (outside quotes) holds more tabs than commas, else a comma.
+QChar HeaderSeparator(QIODevice& device, const TableEncoding& encoding)
+{
+    constexpr int MaxHeaderCharacters = 1 << 20;
+    TableCharacters characters(device, encoding);
+    bool quoted = false;
+    int tabs = 0;
+    int commas = 0;
+    for (int read = 0; read < MaxHeaderCharacters; ++read) {
+        const int c = characters.get();
+        if (c < 0 || (!quoted && (c == '\n' || c == '\r')))
+            break;
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == '\t')
+            ++tabs;
+        else if (!quoted && c == ',')
+            ++commas;
+    }
+    return tabs > commas ? QLatin1Char('\t') : QLatin1Char(',');
+}
+
 TableFailure EncodingFailure()
 {
     return TableFailure::Of(TableFailureCode::UnknownEncoding);
 }
 
-// A CSV or TSV table: the header, then each record.
+// A CSV or TSV table: the header, then each record. Without a separator
+// given, the header line chooses it.
 class CsvTable {
 public:
     CsvTable(QIODevice& device, QChar separator)
         : m_device(device)
         , m_separator(separator)
+        , m_detect(separator.isNull())
     {
     }
 
@@ -209,6 +234,8 @@ public:
         TableEncoding encoding = MarkedEncoding(m_device);
         const bool marked = encoding.skip > 0;
         for (int attempt = 0; attempt < 2; ++attempt) {
+            if (m_detect)
+                m_separator = HeaderSeparator(m_device, encoding);
             CsvRecords records(m_device, encoding, m_separator);
             QStringList record;
             int line = 0;
@@ -290,6 +317,7 @@ private:
 
     QIODevice& m_device;
     QChar m_separator;
+    bool m_detect;
     QStringList m_columns;
 };
 
@@ -502,7 +530,9 @@ DesignTableKind DesignTableKindOf(const QString& path)
         return DesignTableKind::Json;
     if (suffix == QLatin1String("tsv") || suffix == QLatin1String("tab"))
         return DesignTableKind::Tsv;
-    return DesignTableKind::Csv;
+    if (suffix == QLatin1String("csv"))
+        return DesignTableKind::Csv;
+    return DesignTableKind::Text;
 }
 
 bool ReadDesignTableRows(QIODevice& device, DesignTableKind kind, TableFailure* error,
@@ -515,7 +545,10 @@ bool ReadDesignTableRows(QIODevice& device, DesignTableKind kind, TableFailure* 
         const std::optional<TableEncoding> encoding = table.check(error);
         return encoding && table.read(*encoding, error, columns, row);
     }
-    CsvTable table(device, kind == DesignTableKind::Tsv ? QLatin1Char('\t') : QLatin1Char(','));
+    const QChar separator = kind == DesignTableKind::Tsv ? QLatin1Char('\t')
+        : kind == DesignTableKind::Csv                   ? QLatin1Char(',')
+                                                         : QChar();
+    CsvTable table(device, separator);
     const std::optional<TableEncoding> encoding = table.check(error);
     return encoding && table.read(*encoding, error, columns, row);
 }
@@ -535,12 +568,17 @@ bool ReadDesignTableFileRows(const QString& path, TableFailure* error,
 
 std::optional<DesignTable> ParseDesignTable(const QByteArray& bytes, bool json, bool tab, TableFailure* error)
 {
+    return ParseDesignTable(bytes, json ? DesignTableKind::Json : tab ? DesignTableKind::Tsv : DesignTableKind::Csv, error);
+}
+
+std::optional<DesignTable> ParseDesignTable(const QByteArray& bytes, DesignTableKind kind, TableFailure* error)
+{
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     DesignTable table;
     const bool ok = ReadDesignTableRows(
-        buffer, json ? DesignTableKind::Json : tab ? DesignTableKind::Tsv : DesignTableKind::Csv, error,
+        buffer, kind, error,
         [&table](const QStringList& columns) {
             table.columns = columns;
             return true;

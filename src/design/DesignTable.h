@@ -14,7 +14,9 @@ namespace vermilion {
 
 // A table of designs for a batch run: named columns, one row per seal.
 // CSV (RFC 4180: quoted separators, quotes and line breaks), TSV (the same
-// with tabs), or JSON (an array of objects, the keys being the columns).
+// with tabs), or JSON (an array of objects, the keys being the columns); a
+// text table of another name (.txt, a spreadsheet's "Unicode text") is TSV
+// or CSV as its header line shows.
 // Text is UTF-8 (a byte order mark is skipped) or UTF-16 with its mark; a
 // table that is not UTF-8 is read as GB18030 (which holds GBK), as a
 // spreadsheet program saves it on a Chinese system.
@@ -29,8 +31,9 @@ struct DesignTable {
     std::vector<DesignTableRow> rows;
 };
 
-// What a table is, by its file's name: .json, .tsv or .tab, else CSV.
-enum class DesignTableKind { Csv, Tsv, Json };
+// What a table is, by its file's name: .json, .tsv or .tab, .csv, else
+// Text (tabs or commas, as the header line has more of).
+enum class DesignTableKind { Csv, Tsv, Json, Text };
 DesignTableKind DesignTableKindOf(const QString& path);
 
 // Reads a table row by row, keeping no more of it than the row at hand, so
@@ -53,5 +56,6 @@ bool ReadDesignTableFileRows(const QString& path, TableFailure* error,
 // say the kind. Why the whole table is unusable in `error`
 // (TableFailureText() words it).
 std::optional<DesignTable> ParseDesignTable(const QByteArray& bytes, bool json, bool tab, TableFailure* error);
+std::optional<DesignTable> ParseDesignTable(const QByteArray& bytes, DesignTableKind kind, TableFailure* error);
 
 } // namespace vermilion

@@ -19,6 +19,8 @@ QString JsonFieldKey(const DesignField& field);
 
 inline const QString PhysicalSizeKey = QStringLiteral("physicalSize");
 inline const QString UnknownExtensionKey = QStringLiteral("unknownExtension");
+// The key naming the schema a JSON template follows (its value is not read).
+inline const QString SchemaKey = QStringLiteral("$schema");
 
 // Colours as "0x00BBGGRR"; nothing for a text that is not "0x" and one to
 // eight hex digits.

@@ -58,7 +58,11 @@ QString TemplateFileFailureText(const TemplateFileResult& result)
     switch (result.status) {
     case TemplateFileStatus::Ok: break;
     case TemplateFileStatus::OpenFailed: return FileFailureText(FileAction::Open, result.path, result.errorNumber);
-    case TemplateFileStatus::InvalidTemplate: return Tr(QT_TRANSLATE_NOOP("FileErrors", "打开失败，无效的模版文件"));
+    case TemplateFileStatus::InvalidTemplate:
+        if (!result.path.empty())
+            return Tr(QT_TRANSLATE_NOOP("FileErrors", "打开失败 %1：无效的模版文件"))
+                .arg(QString::fromStdString(result.path));
+        return Tr(QT_TRANSLATE_NOOP("FileErrors", "打开失败，无效的模版文件"));
     case TemplateFileStatus::SaveFailed: return FileFailureText(FileAction::Save, result.path, result.errorNumber);
     }
     return {};

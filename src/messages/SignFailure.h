@@ -12,7 +12,7 @@ enum class SignError {
     // The stamping under the signature failed: `stamp` says why.
     Stamping,
     // The certificate file.
-    CertificateUnreadable,   // path
+    CertificateUnreadable,   // path, detail: the system's reason when known
     CertificateFileTooLarge, // limit (KB)
     CertificateNotFile,      // path: a FIFO, device or folder
     TooManyIterations,       // limit: the file's key derivation asks for more rounds
@@ -50,6 +50,7 @@ enum class SignError {
     TimeStampUrlInvalid,     // path (the address)
     TimeStampRequest,
     TimeStampTimeout,        // path (the address), limit (seconds)
+    TimeStampUnreachable,    // path (the address), detail: the system's reason when known
     TimeStampHttp,           // path (the address), status (HTTP)
     TimeStampAnswerTooLarge,
     TimeStampNotResponse,

@@ -12,6 +12,8 @@ QString SignFailureText(const SignFailure& f)
     case SignError::Stamping:
         return StampFailureText(f.stamp);
     case SignError::CertificateUnreadable:
+        if (!f.detail.isEmpty())
+            return QCoreApplication::translate("PdfSigner", "无法读取证书文件 %1：%2").arg(f.path, f.detail);
         return QCoreApplication::translate("PdfSigner", "无法读取证书文件 %1").arg(f.path);
     case SignError::CertificateFileTooLarge:
         return QCoreApplication::translate("PdfSigner", "证书文件过大（超过 %1 KB）").arg(f.limit);
@@ -86,6 +88,10 @@ QString SignFailureText(const SignFailure& f)
         return QCoreApplication::translate("PdfSigner", "无法生成时间戳请求");
     case SignError::TimeStampTimeout:
         return QCoreApplication::translate("PdfSigner", "时间戳服务器 %1 在 %2 秒内没有回答").arg(f.path).arg(f.limit);
+    case SignError::TimeStampUnreachable:
+        if (!f.detail.isEmpty())
+            return QCoreApplication::translate("PdfSigner", "无法连接时间戳服务器 %1：%2").arg(f.path, f.detail);
+        return QCoreApplication::translate("PdfSigner", "无法连接时间戳服务器 %1").arg(f.path);
     case SignError::TimeStampHttp:
         return QCoreApplication::translate("PdfSigner", "时间戳服务器 %1 出错（HTTP %2）").arg(f.path).arg(f.status);
     case SignError::TimeStampAnswerTooLarge:

@@ -159,7 +159,9 @@ QString EscapeControls(const QString& text)
         const char16_t u = c.unicode();
         const bool bidi = (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) || u == 0x200e || u == 0x200f
             || u == 0x061c || u == 0x2028 || u == 0x2029;
-        if (c.category() == QChar::Other_Control || bidi || u == 0xfeff)
+        if (u == u'\t')
+            out += QLatin1String("\\t");
+        else if (c.category() == QChar::Other_Control || bidi || u == 0xfeff)
             out += u < 0x100 ? QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'))
                              : QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
         else

@@ -29,7 +29,7 @@ QString SignerDistrustText(const SignatureCheck& check);
 QString SignatureStandingText(const SignatureCheck& check);
 
 // The text with control characters, line separators (and the characters that reorder text
-// on screen) written as \xHH or \uHHHH, so that text read from a file
+// on screen) written as \t (a tab), \xHH or \uHHHH, so that text read from a file
 // cannot move a terminal's cursor or draw lines of its own.
 QString EscapeControls(const QString& text);
 

@@ -8,18 +8,23 @@ namespace vermilion {
 
 bool RegularFile::open(const QString& path, qint64 maxBytes, FileRefusal* refusal)
 {
-    auto refuse = [&](FileRefusal why) {
+    auto refuse = [&](FileRefusal why, int systemError = 0) {
         if (refusal)
             *refusal = why;
+        m_error = systemError;
         m_file.close();
         return false;
     };
-    if (!m_file.open(QFile::encodeName(path).toStdString()))
-        return refuse(m_file.error() == EISDIR || m_file.error() == EINVAL ? FileRefusal::NotFile
-                                                                           : FileRefusal::Unreadable);
+    if (!m_file.open(QFile::encodeName(path).toStdString())) {
+        const int error = m_file.error();
+        if (error == EISDIR || error == EINVAL)
+            return refuse(FileRefusal::NotFile);
+        return refuse(FileRefusal::Unreadable, error);
+    }
     if (m_file.size() > maxBytes)
         return refuse(FileRefusal::TooLarge);
     m_size = m_file.size();
+    m_error = 0;
     if (refusal)
         *refusal = FileRefusal::None;
     return true;
@@ -41,11 +46,15 @@ QByteArray RegularFile::readAt(qint64 offset, qint64 length) const
     return out;
 }
 
-std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, FileRefusal* refusal)
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, FileRefusal* refusal,
+                                          QString* reason)
 {
     RegularFile file;
-    if (!file.open(path, maxBytes, refusal))
+    if (!file.open(path, maxBytes, refusal)) {
+        if (reason && file.systemError() != 0)
+            *reason = qt_error_string(file.systemError());
         return std::nullopt;
+    }
     if (file.size() == 0)
         return QByteArray();
     QByteArray bytes = file.readAt(0, file.size());

@@ -30,6 +30,8 @@ public:
     bool open(const QString& path, qint64 maxBytes, FileRefusal* refusal);
 
     int descriptor() const { return m_file.descriptor(); }
+    // The errno of a refused open (Unreadable), else 0.
+    int systemError() const { return m_error; }
     qint64 size() const { return m_size; }
     // Up to `length` bytes at `offset`; fewer at the end of the file.
     QByteArray readAt(qint64 offset, qint64 length) const;
@@ -42,12 +44,14 @@ private:
     bool readChunk(qint64 offset, char* buffer, qint64 length) const;
 
     mutable ReadableFile m_file;
+    int m_error = 0;
     qint64 m_size = 0;
 };
 
 // The whole of a small regular file (see RegularFile), or nothing with
-// `refusal` set.
-std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, FileRefusal* refusal);
+// `refusal` set and, when the system gave one, its reason in `reason`.
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, FileRefusal* refusal,
+                                          QString* reason = nullptr);
 
 template <typename Take>
 bool RegularFile::stream(qint64 offset, qint64 length, Take&& take) const

@@ -27,7 +27,8 @@ SignResult SignWithChoice(const StampRequest& request, const SigningChoice& choi
     // A regular file of bounded size: a FIFO or device never blocks or
     // pours out bytes.
     FileRefusal refusal = FileRefusal::None;
-    std::optional<QByteArray> p12 = ReadRegularFile(choice.p12Path, MaxPkcs12Bytes, &refusal);
+    QString reason;
+    std::optional<QByteArray> p12 = ReadRegularFile(choice.p12Path, MaxPkcs12Bytes, &refusal, &reason);
     if (!p12) {
         Wipe(password);
         SignResult result;
@@ -41,6 +42,7 @@ SignResult SignWithChoice(const StampRequest& request, const SigningChoice& choi
         case FileRefusal::None:
         case FileRefusal::Unreadable:
             result.failure = PathSignFailure(SignError::CertificateUnreadable, choice.p12Path);
+            result.failure->detail = reason;
             break;
         }
         return result;

@@ -169,6 +169,7 @@ TimeStampSource HttpTimeStampSource(const QString& url, int timeoutMs, const QSt
             take();
         const QNetworkReply::NetworkError networkError = reply->error();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QString networkReason = reply->errorString();
         reply->deleteLater();
         if (tooLarge) {
             *failure = SignError::TimeStampAnswerTooLarge;
@@ -177,6 +178,13 @@ TimeStampSource HttpTimeStampSource(const QString& url, int timeoutMs, const QSt
         if (timedOut) {
             *failure = PathSignFailure(SignError::TimeStampTimeout, url);
             failure->limit = timeoutMs / 1000;
+            return std::nullopt;
+        }
+        // No HTTP status at all: the server was never reached (refused,
+        // unknown host, TLS failure), which the system's words say.
+        if (networkError != QNetworkReply::NoError && status == 0) {
+            *failure = PathSignFailure(SignError::TimeStampUnreachable, url);
+            failure->detail = networkReason;
             return std::nullopt;
         }
         if (networkError != QNetworkReply::NoError || status != 200) {
