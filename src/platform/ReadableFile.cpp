@@ -48,15 +48,20 @@ bool ReadableFile::open(const std::string& path)
     return true;
 }
 
-std::int64_t ReadableFile::read(char* buffer, std::size_t length)
+namespace {
+
+// Calls `readSome(buffer, length, done)` until `length` bytes are read or it
+// gives 0 (the end of the file); the count, or -1 with `error` set.
+template <typename ReadSome>
+std::int64_t ReadFully(char* buffer, std::size_t length, int& error, ReadSome readSome)
 {
     std::size_t got = 0;
     while (got < length) {
-        const ssize_t n = ::read(m_fd, buffer + got, length - got);
+        const ssize_t n = readSome(buffer + got, length - got, got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            m_error = errno;
+            error = errno;
             return -1;
         }
         if (n == 0)
@@ -66,22 +71,19 @@ std::int64_t ReadableFile::read(char* buffer, std::size_t length)
     return std::int64_t(got);
 }
 
+} // namespace
+
+std::int64_t ReadableFile::read(char* buffer, std::size_t length)
+{
+    return ReadFully(buffer, length, m_error,
+                     [this](char* to, std::size_t count, std::size_t) { return ::read(m_fd, to, count); });
+}
+
 std::int64_t ReadableFile::readAt(std::int64_t offset, char* buffer, std::size_t length)
 {
-    std::size_t got = 0;
-    while (got < length) {
-        const ssize_t n = ::pread(m_fd, buffer + got, length - got, off_t(offset + std::int64_t(got)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            m_error = errno;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        got += std::size_t(n);
-    }
-    return std::int64_t(got);
+    return ReadFully(buffer, length, m_error, [this, offset](char* to, std::size_t count, std::size_t done) {
+        return ::pread(m_fd, to, count, off_t(offset + std::int64_t(done)));
+    });
 }
 
 } // namespace vermilion
