@@ -184,6 +184,15 @@ private slots:
         const QImage fromDefault(plain.filePath(QStringLiteral("u1.png")));
         QVERIFY(!fromBuiltin.isNull() && !fromDefault.isNull());
         QVERIFY(fromBuiltin != fromDefault);
+
+        // The template column names a built-in as a job file does.
+        const QString column = m_dir.filePath(QStringLiteral("column.csv"));
+        Write(column, QStringLiteral("id,template,texts[0].content\r\nu1,builtin:324,\"甲, 乙公司\"\r\n").toUtf8());
+        QTemporaryDir named;
+        const CliRun byColumn = RunCli({QStringLiteral("--batch"), column, QStringLiteral("-o"),
+                                        named.filePath(QStringLiteral("{id}.png"))});
+        QVERIFY2(byColumn.exitCode == 0, byColumn.err.constData());
+        QVERIFY(QImage(named.filePath(QStringLiteral("u1.png"))) == fromBuiltin);
     }
 
     // What is at a row's name already: a file is replaced only with

@@ -570,6 +570,150 @@
         <source>每个图章随机转动至多 DEG 度、移动至多 MM 毫米，看起来不像机器盖的；同一种子（默认 0）每次结果相同；骑缝章各条转动相同</source>
         <translation>turns each seal at random by up to DEG degrees and moves it by up to MM millimetres so that it does not look machine-made; the same seed (default 0) gives the same every time; a cross-page seal&apos;s strips turn alike</translation>
     </message>
+    <message>
+        <source>--job 需要任务文件（JSON）</source>
+        <translation>--job needs a job file (JSON)</translation>
+    </message>
+    <message>
+        <source>--job 单独使用：任务文件给出要做的一切</source>
+        <translation>--job is used on its own: the job file says everything to do</translation>
+    </message>
+    <message>
+        <source>任务的 %1 应为%2</source>
+        <translation>the job&apos;s %1 should be %2</translation>
+    </message>
+    <message>
+        <source>任务缺少 %1</source>
+        <translation>the job has no %1</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>a text</translation>
+    </message>
+    <message>
+        <source> true 或 false</source>
+        <translation>true or false</translation>
+    </message>
+    <message>
+        <source>任务的 %1 应为两个 %2 到 %3 之间的数（毫米）</source>
+        <translation>the job&apos;s %1 should be two numbers from %2 to %3 (millimetres)</translation>
+    </message>
+    <message>
+        <source>任务的 %1 应为 [角度, 毫米] 或 [角度, 毫米, 种子]：角度 0 到 180，毫米 0 到 100</source>
+        <translation>the job&apos;s %1 should be [degrees, mm] or [degrees, mm, seed]: degrees 0 to 180, mm 0 to 100</translation>
+    </message>
+    <message>
+        <source>任务的 %1 应为 JSON 对象</source>
+        <translation>the job&apos;s %1 should be a JSON object</translation>
+    </message>
+    <message>
+        <source>页码列表，如 &quot;1,3-5&quot;、&quot;last&quot; 或 &quot;odd&quot;</source>
+        <translation>a page list such as &quot;1,3-5&quot;, &quot;last&quot; or &quot;odd&quot;</translation>
+    </message>
+    <message>
+        <source>任务的 %1 应为 &quot;right&quot; 或 &quot;left&quot;</source>
+        <translation>the job&apos;s %1 should be &quot;right&quot; or &quot;left&quot;</translation>
+    </message>
+    <message>
+        <source> true 或 {&quot;pages&quot;: …, &quot;edge&quot;: …}</source>
+        <translation>true or {&quot;pages&quot;: …, &quot;edge&quot;: …}</translation>
+    </message>
+    <message>
+        <source>任务的 %1 是空的</source>
+        <translation>the job&apos;s %1 is empty</translation>
+    </message>
+    <message>
+        <source>任务的 %1 要且只能用 keyword、atMm 或 straddle 中的一种方式放置图章</source>
+        <translation>the job&apos;s %1 must place its seal one way: keyword, atMm or straddle</translation>
+    </message>
+    <message>
+        <source>任务的 %1：occurrence 和 offsetMm 只能与 keyword 一起使用</source>
+        <translation>the job&apos;s %1: occurrence and offsetMm go only with keyword</translation>
+    </message>
+    <message>
+        <source>任务的 %1 应为 &quot;first&quot;、&quot;last&quot; 或 &quot;all&quot;</source>
+        <translation>the job&apos;s %1 should be &quot;first&quot;, &quot;last&quot; or &quot;all&quot;</translation>
+    </message>
+    <message>
+        <source>任务的 sign 应为 JSON 对象</source>
+        <translation>the job&apos;s sign should be a JSON object</translation>
+    </message>
+    <message>
+        <source>任务的 sign.certify 应为 1、2 或 3</source>
+        <translation>the job&apos;s sign.certify should be 1, 2 or 3</translation>
+    </message>
+    <message>
+        <source>任务的 sign.appearance 应为 stamps 中一个图章的序号（0 到 %1）</source>
+        <translation>the job&apos;s sign.appearance should be the number of one of its stamps (0 to %1)</translation>
+    </message>
+    <message>
+        <source>没有这个内置模版：%1</source>
+        <translation>unknown built-in template: %1</translation>
+    </message>
+    <message>
+        <source>文件名或文件名样式的列表</source>
+        <translation>a list of file names or name patterns</translation>
+    </message>
+    <message>
+        <source>任务缺少 inputs</source>
+        <translation>the job has no inputs</translation>
+    </message>
+    <message>
+        <source>任务的 inputs 应为文件名或文件名样式的列表</source>
+        <translation>the job&apos;s inputs should be a list of file names or name patterns</translation>
+    </message>
+    <message>
+        <source>任务的 inputs 中 %1：只有文件名部分可以有 *、? 或 [ ]</source>
+        <translation>the job&apos;s input %1: only the file&apos;s name may hold *, ? or [ ]</translation>
+    </message>
+    <message>
+        <source>任务的 stamps 应为图章的列表（至少一个）</source>
+        <translation>the job&apos;s stamps should be a list of seals (at least one)</translation>
+    </message>
+    <message>
+        <source>任务的 output 应以 .pdf 结尾：%1</source>
+        <translation>the job&apos;s output should end in .pdf: %1</translation>
+    </message>
+    <message>
+        <source>任务有多个输入文件：output 要用 {stem} 或 {name} 区分它们的结果</source>
+        <translation>the job has several inputs: its output needs {stem} or {name} to tell their results apart</translation>
+    </message>
+    <message>
+        <source>打开失败 %1：任务文件大于 1 MB</source>
+        <translation>Could not open %1: the job file is larger than 1 MB</translation>
+    </message>
+    <message>
+        <source>任务文件 %1：%2</source>
+        <translation>job file %1: %2</translation>
+    </message>
+    <message>
+        <source>没有这个内置模版：builtin:%1</source>
+        <translation>unknown built-in template: builtin:%1</translation>
+    </message>
+    <message>
+        <source>stamps[%1]：%2</source>
+        <translation>stamps[%1]: %2</translation>
+    </message>
+    <message>
+        <source>任务的 inputs 没有找到任何文件</source>
+        <translation>the job&apos;s inputs name no file that exists</translation>
+    </message>
+    <message>
+        <source>%1 与前面的文件输出到同一个文件 %2</source>
+        <translation>%1 would be written to the same file as an earlier input: %2</translation>
+    </message>
+    <message>
+        <source>正在盖章：%1/%2</source>
+        <translation>Stamping: %1/%2</translation>
+    </message>
+    <message>
+        <source>已盖章 %1 个文件，%2 个失败</source>
+        <translation>%1 files stamped, %2 failed</translation>
+    </message>
+    <message>
+        <source>运行 JSON 任务文件：多个图章（按关键字、位置或骑缝）盖到多个 PDF 上，可签名，多核并行，写出报告；任务中的路径相对于任务文件（格式见随程序安装的 job.schema.json）；有文件失败时退出码为 1，其他文件照常写出</source>
+        <translation>run a JSON job file: several seals (by keyword, by position or across pages) on many PDFs, optionally signed, on all cores, with a report; paths in the job are relative to the job file (its format: the installed job.schema.json); exit status 1 when a file fails, the others are written</translation>
+    </message>
 </context>
 <context>
     <name>DesignChangeText</name>

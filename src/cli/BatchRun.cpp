@@ -3,6 +3,8 @@
 #include "AtomicFile.h"
 #include "BuiltinTemplates.h"
 #include "CliLanguage.h"
+#include "StampingJob.h"
+#include "StampingRun.h"
 #include "DesignFile.h"
 #include "DesignTable.h"
 #include "FieldPath.h"
@@ -199,11 +201,17 @@ public:
             m_errors.clear();
         }
         std::shared_ptr<const SealDesign> design;
-        const DesignFileResult read = ReadDesignFile(path);
-        if (read.status == TemplateFileStatus::Ok)
-            design = std::make_shared<const SealDesign>(SealDesign{*read.record, read.extension});
-        else
-            m_errors.insert(path, error = DesignFileFailureText(read));
+        // "builtin:ID" names a built-in template, as in a job file.
+        const std::optional<DesignSource> source = DesignSourceNamed(path, error);
+        const std::optional<SealDesign> read = source ? LoadNamedDesign(*source, error) : std::nullopt;
+        if (read) {
+            SealDesign stamped = *read;
+            if (source->builtin)
+                StampTemplateHeader(stamped.record);
+            design = std::make_shared<const SealDesign>(std::move(stamped));
+        } else {
+            m_errors.insert(path, error);
+        }
         m_designs.insert(path, design);
         return design;
     }

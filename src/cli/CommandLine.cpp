@@ -270,6 +270,9 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
             options.sign.certify = *level;
         } else if (arg == QLatin1String("--invisible")) {
             options.sign.invisible = true;
+        } else if (arg == QLatin1String("--job")) {
+            if (!value(job.stampingJobPath) || job.stampingJobPath.isEmpty())
+                return CliText::tr("--job 需要任务文件（JSON）");
         } else if (arg == QLatin1String("--verify")) {
             if (!value(job.verifyPath) || job.verifyPath.isEmpty())
                 return CliText::tr("--verify 需要一个 PDF 文件");
@@ -315,6 +318,8 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
     }
     if (job.source.builtin && !job.source.path.isEmpty())
         return CliText::tr("--builtin 和模版文件只能给一个");
+    if (!job.stampingJobPath.isEmpty() && args.size() != 3)
+        return CliText::tr("--job 单独使用：任务文件给出要做的一切");
     if (!options.batchTemplate.isEmpty() && options.batchPath.isEmpty())
         return CliText::tr("--template 要与 --batch 一起使用");
     if (options.overwrite && options.batchPath.isEmpty())

@@ -9,6 +9,7 @@
 #include "OutputWriter.h"
 #include "SealDefaults.h"
 #include "SignCommand.h"
+#include "StampingRun.h"
 #include "Usage.h"
 
 #include <QCoreApplication>
@@ -124,6 +125,15 @@ int runJob(const RenderJob& job)
     }
     if (job.batch)
         return RunBatch(job);
+    if (!job.stampingJobPath.isEmpty()) {
+        QString error;
+        const std::optional<StampingJob> stamping = ReadStampingJobFile(job.stampingJobPath, error);
+        if (!stamping) {
+            PrintLine(error);
+            return 2;
+        }
+        return RunStampingJob(*stamping);
+    }
     QString error;
     const std::optional<SealDesign> design = loadDesign(job, error);
     if (!design) {

@@ -36,6 +36,7 @@ struct RenderJob {
     bool schema = false;
     bool listBuiltins = false;
     QString verifyPath; // --verify
+    QString stampingJobPath; // --job: a stamping job file (StampingJob.h)
     QString caFile;     // --ca: for --verify and --sign
 
     DesignSource source;

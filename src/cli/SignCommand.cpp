@@ -65,7 +65,7 @@ std::optional<QByteArray> ReadPassword(const QString& passwordFile, QString* err
 
 } // namespace
 
-QString SignStampedPdf(const StampRequest& request, const SignOptions& options)
+QString SignStampedPdf(const StampRequest& request, const SignOptions& options, std::vector<PlacedSeal>* placed)
 {
     QString error;
     std::optional<QByteArray> password = ReadPassword(options.passwordFile, &error);
@@ -74,6 +74,8 @@ QString SignStampedPdf(const StampRequest& request, const SignOptions& options)
     const SignResult result = SignWithChoice(request, options, std::move(*password));
     if (!result.ok)
         return SignFailureText(result.failure.value_or(SignFailure()));
+    if (placed)
+        *placed = result.placed;
     return QString();
 }
 

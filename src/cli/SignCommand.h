@@ -13,8 +13,9 @@ struct SignOptions : SigningChoice {
 };
 
 // Stamps and signs as the request says; why it failed in one line, empty
-// on success.
-QString SignStampedPdf(const StampRequest& request, const SignOptions& options);
+// on success (`placed` then tells where the seals went).
+QString SignStampedPdf(const StampRequest& request, const SignOptions& options,
+                       std::vector<PlacedSeal>* placed = nullptr);
 
 // vermilion-render --verify: each signature's findings on stdout; 0 when
 // every signature passes, 1 when one does not (or there is none), 2 when the

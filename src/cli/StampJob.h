@@ -29,7 +29,13 @@ struct StampJob {
     std::optional<StampJitter> jitter;
 };
 
-// Fills the request for the design; an error message (empty on success).
+// Fills one seal for the design, placed as the job says: the seal's PDF,
+// size, ink span and placement; an error message (empty on success).
+QString PrepareSeal(const StampJob& job, const SealTemplate& record, const SealExtension& extension,
+                    const PhysicalSize& physical, SealStamp& seal);
+
+// Fills the request for the design (its own seal and its files); an error
+// message (empty on success).
 QString PrepareStamp(const StampJob& job, const SealTemplate& record, const SealExtension& extension,
                      const PhysicalSize& physical, StampRequest& request);
 

@@ -23,6 +23,7 @@ constexpr const char* Synopses[] = {
     "[SOURCE] --stamp IN.pdf --at X,Y [OPTION]... -o OUT.pdf",
     "--stamp IN.pdf --keyword TEXT [OPTION]... -o OUT.pdf",
     "--batch TABLE [--template T] [OPTION]... -o PATTERN",
+    "--job JOB.json",
     "--verify IN.pdf [--ca FILE]",
     "--thumbnail SIZE TEMPLATE.cst OUT.png",
     "--list-builtins | --schema",
@@ -73,6 +74,9 @@ constexpr OptionRow Options[] = {
     {"--certify N", QT_TRANSLATE_NOOP("CliText", "认证签名，锁定文档：1 之后不允许更改，2 只允许填写表单和签名，3 另允许注释；"
                                                "只能用于还没有签名的文件")},
     {"--invisible", QT_TRANSLATE_NOOP("CliText", "不可见签名：只签名，页面上不盖章（不用 --at）")},
+    {"--job JOB.json", QT_TRANSLATE_NOOP("CliText", "运行 JSON 任务文件：多个图章（按关键字、位置或骑缝）盖到多个 PDF 上，可签名，"
+                                                  "多核并行，写出报告；任务中的路径相对于任务文件（格式见随程序安装的 job.schema.json）；"
+                                                  "有文件失败时退出码为 1，其他文件照常写出")},
     {"--verify IN.pdf", QT_TRANSLATE_NOOP("CliText", "列出文档的签名；全部通过时退出码为 0，有一个不通过或没有签名时为 1，文件无法读取、不是 PDF 或签名多于能检查的时为 2")},
     {"--ca FILE", QT_TRANSLATE_NOOP("CliText", "与 --verify 或 --sign 一起：受信任的根证书（PEM），代替系统的证书库（--sign 时用来核验时间戳）")},
     {"--batch TABLE", QT_TRANSLATE_NOOP("CliText", "按表格（.csv、.tsv、.json，或按第一行以制表符或逗号分隔的 .txt 等文本）每行写出一个图章，多核并行：第一行是列名，"

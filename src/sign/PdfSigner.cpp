@@ -30,7 +30,7 @@ SignResult Failure(const SignFailure& failure)
 // signature dictionary's number. Nothing with `failure` set, or with
 // `cancelled`.
 std::optional<int> PrepareField(PdfRevision& revision, const SignRequest& request, SignFailure* failure,
-                                bool* cancelled)
+                                bool* cancelled, std::vector<PlacedSeal>* placed)
 {
     const StampRequest& stamp = request.stamp;
     if (revision.repaired()) {
@@ -71,6 +71,7 @@ std::optional<int> PrepareField(PdfRevision& revision, const SignRequest& reques
             *failure = stampFailure;
         return std::nullopt;
     }
+    *placed = PlacedSeals({places->begin(), places->end()});
     return AddSignatureField(revision, form, places->front(), certifies).getObjectID();
 }
 
@@ -110,9 +111,10 @@ SignResult SignPdf(const SignRequest& request)
     const qint64 reserved = 2 * (identity->certificateBytes() + 8192 + (request.timeStamp ? 16384 : 0));
     const SignatureDictionaryText dictionary = SignatureDictionary(details, reserved);
     std::optional<int> number;
+    std::vector<PlacedSeal> placed;
     try {
         bool cancelled = false;
-        number = PrepareField(*revision, request, &failure, &cancelled);
+        number = PrepareField(*revision, request, &failure, &cancelled, &placed);
         if (cancelled) {
             SignResult result;
             result.cancelled = true;
@@ -141,6 +143,7 @@ SignResult SignPdf(const SignRequest& request)
         return Failure(FileStampFailure(StampError::SaveFailed, stamp.outputPath, error));
     SignResult result;
     result.ok = true;
+    result.placed = std::move(placed);
     return result;
 }
 

@@ -36,6 +36,8 @@ struct SignResult {
     bool cancelled = false;
     // Why it failed (neither ok nor cancelled); SignFailureText() words it.
     std::optional<SignFailure> failure;
+    // On success: where the seals went (none for an invisible signature).
+    std::vector<PlacedSeal> placed;
 };
 
 // Writes the source followed by one appended revision holding the seal on

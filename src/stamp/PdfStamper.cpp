@@ -137,6 +137,7 @@ StampResult StampPdf(const StampRequest& request)
 
     QByteArray written;
     std::optional<double> narrowSlice;
+    std::vector<PlacedSeal> placed;
     try {
         auto input = std::make_unique<PdfInput>(request.sourcePath);
         QPDF& pdf = input->pdf();
@@ -150,6 +151,7 @@ StampResult StampPdf(const StampRequest& request)
         if (!planned)
             return Failure(failure);
         narrowSlice = planned->plan.narrowSliceMm;
+        placed = PlacedSeals(planned->plan.placements);
         QPDFObjectHandle ink = pdf.makeIndirectObject(InkState());
         const int total = int(planned->plan.placements.size());
         int done = 0;
@@ -184,6 +186,7 @@ StampResult StampPdf(const StampRequest& request)
     StampResult result;
     result.ok = true;
     result.narrowSliceMm = narrowSlice;
+    result.placed = std::move(placed);
     return result;
 }
 

@@ -29,6 +29,13 @@ struct StampRequest : SealStamp {
     std::vector<const SealStamp*> seals() const;
 };
 
+// Where one seal (or one slice of a cross-page seal) went.
+struct PlacedSeal {
+    int seal = 0;     // which of the request's seals (StampRequest::seals)
+    int page = 0;     // from 1
+    QPointF centreMm; // its centre, mm from the top-left corner of the page as shown
+};
+
 struct StampResult {
     bool ok = false;
     bool cancelled = false;
@@ -40,6 +47,8 @@ struct StampResult {
     // The narrowest slice of a cross-page seal, in millimetres, when one is
     // narrower than 1 mm (a warning: the slices are hard to match).
     std::optional<double> narrowSliceMm;
+    // On success: every placement, seal by seal.
+    std::vector<PlacedSeal> placed;
 };
 
 // The number of pages of a PDF, or -1 with `failure` set when it cannot be

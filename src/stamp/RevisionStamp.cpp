@@ -182,6 +182,7 @@ StampResult StampSignedPdf(const StampRequest& request, std::unique_ptr<PdfInput
     };
     StampFailure failure;
     std::optional<double> narrowSlice;
+    std::vector<PlacedSeal> placed;
     std::unique_ptr<PdfRevision> revision = PdfRevision::over(std::move(input), request.sourcePath, &failure);
     if (!revision)
         return fail(failure);
@@ -195,7 +196,11 @@ StampResult StampSignedPdf(const StampRequest& request, std::unique_ptr<PdfInput
             return fail(FileStampFailure(StampError::RepairedSignedDocument, request.sourcePath));
         QPDFObjectHandle form;
         bool cancelled = false;
-        if (!StampRevision(*revision, request, form, true, &failure, &cancelled, &narrowSlice)) {
+        const std::optional<std::vector<RevisionStampPlace>> places
+            = StampRevision(*revision, request, form, true, &failure, &cancelled, &narrowSlice);
+        if (places)
+            placed = PlacedSeals({places->begin(), places->end()});
+        if (!places) {
             if (cancelled) {
                 StampResult result;
                 result.cancelled = true;
@@ -216,6 +221,7 @@ StampResult StampSignedPdf(const StampRequest& request, std::unique_ptr<PdfInput
     result.ok = true;
     result.unsignedAfterSignatures = true;
     result.narrowSliceMm = narrowSlice;
+    result.placed = std::move(placed);
     return result;
 }
 

@@ -80,6 +80,15 @@ JitterDraw DrawJitter(const StampJitter& jitter, int index)
     return draw;
 }
 
+std::vector<PlacedSeal> PlacedSeals(const std::vector<PagePlacement>& placements)
+{
+    std::vector<PlacedSeal> placed;
+    placed.reserve(placements.size());
+    for (const PagePlacement& placement : placements)
+        placed.push_back(PlacedSeal{placement.seal, placement.pageIndex + 1, placement.centreMm});
+    return placed;
+}
+
 std::optional<std::vector<int>> SealPages(const SealStamp& seal, int pageCount, StampFailure* failure)
 {
     if (!seal.pages.empty())
@@ -192,6 +201,8 @@ StampPlan PlanStamp(const SealStamp& seal, const QRectF& formBox, int pageCount,
             placement.clip = ShownRectToUserSpace(*geometry, *shown.slice);
         placement.rect
             = ShownRectToUserSpace(*geometry, shown.slice ? *shown.slice : TurnedBounds(shown.seal, jitter.degrees));
+        const QPointF shownCentre = shown.slice ? shown.slice->center() : shown.seal.center();
+        placement.centreMm = QPointF(shownCentre.x() / PointsPerMm, shownCentre.y() / PointsPerMm);
         plan.placements.push_back(placement);
     }
     return plan;

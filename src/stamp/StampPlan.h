@@ -54,7 +54,12 @@ struct PagePlacement {
     PdfMatrix matrix;            // the seal's form on the page
     std::optional<QRectF> clip;  // the slice of the cross-page seal, user space
     QRectF rect;                 // what the seal (or its slice) covers, user space
+    QPointF centreMm;            // the centre of the seal (or its slice) on the page as shown, mm
 };
+
+struct PlacedSeal;
+// The placements as a result reports them.
+std::vector<PlacedSeal> PlacedSeals(const std::vector<PagePlacement>& placements);
 
 // The placements in the order of the request's pages, or why there are none.
 struct StampPlan {
