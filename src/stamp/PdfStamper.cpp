@@ -171,6 +171,8 @@ StampResult StampPdf(const StampRequest& request)
         writer.setPreserveEncryption(false);
         // Soft masks, constant alpha and blending need PDF 1.4.
         writer.setMinimumPDFVersion("1.4");
+        // The same stamping of the same source gives the same bytes.
+        writer.setDeterministicID(true);
         writer.write();
         std::unique_ptr<Buffer> buffer(writer.getBuffer());
         written = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
