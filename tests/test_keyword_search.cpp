@@ -198,6 +198,12 @@ QList<QRectF> ReaderOccurrences(const ReaderPage& page, const QString& text)
     return found;
 }
 
+// Why the search failed, in words; empty when it did not.
+QString Why(const KeywordSearchResult& result)
+{
+    return result.failure ? StampFailureText(*result.failure) : QString();
+}
+
 double Distance(const QPointF& a, const QPointF& b)
 {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
@@ -312,6 +318,10 @@ private slots:
                                         << seal << QList<int>{0, 1};
         QTest::newRow("content turned, page turned")
             << 270 << crop << 1.0 << QStringLiteral("0 -0.7 0.7 0 0 416.7") << seal << seal << QList<int>{0, 1};
+        // Pages measured in units of 2 points.
+        QTest::newRow("page unit 2") << 0 << noCrop << 2.0 << QString() << seal << seal << QList<int>{0, 1};
+        QTest::newRow("page unit 2, cropped, turned 90") << 90 << crop << 2.0 << QString() << seal << seal
+                                                         << QList<int>{0, 1};
         // Latin words: over two words on page 1 and page 2.
         QTest::newRow("Latin, upright") << 0 << noCrop << 1.0 << QString() << party << party << QList<int>{0, 1};
         QTest::newRow("Latin, turned 90, cropped") << 90 << crop << 1.0 << QString() << party << party
@@ -354,7 +364,7 @@ private slots:
         QCOMPARE(reader.size(), 2);
 
         const KeywordSearchResult result = FindKeyword(ReadAll(path), keyword, {0, 1}, KeywordOccurrence::All, path);
-        QVERIFY2(!result.failure, qPrintable(StampFailureText(*result.failure)));
+        QVERIFY2(!result.failure, qPrintable(Why(result)));
         QList<int> found;
         for (const KeywordHit& hit : result.hits)
             found.append(hit.pageIndex);
@@ -412,7 +422,7 @@ private slots:
 
         const KeywordSearchResult result
             = FindKeyword(m_bytes, keyword, std::vector<int>(pages.begin(), pages.end()), occurrence);
-        QVERIFY2(!result.failure, qPrintable(StampFailureText(*result.failure)));
+        QVERIFY2(!result.failure, qPrintable(Why(result)));
         QList<int> hits;
         for (const KeywordHit& hit : result.hits)
             hits.append(hit.pageIndex);
