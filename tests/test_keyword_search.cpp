@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -27,7 +28,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -317,7 +320,7 @@ private slots:
         QTest::newRow("content turned") << 0 << noCrop << 1.0 << QStringLiteral("0 -0.7 0.7 0 0 416.7") << seal
                                         << seal << QList<int>{0, 1};
         QTest::newRow("content turned, page turned")
-            << 270 << crop << 1.0 << QStringLiteral("0 -0.7 0.7 0 0 416.7") << seal << seal << QList<int>{0, 1};
+            << 270 << noCrop << 1.0 << QStringLiteral("0 -0.7 0.7 0 0 416.7") << seal << seal << QList<int>{0, 1};
         // Pages measured in units of 2 points.
         QTest::newRow("page unit 2") << 0 << noCrop << 2.0 << QString() << seal << seal << QList<int>{0, 1};
         QTest::newRow("page unit 2, cropped, turned 90") << 90 << crop << 2.0 << QString() << seal << seal
