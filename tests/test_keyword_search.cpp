@@ -537,8 +537,8 @@ private slots:
         }
     }
 
-    // Damaged copies of the contract: a failure or boxes on the page, never
-    // a crash, and nothing from the file on stderr.
+    // Damaged copies of the contract (A4 pages): a failure or boxes on the
+    // page, never a crash, and nothing from the file on stderr.
     void damaged_data()
     {
         QTest::addColumn<QByteArray>("pdf");
@@ -563,7 +563,10 @@ private slots:
         QVERIFY2(printed.isEmpty(), printed.constData());
         QVERIFY(result.failure || !result.hits.empty());
         for (const KeywordHit& hit : result.hits)
-            QVERIFY(hit.boxMm.isValid() && hit.boxMm.right() < 1000 && hit.boxMm.bottom() < 1000);
+            // On the page (a glyph of a damaged font may have no width).
+            QVERIFY2(hit.boxMm.width() >= 0 && hit.boxMm.height() >= 0 && hit.boxMm.left() >= -1
+                         && hit.boxMm.top() >= -1 && hit.boxMm.right() <= 211 && hit.boxMm.bottom() <= 298,
+                     qPrintable(Shown(hit.boxMm)));
     }
 
     // An encrypted document is refused as stamping refuses it.

@@ -5,6 +5,7 @@
 #include "StampPlacement.h"
 
 #include <QChar>
+#include <QList>
 
 #include <poppler-document.h>
 #include <poppler-global.h>
