@@ -139,6 +139,26 @@ private slots:
         QCOMPARE(stamp.job.output.sign->certify, 0);
         QVERIFY(!stamp.job.output.sign->invisible);
 
+        // Placed by a keyword, or cut over the left edge at half the pages' height.
+        const CommandLine keyword = Parse({"--stamp", "in.pdf", "--keyword", "甲方（盖章）", "--occurrence", "LAST",
+                                           "--keyword-offset", "-5,2.5", "--jitter", "3,1.5,42", "-o", "out.pdf"});
+        QVERIFY2(keyword.ok(), qPrintable(keyword.error));
+        QCOMPARE(keyword.job.output.stamp->keyword, QStringLiteral("甲方（盖章）"));
+        QCOMPARE(keyword.job.output.stamp->occurrence, KeywordOccurrence::Last);
+        QCOMPARE(keyword.job.output.stamp->keywordOffset, QPointF(-5, 2.5));
+        QVERIFY(keyword.job.output.stamp->jitter);
+        QCOMPARE(keyword.job.output.stamp->jitter->maxDegrees, 3.0);
+        QCOMPARE(keyword.job.output.stamp->jitter->maxShiftMm, 1.5);
+        QCOMPARE(keyword.job.output.stamp->jitter->seed, quint64(42));
+        const CommandLine edge = Parse({"--stamp", "in.pdf", "--straddle", "--straddle-edge", "left", "-o", "o.pdf"});
+        QVERIFY2(edge.ok(), qPrintable(edge.error));
+        QCOMPARE(edge.job.output.stamp->straddleEdge, StraddleEdge::Left);
+        QVERIFY(edge.job.output.stamp->midHeight);
+        const CommandLine height = Parse({"--stamp", "in.pdf", "--straddle", "--at", ",120", "-o", "o.pdf"});
+        QVERIFY2(height.ok(), qPrintable(height.error));
+        QVERIFY(!height.job.output.stamp->midHeight);
+        QCOMPARE(height.job.output.stamp->at.y(), 120.0);
+
         // A certification without a seal needs no place.
         const CommandLine invisible
             = Parse({"--stamp", "in.pdf", "--sign", "me.p12", "--invisible", "--certify", "2", "-o", "out.pdf"});
@@ -191,9 +211,33 @@ private slots:
         QTest::newRow("offset too wide") << QStringList{"--offset", "1.5"} << "--offset 的值无效：1.5（0 到 1 毫米）";
         QTest::newRow("at with one number") << QStringList{"--at", "3"} << "--at 的值无效：3（距页面左上角的 X,Y，单位毫米）";
         QTest::newRow("stamp without output") << QStringList{"--stamp", "in.pdf", "--at", "1,1"} << "--stamp 需要 -o OUT.pdf";
-        QTest::newRow("stamp without a place") << QStringList{"--stamp", "in.pdf", "-o", "o.pdf"} << "--stamp 需要 --at X,Y";
+        QTest::newRow("stamp without a place") << QStringList{"--stamp", "in.pdf", "-o", "o.pdf"} << "--stamp 需要 --at X,Y、--keyword 文字或 --straddle";
         QTest::newRow("pages without a stamp") << QStringList{"--pages", "2", "-o", "o.png"}
-                                               << "--at、--pages 和 --straddle 只能与 --stamp 一起使用";
+                                               << "--at、--pages、--straddle、--keyword 和 --jitter 只能与 --stamp 一起使用";
+        QTest::newRow("keyword and a place")
+            << QStringList{"--stamp", "in.pdf", "--keyword", "甲方", "--at", "1,1", "-o", "o.pdf"}
+            << "--keyword 自己决定图章的位置：不能与 --at 或 --straddle 一起使用";
+        QTest::newRow("blank keyword") << QStringList{"--stamp", "in.pdf", "--keyword", " ", "-o", "o.pdf"}
+                                       << "--keyword 需要要查找的文字，如“甲方（盖章）”";
+        QTest::newRow("occurrence without a keyword")
+            << QStringList{"--stamp", "in.pdf", "--at", "1,1", "--occurrence", "last", "-o", "o.pdf"}
+            << "--occurrence 和 --keyword-offset 要与 --keyword 一起使用";
+        QTest::newRow("second occurrence") << QStringList{"--occurrence", "2"}
+                                           << "--occurrence 的值无效：2（first、last 或 all）";
+        QTest::newRow("offset of one number") << QStringList{"--keyword-offset", "5"}
+                                              << "--keyword-offset 的值无效：5（向右、向下的毫米数，各在 -1000 到 1000 之间）";
+        QTest::newRow("height alone without a cross-page seal")
+            << QStringList{"--stamp", "in.pdf", "--at", ",100", "-o", "o.pdf"}
+            << "--at 只给高度（,Y）时要与 --straddle 一起使用";
+        QTest::newRow("edge without a cross-page seal")
+            << QStringList{"--stamp", "in.pdf", "--at", "1,1", "--straddle-edge", "left", "-o", "o.pdf"}
+            << "--straddle-edge 要与 --straddle 一起使用";
+        QTest::newRow("top edge") << QStringList{"--straddle-edge", "top"}
+                                  << "--straddle-edge 的值无效：top（right 或 left）";
+        QTest::newRow("jitter past a half turn") << QStringList{"--jitter", "190,1"}
+                                                 << "--jitter 的值无效：190,1（角度 0 到 180，毫米 0 到 100，种子为非负整数）";
+        QTest::newRow("jitter with a negative seed") << QStringList{"--jitter", "2,1,-4"}
+                                                     << "--jitter 的值无效：2,1,-4（角度 0 到 180，毫米 0 到 100，种子为非负整数）";
         QTest::newRow("reason without a signature") << QStringList{"--reason", "r", "-o", "o.png"}
                                                     << "--password-file、--reason、--location 和 --tsa 要与 --sign 一起使用";
         QTest::newRow("signature without a stamp") << QStringList{"--sign", "me.p12", "-o", "o.pdf"}
@@ -205,7 +249,7 @@ private slots:
             << "--certify 和 --invisible 要与 --sign 一起使用";
         QTest::newRow("invisible with a place")
             << QStringList{"--stamp", "in.pdf", "--sign", "me.p12", "--invisible", "--at", "1,1", "-o", "o.pdf"}
-            << "--invisible 不盖章：不能与 --at、--pages 或 --straddle 一起使用";
+            << "--invisible 不盖章：不能与 --at、--pages、--straddle、--keyword 或 --jitter 一起使用";
         QTest::newRow("roots alone") << QStringList{"--ca", "roots.pem", "-o", "o.png"}
                                      << "--ca 要与 --verify 或 --sign 一起使用";
         QTest::newRow("verify with an output") << QStringList{"--verify", "a.pdf", "-o", "o.png"}
@@ -327,7 +371,7 @@ private slots:
         QTest::newRow("the command line's own refusal") << QByteArray(R"({"dpi": -3, "output": "f.png"})")
                                                         << "--dpi 的值无效：-3（应为大于 0 的每英寸点数）";
         QTest::newRow("combination") << QByteArray(R"({"stamp": "in.pdf", "output": "o.pdf"})")
-                                     << "--stamp 需要 --at X,Y";
+                                     << "--stamp 需要 --at X,Y、--keyword 文字或 --straddle";
     }
 
     void jobFileRefusals()

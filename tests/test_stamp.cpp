@@ -102,6 +102,18 @@ private slots:
         QTest::newRow("word") << QStringLiteral("first") << 5 << QList<int>{} << StampError::InvalidPageList;
         QTest::newRow("empty") << QString() << 5 << QList<int>{} << StampError::NoPageList;
         QTest::newRow("double hyphen") << QStringLiteral("1-2-3") << 5 << QList<int>{} << StampError::InvalidPageList;
+        // Duplex printing and contracts' signature pages.
+        QTest::newRow("odd") << QStringLiteral("odd") << 5 << QList<int>{0, 2, 4} << none;
+        QTest::newRow("even") << QStringLiteral("even") << 5 << QList<int>{1, 3} << none;
+        QTest::newRow("odd and even") << QStringLiteral("odd,even") << 3 << QList<int>{0, 1, 2} << none;
+        QTest::newRow("last") << QStringLiteral("last") << 7 << QList<int>{6} << none;
+        QTest::newRow("first and last") << QStringLiteral("1, LAST") << 4 << QList<int>{0, 3} << none;
+        QTest::newRow("range to last") << QStringLiteral("3-last") << 4 << QList<int>{2, 3} << none;
+        QTest::newRow("even and a page") << QStringLiteral("even,1") << 4 << QList<int>{0, 1, 3} << none;
+        QTest::newRow("words in Chinese") << QStringLiteral("奇数页,末页") << 4 << QList<int>{0, 2, 3} << none;
+        QTest::newRow("even of one page") << QStringLiteral("even") << 1 << QList<int>{} << StampError::NoPageInList;
+        QTest::newRow("last of no pages") << QStringLiteral("last") << 0 << QList<int>{}
+                                          << StampError::NoPageInDocument;
     }
 
     void pageLists()
@@ -209,6 +221,68 @@ private slots:
                      qPrintable(QStringLiteral("page %1: %2 wide, ends at %3").arg(page).arg(ink.width()).arg(ink.right())));
             QVERIFY(Near(ink.top(), 126) && Near(ink.height(), 48));
         }
+    }
+
+    // Several seals in one pass, one form per distinct seal: the request's
+    // own seal on page 1, the same seal again on the last page, and a
+    // smaller seal cut over the left edge of page 2 at half its height.
+    void severalSealsInOnePass()
+    {
+        const QString source = Path(QStringLiteral("contract.pdf"));
+        MakeDocument(source, 3);
+        SealRenderer renderer;
+        const QByteArray small = SealPdfDocument(renderer, BlueSquare(), PhysicalSize{30, 30});
+        StampRequest request;
+        request.sourcePath = source;
+        request.outputPath = Path(QStringLiteral("contract-sealed.pdf"));
+        request.sealPdf = SealPdf(BlueSquare());
+        request.sealSizeMm = QSizeF(48, 48);
+        request.centreMm = QPointF(60, 90);
+        request.pageList = QStringLiteral("1");
+        SealStamp again = request;
+        again.centreMm = QPointF(150, 250);
+        again.pageList = QStringLiteral("last");
+        SealStamp cross;
+        cross.sealPdf = small;
+        cross.sealSizeMm = QSizeF(30, 30);
+        cross.pageList = QStringLiteral("2");
+        cross.straddle = true;
+        cross.straddleEdge = StraddleEdge::Left;
+        cross.straddleMidHeight = true;
+        request.moreSeals = {again, cross};
+        const StampResult result = StampPdf(request);
+        QVERIFY2(result.ok, qPrintable(Why(result)));
+        QVERIFY(!result.narrowSliceMm);
+
+        const QRectF first = BlueInk(request.outputPath, 0);
+        QVERIFY2(Near(first.center().x(), 60) && Near(first.center().y(), 90) && Near(first.width(), 48),
+                 qPrintable(QStringLiteral("%1 %2").arg(first.center().x()).arg(first.center().y())));
+        const QRectF edge = BlueInk(request.outputPath, 1);
+        QVERIFY2(Near(edge.left(), 0) && Near(edge.width(), 30) && Near(edge.center().y(), 148.5),
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(edge.left()).arg(edge.width()).arg(edge.center().y())));
+        const QRectF last = BlueInk(request.outputPath, 2);
+        QVERIFY(Near(last.center().x(), 150) && Near(last.center().y(), 250) && Near(last.width(), 48));
+
+        // The forms written: the two seals' own, the repeated seal once.
+        auto forms = [this](const QString& pdf) {
+            const QString expanded = Path(QStringLiteral("expanded.pdf"));
+            if (!Run(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), pdf,
+                                              expanded}))
+                return -1;
+            return int(ReadAll(expanded).count("/Subtype /Form"));
+        };
+        const int none = forms(source);
+        StampRequest one = request;
+        one.moreSeals.clear();
+        one.outputPath = Path(QStringLiteral("one.pdf"));
+        QVERIFY(StampPdf(one).ok);
+        StampRequest other = request;
+        static_cast<SealStamp&>(other) = cross;
+        other.moreSeals.clear();
+        other.outputPath = Path(QStringLiteral("other.pdf"));
+        QVERIFY(StampPdf(other).ok);
+        QVERIFY(none >= 0);
+        QCOMPARE(forms(request.outputPath) - none, (forms(one.outputPath) - none) + (forms(other.outputPath) - none));
     }
 
     // Refused: the output is left as it was and nothing else is written.

@@ -5,6 +5,7 @@
 #include "PdfStamper.h"
 #include "StampPlan.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -132,37 +133,149 @@ private slots:
 
     // The slices of the cross-page seal, as the stamping window shows them,
     // lie side by side across the ink and end at the page's right edge.
+    // At the right edge slice k is the k-th strip of the ink from the left;
+    // at the left edge, the k-th from the right: put side by side as the
+    // pages lie, the slices make the whole ink once.
     void slicesTileTheInk_data()
     {
         QTest::addColumn<QPointF>("inkSpan");
         QTest::addColumn<int>("count");
-        QTest::newRow("whole width, 2") << QPointF() << 2;
-        QTest::newRow("span, 3") << QPointF(10, 70) << 3;
-        QTest::newRow("span, 7") << QPointF(1, 99) << 7;
-        QTest::newRow("one page") << QPointF(5, 20) << 1;
+        QTest::addColumn<StraddleEdge>("edge");
+        QTest::newRow("whole width, 2") << QPointF() << 2 << StraddleEdge::Right;
+        QTest::newRow("span, 3") << QPointF(10, 70) << 3 << StraddleEdge::Right;
+        QTest::newRow("span, 7") << QPointF(1, 99) << 7 << StraddleEdge::Right;
+        QTest::newRow("one page") << QPointF(5, 20) << 1 << StraddleEdge::Right;
+        QTest::newRow("left edge, whole width, 2") << QPointF() << 2 << StraddleEdge::Left;
+        QTest::newRow("left edge, span, 5") << QPointF(10, 70) << 5 << StraddleEdge::Left;
     }
 
     void slicesTileTheInk()
     {
         QFETCH(QPointF, inkSpan);
         QFETCH(int, count);
+        QFETCH(StraddleEdge, edge);
         const QSizeF seal(100, 60);
         const double pageWidth = 400;
         const bool spanUsed = inkSpan.y() > inkSpan.x();
-        double expectedLeft = spanUsed ? inkSpan.x() : 0;
+        const double inkLeft = spanUsed ? inkSpan.x() : 0;
         const double inkRight = spanUsed ? inkSpan.y() : seal.width();
+        double covered = 0;
         for (int k = 0; k < count; ++k) {
-            const ShownSeal shown = CrossPageSlice(pageWidth, 200, seal, {inkSpan.x(), inkSpan.y()}, k, count);
+            const ShownSeal shown = CrossPageSlice(pageWidth, 200, seal, {inkSpan.x(), inkSpan.y()}, k, count, edge);
             QVERIFY(shown.slice);
-            QVERIFY(std::abs(shown.slice->right() - pageWidth) < 1e-9);
+            if (edge == StraddleEdge::Right)
+                QVERIFY(std::abs(shown.slice->right() - pageWidth) < 1e-9);
+            else
+                QVERIFY(std::abs(shown.slice->left()) < 1e-9);
             QCOMPARE(shown.seal.size(), seal);
             QVERIFY(std::abs(shown.seal.center().y() - 200) < 1e-9);
             // The slice's place within the seal.
             const double from = shown.slice->left() - shown.seal.left();
-            QVERIFY2(std::abs(from - expectedLeft) < 1e-9, qPrintable(QString::number(from)));
-            expectedLeft += shown.slice->width();
+            const double expected = edge == StraddleEdge::Right ? inkLeft + covered
+                                                                : inkRight - covered - shown.slice->width();
+            QVERIFY2(std::abs(from - expected) < 1e-9, qPrintable(QString::number(from)));
+            covered += shown.slice->width();
         }
-        QVERIFY(std::abs(expectedLeft - inkRight) < 1e-9);
+        QVERIFY(std::abs(covered - (inkRight - inkLeft)) < 1e-9);
+    }
+
+    // A keyword seal goes where its keyword was found, moved by its offset;
+    // the cross-page seal without a height sits at half of each page's.
+    void placesByKeywordAndPageHeight()
+    {
+        StampRequest request;
+        request.sealSizeMm = QSizeF(40, 40);
+        request.keyword = QStringLiteral("甲方（盖章）");
+        request.keywordOffsetMm = QPointF(5, -3);
+        const QRectF formBox(0, 0, 40 * Pt, 40 * Pt);
+        const std::vector<KeywordPlace> found{{1, QPointF(50, 200)}, {2, QPointF(120, 80)}};
+        const StampPlan byKeyword = PlanStamp(request, formBox, 3, [](int) { return A4(); }, found, 2);
+        QVERIFY(!byKeyword.failure);
+        QCOMPARE(int(byKeyword.placements.size()), 2);
+        QCOMPARE(byKeyword.placements[0].pageIndex, 1);
+        QCOMPARE(byKeyword.placements[1].pageIndex, 2);
+        QCOMPARE(byKeyword.placements[0].seal, 2);
+        QVERIFY(Close(byKeyword.placements[0].rect, OnA4(QRectF(35, 177, 40, 40))));
+        QVERIFY(Close(byKeyword.placements[1].rect, OnA4(QRectF(105, 57, 40, 40))));
+        // Not found: nothing to place.
+        QCOMPARE(PlanStamp(request, formBox, 3, [](int) { return A4(); }).failure->error, StampError::NoPagesChosen);
+
+        StampRequest cross;
+        cross.sealSizeMm = QSizeF(40, 40);
+        cross.pageList = QStringLiteral("all");
+        cross.straddle = true;
+        cross.straddleMidHeight = true;
+        cross.straddleEdge = StraddleEdge::Left;
+        const StampPlan halfway = PlanStamp(cross, formBox, 2, [](int index) {
+            PageGeometry page = A4();
+            if (index == 1)
+                page.box.setHeight(100 * Pt); // a short page
+            return std::optional<PageGeometry>(page);
+        });
+        QVERIFY(!halfway.failure);
+        QVERIFY(!halfway.narrowSliceMm);
+        QVERIFY(Close(halfway.placements[0].rect, OnA4(QRectF(0, 128.5, 20, 40))));
+        QVERIFY(Close(halfway.placements[1].rect, QRectF(0, 30 * Pt, 20 * Pt, 40 * Pt)));
+
+        // Sixty pages cut a 40 mm seal into slices of 0.67 mm: stamped, and said.
+        cross.pageList.clear();
+        for (int i = 0; i < 60; ++i)
+            cross.pages.push_back(i);
+        const StampPlan thin = PlanStamp(cross, formBox, 60, [](int) { return A4(); });
+        QVERIFY(!thin.failure);
+        QVERIFY(thin.narrowSliceMm);
+        QVERIFY(std::abs(*thin.narrowSliceMm - 40.0 / 60) < 1e-9);
+    }
+
+    // Jitter turns and moves each seal within its bounds, about the seal's
+    // centre, the same way for the same seed; a cross-page seal is turned
+    // once for all its slices.
+    void jitterStaysWithinItsBounds()
+    {
+        StampRequest request;
+        request.sealSizeMm = QSizeF(40, 40);
+        request.centreMm = QPointF(100, 150);
+        request.pageList = QStringLiteral("all");
+        request.jitter = StampJitter{8, 2, 1234};
+        const QRectF formBox(0, 0, 40 * Pt, 40 * Pt);
+        auto plan = [&](const StampRequest& r) { return PlanStamp(r, formBox, 6, [](int) { return A4(); }); };
+        const StampPlan first = plan(request);
+        QVERIFY(!first.failure);
+        QCOMPARE(int(first.placements.size()), 6);
+        QSet<int> turns;
+        for (const PagePlacement& placed : first.placements) {
+            const PdfMatrix& m = placed.matrix;
+            // A turn and no scaling: the form's 40 mm box stays 40 mm.
+            QVERIFY(std::abs(m.a * m.d - m.b * m.c - 1) < 1e-9);
+            const double degrees = std::atan2(-m.b, m.a) * 180 / M_PI;
+            QVERIFY2(std::abs(degrees) <= 8 + 1e-9, qPrintable(QString::number(degrees)));
+            turns.insert(int(std::lround(degrees * 1000)));
+            // The form's centre lands within 2 mm of the asked centre, each way.
+            const QPointF centre(m.a * 20 * Pt + m.c * 20 * Pt + m.e, m.b * 20 * Pt + m.d * 20 * Pt + m.f);
+            QVERIFY(std::abs(centre.x() / Pt - 100) <= 2 + 1e-9);
+            QVERIFY(std::abs((297 - centre.y() / Pt) - 150) <= 2 + 1e-9);
+            // Every corner of the turned seal is inside what it covers.
+            for (const QPointF& corner : {QPointF(0, 0), QPointF(40, 0), QPointF(0, 40), QPointF(40, 40)}) {
+                const QPointF at(m.a * corner.x() * Pt + m.c * corner.y() * Pt + m.e,
+                                 m.b * corner.x() * Pt + m.d * corner.y() * Pt + m.f);
+                QVERIFY(placed.rect.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(at));
+            }
+        }
+        QVERIFY2(turns.size() > 1, "every page turned alike");
+        // The same seed places the same; another seed does not.
+        const StampPlan again = plan(request);
+        for (std::size_t i = 0; i < again.placements.size(); ++i)
+            QCOMPARE(again.placements[i].matrix.b, first.placements[i].matrix.b);
+        request.jitter->seed = 99;
+        QVERIFY(plan(request).placements[0].matrix.b != first.placements[0].matrix.b);
+
+        request.straddle = true;
+        const StampPlan cross = plan(request);
+        QVERIFY(!cross.failure);
+        for (const PagePlacement& placed : cross.placements) {
+            QCOMPARE(placed.matrix.b, cross.placements[0].matrix.b);
+            QCOMPARE(placed.matrix.a, cross.placements[0].matrix.a);
+        }
     }
 
     void refusals_data()

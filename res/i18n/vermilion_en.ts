@@ -103,14 +103,6 @@
         <translation>--stamp needs -o OUT.pdf</translation>
     </message>
     <message>
-        <source>--stamp 需要 --at X,Y</source>
-        <translation>--stamp needs --at X,Y</translation>
-    </message>
-    <message>
-        <source>--at、--pages 和 --straddle 只能与 --stamp 一起使用</source>
-        <translation>--at, --pages and --straddle go with --stamp</translation>
-    </message>
-    <message>
         <source>没有图章图片：图章的宽度和高度至少为 1</source>
         <translation>no seal picture: the seal&apos;s width and height must be at least 1</translation>
     </message>
@@ -165,14 +157,6 @@
     <message>
         <source>图章中心的位置：距页面（按显示方向）左上角的毫米数</source>
         <translation>the seal&apos;s centre in millimetres from the top-left corner of the page as shown</translation>
-    </message>
-    <message>
-        <source>要盖章的页面：“2”、“1,3-5”或“all”（默认第 1 页；骑缝章默认全部）</source>
-        <translation>the pages to stamp: &quot;2&quot;, &quot;1,3-5&quot; or &quot;all&quot; (default 1; with --straddle, all)</translation>
-    </message>
-    <message>
-        <source>骑缝章：图章等分成竖条，每页右边缘一条</source>
-        <translation>the cross-page seal: the seal cut into equal vertical slices, one at the right edge of each page</translation>
     </message>
     <message>
         <source>供文件管理器使用：把模版画成长宽不超过 SIZE 像素（1 到 2048）的 PNG 缩略图；读不到的图片不画，出错时什么也不写</source>
@@ -459,10 +443,6 @@
         <translation>invalid --certify value: %1 (1 no changes, 2 filling in forms and signing, 3 annotations too)</translation>
     </message>
     <message>
-        <source>--invisible 不盖章：不能与 --at、--pages 或 --straddle 一起使用</source>
-        <translation>--invisible places no seal: it cannot be used with --at, --pages or --straddle</translation>
-    </message>
-    <message>
         <source>--certify 和 --invisible 要与 --sign 一起使用</source>
         <translation>--certify and --invisible need --sign</translation>
     </message>
@@ -493,6 +473,102 @@
     <message>
         <source>用法：vermilion-render --thumbnail SIZE TEMPLATE OUT.png（TEMPLATE 为 .cst 或 .json）</source>
         <translation>usage: vermilion-render --thumbnail SIZE TEMPLATE OUT.png (TEMPLATE: .cst or .json)</translation>
+    </message>
+    <message>
+        <source>--keyword 需要要查找的文字，如“甲方（盖章）”</source>
+        <translation>--keyword needs the text to look for, such as the words by a contract&apos;s signature line</translation>
+    </message>
+    <message>
+        <source>--occurrence 需要 first、last 或 all</source>
+        <translation>--occurrence needs first, last or all</translation>
+    </message>
+    <message>
+        <source>--occurrence 的值无效：%1（first、last 或 all）</source>
+        <translation>Invalid --occurrence: %1 (first, last or all)</translation>
+    </message>
+    <message>
+        <source>--keyword-offset 需要“DX,DY”，单位毫米</source>
+        <translation>--keyword-offset needs “DX,DY” in millimetres</translation>
+    </message>
+    <message>
+        <source>--keyword-offset 的值无效：%1（向右、向下的毫米数，各在 -1000 到 1000 之间）</source>
+        <translation>Invalid --keyword-offset: %1 (millimetres right and down, each from -1000 to 1000)</translation>
+    </message>
+    <message>
+        <source>--straddle-edge 需要 right 或 left</source>
+        <translation>--straddle-edge needs right or left</translation>
+    </message>
+    <message>
+        <source>--straddle-edge 的值无效：%1（right 或 left）</source>
+        <translation>Invalid --straddle-edge: %1 (right or left)</translation>
+    </message>
+    <message>
+        <source>--jitter 需要“角度,毫米”或“角度,毫米,种子”</source>
+        <translation>--jitter needs “DEG,MM” or “DEG,MM,SEED”</translation>
+    </message>
+    <message>
+        <source>--jitter 的值无效：%1（角度 0 到 180，毫米 0 到 100，种子为非负整数）</source>
+        <translation>Invalid --jitter: %1 (degrees 0 to 180, millimetres 0 to 100, the seed a whole number from 0)</translation>
+    </message>
+    <message>
+        <source>--invisible 不盖章：不能与 --at、--pages、--straddle、--keyword 或 --jitter 一起使用</source>
+        <translation>--invisible places no seal: it cannot be used with --at, --pages, --straddle, --keyword or --jitter</translation>
+    </message>
+    <message>
+        <source>--keyword 自己决定图章的位置：不能与 --at 或 --straddle 一起使用</source>
+        <translation>--keyword places the seal itself: it cannot be used with --at or --straddle</translation>
+    </message>
+    <message>
+        <source>--at 只给高度（,Y）时要与 --straddle 一起使用</source>
+        <translation>--at with only a height (,Y) needs --straddle</translation>
+    </message>
+    <message>
+        <source>--stamp 需要 --at X,Y、--keyword 文字或 --straddle</source>
+        <translation>--stamp needs --at X,Y, --keyword TEXT or --straddle</translation>
+    </message>
+    <message>
+        <source>--at、--pages、--straddle、--keyword 和 --jitter 只能与 --stamp 一起使用</source>
+        <translation>--at, --pages, --straddle, --keyword and --jitter can only be used with --stamp</translation>
+    </message>
+    <message>
+        <source>--occurrence 和 --keyword-offset 要与 --keyword 一起使用</source>
+        <translation>--occurrence and --keyword-offset need --keyword</translation>
+    </message>
+    <message>
+        <source>--straddle-edge 要与 --straddle 一起使用</source>
+        <translation>--straddle-edge needs --straddle</translation>
+    </message>
+    <message>
+        <source>注意：骑缝章的竖条只有 %1 毫米宽，拼对时不易看清</source>
+        <translation>Note: the cross-page seal&apos;s strips are only %1 mm wide and hard to match up</translation>
+    </message>
+    <message>
+        <source>要盖章的页面：“2”、“1,3-5”、“all”、“odd”、“even”、“last”或“3-last”，可用逗号组合（默认第 1 页；骑缝章和关键字默认全部）</source>
+        <translation>the pages to stamp: “2”, “1,3-5”, “all”, “odd”, “even”, “last” or “3-last”, joined by commas (default page 1; all for a cross-page seal or a keyword)</translation>
+    </message>
+    <message>
+        <source>按关键字盖章：图章中心对准页面上 TEXT 的每一处（如“甲方（盖章）”）；不计空格，全角半角视为相同；找不到时报错，什么也不写</source>
+        <translation>stamp by keyword: the seal&apos;s centre on each occurrence of TEXT on the pages (such as the words by a contract&apos;s signature line); spaces are ignored, full-width and half-width forms are alike; not found is an error and nothing is written</translation>
+    </message>
+    <message>
+        <source>与 --keyword 一起：first 只盖第一处，last 只盖最后一处，all 每处都盖（默认）</source>
+        <translation>with --keyword: first stamps only the first occurrence, last only the last, all every one (default)</translation>
+    </message>
+    <message>
+        <source>与 --keyword 一起：图章中心从关键字中心向右、向下移动的毫米数（可为负）</source>
+        <translation>with --keyword: millimetres the seal&apos;s centre moves right and down from the keyword&apos;s centre (may be negative)</translation>
+    </message>
+    <message>
+        <source>骑缝章：图章的墨迹等分成竖条，每页边缘一条；高度由 --at ,Y 给出，不给时在页面高度的一半；竖条窄于 1 毫米时给出警告</source>
+        <translation>cross-page seal: the seal&apos;s ink cut into equal strips, one at the edge of each page; the height from --at ,Y, else half the page&apos;s height; a warning for strips narrower than 1 mm</translation>
+    </message>
+    <message>
+        <source>骑缝章所在的边：right（默认，第 k 页是从左数第 k 条）或 left（从右数第 k 条）</source>
+        <translation>the edge of the cross-page seal: right (default; page k carries the k-th strip from the left) or left (the k-th from the right)</translation>
+    </message>
+    <message>
+        <source>每个图章随机转动至多 DEG 度、移动至多 MM 毫米，看起来不像机器盖的；同一种子（默认 0）每次结果相同；骑缝章各条转动相同</source>
+        <translation>turns each seal at random by up to DEG degrees and moves it by up to MM millimetres so that it does not look machine-made; the same seed (default 0) gives the same every time; a cross-page seal&apos;s strips turn alike</translation>
     </message>
 </context>
 <context>
@@ -1213,6 +1289,10 @@
     <message>
         <source>页码“%1”无效</source>
         <translation>Invalid page number “%1”</translation>
+    </message>
+    <message>
+        <source>页码“%1”在这份 %2 页的文档中没有页面</source>
+        <translation>The page list “%1” names no page of this %2-page document</translation>
     </message>
 </context>
 <context>

@@ -57,12 +57,50 @@ std::optional<int> WholeNumber(const QString& text, int low, int high)
     return int(value);
 }
 
+// A shift in millimetres, either way.
+std::optional<double> MillimetreShift(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::abs(value) > 1000)
+        return std::nullopt;
+    return value;
+}
+
+// "DEG,MM" or "DEG,MM,SEED".
+std::optional<StampJitter> ParseJitter(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    const std::optional<double> degrees = NonNegativeNumber(parts[0]);
+    const std::optional<double> shift = NonNegativeNumber(parts[1]);
+    if (!degrees || *degrees > 180 || !shift || *shift > 100)
+        return std::nullopt;
+    StampJitter jitter;
+    jitter.maxDegrees = *degrees;
+    jitter.maxShiftMm = *shift;
+    if (parts.size() == 3) {
+        bool ok = false;
+        jitter.seed = parts[2].trimmed().toULongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return jitter;
+}
+
 // The options as they are read, before they are made into a job.
 struct Options {
     QString stampPath;
     std::optional<QPointF> at;
+    bool atHeightOnly = false; // --at ,Y: a cross-page seal's height
     QString pages;
     bool straddle = false;
+    std::optional<StraddleEdge> straddleEdge;
+    QString keyword;
+    std::optional<KeywordOccurrence> occurrence;
+    std::optional<QPointF> keywordOffset;
+    std::optional<StampJitter> jitter;
     SignOptions sign;
     QString batchPath;     // --batch
     QString batchTemplate; // --template
@@ -150,11 +188,60 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
             if (!value(text))
                 return CliText::tr("--at 需要“X,Y”，单位毫米");
             const QStringList parts = text.split(QLatin1Char(','));
-            const std::optional<double> x = parts.size() == 2 ? NonNegativeNumber(parts[0]) : std::nullopt;
+            // ",Y": only the height, for a cross-page seal.
+            options.atHeightOnly = parts.size() == 2 && parts[0].trimmed().isEmpty();
+            const std::optional<double> x = parts.size() != 2 ? std::nullopt
+                : options.atHeightOnly                        ? std::optional<double>(0)
+                                                              : NonNegativeNumber(parts[0]);
             const std::optional<double> y = parts.size() == 2 ? NonNegativeNumber(parts[1]) : std::nullopt;
             if (!x || !y)
                 return CliText::tr("--at 的值无效：%1（距页面左上角的 X,Y，单位毫米）").arg(text);
             options.at = QPointF(*x, *y);
+        } else if (arg == QLatin1String("--keyword")) {
+            if (!value(options.keyword) || options.keyword.simplified().isEmpty())
+                return CliText::tr("--keyword 需要要查找的文字，如“甲方（盖章）”");
+        } else if (arg == QLatin1String("--occurrence")) {
+            QString text;
+            if (!value(text))
+                return CliText::tr("--occurrence 需要 first、last 或 all");
+            const QString word = text.trimmed().toLower();
+            if (word == QLatin1String("first"))
+                options.occurrence = KeywordOccurrence::First;
+            else if (word == QLatin1String("last"))
+                options.occurrence = KeywordOccurrence::Last;
+            else if (word == QLatin1String("all"))
+                options.occurrence = KeywordOccurrence::All;
+            else
+                return CliText::tr("--occurrence 的值无效：%1（first、last 或 all）").arg(text);
+        } else if (arg == QLatin1String("--keyword-offset")) {
+            QString text;
+            if (!value(text))
+                return CliText::tr("--keyword-offset 需要“DX,DY”，单位毫米");
+            const QStringList parts = text.split(QLatin1Char(','));
+            const std::optional<double> dx = parts.size() == 2 ? MillimetreShift(parts[0]) : std::nullopt;
+            const std::optional<double> dy = parts.size() == 2 ? MillimetreShift(parts[1]) : std::nullopt;
+            if (!dx || !dy)
+                return CliText::tr("--keyword-offset 的值无效：%1（向右、向下的毫米数，各在 -1000 到 1000 之间）")
+                    .arg(text);
+            options.keywordOffset = QPointF(*dx, *dy);
+        } else if (arg == QLatin1String("--straddle-edge")) {
+            QString text;
+            if (!value(text))
+                return CliText::tr("--straddle-edge 需要 right 或 left");
+            const QString word = text.trimmed().toLower();
+            if (word == QLatin1String("right"))
+                options.straddleEdge = StraddleEdge::Right;
+            else if (word == QLatin1String("left"))
+                options.straddleEdge = StraddleEdge::Left;
+            else
+                return CliText::tr("--straddle-edge 的值无效：%1（right 或 left）").arg(text);
+        } else if (arg == QLatin1String("--jitter")) {
+            QString text;
+            if (!value(text))
+                return CliText::tr("--jitter 需要“角度,毫米”或“角度,毫米,种子”");
+            options.jitter = ParseJitter(text);
+            if (!options.jitter)
+                return CliText::tr("--jitter 的值无效：%1（角度 0 到 180，毫米 0 到 100，种子为非负整数）").arg(text);
         } else if (arg == QLatin1String("--pages")) {
             if (!value(options.pages) || options.pages.trimmed().isEmpty())
                 return CliText::tr("--pages 需要页码列表，如 2、1,3-5 或 all");
@@ -243,16 +330,26 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
             || !job.verifyPath.isEmpty())
             return CliText::tr("--batch 不能与 --json、--save-template、--sign 或 --verify 一起使用");
     }
+    const bool byKeyword = !options.keyword.isEmpty();
+    const bool placed = options.at || !options.pages.isEmpty() || options.straddle || byKeyword || options.jitter;
     if (!options.stampPath.isEmpty()) {
         if (job.output.path.isEmpty())
             return CliText::tr("--stamp 需要 -o OUT.pdf");
-        if (options.sign.invisible && (options.at || !options.pages.isEmpty() || options.straddle))
-            return CliText::tr("--invisible 不盖章：不能与 --at、--pages 或 --straddle 一起使用");
-        if (!options.at && !options.sign.invisible)
-            return CliText::tr("--stamp 需要 --at X,Y");
-    } else if (options.at || !options.pages.isEmpty() || options.straddle) {
-        return CliText::tr("--at、--pages 和 --straddle 只能与 --stamp 一起使用");
+        if (options.sign.invisible && placed)
+            return CliText::tr("--invisible 不盖章：不能与 --at、--pages、--straddle、--keyword 或 --jitter 一起使用");
+        if (byKeyword && (options.at || options.straddle))
+            return CliText::tr("--keyword 自己决定图章的位置：不能与 --at 或 --straddle 一起使用");
+        if (options.atHeightOnly && !options.straddle)
+            return CliText::tr("--at 只给高度（,Y）时要与 --straddle 一起使用");
+        if (!options.at && !options.sign.invisible && !options.straddle && !byKeyword)
+            return CliText::tr("--stamp 需要 --at X,Y、--keyword 文字或 --straddle");
+    } else if (placed) {
+        return CliText::tr("--at、--pages、--straddle、--keyword 和 --jitter 只能与 --stamp 一起使用");
     }
+    if (!byKeyword && (options.occurrence || options.keywordOffset))
+        return CliText::tr("--occurrence 和 --keyword-offset 要与 --keyword 一起使用");
+    if (options.straddleEdge && !options.straddle)
+        return CliText::tr("--straddle-edge 要与 --straddle 一起使用");
     const SignOptions& sign = options.sign;
     if (sign.p12Path.isEmpty() && (!sign.passwordFile.isEmpty() || !sign.reason.isEmpty() || !sign.location.isEmpty()
                                    || !sign.tsaUrl.isEmpty()))
@@ -279,9 +376,20 @@ CommandLine parseCommandLine(const QStringList& args)
         parsed.error = *error;
         return parsed;
     }
-    if (!options.stampPath.isEmpty())
-        job.output.stamp = StampJob{options.stampPath, QString(), options.at.value_or(QPointF()), options.pages,
-                                    options.straddle};
+    if (!options.stampPath.isEmpty()) {
+        StampJob stamp;
+        stamp.sourcePath = options.stampPath;
+        stamp.at = options.at.value_or(QPointF());
+        stamp.pages = options.pages;
+        stamp.straddle = options.straddle;
+        stamp.straddleEdge = options.straddleEdge.value_or(StraddleEdge::Right);
+        stamp.midHeight = options.straddle && !options.at;
+        stamp.keyword = options.keyword;
+        stamp.occurrence = options.occurrence.value_or(KeywordOccurrence::All);
+        stamp.keywordOffset = options.keywordOffset.value_or(QPointF());
+        stamp.jitter = options.jitter;
+        job.output.stamp = stamp;
+    }
     if (!options.sign.p12Path.isEmpty()) {
         job.output.sign = options.sign;
         job.output.sign->caFile = job.caFile;

@@ -72,6 +72,11 @@ OutputResult OutputWriter::write(const SealDesign& design, const JobOutput& outp
             result.error = StampFailureText(stamped.failure.value_or(StampFailure()));
         else if (stamped.unsignedAfterSignatures)
             result.notice = UnsignedChangeNoticeText(request.sourcePath);
+        if (stamped.ok && stamped.narrowSliceMm) {
+            const QString narrow = CliText::tr("注意：骑缝章的竖条只有 %1 毫米宽，拼对时不易看清")
+                                       .arg(*stamped.narrowSliceMm, 0, 'f', 2);
+            result.notice = result.notice.isEmpty() ? narrow : result.notice + QLatin1Char('\n') + narrow;
+        }
         return result;
     }
 

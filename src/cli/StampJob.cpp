@@ -22,9 +22,15 @@ QString PrepareStamp(const StampJob& job, const SealTemplate& record, const Seal
     // The list is read against the document when it is stamped, so that
     // the document is read once.
     request.pageList = !job.pages.isEmpty() ? job.pages
-        : job.straddle                     ? QStringLiteral("all")
-                                           : QStringLiteral("1");
+        : job.straddle || !job.keyword.isEmpty() ? QStringLiteral("all")
+                                                 : QStringLiteral("1");
     request.straddle = job.straddle;
+    request.straddleEdge = job.straddleEdge;
+    request.straddleMidHeight = job.straddle && job.midHeight;
+    request.keyword = job.keyword;
+    request.occurrence = job.occurrence;
+    request.keywordOffsetMm = job.keywordOffset;
+    request.jitter = job.jitter;
     if (request.straddle)
         request.inkSpanMm = SealInkSpan(renderer, record, extension, physical);
     return QString();

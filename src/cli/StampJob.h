@@ -3,8 +3,12 @@
 #include "SealExtension.h"
 #include "SealTemplate.h"
 
+#include "SealStamp.h"
+
 #include <QPointF>
 #include <QString>
+
+#include <optional>
 
 namespace vermilion {
 
@@ -15,8 +19,14 @@ struct StampJob {
     QString sourcePath;
     QString outputPath;
     QPointF at;         // the seal's centre, mm from the top-left corner
-    QString pages;      // the page list as typed; empty: the first page (all for a cross-page seal)
+    QString pages;      // the page list as typed; empty: the first page (all for a cross-page seal or a keyword)
     bool straddle = false;
+    StraddleEdge straddleEdge = StraddleEdge::Right;
+    bool midHeight = false; // a cross-page seal without --at: at half of each page's height
+    QString keyword;        // centred on this text where it is found (--keyword)
+    KeywordOccurrence occurrence = KeywordOccurrence::All;
+    QPointF keywordOffset;  // mm, right and down
+    std::optional<StampJitter> jitter;
 };
 
 // Fills the request for the design; an error message (empty on success).

@@ -21,6 +21,7 @@ constexpr const char* Synopses[] = {
     "[--builtin ID | TEMPLATE] [-o PICTURE] [OPTION]...",
     "[SOURCE] [PRODUCTION OPTION]... -o FACE",
     "[SOURCE] --stamp IN.pdf --at X,Y [OPTION]... -o OUT.pdf",
+    "--stamp IN.pdf --keyword TEXT [OPTION]... -o OUT.pdf",
     "--batch TABLE [--template T] [OPTION]... -o PATTERN",
     "--verify IN.pdf [--ca FILE]",
     "--thumbnail SIZE TEMPLATE.cst OUT.png",
@@ -52,8 +53,17 @@ constexpr OptionRow Options[] = {
     {"--offset MM", QT_TRANSLATE_NOOP("CliText", "制作选项：墨迹向外扩展 0 到 1 毫米")},
     {"--stamp IN.pdf", QT_TRANSLATE_NOOP("CliText", "把图章盖到 PDF 文档上，写入 -o 给出的新文件；原文件不变")},
     {"--at X,Y", QT_TRANSLATE_NOOP("CliText", "图章中心的位置：距页面（按显示方向）左上角的毫米数")},
-    {"--pages LIST", QT_TRANSLATE_NOOP("CliText", "要盖章的页面：“2”、“1,3-5”或“all”（默认第 1 页；骑缝章默认全部）")},
-    {"--straddle", QT_TRANSLATE_NOOP("CliText", "骑缝章：图章等分成竖条，每页右边缘一条")},
+    {"--pages LIST", QT_TRANSLATE_NOOP("CliText", "要盖章的页面：“2”、“1,3-5”、“all”、“odd”、“even”、“last”或“3-last”，可用逗号组合"
+                                                "（默认第 1 页；骑缝章和关键字默认全部）")},
+    {"--keyword TEXT", QT_TRANSLATE_NOOP("CliText", "按关键字盖章：图章中心对准页面上 TEXT 的每一处（如“甲方（盖章）”）；"
+                                                  "不计空格，全角半角视为相同；找不到时报错，什么也不写")},
+    {"--occurrence WHICH", QT_TRANSLATE_NOOP("CliText", "与 --keyword 一起：first 只盖第一处，last 只盖最后一处，all 每处都盖（默认）")},
+    {"--keyword-offset DX,DY", QT_TRANSLATE_NOOP("CliText", "与 --keyword 一起：图章中心从关键字中心向右、向下移动的毫米数（可为负）")},
+    {"--straddle", QT_TRANSLATE_NOOP("CliText", "骑缝章：图章的墨迹等分成竖条，每页边缘一条；高度由 --at ,Y 给出，不给时在页面高度的一半；"
+                                              "竖条窄于 1 毫米时给出警告")},
+    {"--straddle-edge EDGE", QT_TRANSLATE_NOOP("CliText", "骑缝章所在的边：right（默认，第 k 页是从左数第 k 条）或 left（从右数第 k 条）")},
+    {"--jitter DEG,MM[,SEED]", QT_TRANSLATE_NOOP("CliText", "每个图章随机转动至多 DEG 度、移动至多 MM 毫米，看起来不像机器盖的；"
+                                                          "同一种子（默认 0）每次结果相同；骑缝章各条转动相同")},
     {"--sign CERT.p12", QT_TRANSLATE_NOOP("CliText", "盖章的同时用证书数字签名（第一页上的图章就是签名的外观）；"
                                                    "密码是 --password-file 文件的第一行，或环境变量 VERMILION_P12_PASSWORD")},
     {"--password-file F", QT_TRANSLATE_NOOP("CliText", "证书密码所在的文件（只读第一行）")},

@@ -15,6 +15,7 @@ enum class StampError {
     NoPageList,         // nothing typed
     InvalidPageList,    // input: the part that is not a page or range
     PageMissing,        // page, pageCount
+    NoPageInList,       // input, pageCount: "even" of a one-page document
     // The document read.
     FileMissing,        // path
     OpenFailed,         // path, errorNumber

@@ -40,6 +40,10 @@ QString StampFailureText(const StampFailure& f)
         return QCoreApplication::translate("PageSelection", "页码“%1”无效").arg(f.input);
     case StampError::PageMissing:
         return QCoreApplication::translate("PdfStamper", "第 %1 页不存在（文档共 %2 页）").arg(f.page).arg(f.pageCount);
+    case StampError::NoPageInList:
+        return QCoreApplication::translate("PageSelection", "页码“%1”在这份 %2 页的文档中没有页面")
+            .arg(f.input)
+            .arg(f.pageCount);
     case StampError::FileMissing:
         return QCoreApplication::translate("PdfStamper", "打开失败 %1：文件不存在").arg(f.path);
     case StampError::OpenFailed:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SealStamp.h"
 #include "StampFailure.h"
 
 #include <QByteArray>
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace vermilion {
-
-// Which of a keyword's occurrences are wanted.
-enum class KeywordOccurrence { All, First, Last };
 
 // One place the keyword was found: its page (0-based) and the box around
 // its characters, in millimetres from the top-left corner of the page as

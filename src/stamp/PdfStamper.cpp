@@ -4,6 +4,7 @@
 #include "PdfInput.h"
 #include "PdfPageGeometry.h"
 #include "RevisionStamp.h"
+#include "PlannedSeals.h"
 #include "SealForm.h"
 #include "StampPlan.h"
 
@@ -62,15 +63,27 @@ bool IsSameFile(const QString& first, const QString& second)
         && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+std::vector<const SealStamp*> StampRequest::seals() const
+{
+    std::vector<const SealStamp*> all{this};
+    for (const SealStamp& seal : moreSeals)
+        all.push_back(&seal);
+    return all;
+}
+
 std::optional<StampFailure> CheckStampRequest(const StampRequest& request)
 {
-    if (request.pages.empty() && request.pageList.isEmpty())
-        return StampFailure(StampError::NoPagesChosen);
-    if (!(request.sealSizeMm.width() > 0) || !(request.sealSizeMm.height() > 0)
-        || !std::isfinite(request.sealSizeMm.width()) || !std::isfinite(request.sealSizeMm.height()))
-        return StampFailure(StampError::InvalidSealSize);
-    if (!std::isfinite(request.centreMm.x()) || !std::isfinite(request.centreMm.y()))
-        return StampFailure(StampError::InvalidCentre);
+    for (const SealStamp* seal : request.seals()) {
+        if (seal->pages.empty() && seal->pageList.isEmpty() && seal->keyword.trimmed().isEmpty())
+            return StampFailure(StampError::NoPagesChosen);
+        if (!(seal->sealSizeMm.width() > 0) || !(seal->sealSizeMm.height() > 0)
+            || !std::isfinite(seal->sealSizeMm.width()) || !std::isfinite(seal->sealSizeMm.height()))
+            return StampFailure(StampError::InvalidSealSize);
+        for (const QPointF& point : {seal->centreMm, seal->keywordOffsetMm}) {
+            if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+                return StampFailure(StampError::InvalidCentre);
+        }
+    }
     return CheckStampOutput(request.sourcePath, request.outputPath);
 }
 
@@ -123,6 +136,7 @@ StampResult StampPdf(const StampRequest& request)
         return Failure(*refused);
 
     QByteArray written;
+    std::optional<double> narrowSlice;
     try {
         auto input = std::make_unique<PdfInput>(request.sourcePath);
         QPDF& pdf = input->pdf();
@@ -132,19 +146,16 @@ StampResult StampPdf(const StampRequest& request)
             return StampSignedPdf(request, std::move(input));
         std::vector<QPDFPageObjectHelper>& pages = input->pages();
         StampFailure failure;
-        const std::optional<SealForm> seal = CopySealForm(pdf, request.sealPdf, &failure);
-        if (!seal)
+        const std::optional<PlannedSeals> planned = PlanSeals(pdf, pages, request, &failure);
+        if (!planned)
             return Failure(failure);
-        const StampPlan plan = PlanStamp(request, seal->box, int(pages.size()), [&pages](int index) {
-            return ReadPageGeometry(pages[std::size_t(index)]);
-        });
-        if (plan.failure)
-            return Failure(*plan.failure);
+        narrowSlice = planned->plan.narrowSliceMm;
         QPDFObjectHandle ink = pdf.makeIndirectObject(InkState());
-        const int total = int(plan.placements.size());
+        const int total = int(planned->plan.placements.size());
         int done = 0;
-        for (const PagePlacement& placement : plan.placements) {
-            DrawInPage(pdf, pages[std::size_t(placement.pageIndex)], seal->form, ink, placement);
+        for (const PagePlacement& placement : planned->plan.placements) {
+            DrawInPage(pdf, pages[std::size_t(placement.pageIndex)], planned->forms[std::size_t(placement.seal)].form,
+                       ink, placement);
             ++done;
             if (request.progress && !request.progress(done, total)) {
                 StampResult cancelled;
@@ -172,6 +183,7 @@ StampResult StampPdf(const StampRequest& request)
         return Failure(FileStampFailure(StampError::SaveFailed, request.outputPath, error));
     StampResult result;
     result.ok = true;
+    result.narrowSliceMm = narrowSlice;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SealStamp.h"
 #include "StampFailure.h"
 
 #include <QByteArray>
@@ -14,32 +15,18 @@
 
 namespace vermilion {
 
-// What to stamp where: the seal as a one-page PDF of its physical size
-// (SealPdfDocument), laid on pages of another PDF as vector content.
-struct StampRequest {
+// What to stamp where: the request's own seal, then any more, laid on
+// pages of another PDF as vector content, all in one output.
+struct StampRequest : SealStamp {
     QString sourcePath;
     QString outputPath;
-    QByteArray sealPdf;
-    QSizeF sealSizeMm;
-    // The seal's centre, in millimetres from the top-left corner of each
-    // page as it is shown (its crop box, turned by /Rotate).
-    QPointF centreMm;
-    // Pages (0-based, ascending); empty: none, or those of `pageList`.
-    std::vector<int> pages;
-    // Pages named by a list ("1,3-5", "all"; ParsePageList), read against
-    // the document when it is stamped, so that it is read once; used when
-    // `pages` is empty.
-    QString pageList;
-    // The cross-page seal: the seal cut into as many equal vertical slices
-    // as pages, slice k at the right edge of page k at the centre's height
-    // (the centre's x is not used).
-    bool straddle = false;
-    // Where the ink lies across the seal, in millimetres from its left
-    // edge (SealInkSpan): the cross-page seal cuts this span into its
-    // slices. Left unset (or not within the seal), the whole width.
-    std::pair<double, double> inkSpanMm{0, 0};
+    // Seals after the request's own, in the order they are laid on.
+    std::vector<SealStamp> moreSeals;
     // Told after each page (done, total); returning false cancels.
     std::function<bool(int, int)> progress;
+
+    // Every seal of the request, its own first.
+    std::vector<const SealStamp*> seals() const;
 };
 
 struct StampResult {
@@ -50,6 +37,9 @@ struct StampResult {
     // On success: the document carries signatures, and the new seal is an
     // unsigned change made after them (UnsignedChangeNoticeText()).
     bool unsignedAfterSignatures = false;
+    // The narrowest slice of a cross-page seal, in millimetres, when one is
+    // narrower than 1 mm (a warning: the slices are hard to match).
+    std::optional<double> narrowSliceMm;
 };
 
 // The number of pages of a PDF, or -1 with `failure` set when it cannot be
@@ -60,9 +50,9 @@ int PdfPageCount(const QString& path, StampFailure* failure = nullptr);
 // they reach it.
 bool IsSameFile(const QString& first, const QString& second);
 
-// Why a stamping request is refused before anything is read: no pages (nor
-// a page list), a
-// seal size or centre that is not a finite number, an output name not
+// Why a stamping request is refused before anything is read: a seal with
+// no pages (nor a page list nor a keyword), a seal size, centre or offset
+// that is not a finite number, an empty keyword, an output name not
 // ending in .pdf, or an output that is the source under any name (a hard
 // link included). Stamping and signing refuse through this one check.
 std::optional<StampFailure> CheckStampRequest(const StampRequest& request);

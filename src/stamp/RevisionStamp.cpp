@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "PdfPageGeometry.h"
+#include "PlannedSeals.h"
 #include "SealForm.h"
 #include "StampPlan.h"
 
@@ -121,7 +122,8 @@ void DrawInAppendedPage(PdfRevision& revision, QPDFPageObjectHelper& page, QPDFO
 
 std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revision, const StampRequest& request,
                                                              QPDFObjectHandle& form, bool drawFirst,
-                                                             StampFailure* failure, bool* cancelled)
+                                                             StampFailure* failure, bool* cancelled,
+                                                             std::optional<double>* narrowSlice)
 {
     auto fail = [&](const StampFailure& why) -> std::optional<std::vector<RevisionStampPlace>> {
         if (failure)
@@ -132,16 +134,14 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
     // New numbers come after the source's own, free ones included.
     revision.add(QPDFObjectHandle::newNull());
-    StampFailure sealFailure;
-    const std::optional<SealForm> seal = CopySealForm(pdf, request.sealPdf, &sealFailure);
-    if (!seal)
-        return fail(sealFailure);
-    form = seal->form;
-    const StampPlan plan = PlanStamp(request, seal->box, int(pages.size()), [&pages](int index) {
-        return ReadPageGeometry(pages[std::size_t(index)]);
-    });
-    if (plan.failure)
-        return fail(*plan.failure);
+    StampFailure planFailure;
+    const std::optional<PlannedSeals> planned = PlanSeals(pdf, pages, request, &planFailure);
+    if (!planned)
+        return fail(planFailure);
+    const StampPlan& plan = planned->plan;
+    if (narrowSlice)
+        *narrowSlice = plan.narrowSliceMm;
+    form = planned->forms[std::size_t(plan.placements.front().seal)].form;
 
     std::vector<RevisionStampPlace> places;
     QPDFObjectHandle ink = QPDFObjectHandle::newNull();
@@ -159,10 +159,11 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
             continue;
         if (ink.isNull())
             ink = revision.add(InkState());
+        const QPDFObjectHandle sealForm = planned->forms[std::size_t(placement.seal)].form;
         if (annotate)
-            AnnotatePage(revision, place.page, form, ink, place);
+            AnnotatePage(revision, place.page, sealForm, ink, place);
         else
-            DrawInAppendedPage(revision, page, form, ink, place);
+            DrawInAppendedPage(revision, page, sealForm, ink, place);
         if (request.progress && !request.progress(done + 1, total)) {
             if (cancelled)
                 *cancelled = true;
@@ -180,6 +181,7 @@ StampResult StampSignedPdf(const StampRequest& request, std::unique_ptr<PdfInput
         return result;
     };
     StampFailure failure;
+    std::optional<double> narrowSlice;
     std::unique_ptr<PdfRevision> revision = PdfRevision::over(std::move(input), request.sourcePath, &failure);
     if (!revision)
         return fail(failure);
@@ -193,7 +195,7 @@ StampResult StampSignedPdf(const StampRequest& request, std::unique_ptr<PdfInput
             return fail(FileStampFailure(StampError::RepairedSignedDocument, request.sourcePath));
         QPDFObjectHandle form;
         bool cancelled = false;
-        if (!StampRevision(*revision, request, form, true, &failure, &cancelled)) {
+        if (!StampRevision(*revision, request, form, true, &failure, &cancelled, &narrowSlice)) {
             if (cancelled) {
                 StampResult result;
                 result.cancelled = true;
@@ -213,6 +215,7 @@ StampResult StampSignedPdf(const StampRequest& request, std::unique_ptr<PdfInput
     StampResult result;
     result.ok = true;
     result.unsignedAfterSignatures = true;
+    result.narrowSliceMm = narrowSlice;
     return result;
 }
 

@@ -34,18 +34,20 @@ QPDFObjectHandle SealAppearance(PdfRevision& revision, QPDFObjectHandle form, QP
 // the page changed.
 void AddAnnotation(PdfRevision& revision, QPDFObjectHandle page, QPDFObjectHandle annotation);
 
-// Copies the seal's form into the revision (set in `form`) and puts it on
-// the request's pages, changing only the page objects: over a source that
+// Copies the request's seals into the revision and puts them on their
+// pages (`form` is set to the form of the first placement's seal), changing only the page objects: over a source that
 // carries signatures (or a certification) each seal is a /Stamp annotation
 // (printed, locked) whose appearance is the seal, and no page's content or
 // resources change; otherwise the seal is drawn in the page's content. With `drawFirst`
 // false the first page is left undrawn (its seal becomes a signature's
 // appearance) but its place is still returned. Nothing with `failure` set
-// when a page or the seal is unusable; nothing with `cancelled` set when the
-// request's progress cancelled.
+// when a page or a seal is unusable; nothing with `cancelled` set when the
+// request's progress cancelled. `narrowSlice` is told a cross-page slice
+// narrower than 1 mm.
 std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revision, const StampRequest& request,
                                                              QPDFObjectHandle& form, bool drawFirst,
-                                                             StampFailure* failure, bool* cancelled);
+                                                             StampFailure* failure, bool* cancelled,
+                                                             std::optional<double>* narrowSlice = nullptr);
 
 // The drawing of a placed seal: "q [clip] matrix cm /Name Do Q".
 std::string PlacedFormText(const std::string& name, const PagePlacement& place, const std::string& state = {});

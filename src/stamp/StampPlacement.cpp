@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace vermilion {
 
@@ -73,7 +74,7 @@ QSizeF ShownPageSize(const PageGeometry& page)
 }
 
 PdfMatrix PlaceOnShownPage(const PageGeometry& page, const QRectF& formBox, const QPointF& centre,
-                           const QSizeF& size)
+                           const QSizeF& size, double turnDegrees)
 {
     const double k = 1.0 / Unit(page);
     const double sx = formBox.width() > 0 ? size.width() / formBox.width() : 1.0;
@@ -81,10 +82,21 @@ PdfMatrix PlaceOnShownPage(const PageGeometry& page, const QRectF& formBox, cons
     // Form point (fx, fy) on the shown page: u = cu + k sx fx, v = cv - k sy fy.
     const double cu = (centre.x() - size.width() / 2) * k - k * sx * formBox.left();
     const double cv = (centre.y() + size.height() / 2) * k + k * sy * formBox.top();
+    // Turned about the centre on the shown page (y down: clockwise as shown).
+    const double turn = std::isfinite(turnDegrees) ? turnDegrees * std::numbers::pi / 180.0 : 0.0;
+    const double cosine = std::cos(turn);
+    const double sine = std::sin(turn);
+    const double pu = centre.x() * k;
+    const double pv = centre.y() * k;
+    auto shown = [&](double u, double v) {
+        const double du = u - pu;
+        const double dv = v - pv;
+        return ShownToUser(page, pu + du * cosine - dv * sine, pv + du * sine + dv * cosine);
+    };
     // Images of the origin and of the two unit vectors give the matrix.
-    const QPointF o = ShownToUser(page, cu, cv);
-    const QPointF ex = ShownToUser(page, cu + k * sx, cv);
-    const QPointF ey = ShownToUser(page, cu, cv - k * sy);
+    const QPointF o = shown(cu, cv);
+    const QPointF ex = shown(cu + k * sx, cv);
+    const QPointF ey = shown(cu, cv - k * sy);
     return {ex.x() - o.x(), ex.y() - o.y(), ey.x() - o.x(), ey.y() - o.y(), o.x(), o.y()};
 }
 

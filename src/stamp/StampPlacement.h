@@ -25,9 +25,10 @@ struct PdfMatrix {
 // Where a form (whose bounding box is `formBox`, in points, y up) goes so
 // that it shows upright on the page with its box's centre at `centre` and
 // the box scaled to `size` (both in points, from the top-left corner of
-// the page as shown).
+// the page as shown), turned by `turnDegrees` (clockwise as shown) about
+// that centre.
 PdfMatrix PlaceOnShownPage(const PageGeometry& page, const QRectF& formBox, const QPointF& centre,
-                           const QSizeF& size);
+                           const QSizeF& size, double turnDegrees = 0);
 
 // A matrix that draws the seal at a usable size at a place that can be
 // written exactly.

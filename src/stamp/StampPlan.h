@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SealStamp.h"
 #include "StampFailure.h"
 #include "StampPlacement.h"
 
@@ -14,6 +15,7 @@
 
 namespace vermilion {
 
+struct SealStamp;
 struct StampRequest;
 
 // The seal on one page as shown (from its top-left corner, y down, in any
@@ -29,13 +31,25 @@ ShownSeal ShownSealAt(const QPointF& centre, const QSizeF& size);
 
 // Slice `index` of `count` of the cross-page seal on a page `pageWidth`
 // wide: the ink's span (from the seal's left edge; one not within the seal:
-// the whole width) cut into equal slices, the slice's right side on the
-// page's right edge, the seal's centre at height `centreY`.
+// the whole width) cut into equal slices, the seal's centre at height
+// `centreY`. At the right edge, slice k is the k-th strip from the left of
+// the ink, its right side on the page's right edge; at the left edge, the
+// k-th strip from the right, its left side on the page's left edge.
 ShownSeal CrossPageSlice(double pageWidth, double centreY, const QSizeF& size, std::pair<double, double> inkSpan,
-                         int index, int count);
+                         int index, int count, StraddleEdge edge = StraddleEdge::Right);
+
+// The turn (degrees, clockwise as shown) and shift (mm, right and down) of
+// placement `index` of a seal with this jitter: each within its bound, the
+// same for the same seed and index on every machine.
+struct JitterDraw {
+    double degrees = 0;
+    QPointF shiftMm;
+};
+JitterDraw DrawJitter(const StampJitter& jitter, int index);
 
 // Where the seal goes on one page of the document.
 struct PagePlacement {
+    int seal = 0;                // which of the request's seals (StampRequest::seals)
     int pageIndex = 0;           // 0-based
     PdfMatrix matrix;            // the seal's form on the page
     std::optional<QRectF> clip;  // the slice of the cross-page seal, user space
@@ -46,20 +60,35 @@ struct PagePlacement {
 struct StampPlan {
     std::vector<PagePlacement> placements;
     std::optional<StampFailure> failure;
+    // The narrowest slice of a cross-page seal, mm, when under 1 mm.
+    std::optional<double> narrowSliceMm;
+};
+
+// One occurrence of a seal's keyword: its page (0-based) and the centre of
+// its characters, mm on the page as shown.
+struct KeywordPlace {
+    int pageIndex = 0;
+    QPointF centreMm;
 };
 
 // The geometry of page `index` (0-based) of a document; nothing when no
 // viewer can show it.
 using PageGeometryOf = std::function<std::optional<PageGeometry>(int index)>;
 
-// Where the request's seal goes on each of its pages of a document of
-// `pageCount` pages, its form's box being `formBox` (points, y up): the
-// request's pages, or those its page list names. Reads no file. Refused: no
-// pages, a page list that is not one, a seal size or centre that is not a
-// finite number, a page past the end (before any page is looked at), then the
-// first page whose size no viewer shows or that the centre (or the cross-
-// page seal's height) is not on.
-StampPlan PlanStamp(const StampRequest& request, const QRectF& formBox, int pageCount,
-                    const PageGeometryOf& pageGeometry);
+// The pages a seal goes on, or is searched for its keyword on: its pages,
+// those its page list names, or, for a keyword with neither, every page.
+// Nothing, with `failure` set, when the list is not one.
+std::optional<std::vector<int>> SealPages(const SealStamp& seal, int pageCount, StampFailure* failure);
+
+// Where a seal goes on each of its pages of a document of `pageCount`
+// pages, its form's box being `formBox` (points, y up): the seal's pages,
+// or for a keyword seal the places its keyword was `found`. Reads no file.
+// Refused: no pages, a page list that is not one, a seal size or centre
+// that is not a finite number, a page past the end (before any page is
+// looked at), then the first page whose size no viewer shows or that the
+// centre (or the cross-page seal's height) is not on. The placements'
+// `seal` is `sealIndex`.
+StampPlan PlanStamp(const SealStamp& seal, const QRectF& formBox, int pageCount, const PageGeometryOf& pageGeometry,
+                    const std::vector<KeywordPlace>& found = {}, int sealIndex = 0);
 
 } // namespace vermilion
