@@ -21,6 +21,10 @@ vermilion_add_test(test_stamp SOURCES test_stamp.cpp PdfFixtures.h RenderFixture
 # Where the seal goes on each page, before any PDF is read.
 vermilion_add_test(test_stamp_plan SOURCES test_stamp_plan.cpp LIBS vermilion_stamp)
 vermilion_add_test(test_stamp_hostile SOURCES test_stamp_hostile.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_output vermilion_stamp Qt6::Pdf)
+# Where a keyword is on the pages as a reader sees it: contracts written by
+# soffice, turned and cropped by qpdf, the boxes compared with mutool's.
+vermilion_add_test(test_keyword_search SOURCES test_keyword_search.cpp LIBS vermilion_stamp)
+target_compile_definitions(test_keyword_search PRIVATE POINTERHOLDER_TRANSITION=4)
 # The seals of signatures drawn apart from their pages, for the stamping window.
 vermilion_add_test(test_signature_appearances SOURCES test_signature_appearances.cpp LIBS vermilion_stamp Qt6::Pdf)
 target_compile_definitions(test_signature_appearances PRIVATE POINTERHOLDER_TRANSITION=4)

@@ -1744,6 +1744,19 @@
         <source>无法签名：%1 已被认证，认证之后不能再加入可见的签名</source>
         <translation>Cannot sign: %1 is certified, and no visible signature may be added after its certification</translation>
     </message>
+    <message>
+        <source>、</source>
+        <comment>between the page numbers of a list</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>没有指定要查找的关键字</source>
+        <translation>No keyword to look for was given</translation>
+    </message>
+    <message>
+        <source>在第 %1 页找不到关键字“%2”</source>
+        <translation>Keyword “%2” not found (pages searched: %1)</translation>
+    </message>
 </context>
 <context>
     <name>PictureCache</name>

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace vermilion {
 
 // Why a PDF could not be stamped (or its pages counted, or a page list
@@ -35,6 +37,9 @@ enum class StampError {
     InvalidPageSize,    // page
     CrossPageSealOffPage, // page, centreYMm
     CentreOffPage,      // page, centreXMm, centreYMm
+    // A seal placed on a keyword of the pages.
+    EmptyKeyword,       // input: the keyword as typed (nothing but blanks)
+    KeywordNotFound,    // input: the keyword as typed, pages: those searched
     // A document that carries signatures.
     CertifiedNoChanges,     // path
     CertifiedSigningOnly,   // path
@@ -62,6 +67,7 @@ struct StampFailure {
     double centreXMm = 0;  // the seal's centre asked for
     double centreYMm = 0;
     QString input;         // the user's text that was refused, as typed
+    std::vector<int> pages; // the pages concerned, from 1, ascending
     QString detail;        // a library's own words, shown as they are
 };
 

@@ -1,12 +1,33 @@
 #include "StampFailureText.h"
 
 #include "FileFailureText.h"
+#include "SignatureFindingsText.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cstring>
 
 namespace vermilion {
+
+namespace {
+
+// Pages from 1, ascending, as a list: runs of pages as ranges ("1–3、5").
+QString PageRanges(const std::vector<int>& pages)
+{
+    QStringList parts;
+    for (std::size_t i = 0; i < pages.size();) {
+        std::size_t end = i;
+        while (end + 1 < pages.size() && pages[end + 1] == pages[end] + 1)
+            ++end;
+        parts << (end == i ? QString::number(pages[i])
+                           : QStringLiteral("%1\u2013%2").arg(pages[i]).arg(pages[end]));
+        i = end + 1;
+    }
+    return parts.join(QCoreApplication::translate("PdfStamper", "、", "between the page numbers of a list"));
+}
+
+} // namespace
 
 QString StampFailureText(const StampFailure& f)
 {
@@ -68,6 +89,11 @@ QString StampFailureText(const StampFailure& f)
             .arg(f.centreXMm)
             .arg(f.centreYMm)
             .arg(f.page);
+    case StampError::EmptyKeyword:
+        return QCoreApplication::translate("PdfStamper", "没有指定要查找的关键字");
+    case StampError::KeywordNotFound:
+        return QCoreApplication::translate("PdfStamper", "在第 %1 页找不到关键字“%2”")
+            .arg(PageRanges(f.pages), EscapeControls(f.input));
     case StampError::CertifiedNoChanges:
         return QCoreApplication::translate("PdfStamper", "无法盖章：%1 已被认证签名锁定，不允许任何更改").arg(f.path);
     case StampError::CertifiedSigningOnly:

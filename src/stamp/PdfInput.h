@@ -35,6 +35,9 @@ class PdfInput {
 public:
     // Throws PdfProblem.
     explicit PdfInput(const QString& path);
+    // A document already in memory, `path` naming it in failures. Throws
+    // PdfProblem.
+    PdfInput(QByteArray bytes, const QString& path);
     PdfInput(const PdfInput&) = delete;
     PdfInput& operator=(const PdfInput&) = delete;
 

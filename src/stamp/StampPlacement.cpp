@@ -42,6 +42,27 @@ QPointF ShownToUser(const PageGeometry& page, double u, double v)
     }
 }
 
+// A point of user space on the shown page (user units from the shown
+// top-left, y down): the inverse of ShownToUser.
+QPointF UserToShown(const PageGeometry& page, double x, double y)
+{
+    const QRectF& b = page.box;
+    const double x0 = b.left();
+    const double x1 = b.right();
+    const double y0 = b.top(); // lower edge: the box is kept y up
+    const double y1 = b.bottom();
+    switch (NormalRotation(page.rotate)) {
+    case 90:
+        return {y - y0, x - x0};
+    case 180:
+        return {x1 - x, y - y0};
+    case 270:
+        return {y1 - y, x1 - x};
+    default:
+        return {x - x0, y1 - y};
+    }
+}
+
 } // namespace
 
 QSizeF ShownPageSize(const PageGeometry& page)
@@ -84,6 +105,15 @@ QRectF ShownRectToUserSpace(const PageGeometry& page, const QRectF& shown)
     const double k = 1.0 / Unit(page);
     const QPointF p = ShownToUser(page, shown.left() * k, shown.top() * k);
     const QPointF q = ShownToUser(page, shown.right() * k, shown.bottom() * k);
+    return QRectF(QPointF(std::min(p.x(), q.x()), std::min(p.y(), q.y())),
+                  QPointF(std::max(p.x(), q.x()), std::max(p.y(), q.y())));
+}
+
+QRectF UserRectToShownPage(const PageGeometry& page, const QRectF& user)
+{
+    const double k = Unit(page);
+    const QPointF p = UserToShown(page, user.left(), user.top()) * k;
+    const QPointF q = UserToShown(page, user.right(), user.bottom()) * k;
     return QRectF(QPointF(std::min(p.x(), q.x()), std::min(p.y(), q.y())),
                   QPointF(std::max(p.x(), q.x()), std::max(p.y(), q.y())));
 }

@@ -38,6 +38,10 @@ bool UsableMatrix(const PdfMatrix& matrix);
 // y down) in the page's user space, for a clip path.
 QRectF ShownRectToUserSpace(const PageGeometry& page, const QRectF& shown);
 
+// A rectangle of the page's user space (y up) on the page as shown (points
+// from its top-left corner, y down): the inverse of ShownRectToUserSpace.
+QRectF UserRectToShownPage(const PageGeometry& page, const QRectF& user);
+
 // Whether a point of the page as shown lies on it.
 bool IsOnShownPage(const PageGeometry& page, const QPointF& point);
 

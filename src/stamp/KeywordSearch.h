@@ -1,0 +1,54 @@
+#pragma once
+
+#include "SealStamp.h"
+#include "StampFailure.h"
+
+#include <QByteArray>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vermilion {
+
+// One place the keyword was found: its page (0-based) and the box around
+// its characters, in millimetres from the top-left corner of the page as
+// shown (the frame of PageGeometry: the crop box clipped to the media box,
+// turned by /Rotate, scaled by /UserUnit), y down.
+struct KeywordHit {
+    int pageIndex = 0;
+    QRectF boxMm;
+};
+
+// The occurrences found, in page order then reading order, or why there
+// are none.
+struct KeywordSearchResult {
+    std::vector<KeywordHit> hits;
+    std::optional<StampFailure> failure;
+};
+
+// Finds `keyword` on `pages` (0-based) of the PDF whose bytes are `pdf`, as
+// a reader sees the text: white space (in the keyword and on the page) and
+// invisible format characters do not count, full-width and half-width forms
+// (and every other compatibility form) are alike (NFKC on both sides); case
+// counts. Text split over text objects, fonts and words matches; a match
+// lies on one line of one page, never across lines. Occurrences are counted
+// over all the pages searched, in page order then the reader's order of the
+// page's text; First and Last pick one of them. Occurrences do not overlap.
+//
+// `path` names the document in failures. Refused: a keyword of nothing but
+// blanks (EmptyKeyword), no pages (NoPagesChosen), a page the document does
+// not have (PageMissing), a document that cannot be read or is encrypted
+// (as stamping refuses it), a page searched whose size no viewer shows
+// (InvalidPageSize), and a keyword found on none of the pages
+// (KeywordNotFound, naming the keyword and the pages searched).
+//
+// At most the first MaxKeywordPageCharacters characters of a page's text
+// (as matched) are searched.
+inline constexpr int MaxKeywordPageCharacters = 1 << 20;
+
+KeywordSearchResult FindKeyword(const QByteArray& pdf, const QString& keyword, const std::vector<int>& pages,
+                                KeywordOccurrence occurrence, const QString& path = QString());
+
+} // namespace vermilion
