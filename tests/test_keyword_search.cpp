@@ -7,6 +7,7 @@
 // that cannot be read.
 
 #include "KeywordSearch.h"
+#include "PdfStamper.h"
 #include "StampFailureText.h"
 #include "StampPlacement.h"
 
@@ -586,6 +587,80 @@ private slots:
         QVERIFY(result.failure);
         QCOMPARE(result.failure->error, StampError::Encrypted);
         QCOMPARE(result.failure->path, QStringLiteral("locked.pdf"));
+    }
+
+    // Stamping by keyword: the seal's centre on each occurrence (moved by
+    // the offset) where an outside reader shows the keyword, on a turned
+    // page; the text stays; a keyword not found writes nothing.
+    void stampsOnTheKeyword()
+    {
+        const QString source = Variant(90, QRectF(), 1.0, QString());
+        QVERIFY(!source.isEmpty());
+        StampRequest request;
+        request.sourcePath = source;
+        request.outputPath = m_dir.filePath(QStringLiteral("stamped-by-keyword.pdf"));
+        // A one-page seal of 40 mm: a filled square.
+        const QByteArray content = "0 0 1 rg 0 0 113.386 113.386 re f";
+        QByteArray seal = "%PDF-1.4\n";
+        QList<qsizetype> offsets;
+        auto object = [&](const QByteArray& body) {
+            offsets.append(seal.size());
+            seal += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+        };
+        object("<< /Type /Catalog /Pages 2 0 R >>");
+        object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 113.386 113.386] /Contents 4 0 R >>");
+        object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
+        const qsizetype xref = seal.size();
+        seal += "xref\n0 5\n0000000000 65535 f \n";
+        for (const qsizetype at : offsets)
+            seal += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+        seal += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+        request.sealPdf = seal;
+        request.sealSizeMm = QSizeF(40, 40);
+        request.keyword = QStringLiteral("甲方（盖章）");
+        request.keywordOffsetMm = QPointF(5, -3);
+        const StampResult stamped = StampPdf(request);
+        QVERIFY2(stamped.ok, qPrintable(stamped.failure ? StampFailureText(*stamped.failure) : QString()));
+
+        const QString stext = m_dir.filePath(QStringLiteral("stamped-source.stext.xml"));
+        QString log;
+        QVERIFY2(Run(QStandardPaths::findExecutable(QStringLiteral("mutool")),
+                     {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("stext"), QStringLiteral("-o"), stext,
+                      source},
+                     &log),
+                 qPrintable(log));
+        const QList<ReaderPage> reader = ReadStructuredText(ReadAll(stext));
+        QCOMPARE(int(stamped.placed.size()), 2); // once on each page
+        for (const PlacedSeal& placed : stamped.placed) {
+            const QList<QRectF> keyword = ReaderOccurrences(reader[placed.page - 1], QStringLiteral("甲方（盖章）"));
+            QCOMPARE(keyword.size(), 1);
+            const QPointF expected = keyword.first().center() + QPointF(5, -3);
+            QVERIFY2(Distance(placed.centreMm, expected) <= 1.0,
+                     qPrintable(QStringLiteral("page %1: %2,%3 for %4,%5")
+                                    .arg(placed.page)
+                                    .arg(placed.centreMm.x())
+                                    .arg(placed.centreMm.y())
+                                    .arg(expected.x())
+                                    .arg(expected.y())));
+        }
+        // The document's text is as it was; outside readers find nothing wrong.
+        const QString before = m_dir.filePath(QStringLiteral("before.txt"));
+        const QString after = m_dir.filePath(QStringLiteral("after.txt"));
+        QVERIFY(Run(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {source, before}, &log));
+        QVERIFY(Run(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {request.outputPath, after}, &log));
+        QCOMPARE(ReadAll(after), ReadAll(before));
+        QVERIFY2(Run(QStandardPaths::findExecutable(QStringLiteral("qpdf")), {QStringLiteral("--check"), request.outputPath},
+                     &log),
+                 qPrintable(log));
+
+        // Not found: the failure names the keyword, and nothing is written.
+        request.keyword = QStringLiteral("丙方（盖章）");
+        request.outputPath = m_dir.filePath(QStringLiteral("not-found.pdf"));
+        const StampResult missing = StampPdf(request);
+        QVERIFY(!missing.ok && missing.failure);
+        QCOMPARE(missing.failure->error, StampError::KeywordNotFound);
+        QVERIFY(!QFile::exists(request.outputPath));
     }
 
     // The frame of the page as shown, in both directions: a rectangle of

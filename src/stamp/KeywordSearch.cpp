@@ -245,8 +245,9 @@ KeywordSearchResult Refused(const StampFailure& failure)
 
 } // namespace
 
-KeywordSearchResult FindKeyword(const QByteArray& pdf, const QString& keyword, const std::vector<int>& pages,
-                                KeywordOccurrence occurrence, const QString& path)
+KeywordSearchResult FindKeyword(const QByteArray& pdf, int pageCount, const PageGeometryOf& pageGeometry,
+                                const QString& keyword, const std::vector<int>& pages, KeywordOccurrence occurrence,
+                                const QString& path)
 {
     const QString needle = MatchForm(keyword);
     if (needle.isEmpty()) {
@@ -262,22 +263,13 @@ KeywordSearchResult FindKeyword(const QByteArray& pdf, const QString& keyword, c
 
     // The pages as stamping reads them (qpdf): the same checks of a hostile
     // file, the same page list, and the same frame of the page as shown.
-    std::vector<std::optional<PageGeometry>> geometries;
-    try {
-        PdfInput input(pdf, path);
-        std::vector<QPDFPageObjectHelper>& documentPages = input.pages();
-        const int count = int(documentPages.size());
-        for (const int index : wanted)
-            if (index < 0 || index >= count)
-                return Refused(PageStampFailure(StampError::PageMissing, index + 1, count));
-        geometries.resize(documentPages.size());
-        for (const int index : wanted)
-            geometries[std::size_t(index)] = ReadPageGeometry(documentPages[std::size_t(index)]);
-    } catch (const PdfProblem& problem) {
-        return Refused(problem.failure);
-    } catch (const std::exception&) {
-        return Refused(DocumentFailure(StampError::NotReadablePdf, path));
-    }
+    const int count = pageCount;
+    for (const int index : wanted)
+        if (index < 0 || index >= count)
+            return Refused(PageStampFailure(StampError::PageMissing, index + 1, count));
+    std::vector<std::optional<PageGeometry>> geometries(std::size_t(std::max(count, 0)));
+    for (const int index : wanted)
+        geometries[std::size_t(index)] = pageGeometry(index);
 
     // The text as a reader sees it (poppler).
     SilencePoppler();
@@ -336,6 +328,24 @@ KeywordSearchResult FindKeyword(const QByteArray& pdf, const QString& keyword, c
         return Refused(failure);
     }
     return result;
+}
+
+KeywordSearchResult FindKeyword(const QByteArray& pdf, const QString& keyword, const std::vector<int>& pages,
+                                KeywordOccurrence occurrence, const QString& path)
+{
+    // The document read by qpdf first, as stamping reads it.
+    try {
+        PdfInput input(pdf, path);
+        std::vector<QPDFPageObjectHelper>& documentPages = input.pages();
+        return FindKeyword(
+            pdf, int(documentPages.size()),
+            [&documentPages](int index) { return ReadPageGeometry(documentPages[std::size_t(index)]); }, keyword,
+            pages, occurrence, path);
+    } catch (const PdfProblem& problem) {
+        return Refused(problem.failure);
+    } catch (const std::exception&) {
+        return Refused(DocumentFailure(StampError::NotReadablePdf, path));
+    }
 }
 
 } // namespace vermilion

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SealStamp.h"
+#include "StampPlan.h"
 #include "StampFailure.h"
 
 #include <QByteArray>
@@ -50,5 +51,11 @@ inline constexpr int MaxKeywordPageCharacters = 1 << 20;
 
 KeywordSearchResult FindKeyword(const QByteArray& pdf, const QString& keyword, const std::vector<int>& pages,
                                 KeywordOccurrence occurrence, const QString& path = QString());
+
+// The same in a document already read as stamping reads it: `pageCount`
+// pages whose geometry `pageGeometry` gives (the text is read from `pdf`).
+KeywordSearchResult FindKeyword(const QByteArray& pdf, int pageCount, const PageGeometryOf& pageGeometry,
+                                const QString& keyword, const std::vector<int>& pages, KeywordOccurrence occurrence,
+                                const QString& path = QString());
 
 } // namespace vermilion

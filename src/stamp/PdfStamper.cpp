@@ -147,7 +147,7 @@ StampResult StampPdf(const StampRequest& request)
             return StampSignedPdf(request, std::move(input));
         std::vector<QPDFPageObjectHelper>& pages = input->pages();
         StampFailure failure;
-        const std::optional<PlannedSeals> planned = PlanSeals(pdf, pages, request, &failure);
+        const std::optional<PlannedSeals> planned = PlanSeals(pdf, pages, input->bytes(), request, &failure);
         if (!planned)
             return Failure(failure);
         narrowSlice = planned->plan.narrowSliceMm;

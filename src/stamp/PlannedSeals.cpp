@@ -1,11 +1,12 @@
 #include "PlannedSeals.h"
 
+#include "KeywordSearch.h"
 #include "PdfPageGeometry.h"
 #include "PdfStamper.h"
 
 namespace vermilion {
 
-std::optional<PlannedSeals> PlanSeals(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages,
+std::optional<PlannedSeals> PlanSeals(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages, const QByteArray& source,
                                       const StampRequest& request, StampFailure* failure)
 {
     auto fail = [failure](const StampFailure& why) -> std::optional<PlannedSeals> {
@@ -38,7 +39,20 @@ std::optional<PlannedSeals> PlanSeals(QPDF& pdf, std::vector<QPDFPageObjectHelpe
                 return fail(sealFailure);
         }
         planned.forms.push_back(*form);
-        const StampPlan plan = PlanStamp(seal, form->box, int(pages.size()), geometryOf, {}, int(s));
+        std::vector<KeywordPlace> found;
+        if (!seal.keyword.isEmpty()) {
+            StampFailure listFailure;
+            const std::optional<std::vector<int>> searched = SealPages(seal, int(pages.size()), &listFailure);
+            if (!searched)
+                return fail(listFailure);
+            const KeywordSearchResult search = FindKeyword(source, int(pages.size()), geometryOf, seal.keyword,
+                                                           *searched, seal.occurrence, request.sourcePath);
+            if (search.failure)
+                return fail(*search.failure);
+            for (const KeywordHit& hit : search.hits)
+                found.push_back(KeywordPlace{hit.pageIndex, hit.boxMm.center()});
+        }
+        const StampPlan plan = PlanStamp(seal, form->box, int(pages.size()), geometryOf, found, int(s));
         if (plan.failure)
             return fail(*plan.failure);
         planned.plan.placements.insert(planned.plan.placements.end(), plan.placements.begin(),

@@ -26,10 +26,12 @@ struct PlannedSeals {
     StampPlan plan;
 };
 
-// Copies the request's seals into `pdf` and plans each on `pages`. Nothing,
-// with `failure` set, when a seal is not a one-page PDF or its plan is
-// refused (the first refusal); qpdf's exceptions pass.
-std::optional<PlannedSeals> PlanSeals(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages,
+// Copies the request's seals into `pdf` and plans each on `pages`; a
+// keyword seal's keyword is looked for in the text of `source` (the
+// document's bytes, read already). Nothing, with `failure` set, when a seal
+// is not a one-page PDF, a keyword is not found or a plan is refused (the
+// first refusal); qpdf's exceptions pass.
+std::optional<PlannedSeals> PlanSeals(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages, const QByteArray& source,
                                       const StampRequest& request, StampFailure* failure);
 
 } // namespace vermilion

@@ -135,7 +135,7 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
     // New numbers come after the source's own, free ones included.
     revision.add(QPDFObjectHandle::newNull());
     StampFailure planFailure;
-    const std::optional<PlannedSeals> planned = PlanSeals(pdf, pages, request, &planFailure);
+    const std::optional<PlannedSeals> planned = PlanSeals(pdf, pages, revision.source(), request, &planFailure);
     if (!planned)
         return fail(planFailure);
     const StampPlan& plan = planned->plan;
