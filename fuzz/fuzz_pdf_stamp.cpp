@@ -1,6 +1,7 @@
 // The PDF input of stamping: whatever bytes arrive as the document, the
-// seal is placed on its first page (or across its pages) through qpdf, and
-// every failure must come back as a refusal. Documents of more than 64
+// seal is placed on its first page (or across its pages) through qpdf, a
+// second seal (for a third of the inputs) where the text engine finds a
+// keyword, and every failure must come back as a refusal. Documents of more than 64
 // pages are only counted, so that runs stay fast.
 
 #include "FuzzSupport.h"
@@ -56,6 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.straddle = size % 2 == 1;
         for (int page = 0; page < (request.straddle ? pages : 1); ++page)
             request.pages.push_back(page);
+        if (size % 3 == 0) {
+            SealStamp byKeyword;
+            byKeyword.sealPdf = g_seal;
+            byKeyword.sealSizeMm = QSizeF(30, 30);
+            byKeyword.keyword = QStringLiteral("page");
+            byKeyword.pageList = QStringLiteral("all");
+            request.moreSeals.push_back(byKeyword);
+        }
         StampPdf(request);
         QFile::remove(output);
     }
