@@ -60,6 +60,11 @@ constexpr OptionRow Options[] = {
     {"--reason T", QT_TRANSLATE_NOOP("CliText", "写入签名的签名原因")},
     {"--location T", QT_TRANSLATE_NOOP("CliText", "写入签名的签名地点")},
     {"--tsa URL", QT_TRANSLATE_NOOP("CliText", "向 RFC 3161 时间戳服务器申请时间戳")},
+    {"--pades-level L", QT_TRANSLATE_NOOP("CliText", "签名的 PAdES 级别：B-B（无时间戳）、B-T（有时间戳，给出 --tsa 时的默认）、"
+                                                   "B-LT（另在签名之后加入证书链的验证数据：证书及其 OCSP 响应或证书吊销列表，"
+                                                   "证书已被吊销时拒绝签名）、B-LTA（再加文档时间戳）；B-T 及以上需要 --tsa")},
+    {"--revocation FILE", QT_TRANSLATE_NOOP("CliText", "与 B-LT 或 B-LTA 一起：用这个 OCSP 响应或证书吊销列表（DER）作验证数据，"
+                                                     "不再联网获取；可给多次")},
     {"--certify N", QT_TRANSLATE_NOOP("CliText", "认证签名，锁定文档：1 之后不允许更改，2 只允许填写表单和签名，3 另允许注释；"
                                                "只能用于还没有签名的文件")},
     {"--invisible", QT_TRANSLATE_NOOP("CliText", "不可见签名：只签名，页面上不盖章（不用 --at）")},

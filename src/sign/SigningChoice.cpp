@@ -1,5 +1,6 @@
 #include "SigningChoice.h"
 
+#include "HttpFetch.h"
 #include "OpenSslSupport.h"
 #include "PdfSigner.h"
 #include "RegularFile.h"
@@ -47,6 +48,21 @@ SignResult SignWithChoice(const StampRequest& request, const SigningChoice& choi
         }
         return result;
     }
+    for (const QString& path : choice.revocationFiles) {
+        std::optional<QByteArray> bytes = ReadRegularFile(path, MaxFetchBytes, &refusal, &reason);
+        if (!bytes) {
+            Wipe(password);
+            SignResult result;
+            result.failure = PathSignFailure(SignError::RevocationFileUnreadable, path);
+            result.failure->detail = refusal == FileRefusal::TooLarge
+                ? QStringLiteral("> %1 MB").arg(MaxFetchBytes >> 20)
+                : reason;
+            return result;
+        }
+        sign.revocationFiles.push_back({path, std::move(*bytes)});
+    }
+    sign.level = choice.level;
+    sign.caFile = choice.caFile;
     sign.p12 = std::move(*p12);
     sign.password = std::move(password);
     sign.reason = choice.reason;

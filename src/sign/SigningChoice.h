@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace vermilion {
 
@@ -17,7 +20,10 @@ struct SigningChoice {
     QString caFile; // trusted roots (PEM) for the authority's token; empty: the system's store
     int certify = 0;        // a certification's DocMDP permission (1 to 3); 0: none
     bool invisible = false; // no seal on the pages
+    std::optional<PadesLevel> level; // unset: B-T with a time-stamp authority, else B-B
+    QStringList revocationFiles;     // B-LT, B-LTA: DER OCSP responses or CRLs; given: nothing is fetched
 };
+
 
 // Stamps as `request` says and signs with the chosen certificate: reads the
 // certificate file, asks the time-stamp authority when one is given, and

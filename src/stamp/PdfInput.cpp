@@ -155,8 +155,13 @@ void CheckPageTree(QPDF& pdf, const QString& path)
 }
 
 PdfInput::PdfInput(const QString& path)
+    : PdfInput(path, ReadWholeFile(path))
+{
+}
+
+PdfInput::PdfInput(const QString& path, QByteArray bytes)
     : m_path(path)
-    , m_bytes(ReadWholeFile(path))
+    , m_bytes(std::move(bytes))
     , m_pdf(std::make_unique<QPDF>())
 {
     CheckDeclaredSizes(m_bytes, path);

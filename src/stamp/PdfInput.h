@@ -35,6 +35,9 @@ class PdfInput {
 public:
     // Throws PdfProblem.
     explicit PdfInput(const QString& path);
+    // The same over bytes already in memory (a document being written);
+    // `path` names it in failures.
+    PdfInput(const QString& path, QByteArray bytes);
     PdfInput(const PdfInput&) = delete;
     PdfInput& operator=(const PdfInput&) = delete;
 

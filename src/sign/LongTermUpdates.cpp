@@ -1,0 +1,134 @@
+#include "LongTermUpdates.h"
+
+#include "ByteRangeGap.h"
+#include "PdfInput.h"
+#include "PdfRevision.h"
+#include "SignatureField.h"
+
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <exception>
+#include <memory>
+
+namespace vermilion {
+
+namespace {
+
+// The room for a document time stamp's token (its authority's chain
+// included), in bytes.
+constexpr qint64 DocumentTimeStampRoom = 24 * 1024;
+
+std::unique_ptr<PdfRevision> Reopen(QByteArray bytes, const QString& name, SignFailure* failure)
+{
+    StampFailure stampFailure;
+    try {
+        std::unique_ptr<PdfRevision> revision
+            = PdfRevision::over(std::make_unique<PdfInput>(name, std::move(bytes)), name, &stampFailure);
+        if (revision)
+            return revision;
+    } catch (const PdfProblem& problem) {
+        stampFailure = problem.failure;
+    } catch (const std::exception& e) {
+        SignFailure library(SignError::PdfLibrary);
+        library.detail = QString::fromLocal8Bit(e.what());
+        *failure = library;
+        return nullptr;
+    }
+    *failure = stampFailure;
+    return nullptr;
+}
+
+// The array `key` of an earlier /DSS (its items kept), with `items` added
+// as new streams.
+QPDFObjectHandle Streams(PdfRevision& revision, QPDFObjectHandle earlier, const char* key,
+                         const std::vector<QByteArray>& items)
+{
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    QPDFObjectHandle old = earlier.isDictionary() ? earlier.getKey(key) : QPDFObjectHandle::newNull();
+    for (int i = 0; old.isArray() && i < old.getArrayNItems(); ++i)
+        array.appendItem(old.getArrayItem(i));
+    for (const QByteArray& item : items)
+        array.appendItem(
+            revision.add(QPDFObjectHandle::newStream(&revision.pdf(), std::string(item.constData(), std::size_t(item.size())))));
+    return array;
+}
+
+} // namespace
+
+std::optional<QByteArray> AppendValidationData(QByteArray bytes, const ValidationData& data, const QString& name,
+                                               SignFailure* failure)
+{
+    std::unique_ptr<PdfRevision> revision = Reopen(std::move(bytes), name, failure);
+    if (!revision)
+        return std::nullopt;
+    try {
+        QPDFObjectHandle root = revision->pdf().getRoot();
+        QPDFObjectHandle earlier = root.getKey("/DSS");
+        QPDFObjectHandle dss = QPDFObjectHandle::newDictionary();
+        dss.replaceKey("/Type", QPDFObjectHandle::newName("/DSS"));
+        const std::pair<const char*, const std::vector<QByteArray>*> lists[]
+            = {{"/Certs", &data.certificates}, {"/OCSPs", &data.ocspResponses}, {"/CRLs", &data.crls}};
+        for (const auto& [key, items] : lists) {
+            QPDFObjectHandle array = Streams(*revision, earlier, key, *items);
+            if (array.getArrayNItems() > 0)
+                dss.replaceKey(key, array);
+        }
+        if (earlier.isDictionary() && earlier.hasKey("/VRI"))
+            dss.replaceKey("/VRI", earlier.getKey("/VRI"));
+        root.replaceKey("/DSS", revision->add(dss));
+        revision->markChanged(root);
+    } catch (const std::exception& e) {
+        SignFailure library(SignError::PdfLibrary);
+        library.detail = QString::fromLocal8Bit(e.what());
+        *failure = library;
+        return std::nullopt;
+    }
+    StampFailure stampFailure;
+    std::optional<AppendedUpdate> update = revision->write({}, &stampFailure);
+    if (!update) {
+        *failure = stampFailure;
+        return std::nullopt;
+    }
+    return std::move(update->bytes);
+}
+
+std::optional<QByteArray> AppendDocumentTimeStamp(QByteArray bytes, const TimeStampSource& timeStamp,
+                                                  const QString& name, QByteArray* token, SignFailure* failure)
+{
+    std::unique_ptr<PdfRevision> revision = Reopen(std::move(bytes), name, failure);
+    if (!revision)
+        return std::nullopt;
+    const SignatureDictionaryText dictionary = DocumentTimeStampDictionary(2 * DocumentTimeStampRoom);
+    int number = 0;
+    try {
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(revision->pdf()).getAllPages();
+        if (pages.empty()) {
+            *failure = FileStampFailure(StampError::NoPageInDocument, name);
+            return std::nullopt;
+        }
+        number = AddInvisibleSignatureField(*revision, pages.front().getObjectHandle(), false).getObjectID();
+    } catch (const std::exception& e) {
+        SignFailure library(SignError::PdfLibrary);
+        library.detail = QString::fromLocal8Bit(e.what());
+        *failure = library;
+        return std::nullopt;
+    }
+    StampFailure stampFailure;
+    std::optional<AppendedUpdate> update = revision->write({{number, dictionary.body}}, &stampFailure);
+    if (!update) {
+        *failure = stampFailure;
+        return std::nullopt;
+    }
+    std::optional<ByteRangeGap> gap = ReserveGap(std::move(*update), number, dictionary, failure);
+    if (!gap)
+        return std::nullopt;
+    const std::optional<QByteArray> answer = timeStamp(DigestByteRange(*gap), failure);
+    if (!answer || !FillGap(*gap, *answer, failure))
+        return std::nullopt;
+    if (token)
+        *token = *answer;
+    return std::move(gap->bytes);
+}
+
+} // namespace vermilion
