@@ -155,6 +155,14 @@ private slots:
         QVERIFY(lasting.job.output.sign->level == PadesLevel::BLTA);
         QCOMPARE(lasting.job.output.sign->revocationFiles, QStringList({"a.der", "b.crl"}));
 
+        // Signatures made before, made to last: no design, no signing.
+        const CommandLine extend = Parse({"--extend", "signed.pdf", "--revocation", "a.der", "--ca", "roots.pem", "-o", "out.pdf"});
+        QVERIFY2(extend.ok(), qPrintable(extend.error));
+        QCOMPARE(extend.job.extendPath, QStringLiteral("signed.pdf"));
+        QVERIFY(!extend.job.output.sign && !extend.job.output.stamp);
+        QCOMPARE(extend.job.extendChoice.revocationFiles, QStringList({"a.der"}));
+        QCOMPARE(extend.job.extendChoice.caFile, QStringLiteral("roots.pem"));
+
         const CommandLine batch
             = Parse({"--batch", "rows.csv", "--template", "t.cst", "--overwrite", "--stamp", "in.pdf", "--at", "1,2",
                      "-o", "out/{id}.pdf"});
@@ -224,6 +232,13 @@ private slots:
             << QStringList{"--stamp", "in.pdf", "--sign", "me.p12", "--invisible", "--tsa", "http://tsa/",
                            "--revocation", "a.der", "-o", "o.pdf"}
             << "--revocation 要与 --pades-level B-LT 或 B-LTA 一起使用";
+        QTest::newRow("extend without an output") << QStringList{"--extend", "signed.pdf", "--pades-level", "B-LT"}
+                                                  << "--extend 需要 -o OUT.pdf";
+        QTest::newRow("extend while signing")
+            << QStringList{"--extend", "signed.pdf", "--stamp", "in.pdf", "--sign", "me.p12", "--invisible", "-o", "o.pdf"}
+            << "--extend 不能与 --stamp、--sign、--verify、--batch 或模版一起使用";
+        QTest::newRow("extend to B-B") << QStringList{"--extend", "signed.pdf", "--pades-level", "B-B", "-o", "o.pdf"}
+                                       << "--extend 只能与 --pades-level B-LT 或 B-LTA 一起使用";
         QTest::newRow("invisible with a place")
             << QStringList{"--stamp", "in.pdf", "--sign", "me.p12", "--invisible", "--at", "1,1", "-o", "o.pdf"}
             << "--invisible 不盖章：不能与 --at、--pages 或 --straddle 一起使用";

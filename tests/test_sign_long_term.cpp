@@ -341,6 +341,107 @@ private slots:
         QVERIFY2(plain.code == 0, qPrintable(plain.err));
     }
 
+    // A B-LTA file's document time stamp covers what was appended after
+    // the signature: a byte changed in the validation data breaks it (and
+    // only it), and --verify says so.
+    void documentTimeStampCoversValidationData()
+    {
+        const QString output = Path("covered.pdf");
+        const Ran ran = Sign(QStringLiteral("signer.p12"), output, Tsa() << QStringLiteral("--pades-level") << QStringLiteral("B-LTA"));
+        QVERIFY2(ran.code == 0, qPrintable(ran.err));
+        QByteArray bytes = ReadAll(output);
+        const std::vector<QByteArray> responses = DssStreams(output, "/OCSPs");
+        QVERIFY(!responses.empty());
+        const qsizetype at = bytes.indexOf(responses.back());
+        QVERIFY(at > 0);
+        const qsizetype middle = at + responses.back().size() / 2;
+        bytes[middle] = char(bytes[middle] ^ 0x01);
+        QVERIFY(WriteFile(Path("covered-changed.pdf"), bytes));
+        const Ran verified = Verify(Path("covered-changed.pdf"));
+        QCOMPARE(verified.code, 1);
+        QVERIFY2(verified.out.contains(QStringLiteral("签名 1：完好，签名者可信")), qPrintable(verified.out));
+        QVERIFY2(verified.out.contains(QStringLiteral("文档时间戳 2：已损坏")), qPrintable(verified.out));
+    }
+
+    // --extend: the signatures of a file signed before made to last.
+    void extended_data()
+    {
+        QTest::addColumn<QString>("sourceLevel"); // how the source was signed
+        QTest::addColumn<QString>("level");       // what it is extended to
+        QTest::addColumn<int>("timeStamps");      // document time stamps after it
+        QTest::addColumn<QStringList>("byOcsp");  // the OCSP answers of the whole file, about these
+        const QStringList once{"signer.pem", "tsa.pem"};
+        QTest::newRow("B-T to B-LT") << "B-T" << "B-LT" << 0 << once;
+        QTest::newRow("B-T to B-LTA") << "B-T" << "B-LTA" << 1 << once;
+        // Fresh answers kept after the earlier ones.
+        QTest::newRow("B-LTA to B-LTA again") << "B-LTA" << "B-LTA" << 2 << once + once;
+    }
+    void extended()
+    {
+        QFETCH(QString, sourceLevel);
+        QFETCH(QString, level);
+        QFETCH(int, timeStamps);
+        QFETCH(QStringList, byOcsp);
+        const QString source = Path(QStringLiteral("extend-source-%1.pdf").arg(sourceLevel));
+        const Ran signedRan = Sign(QStringLiteral("signer.p12"), source, Tsa() << QStringLiteral("--pades-level") << sourceLevel);
+        QVERIFY2(signedRan.code == 0, qPrintable(signedRan.err));
+        const QString output = Path(QStringLiteral("extended-%1-%2.pdf").arg(sourceLevel, level));
+        QStringList args{QStringLiteral("--extend"), source, QStringLiteral("--pades-level"), level,
+                         QStringLiteral("--ca"), Path("root.pem"), QStringLiteral("-o"), output};
+        if (level == QLatin1String("B-LTA"))
+            args << Tsa();
+        const Ran ran = RunProgram(QStringLiteral(VERMILION_RENDER_EXE), args);
+        QVERIFY2(ran.code == 0, qPrintable(ran.err));
+        QVERIFY(ReadAll(output).startsWith(ReadAll(source)));
+        // The signer and the authority (of the signature's time stamp and
+        // of every document time stamp: the same one here), answered once
+        // each by this extension.
+        CheckValidationData(output, QStringLiteral("signer.pem"), byOcsp, 0);
+        const Ran verified = Verify(output);
+        QVERIFY2(verified.code == 0, qPrintable(verified.out + verified.err));
+        for (int i = 0; i < timeStamps; ++i)
+            QVERIFY2(verified.out.contains(QStringLiteral("文档时间戳 %1：完好，签名者可信").arg(i + 2)), qPrintable(verified.out));
+        QVERIFY(!verified.out.contains(QStringLiteral("文档时间戳 %1").arg(timeStamps + 2)));
+    }
+
+    void extendRefusals_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("not signed") << "doc.pdf" << QStringList{"--pades-level", "B-LT"} << "没有数字签名，无法延长";
+        QTest::newRow("a signature changed") << "tampered.pdf" << QStringList{"--pades-level", "B-LT"}
+                                             << "有未通过检查的签名（见 --verify），拒绝延长";
+        QTest::newRow("to B-T") << "signed.pdf" << QStringList{"--pades-level", "B-T"}
+                                << "--extend 只能与 --pades-level B-LT 或 B-LTA 一起使用";
+        QTest::newRow("B-LTA without an authority") << "signed.pdf" << QStringList{"--pades-level", "B-LTA"}
+                                                    << "--pades-level B-T、B-LT 和 B-LTA 需要 --tsa 给出时间戳服务器";
+    }
+    void extendRefusals()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, options);
+        QFETCH(QString, words);
+        if (!QFile::exists(Path("signed.pdf"))) {
+            const Ran ran = Sign(QStringLiteral("signer.p12"), Path("signed.pdf"), Tsa());
+            QVERIFY2(ran.code == 0, qPrintable(ran.err));
+            // A byte of the signed content changed: the signature no longer verifies.
+            QByteArray bytes = ReadAll(Path("signed.pdf"));
+            const qsizetype at = bytes.indexOf("/MediaBox");
+            QVERIFY(at > 0);
+            bytes[at + 1] = 'm';
+            QVERIFY(WriteFile(Path("tampered.pdf"), bytes));
+        }
+        const QString output = Path("extend-refused.pdf");
+        QFile::remove(output);
+        const Ran ran = RunProgram(QStringLiteral(VERMILION_RENDER_EXE),
+                                   QStringList{QStringLiteral("--extend"), Path(source)} + options
+                                       + QStringList{QStringLiteral("--ca"), Path("root.pem"), QStringLiteral("-o"), output});
+        QVERIFY(ran.code != 0);
+        QVERIFY2(ran.err.contains(words), qPrintable(ran.err));
+        QVERIFY(!QFile::exists(output));
+    }
+
     // What is refused before anything is written.
     void refusals_data()
     {

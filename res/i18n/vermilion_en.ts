@@ -526,6 +526,26 @@
         <source>与 B-LT 或 B-LTA 一起：用这个 OCSP 响应或证书吊销列表（DER）作验证数据，不再联网获取；可给多次</source>
         <translation>with B-LT or B-LTA: use this OCSP response or CRL (DER) as validation data instead of fetching any; may be given more than once</translation>
     </message>
+    <message>
+        <source>--extend 需要一个已签名的 PDF 文件</source>
+        <translation>--extend needs a signed PDF file</translation>
+    </message>
+    <message>
+        <source>--extend 需要 -o OUT.pdf</source>
+        <translation>--extend needs -o OUT.pdf</translation>
+    </message>
+    <message>
+        <source>--extend 不能与 --stamp、--sign、--verify、--batch 或模版一起使用</source>
+        <translation>--extend does not go with --stamp, --sign, --verify, --batch or a template</translation>
+    </message>
+    <message>
+        <source>--extend 只能与 --pades-level B-LT 或 B-LTA 一起使用</source>
+        <translation>--extend goes only with --pades-level B-LT or B-LTA</translation>
+    </message>
+    <message>
+        <source>让已签名文件的签名长期有效：在 -o 给出的新文件中加入所有签名和时间戳的证书链验证数据（B-LT），再加 --pades-level B-LTA 和 --tsa 时另加文档时间戳；有签名未通过检查时拒绝</source>
+        <translation>make the signatures of a signed file last: the new file given by -o gets the validation data of every signature&apos;s and time stamp&apos;s chains (B-LT), and with --pades-level B-LTA and --tsa a document time stamp too; refused when a signature does not pass</translation>
+    </message>
 </context>
 <context>
     <name>DesignChangeText</name>
@@ -1496,6 +1516,18 @@
     <message>
         <source>OCSP 服务器不知道证书“%1”的状态，拒绝签名</source>
         <translation>the OCSP responder does not know the certificate “%1”: not signed</translation>
+    </message>
+    <message>
+        <source>只能把签名延长到 B-LT 或 B-LTA</source>
+        <translation>signatures can be extended only to B-LT or B-LTA</translation>
+    </message>
+    <message>
+        <source>%1 没有数字签名，无法延长</source>
+        <translation>%1 has no digital signature to extend</translation>
+    </message>
+    <message>
+        <source>%1 有未通过检查的签名（见 --verify），拒绝延长</source>
+        <translation>%1 has a signature that does not pass (see --verify): not extended</translation>
     </message>
 </context>
 <context>

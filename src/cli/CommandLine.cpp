@@ -213,6 +213,9 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
         } else if (arg == QLatin1String("--verify")) {
             if (!value(job.verifyPath) || job.verifyPath.isEmpty())
                 return CliText::tr("--verify 需要一个 PDF 文件");
+        } else if (arg == QLatin1String("--extend")) {
+            if (!value(job.extendPath) || job.extendPath.isEmpty())
+                return CliText::tr("--extend 需要一个已签名的 PDF 文件");
         } else if (arg == QLatin1String("--ca")) {
             if (!value(job.caFile) || job.caFile.isEmpty())
                 return CliText::tr("--ca 需要受信任证书的文件（PEM）");
@@ -281,6 +284,19 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
         return CliText::tr("--at、--pages 和 --straddle 只能与 --stamp 一起使用");
     }
     const SignOptions& sign = options.sign;
+    const bool extends = !job.extendPath.isEmpty();
+    if (extends) {
+        if (job.output.path.isEmpty())
+            return CliText::tr("--extend 需要 -o OUT.pdf");
+        if (!options.stampPath.isEmpty() || !sign.p12Path.isEmpty() || !job.verifyPath.isEmpty()
+            || !options.batchPath.isEmpty() || !job.source.path.isEmpty() || job.source.builtin)
+            return CliText::tr("--extend 不能与 --stamp、--sign、--verify、--batch 或模版一起使用");
+        if (sign.level && *sign.level != PadesLevel::BLT && *sign.level != PadesLevel::BLTA)
+            return CliText::tr("--extend 只能与 --pades-level B-LT 或 B-LTA 一起使用");
+        if (sign.level == PadesLevel::BLTA && sign.tsaUrl.isEmpty())
+            return CliText::tr("--pades-level B-T、B-LT 和 B-LTA 需要 --tsa 给出时间戳服务器");
+        return std::nullopt;
+    }
     if (sign.p12Path.isEmpty() && (!sign.passwordFile.isEmpty() || !sign.reason.isEmpty() || !sign.location.isEmpty()
                                    || !sign.tsaUrl.isEmpty()))
         return CliText::tr("--password-file、--reason、--location 和 --tsa 要与 --sign 一起使用");
@@ -318,6 +334,10 @@ CommandLine parseCommandLine(const QStringList& args)
     if (!options.sign.p12Path.isEmpty()) {
         job.output.sign = options.sign;
         job.output.sign->caFile = job.caFile;
+    }
+    if (!job.extendPath.isEmpty()) {
+        job.extendChoice = options.sign;
+        job.extendChoice.caFile = job.caFile;
     }
     if (!options.batchPath.isEmpty())
         job.batch = BatchTable{options.batchPath, options.batchTemplate, options.overwrite};

@@ -77,6 +77,16 @@ QString SignStampedPdf(const StampRequest& request, const SignOptions& options)
     return QString();
 }
 
+int RunExtend(const QString& path, const QString& outputPath, const SigningChoice& choice)
+{
+    const SignResult result = ExtendWithChoice(path, outputPath, choice);
+    if (result.ok)
+        return 0;
+    const QString error = EscapeControls(SignFailureText(result.failure.value_or(SignFailure())));
+    std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    return 1;
+}
+
 int RunVerify(const QString& path, const QString& caFile)
 {
     const VerifyResult result = VerifyPdfSignatures(path, caFile);

@@ -23,6 +23,7 @@ constexpr const char* Synopses[] = {
     "[SOURCE] --stamp IN.pdf --at X,Y [OPTION]... -o OUT.pdf",
     "--batch TABLE [--template T] [OPTION]... -o PATTERN",
     "--verify IN.pdf [--ca FILE]",
+    "--extend IN.pdf [OPTION]... -o OUT.pdf",
     "--thumbnail SIZE TEMPLATE.cst OUT.png",
     "--list-builtins | --schema",
     "--help | --version",
@@ -69,6 +70,8 @@ constexpr OptionRow Options[] = {
                                                "只能用于还没有签名的文件")},
     {"--invisible", QT_TRANSLATE_NOOP("CliText", "不可见签名：只签名，页面上不盖章（不用 --at）")},
     {"--verify IN.pdf", QT_TRANSLATE_NOOP("CliText", "列出文档的签名；全部通过时退出码为 0，有一个不通过或没有签名时为 1，文件无法读取、不是 PDF 或签名多于能检查的时为 2")},
+    {"--extend IN.pdf", QT_TRANSLATE_NOOP("CliText", "让已签名文件的签名长期有效：在 -o 给出的新文件中加入所有签名和时间戳的证书链验证数据（B-LT），"
+                                                   "再加 --pades-level B-LTA 和 --tsa 时另加文档时间戳；有签名未通过检查时拒绝")},
     {"--ca FILE", QT_TRANSLATE_NOOP("CliText", "与 --verify 或 --sign 一起：受信任的根证书（PEM），代替系统的证书库（--sign 时用来核验时间戳）")},
     {"--batch TABLE", QT_TRANSLATE_NOOP("CliText", "按表格（.csv、.tsv、.json，或按第一行以制表符或逗号分隔的 .txt 等文本）每行写出一个图章，多核并行：第一行是列名，"
                                                  "texts[0].content、texts[1].size、physicalSize.widthMm 等字段列（名称见 --schema）"

@@ -74,6 +74,9 @@ enum class SignError {
     RevocationInvalid,       // path (the file or address), detail: what is wrong with the answer
     CertificateRevoked,      // path (the certificate's subject), time (since when)
     RevocationUnknown,       // path (the certificate's subject): the responder does not know it
+    ExtendLevel,             // --extend at a level other than B-LT or B-LTA
+    ExtendNoSignature,       // path: the file to extend has no signature
+    ExtendSignatureFails,    // path: a signature of the file to extend does not pass
     // Checking a document's signatures.
     VerifyUnreadable,        // path
     VerifyNotPdf,            // path

@@ -143,6 +143,12 @@ QString SignFailureText(const SignFailure& f)
         return QCoreApplication::translate("PdfSigner", "证书“%1”已被吊销（%2 起），拒绝签名").arg(f.path, f.time);
     case SignError::RevocationUnknown:
         return QCoreApplication::translate("PdfSigner", "OCSP 服务器不知道证书“%1”的状态，拒绝签名").arg(f.path);
+    case SignError::ExtendLevel:
+        return QCoreApplication::translate("PdfSigner", "只能把签名延长到 B-LT 或 B-LTA");
+    case SignError::ExtendNoSignature:
+        return QCoreApplication::translate("PdfSigner", "%1 没有数字签名，无法延长").arg(f.path);
+    case SignError::ExtendSignatureFails:
+        return QCoreApplication::translate("PdfSigner", "%1 有未通过检查的签名（见 --verify），拒绝延长").arg(f.path);
     case SignError::VerifyUnreadable:
         return QCoreApplication::translate("SignatureVerifier", "打开失败 %1：无法读取").arg(f.path);
     case SignError::VerifyNotPdf:

@@ -5,11 +5,14 @@
 #include "PdfRevision.h"
 #include "SignatureField.h"
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <exception>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace vermilion {
 
@@ -39,18 +42,30 @@ std::unique_ptr<PdfRevision> Reopen(QByteArray bytes, const QString& name, SignF
     return nullptr;
 }
 
-// The array `key` of an earlier /DSS (its items kept), with `items` added
-// as new streams.
+// The array `key` of an earlier /DSS (its items kept), with those of
+// `items` it does not hold yet added as new streams.
 QPDFObjectHandle Streams(PdfRevision& revision, QPDFObjectHandle earlier, const char* key,
                          const std::vector<QByteArray>& items)
 {
     QPDFObjectHandle array = QPDFObjectHandle::newArray();
     QPDFObjectHandle old = earlier.isDictionary() ? earlier.getKey(key) : QPDFObjectHandle::newNull();
-    for (int i = 0; old.isArray() && i < old.getArrayNItems(); ++i)
-        array.appendItem(old.getArrayItem(i));
-    for (const QByteArray& item : items)
-        array.appendItem(
-            revision.add(QPDFObjectHandle::newStream(&revision.pdf(), std::string(item.constData(), std::size_t(item.size())))));
+    std::set<std::string> held;
+    for (int i = 0; old.isArray() && i < old.getArrayNItems(); ++i) {
+        QPDFObjectHandle item = old.getArrayItem(i);
+        array.appendItem(item);
+        if (item.isStream()) {
+            try {
+                std::shared_ptr<Buffer> data = item.getStreamData();
+                held.insert(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    for (const QByteArray& item : items) {
+        std::string data(item.constData(), std::size_t(item.size()));
+        if (held.insert(data).second)
+            array.appendItem(revision.add(QPDFObjectHandle::newStream(&revision.pdf(), data)));
+    }
     return array;
 }
 

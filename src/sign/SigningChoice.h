@@ -31,4 +31,9 @@ struct SigningChoice {
 // failure the result says why and nothing is written.
 SignResult SignWithChoice(const StampRequest& request, const SigningChoice& choice, QByteArray password);
 
+// Makes the signatures of `sourcePath` last (ExtendPdf) at the chosen level
+// (B-LT when none), with the chosen authority, revocation files and roots;
+// its p12Path and the rest are not used.
+SignResult ExtendWithChoice(const QString& sourcePath, const QString& outputPath, const SigningChoice& choice);
+
 } // namespace vermilion
