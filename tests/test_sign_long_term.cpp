@@ -321,23 +321,48 @@ private slots:
     // A certificate revoked between two signings: the first B-LT signing
     // passes, the second is refused and writes nothing; a B-T signing
     // (no validation data) is not asked about it.
+    void revokedBetweenSignings_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<bool>("byCrl"); // the root's CRL made again after the revocation
+        QTest::newRow("told by its OCSP responder") << "second" << "Li Si, Second Party" << false;
+        QTest::newRow("told by its CRL") << "crlsigner" << "Zhao Liu, Vermilion Tests" << true;
+    }
     void revokedBetweenSignings()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, subject);
+        QFETCH(bool, byCrl);
+        const QString p12 = name + QStringLiteral(".p12");
         const QStringList options = Tsa() << QStringLiteral("--pades-level") << QStringLiteral("B-LT");
-        const Ran first = Sign(QStringLiteral("second.p12"), Path("second-before.pdf"), options);
+        const Ran first = Sign(p12, Path(name + QStringLiteral("-before.pdf")), options);
         QVERIFY2(first.code == 0, qPrintable(first.err));
-        const Ran revoke = RunProgram(QStringLiteral("openssl"),
-                                      {QStringLiteral("ca"), QStringLiteral("-config"), QStringLiteral("ca.cnf"),
-                                       QStringLiteral("-cert"), QStringLiteral("root.pem"), QStringLiteral("-keyfile"),
-                                       QStringLiteral("root.key"), QStringLiteral("-revoke"), QStringLiteral("second.pem")},
-                                      m_dir.path());
+        auto ca = [this](const QStringList& args) {
+            return RunProgram(QStringLiteral("openssl"),
+                              QStringList{QStringLiteral("ca"), QStringLiteral("-config"), QStringLiteral("ca.cnf"),
+                                          QStringLiteral("-cert"), QStringLiteral("root.pem"), QStringLiteral("-keyfile"),
+                                          QStringLiteral("root.key")}
+                                  + args,
+                              m_dir.path());
+        };
+        const Ran revoke = ca({QStringLiteral("-revoke"), name + QStringLiteral(".pem")});
         QVERIFY2(revoke.code == 0, qPrintable(revoke.err));
-        const QString output = Path("second-after.pdf");
-        const Ran second = Sign(QStringLiteral("second.p12"), output, options);
+        if (byCrl) {
+            const Ran crl = ca({QStringLiteral("-gencrl"), QStringLiteral("-out"), QStringLiteral("root-crl.pem")});
+            QVERIFY2(crl.code == 0, qPrintable(crl.err));
+            const Ran der = RunProgram(QStringLiteral("openssl"),
+                                       {QStringLiteral("crl"), QStringLiteral("-in"), Path("root-crl.pem"),
+                                        QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-out"),
+                                        Path("root.crl")});
+            QVERIFY2(der.code == 0, qPrintable(der.err));
+        }
+        const QString output = Path(name + QStringLiteral("-after.pdf"));
+        const Ran second = Sign(p12, output, options);
         QVERIFY(second.code != 0);
-        QVERIFY2(second.err.contains(QStringLiteral("证书“Li Si, Second Party”已被吊销")), qPrintable(second.err));
+        QVERIFY2(second.err.contains(QStringLiteral("证书“%1”已被吊销").arg(subject)), qPrintable(second.err));
         QVERIFY(!QFile::exists(output));
-        const Ran plain = Sign(QStringLiteral("second.p12"), Path("second-plain.pdf"), Tsa());
+        const Ran plain = Sign(p12, Path(name + QStringLiteral("-plain.pdf")), Tsa());
         QVERIFY2(plain.code == 0, qPrintable(plain.err));
     }
 

@@ -72,8 +72,10 @@ QString SignStampedPdf(const StampRequest& request, const SignOptions& options)
     if (!password)
         return error;
     const SignResult result = SignWithChoice(request, options, std::move(*password));
+    // Its words may carry a server's or a certificate's text: shown with
+    // their control characters escaped.
     if (!result.ok)
-        return SignFailureText(result.failure.value_or(SignFailure()));
+        return EscapeControls(SignFailureText(result.failure.value_or(SignFailure())));
     return QString();
 }
 
