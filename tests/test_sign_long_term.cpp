@@ -10,6 +10,7 @@
 #include "PdfFixtures.h"
 #include "SignFixtures.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -47,15 +48,15 @@ std::vector<QByteArray> DssStreams(const QString& path, const char* key)
     return out;
 }
 
-// The last signature's /ByteRange bytes and its /Contents (DER, zero
-// padding left on).
-bool LastSignedBytes(const QString& path, QByteArray* signedBytes, QByteArray* contents)
+// The last signature's (or the first's) /ByteRange bytes and its
+// /Contents (DER, zero padding left on).
+bool SignedBytes(const QString& path, QByteArray* signedBytes, QByteArray* contents, bool last = true)
 {
     const QByteArray bytes = ReadAll(path);
     static const QRegularExpression range(QStringLiteral("/ByteRange \\[(\\d+) +(\\d+) +(\\d+) +(\\d+) *\\]"));
     QRegularExpressionMatch match;
     const QString text = QString::fromLatin1(bytes);
-    for (auto it = range.globalMatch(text); it.hasNext();)
+    for (auto it = range.globalMatch(text); it.hasNext() && (last || !match.hasMatch());)
         match = it.next();
     if (!match.hasMatch())
         return false;
@@ -231,6 +232,19 @@ private slots:
         const QString signer = p12 + QStringLiteral(".pem");
         CheckValidationData(output, signer, byCrl ? QStringList{QStringLiteral("tsa.pem")} : QStringList{signer, QStringLiteral("tsa.pem")},
                             byCrl ? 1 : 0);
+        // The signature's /VRI entry: keyed by the SHA-1 of its /Contents,
+        // naming the same answers.
+        QByteArray signedPart;
+        QByteArray contents;
+        QVERIFY(SignedBytes(output, &signedPart, &contents, false));
+        const std::string key = "/" + QCryptographicHash::hash(contents, QCryptographicHash::Sha1).toHex().toUpper().toStdString();
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(output).constData());
+        QPDFObjectHandle entry = pdf.getRoot().getKey("/DSS").getKey("/VRI").getKey(key);
+        QVERIFY2(entry.isDictionary(), key.c_str());
+        QCOMPARE(entry.getKey("/OCSP").getArrayNItems(), byCrl ? 1 : 2);
+        QCOMPARE(entry.getKey("/CRL").isArray() ? entry.getKey("/CRL").getArrayNItems() : 0, byCrl ? 1 : 0);
+        QVERIFY(entry.getKey("/Cert").getArrayNItems() >= 3);
 
         const bool archived = level.compare(QLatin1String("B-LTA"), Qt::CaseInsensitive) == 0;
         const Ran verified = Verify(output);
@@ -253,7 +267,7 @@ private slots:
         // from the authority, chained to the root.
         QByteArray covered;
         QByteArray token;
-        QVERIFY(LastSignedBytes(output, &covered, &token));
+        QVERIFY(SignedBytes(output, &covered, &token));
         QCOMPARE(covered.size() + 2 * qsizetype(token.size()) + 2, ReadAll(output).size());
         QVERIFY(WriteFile(Path("doc-ts-data.bin"), covered));
         QVERIFY(WriteFile(Path("doc-ts-token.der"), token));

@@ -2307,11 +2307,11 @@
     </message>
     <message>
         <source>摘要：一致，时间戳之前的整个文件未被改动</source>
-        <translation>Digest: matches, the whole file before the time stamp is unchanged</translation>
+        <translation>Digest: matches; the whole file before the time stamp is unchanged</translation>
     </message>
     <message>
         <source>摘要：不一致，文件已被改动或时间戳无效</source>
-        <translation>Digest: does not match, the file was changed or the time stamp is not valid</translation>
+        <translation>Digest: does not match; the file was changed or the time stamp is broken</translation>
     </message>
     <message>
         <source>文档时间戳 %1：%2</source>

@@ -5,13 +5,15 @@
 #include "PdfRevision.h"
 #include "SignatureField.h"
 
+#include <QCryptographicHash>
+
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <exception>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace vermilion {
@@ -43,35 +45,42 @@ std::unique_ptr<PdfRevision> Reopen(QByteArray bytes, const QString& name, SignF
 }
 
 // The array `key` of an earlier /DSS (its items kept), with those of
-// `items` it does not hold yet added as new streams.
+// `items` it does not hold yet added as new streams; `refs` gets, for each
+// of `items`, the stream that holds it.
 QPDFObjectHandle Streams(PdfRevision& revision, QPDFObjectHandle earlier, const char* key,
-                         const std::vector<QByteArray>& items)
+                         const std::vector<QByteArray>& items, QPDFObjectHandle refs)
 {
     QPDFObjectHandle array = QPDFObjectHandle::newArray();
     QPDFObjectHandle old = earlier.isDictionary() ? earlier.getKey(key) : QPDFObjectHandle::newNull();
-    std::set<std::string> held;
+    std::map<std::string, QPDFObjectHandle> held;
     for (int i = 0; old.isArray() && i < old.getArrayNItems(); ++i) {
         QPDFObjectHandle item = old.getArrayItem(i);
         array.appendItem(item);
         if (item.isStream()) {
             try {
                 std::shared_ptr<Buffer> data = item.getStreamData();
-                held.insert(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+                held.emplace(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()), item);
             } catch (const std::exception&) {
             }
         }
     }
     for (const QByteArray& item : items) {
         std::string data(item.constData(), std::size_t(item.size()));
-        if (held.insert(data).second)
-            array.appendItem(revision.add(QPDFObjectHandle::newStream(&revision.pdf(), data)));
+        auto found = held.find(data);
+        if (found == held.end()) {
+            QPDFObjectHandle stream = revision.add(QPDFObjectHandle::newStream(&revision.pdf(), data));
+            array.appendItem(stream);
+            found = held.emplace(std::move(data), stream).first;
+        }
+        refs.appendItem(found->second);
     }
     return array;
 }
 
 } // namespace
 
-std::optional<QByteArray> AppendValidationData(QByteArray bytes, const ValidationData& data, const QString& name,
+std::optional<QByteArray> AppendValidationData(QByteArray bytes, const ValidationData& data,
+                                               const QByteArray& signatureContents, const QString& name,
                                                SignFailure* failure)
 {
     std::unique_ptr<PdfRevision> revision = Reopen(std::move(bytes), name, failure);
@@ -82,15 +91,37 @@ std::optional<QByteArray> AppendValidationData(QByteArray bytes, const Validatio
         QPDFObjectHandle earlier = root.getKey("/DSS");
         QPDFObjectHandle dss = QPDFObjectHandle::newDictionary();
         dss.replaceKey("/Type", QPDFObjectHandle::newName("/DSS"));
-        const std::pair<const char*, const std::vector<QByteArray>*> lists[]
-            = {{"/Certs", &data.certificates}, {"/OCSPs", &data.ocspResponses}, {"/CRLs", &data.crls}};
-        for (const auto& [key, items] : lists) {
-            QPDFObjectHandle array = Streams(*revision, earlier, key, *items);
+        struct List {
+            const char* key;      // of the /DSS
+            const char* vriKey;   // of a /VRI entry
+            const std::vector<QByteArray>* items;
+        };
+        const List lists[] = {{"/Certs", "/Cert", &data.certificates},
+                              {"/OCSPs", "/OCSP", &data.ocspResponses},
+                              {"/CRLs", "/CRL", &data.crls}};
+        QPDFObjectHandle entry = QPDFObjectHandle::newDictionary();
+        for (const List& list : lists) {
+            QPDFObjectHandle refs = QPDFObjectHandle::newArray();
+            QPDFObjectHandle array = Streams(*revision, earlier, list.key, *list.items, refs);
             if (array.getArrayNItems() > 0)
-                dss.replaceKey(key, array);
+                dss.replaceKey(list.key, array);
+            if (refs.getArrayNItems() > 0)
+                entry.replaceKey(list.vriKey, refs);
         }
-        if (earlier.isDictionary() && earlier.hasKey("/VRI"))
-            dss.replaceKey("/VRI", earlier.getKey("/VRI"));
+        // The signature's own entry: the upper-case hex SHA-1 of its
+        // /Contents string, naming the data that validates it.
+        QPDFObjectHandle vri = QPDFObjectHandle::newDictionary();
+        QPDFObjectHandle oldVri = earlier.isDictionary() ? earlier.getKey("/VRI") : QPDFObjectHandle::newNull();
+        if (oldVri.isDictionary()) {
+            for (const std::string& key : oldVri.getKeys())
+                vri.replaceKey(key, oldVri.getKey(key));
+        }
+        if (!signatureContents.isEmpty()) {
+            const QByteArray key = QCryptographicHash::hash(signatureContents, QCryptographicHash::Sha1).toHex().toUpper();
+            vri.replaceKey("/" + key.toStdString(), entry);
+        }
+        if (!vri.getKeys().empty())
+            dss.replaceKey("/VRI", vri);
         root.replaceKey("/DSS", revision->add(dss));
         revision->markChanged(root);
     } catch (const std::exception& e) {

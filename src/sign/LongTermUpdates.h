@@ -15,8 +15,11 @@ namespace vermilion {
 
 // Appends a revision whose catalog's /DSS holds the data's certificates,
 // OCSP responses and CRLs as streams of DER (added to what a /DSS there
-// already holds). `name` names the document in failures.
-std::optional<QByteArray> AppendValidationData(QByteArray bytes, const ValidationData& data, const QString& name,
+// already holds, each once) and, with `signatureContents` (the signature's
+// whole /Contents string, padding included), a /VRI entry keyed by its
+// upper-case hex SHA-1 naming them. `name` names the document in failures.
+std::optional<QByteArray> AppendValidationData(QByteArray bytes, const ValidationData& data,
+                                               const QByteArray& signatureContents, const QString& name,
                                                SignFailure* failure);
 
 // Appends a revision with an invisible signature field whose value is a

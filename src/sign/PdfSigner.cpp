@@ -188,6 +188,9 @@ SignResult SignPdf(const SignRequest& request)
     const std::optional<QByteArray> cms = BuildCmsSignature(*identity, DigestByteRange(*gap), timeStamp, &failure);
     if (!cms || !FillGap(*gap, *cms, &failure))
         return Failure(failure);
+    // The /Contents string as written (the value and its padding).
+    const QByteArray contents = QByteArray::fromHex(
+        gap->bytes.mid(qsizetype(gap->contentsStart + 1), qsizetype(gap->contentsEnd - gap->contentsStart - 2)));
     QByteArray output = std::move(gap->bytes);
 
     // What makes it last: the chains' validation data, then a document
@@ -197,7 +200,7 @@ SignResult SignPdf(const SignRequest& request)
         const std::optional<ValidationData> data = ValidationDataFor(request, *identity, token, &failure);
         if (!data)
             return Failure(failure);
-        std::optional<QByteArray> withData = AppendValidationData(std::move(output), *data, stamp.outputPath, &failure);
+        std::optional<QByteArray> withData = AppendValidationData(std::move(output), *data, contents, stamp.outputPath, &failure);
         if (!withData)
             return Failure(failure);
         output = std::move(*withData);

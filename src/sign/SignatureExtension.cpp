@@ -146,7 +146,7 @@ SignResult ExtendPdf(const ExtendRequest& request)
         = GatherValidationData(endList, available.get(), store.get(), request.revocationFiles, &failure);
     if (!data)
         return Failure(failure);
-    std::optional<QByteArray> output = AppendValidationData(std::move(bytes), *data, request.outputPath, &failure);
+    std::optional<QByteArray> output = AppendValidationData(std::move(bytes), *data, QByteArray(), request.outputPath, &failure);
     if (output && request.level == PadesLevel::BLTA)
         output = AppendDocumentTimeStamp(std::move(*output), request.timeStamp, request.outputPath, nullptr, &failure);
     if (!output)
