@@ -62,3 +62,10 @@ add_dependencies(test_sign_attacks vermilion-render)
 vermilion_add_test(test_production SOURCES test_production.cpp RenderFixtures.h LIBS vermilion_output)
 target_compile_definitions(test_production PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>")
 add_dependencies(test_production vermilion-render)
+
+# Signatures that last (PAdES B-LT and B-LTA) against a local OCSP responder
+# and time-stamp authority (tests/test-ocsp-server.py, test-tsa-server.py).
+vermilion_add_test(test_sign_long_term SOURCES test_sign_long_term.cpp PdfFixtures.h SignFixtures.h
+  LIBS vermilion_output vermilion_sign Qt6::Pdf Qt6::Network)
+target_compile_definitions(test_sign_long_term PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>" POINTERHOLDER_TRANSITION=4)
+add_dependencies(test_sign_long_term vermilion-render)

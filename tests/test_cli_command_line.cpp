@@ -165,6 +165,23 @@ private slots:
         QVERIFY2(invisible.ok(), qPrintable(invisible.error));
         QVERIFY(invisible.job.output.sign->invisible);
         QCOMPARE(invisible.job.output.sign->certify, 2);
+        QVERIFY(!invisible.job.output.sign->level);
+
+        // A signature that lasts, with its revocation data given.
+        const CommandLine lasting
+            = Parse({"--stamp", "in.pdf", "--sign", "me.p12", "--invisible", "--tsa", "http://tsa/", "--pades-level",
+                     "b-lta", "--revocation", "a.der", "--revocation", "b.crl", "-o", "out.pdf"});
+        QVERIFY2(lasting.ok(), qPrintable(lasting.error));
+        QVERIFY(lasting.job.output.sign->level == PadesLevel::BLTA);
+        QCOMPARE(lasting.job.output.sign->revocationFiles, QStringList({"a.der", "b.crl"}));
+
+        // Signatures made before, made to last: no design, no signing.
+        const CommandLine extend = Parse({"--extend", "signed.pdf", "--revocation", "a.der", "--ca", "roots.pem", "-o", "out.pdf"});
+        QVERIFY2(extend.ok(), qPrintable(extend.error));
+        QCOMPARE(extend.job.extendPath, QStringLiteral("signed.pdf"));
+        QVERIFY(!extend.job.output.sign && !extend.job.output.stamp);
+        QCOMPARE(extend.job.extendChoice.revocationFiles, QStringList({"a.der"}));
+        QCOMPARE(extend.job.extendChoice.caFile, QStringLiteral("roots.pem"));
 
         const CommandLine batch
             = Parse({"--batch", "rows.csv", "--template", "t.cst", "--overwrite", "--stamp", "in.pdf", "--at", "1,2",
@@ -247,6 +264,25 @@ private slots:
         QTest::newRow("certification without a signature")
             << QStringList{"--stamp", "in.pdf", "--at", "1,1", "--certify", "2", "-o", "o.pdf"}
             << "--certify 和 --invisible 要与 --sign 一起使用";
+        QTest::newRow("level unknown") << QStringList{"--pades-level", "B-LTV"}
+                                       << "--pades-level 的值无效：B-LTV（B-B、B-T、B-LT 或 B-LTA）";
+        QTest::newRow("level without a signature")
+            << QStringList{"--stamp", "in.pdf", "--at", "1,1", "--pades-level", "B-B", "-o", "o.pdf"}
+            << "--pades-level 和 --revocation 要与 --sign 一起使用";
+        QTest::newRow("B-LT without an authority")
+            << QStringList{"--stamp", "in.pdf", "--sign", "me.p12", "--invisible", "--pades-level", "B-LT", "-o", "o.pdf"}
+            << "--pades-level B-T、B-LT 和 B-LTA 需要 --tsa 给出时间戳服务器";
+        QTest::newRow("revocation data at the default level")
+            << QStringList{"--stamp", "in.pdf", "--sign", "me.p12", "--invisible", "--tsa", "http://tsa/",
+                           "--revocation", "a.der", "-o", "o.pdf"}
+            << "--revocation 要与 --pades-level B-LT 或 B-LTA 一起使用";
+        QTest::newRow("extend without an output") << QStringList{"--extend", "signed.pdf", "--pades-level", "B-LT"}
+                                                  << "--extend 需要 -o OUT.pdf";
+        QTest::newRow("extend while signing")
+            << QStringList{"--extend", "signed.pdf", "--stamp", "in.pdf", "--sign", "me.p12", "--invisible", "-o", "o.pdf"}
+            << "--extend 不能与 --stamp、--sign、--verify、--batch 或模版一起使用";
+        QTest::newRow("extend to B-B") << QStringList{"--extend", "signed.pdf", "--pades-level", "B-B", "-o", "o.pdf"}
+                                       << "--extend 只能与 --pades-level B-LT 或 B-LTA 一起使用";
         QTest::newRow("invisible with a place")
             << QStringList{"--stamp", "in.pdf", "--sign", "me.p12", "--invisible", "--at", "1,1", "-o", "o.pdf"}
             << "--invisible 不盖章：不能与 --at、--pages、--straddle、--keyword 或 --jitter 一起使用";

@@ -131,6 +131,22 @@ void Change(const QString& what, PdfRevision& revision)
         dss.replaceKey("/Certs", certs);
         root.replaceKey("/DSS", revision.add(dss));
         revision.markChanged(root);
+    } else if (what == QLatin1String("validation data carrying page content")) {
+        // The page's own content stream redefined and named as a
+        // certificate: the DSS does not explain what the page draws.
+        QPDFObjectHandle contents = page.getKey("/Contents");
+        if (contents.isArray())
+            contents = contents.getArrayItem(0);
+        contents.replaceStreamData("BT /F1 24 Tf 72 700 Td (pay 1,000,000 CNY) Tj ET", QPDFObjectHandle::newNull(),
+                                   QPDFObjectHandle::newNull());
+        revision.markChanged(contents);
+        QPDFObjectHandle dss = QPDFObjectHandle::newDictionary();
+        dss.replaceKey("/Certs", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{contents}));
+        root.replaceKey("/DSS", revision.add(dss));
+        revision.markChanged(root);
+    } else if (what == QLatin1String("validation data not streams")) {
+        root.replaceKey("/DSS", revision.add(QPDFObjectHandle::parse("<< /Type /DSS /OCSPs [<< /S /JavaScript >>] >>")));
+        revision.markChanged(root);
     } else if (what == QLatin1String("validation data with an action")) {
         root.replaceKey("/DSS", QPDFObjectHandle::parse("<< /Certs [] /JS (app.alert(1)) >>"));
         revision.markChanged(root);
@@ -321,6 +337,9 @@ private slots:
         QTest::newRow("unreferenced object") << s << "unreferenced object" << "";
         QTest::newRow("identical rewrite") << s << "identical rewrite" << "";
         QTest::newRow("validation data") << s << "validation data" << "";
+        QTest::newRow("validation data carrying page content")
+            << s << "validation data carrying page content" << "第 3 版修改了第 1 页的内容";
+        QTest::newRow("validation data not streams") << s << "validation data not streams" << "验证数据（/DSS）含有不允许的条目";
         QTest::newRow("P=1 annotation") << "certified1.pdf" << "annotation" << "第 3 版在第 1 页加入了注释，认证签名不允许这样做";
         QTest::newRow("P=1 visible signature field") << "certified1.pdf" << "visible signature field" << "签名域 Sneaky 中签名，而认证签名不允许任何更改";
         QTest::newRow("P=1 content replaced") << "certified1.pdf" << "content replaced" << "第 3 版修改了第 1 页的内容";

@@ -714,6 +714,58 @@
         <source>运行 JSON 任务文件：多个图章（按关键字、位置或骑缝）盖到多个 PDF 上，可签名，多核并行，写出报告；任务中的路径相对于任务文件（格式见随程序安装的 job.schema.json）；有文件失败时退出码为 1，其他文件照常写出</source>
         <translation>run a JSON job file: several seals (by keyword, by position or across pages) on many PDFs, optionally signed, on all cores, with a report; paths in the job are relative to the job file (its format: the installed job.schema.json); exit status 1 when a file fails, the others are written</translation>
     </message>
+    <message>
+        <source>--pades-level 需要 B-B、B-T、B-LT 或 B-LTA</source>
+        <translation>--pades-level needs B-B, B-T, B-LT or B-LTA</translation>
+    </message>
+    <message>
+        <source>--pades-level 的值无效：%1（B-B、B-T、B-LT 或 B-LTA）</source>
+        <translation>invalid --pades-level: %1 (B-B, B-T, B-LT or B-LTA)</translation>
+    </message>
+    <message>
+        <source>--revocation 需要一个 OCSP 响应或证书吊销列表文件（DER）</source>
+        <translation>--revocation needs a file holding an OCSP response or a CRL (DER)</translation>
+    </message>
+    <message>
+        <source>--extend 需要一个已签名的 PDF 文件</source>
+        <translation>--extend needs a signed PDF file</translation>
+    </message>
+    <message>
+        <source>--extend 需要 -o OUT.pdf</source>
+        <translation>--extend needs -o OUT.pdf</translation>
+    </message>
+    <message>
+        <source>--extend 不能与 --stamp、--sign、--verify、--batch 或模版一起使用</source>
+        <translation>--extend does not go with --stamp, --sign, --verify, --batch or a template</translation>
+    </message>
+    <message>
+        <source>--extend 只能与 --pades-level B-LT 或 B-LTA 一起使用</source>
+        <translation>--extend goes only with --pades-level B-LT or B-LTA</translation>
+    </message>
+    <message>
+        <source>--pades-level B-T、B-LT 和 B-LTA 需要 --tsa 给出时间戳服务器</source>
+        <translation>--pades-level B-T, B-LT and B-LTA need a time-stamp authority given by --tsa</translation>
+    </message>
+    <message>
+        <source>--pades-level 和 --revocation 要与 --sign 一起使用</source>
+        <translation>--pades-level and --revocation go with --sign</translation>
+    </message>
+    <message>
+        <source>--revocation 要与 --pades-level B-LT 或 B-LTA 一起使用</source>
+        <translation>--revocation goes with --pades-level B-LT or B-LTA</translation>
+    </message>
+    <message>
+        <source>签名的 PAdES 级别：B-B（无时间戳）、B-T（有时间戳，给出 --tsa 时的默认）、B-LT（另在签名之后加入证书链的验证数据：证书及其 OCSP 响应或证书吊销列表，证书已被吊销时拒绝签名）、B-LTA（再加文档时间戳）；B-T 及以上需要 --tsa</source>
+        <translation>the signature&apos;s PAdES level: B-B (no time stamp), B-T (time-stamped, the default with --tsa), B-LT (also, after the signature, the validation data of its chains: the certificates and their OCSP responses or CRLs; a revoked certificate refuses the signing), B-LTA (and a document time stamp); B-T and above need --tsa</translation>
+    </message>
+    <message>
+        <source>与 B-LT 或 B-LTA 一起：用这个 OCSP 响应或证书吊销列表（DER）作验证数据，不再联网获取；可给多次</source>
+        <translation>with B-LT or B-LTA: use this OCSP response or CRL (DER) as validation data instead of fetching any; may be given more than once</translation>
+    </message>
+    <message>
+        <source>让已签名文件的签名长期有效：在 -o 给出的新文件中加入所有签名和时间戳的证书链验证数据（B-LT），再加 --pades-level B-LTA 和 --tsa 时另加文档时间戳；有签名未通过检查时拒绝</source>
+        <translation>make the signatures of a signed file last: the new file given by -o gets the validation data of every signature&apos;s and time stamp&apos;s chains (B-LT), and with --pades-level B-LTA and --tsa a document time stamp too; refused when a signature does not pass</translation>
+    </message>
 </context>
 <context>
     <name>DesignChangeText</name>
@@ -1637,6 +1689,70 @@
         <source>无法连接时间戳服务器 %1</source>
         <translation>Cannot reach the time-stamping server %1</translation>
     </message>
+    <message>
+        <source>PAdES B-T、B-LT 和 B-LTA 需要时间戳服务器（--tsa）</source>
+        <translation>PAdES B-T, B-LT and B-LTA need a time-stamp authority (--tsa)</translation>
+    </message>
+    <message>
+        <source>无法读取吊销信息文件 %1：%2</source>
+        <translation>cannot read the revocation file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取吊销信息文件 %1</source>
+        <translation>cannot read the revocation file %1</translation>
+    </message>
+    <message>
+        <source>%1 既不是 OCSP 响应也不是证书吊销列表（DER）</source>
+        <translation>%1 is neither an OCSP response nor a CRL (DER)</translation>
+    </message>
+    <message>
+        <source>无法为“%1”建立到受信任根证书的证书链：%2</source>
+        <translation>no chain from “%1” to a trusted root: %2</translation>
+    </message>
+    <message>
+        <source>无法为“%1”建立到受信任根证书的证书链</source>
+        <translation>no chain from “%1” to a trusted root</translation>
+    </message>
+    <message>
+        <source>证书“%1”没有给出 OCSP 服务器或证书吊销列表的 http 地址；请用 --revocation 提供吊销信息</source>
+        <translation>the certificate “%1” names no OCSP responder or CRL at an http address; give its revocation data with --revocation</translation>
+    </message>
+    <message>
+        <source>给出的吊销信息文件中没有证书“%1”的吊销信息</source>
+        <translation>none of the revocation files given speaks of the certificate “%1”</translation>
+    </message>
+    <message>
+        <source>无法从 %1 取得吊销信息：%2</source>
+        <translation>cannot get revocation data from %1: %2</translation>
+    </message>
+    <message>
+        <source>无法从 %1 取得吊销信息</source>
+        <translation>cannot get revocation data from %1</translation>
+    </message>
+    <message>
+        <source>%1 的吊销信息无效：%2</source>
+        <translation>the revocation data of %1 is not valid: %2</translation>
+    </message>
+    <message>
+        <source>证书“%1”已被吊销（%2 起），拒绝签名</source>
+        <translation>the certificate “%1” is revoked (since %2): not signed</translation>
+    </message>
+    <message>
+        <source>OCSP 服务器不知道证书“%1”的状态，拒绝签名</source>
+        <translation>the OCSP responder does not know the certificate “%1”: not signed</translation>
+    </message>
+    <message>
+        <source>只能把签名延长到 B-LT 或 B-LTA</source>
+        <translation>signatures can be extended only to B-LT or B-LTA</translation>
+    </message>
+    <message>
+        <source>%1 没有数字签名，无法延长</source>
+        <translation>%1 has no digital signature to extend</translation>
+    </message>
+    <message>
+        <source>%1 有未通过检查的签名（见 --verify），拒绝延长</source>
+        <translation>%1 has a signature that does not pass (see --verify): not extended</translation>
+    </message>
 </context>
 <context>
     <name>PdfStamper</name>
@@ -2421,6 +2537,22 @@
     <message>
         <source>文件的表单域嵌套超过 %1 层，更深的未检查</source>
         <translation>The file&apos;s form fields nest deeper than %1 levels; the deeper ones were not checked</translation>
+    </message>
+    <message>
+        <source>时间戳服务器：%1</source>
+        <translation>Time-stamp authority: %1</translation>
+    </message>
+    <message>
+        <source>摘要：一致，时间戳之前的整个文件未被改动</source>
+        <translation>Digest: matches; the whole file before the time stamp is unchanged</translation>
+    </message>
+    <message>
+        <source>摘要：不一致，文件已被改动或时间戳无效</source>
+        <translation>Digest: does not match; the file was changed or the time stamp is broken</translation>
+    </message>
+    <message>
+        <source>文档时间戳 %1：%2</source>
+        <translation>Document time stamp %1: %2</translation>
     </message>
 </context>
 <context>

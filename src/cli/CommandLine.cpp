@@ -89,6 +89,21 @@ std::optional<StampJitter> ParseJitter(const QString& text)
     return jitter;
 }
 
+// "B-B", "B-T", "B-LT" or "B-LTA" (any case), else nothing.
+std::optional<PadesLevel> ParsePadesLevel(const QString& text)
+{
+    const QString level = text.trimmed().toUpper();
+    if (level == QLatin1String("B-B"))
+        return PadesLevel::BB;
+    if (level == QLatin1String("B-T"))
+        return PadesLevel::BT;
+    if (level == QLatin1String("B-LT"))
+        return PadesLevel::BLT;
+    if (level == QLatin1String("B-LTA"))
+        return PadesLevel::BLTA;
+    return std::nullopt;
+}
+
 // The options as they are read, before they are made into a job.
 struct Options {
     QString stampPath;
@@ -260,6 +275,18 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
         } else if (arg == QLatin1String("--tsa")) {
             if (!value(options.sign.tsaUrl) || options.sign.tsaUrl.isEmpty())
                 return CliText::tr("--tsa 需要时间戳服务器的网址");
+        } else if (arg == QLatin1String("--pades-level")) {
+            QString text;
+            if (!value(text))
+                return CliText::tr("--pades-level 需要 B-B、B-T、B-LT 或 B-LTA");
+            options.sign.level = ParsePadesLevel(text);
+            if (!options.sign.level)
+                return CliText::tr("--pades-level 的值无效：%1（B-B、B-T、B-LT 或 B-LTA）").arg(text);
+        } else if (arg == QLatin1String("--revocation")) {
+            QString file;
+            if (!value(file) || file.isEmpty())
+                return CliText::tr("--revocation 需要一个 OCSP 响应或证书吊销列表文件（DER）");
+            options.sign.revocationFiles.append(file);
         } else if (arg == QLatin1String("--certify")) {
             QString text;
             if (!value(text))
@@ -276,6 +303,9 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
         } else if (arg == QLatin1String("--verify")) {
             if (!value(job.verifyPath) || job.verifyPath.isEmpty())
                 return CliText::tr("--verify 需要一个 PDF 文件");
+        } else if (arg == QLatin1String("--extend")) {
+            if (!value(job.extendPath) || job.extendPath.isEmpty())
+                return CliText::tr("--extend 需要一个已签名的 PDF 文件");
         } else if (arg == QLatin1String("--ca")) {
             if (!value(job.caFile) || job.caFile.isEmpty())
                 return CliText::tr("--ca 需要受信任证书的文件（PEM）");
@@ -356,11 +386,30 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
     if (options.straddleEdge && !options.straddle)
         return CliText::tr("--straddle-edge 要与 --straddle 一起使用");
     const SignOptions& sign = options.sign;
+    const bool extends = !job.extendPath.isEmpty();
+    if (extends) {
+        if (job.output.path.isEmpty())
+            return CliText::tr("--extend 需要 -o OUT.pdf");
+        if (!options.stampPath.isEmpty() || !sign.p12Path.isEmpty() || !job.verifyPath.isEmpty()
+            || !options.batchPath.isEmpty() || !job.source.path.isEmpty() || job.source.builtin)
+            return CliText::tr("--extend 不能与 --stamp、--sign、--verify、--batch 或模版一起使用");
+        if (sign.level && *sign.level != PadesLevel::BLT && *sign.level != PadesLevel::BLTA)
+            return CliText::tr("--extend 只能与 --pades-level B-LT 或 B-LTA 一起使用");
+        if (sign.level == PadesLevel::BLTA && sign.tsaUrl.isEmpty())
+            return CliText::tr("--pades-level B-T、B-LT 和 B-LTA 需要 --tsa 给出时间戳服务器");
+        return std::nullopt;
+    }
     if (sign.p12Path.isEmpty() && (!sign.passwordFile.isEmpty() || !sign.reason.isEmpty() || !sign.location.isEmpty()
                                    || !sign.tsaUrl.isEmpty()))
         return CliText::tr("--password-file、--reason、--location 和 --tsa 要与 --sign 一起使用");
     if (sign.p12Path.isEmpty() && (sign.certify > 0 || sign.invisible))
         return CliText::tr("--certify 和 --invisible 要与 --sign 一起使用");
+    if (sign.p12Path.isEmpty() && (sign.level || !sign.revocationFiles.isEmpty()))
+        return CliText::tr("--pades-level 和 --revocation 要与 --sign 一起使用");
+    if (sign.level && *sign.level != PadesLevel::BB && sign.tsaUrl.isEmpty())
+        return CliText::tr("--pades-level B-T、B-LT 和 B-LTA 需要 --tsa 给出时间戳服务器");
+    if (!sign.revocationFiles.isEmpty() && sign.level != PadesLevel::BLT && sign.level != PadesLevel::BLTA)
+        return CliText::tr("--revocation 要与 --pades-level B-LT 或 B-LTA 一起使用");
     if (!sign.p12Path.isEmpty() && options.stampPath.isEmpty())
         return CliText::tr("--sign 要与 --stamp 一起使用");
     if (!job.caFile.isEmpty() && job.verifyPath.isEmpty() && sign.p12Path.isEmpty())
@@ -398,6 +447,10 @@ CommandLine parseCommandLine(const QStringList& args)
     if (!options.sign.p12Path.isEmpty()) {
         job.output.sign = options.sign;
         job.output.sign->caFile = job.caFile;
+    }
+    if (!job.extendPath.isEmpty()) {
+        job.extendChoice = options.sign;
+        job.extendChoice.caFile = job.caFile;
     }
     if (!options.batchPath.isEmpty())
         job.batch = BatchTable{options.batchPath, options.batchTemplate, options.overwrite};

@@ -17,7 +17,8 @@ bool EndsWithCaseless(const QString& text, const char* ending)
 bool isQuickPictureJob(const RenderJob& job)
 {
     const bool otherAnswer = job.help || job.version || job.schema || job.listBuiltins || !job.verifyPath.isEmpty()
-        || !job.caFile.isEmpty() || job.json || !job.saveTemplatePath.isEmpty() || job.batch || !job.stampingJobPath.isEmpty();
+        || !job.extendPath.isEmpty() || !job.stampingJobPath.isEmpty()
+        || !job.caFile.isEmpty() || job.json || !job.saveTemplatePath.isEmpty() || job.batch;
     const bool changed = job.changes.physical || job.changes.agedStrength || job.changes.agedSeed;
     const JobOutput& output = job.output;
     const bool otherOutput = output.stamp || output.sign || output.designFile || output.production.any();

@@ -111,6 +111,8 @@ int runJob(const RenderJob& job)
     }
     if (!job.verifyPath.isEmpty())
         return RunVerify(job.verifyPath, job.caFile);
+    if (!job.extendPath.isEmpty())
+        return RunExtend(job.extendPath, job.output.path, job.extendChoice);
     if (job.schema) {
         const QByteArray schema = DesignJsonSchema();
         std::fwrite(schema.constData(), 1, std::size_t(schema.size()), stdout);

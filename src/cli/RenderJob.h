@@ -37,7 +37,9 @@ struct RenderJob {
     bool listBuiltins = false;
     QString verifyPath; // --verify
     QString stampingJobPath; // --job: a stamping job file (StampingJob.h)
-    QString caFile;     // --ca: for --verify and --sign
+    QString caFile;     // --ca: for --verify, --sign and --extend
+    QString extendPath; // --extend: the signed PDF whose signatures are made to last
+    SigningChoice extendChoice; // --extend's level, authority, revocation files and roots
 
     DesignSource source;
     DesignChanges changes;

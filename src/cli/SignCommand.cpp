@@ -72,11 +72,23 @@ QString SignStampedPdf(const StampRequest& request, const SignOptions& options, 
     if (!password)
         return error;
     const SignResult result = SignWithChoice(request, options, std::move(*password));
+    // Its words may carry a server's or a certificate's text: shown with
+    // their control characters escaped.
     if (!result.ok)
-        return SignFailureText(result.failure.value_or(SignFailure()));
+        return EscapeControls(SignFailureText(result.failure.value_or(SignFailure())));
     if (placed)
         *placed = result.placed;
     return QString();
+}
+
+int RunExtend(const QString& path, const QString& outputPath, const SigningChoice& choice)
+{
+    const SignResult result = ExtendWithChoice(path, outputPath, choice);
+    if (result.ok)
+        return 0;
+    const QString error = EscapeControls(SignFailureText(result.failure.value_or(SignFailure())));
+    std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    return 1;
 }
 
 int RunVerify(const QString& path, const QString& caFile)

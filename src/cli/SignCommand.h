@@ -23,4 +23,9 @@ QString SignStampedPdf(const StampRequest& request, const SignOptions& options,
 // holds more signatures or deeper fields than are checked.
 int RunVerify(const QString& path, const QString& caFile);
 
+// vermilion-render --extend IN.pdf --pades-level B-LT|B-LTA -o OUT.pdf: the
+// signatures of IN.pdf made to last (ExtendWithChoice); 0 when written, 1
+// with why on stderr otherwise.
+int RunExtend(const QString& path, const QString& outputPath, const SigningChoice& choice);
+
 } // namespace vermilion

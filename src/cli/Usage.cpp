@@ -25,6 +25,7 @@ constexpr const char* Synopses[] = {
     "--batch TABLE [--template T] [OPTION]... -o PATTERN",
     "--job JOB.json",
     "--verify IN.pdf [--ca FILE]",
+    "--extend IN.pdf [OPTION]... -o OUT.pdf",
     "--thumbnail SIZE TEMPLATE.cst OUT.png",
     "--list-builtins | --schema",
     "--help | --version",
@@ -71,6 +72,11 @@ constexpr OptionRow Options[] = {
     {"--reason T", QT_TRANSLATE_NOOP("CliText", "写入签名的签名原因")},
     {"--location T", QT_TRANSLATE_NOOP("CliText", "写入签名的签名地点")},
     {"--tsa URL", QT_TRANSLATE_NOOP("CliText", "向 RFC 3161 时间戳服务器申请时间戳")},
+    {"--pades-level L", QT_TRANSLATE_NOOP("CliText", "签名的 PAdES 级别：B-B（无时间戳）、B-T（有时间戳，给出 --tsa 时的默认）、"
+                                                   "B-LT（另在签名之后加入证书链的验证数据：证书及其 OCSP 响应或证书吊销列表，"
+                                                   "证书已被吊销时拒绝签名）、B-LTA（再加文档时间戳）；B-T 及以上需要 --tsa")},
+    {"--revocation FILE", QT_TRANSLATE_NOOP("CliText", "与 B-LT 或 B-LTA 一起：用这个 OCSP 响应或证书吊销列表（DER）作验证数据，"
+                                                     "不再联网获取；可给多次")},
     {"--certify N", QT_TRANSLATE_NOOP("CliText", "认证签名，锁定文档：1 之后不允许更改，2 只允许填写表单和签名，3 另允许注释；"
                                                "只能用于还没有签名的文件")},
     {"--invisible", QT_TRANSLATE_NOOP("CliText", "不可见签名：只签名，页面上不盖章（不用 --at）")},
@@ -78,6 +84,8 @@ constexpr OptionRow Options[] = {
                                                   "多核并行，写出报告；任务中的路径相对于任务文件（格式见随程序安装的 job.schema.json）；"
                                                   "有文件失败时退出码为 1，其他文件照常写出")},
     {"--verify IN.pdf", QT_TRANSLATE_NOOP("CliText", "列出文档的签名；全部通过时退出码为 0，有一个不通过或没有签名时为 1，文件无法读取、不是 PDF 或签名多于能检查的时为 2")},
+    {"--extend IN.pdf", QT_TRANSLATE_NOOP("CliText", "让已签名文件的签名长期有效：在 -o 给出的新文件中加入所有签名和时间戳的证书链验证数据（B-LT），"
+                                                   "再加 --pades-level B-LTA 和 --tsa 时另加文档时间戳；有签名未通过检查时拒绝")},
     {"--ca FILE", QT_TRANSLATE_NOOP("CliText", "与 --verify 或 --sign 一起：受信任的根证书（PEM），代替系统的证书库（--sign 时用来核验时间戳）")},
     {"--batch TABLE", QT_TRANSLATE_NOOP("CliText", "按表格（.csv、.tsv、.json，或按第一行以制表符或逗号分隔的 .txt 等文本）每行写出一个图章，多核并行：第一行是列名，"
                                                  "texts[0].content、texts[1].size、physicalSize.widthMm 等字段列（名称见 --schema）"

@@ -5,7 +5,8 @@
 //                    [--mirror] [--negative[=MARGIN_MM]] [--mono] [--offset MM]
 //   vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf
 //   vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png
-//                    [--sign CERT.p12 [--password-file F] [--reason T] [--location T] [--tsa URL]]
+//                    [--sign CERT.p12 [--password-file F] [--reason T] [--location T] [--tsa URL]
+//                     [--pades-level B-B|B-T|B-LT|B-LTA] [--revocation FILE]...]
 //   vermilion-render --verify IN.pdf [--ca FILE]
 //   vermilion-render --list-builtins
 //

@@ -63,6 +63,20 @@ enum class SignError {
     TimeStampNoTimeStampingUsage,
     TimeStampUntrusted,      // detail: why the authority's chain is not trusted
     TrustStoreUnreadable,    // path: the file of trusted roots
+    // Signatures that last (PAdES B-LT and B-LTA).
+    LevelNeedsTimeStamp,     // B-T and above without a time-stamp authority
+    RevocationFileUnreadable, // path, detail: the system's reason when known
+    RevocationFileNotData,   // path (a file or an address): neither an OCSP response nor a CRL
+    ValidationChain,         // path (the certificate's subject), detail: why no chain reaches a trusted root
+    NoRevocationSource,      // path (the certificate's subject): names no OCSP responder or CRL over http
+    NoRevocationData,        // path (the certificate's subject): no given file speaks of it
+    RevocationUnreachable,   // path (the address), detail: OpenSSL's words
+    RevocationInvalid,       // path (the file or address), detail: what is wrong with the answer
+    CertificateRevoked,      // path (the certificate's subject), time (since when)
+    RevocationUnknown,       // path (the certificate's subject): the responder does not know it
+    ExtendLevel,             // --extend at a level other than B-LT or B-LTA
+    ExtendNoSignature,       // path: the file to extend has no signature
+    ExtendSignatureFails,    // path: a signature of the file to extend does not pass
     // Checking a document's signatures.
     VerifyUnreadable,        // path
     VerifyNotPdf,            // path

@@ -116,6 +116,39 @@ QString SignFailureText(const SignFailure& f)
         return QCoreApplication::translate("PdfSigner", "时间戳服务器的证书不可信（%1）").arg(f.detail);
     case SignError::TrustStoreUnreadable:
         return QCoreApplication::translate("PdfSigner", "无法读取受信任的根证书 %1").arg(f.path);
+    case SignError::LevelNeedsTimeStamp:
+        return QCoreApplication::translate("PdfSigner", "PAdES B-T、B-LT 和 B-LTA 需要时间戳服务器（--tsa）");
+    case SignError::RevocationFileUnreadable:
+        if (!f.detail.isEmpty())
+            return QCoreApplication::translate("PdfSigner", "无法读取吊销信息文件 %1：%2").arg(f.path, f.detail);
+        return QCoreApplication::translate("PdfSigner", "无法读取吊销信息文件 %1").arg(f.path);
+    case SignError::RevocationFileNotData:
+        return QCoreApplication::translate("PdfSigner", "%1 既不是 OCSP 响应也不是证书吊销列表（DER）").arg(f.path);
+    case SignError::ValidationChain:
+        if (!f.detail.isEmpty())
+            return QCoreApplication::translate("PdfSigner", "无法为“%1”建立到受信任根证书的证书链：%2").arg(f.path, f.detail);
+        return QCoreApplication::translate("PdfSigner", "无法为“%1”建立到受信任根证书的证书链").arg(f.path);
+    case SignError::NoRevocationSource:
+        return QCoreApplication::translate("PdfSigner", "证书“%1”没有给出 OCSP 服务器或证书吊销列表的 http 地址；请用 --revocation 提供吊销信息")
+            .arg(f.path);
+    case SignError::NoRevocationData:
+        return QCoreApplication::translate("PdfSigner", "给出的吊销信息文件中没有证书“%1”的吊销信息").arg(f.path);
+    case SignError::RevocationUnreachable:
+        if (!f.detail.isEmpty())
+            return QCoreApplication::translate("PdfSigner", "无法从 %1 取得吊销信息：%2").arg(f.path, f.detail);
+        return QCoreApplication::translate("PdfSigner", "无法从 %1 取得吊销信息").arg(f.path);
+    case SignError::RevocationInvalid:
+        return QCoreApplication::translate("PdfSigner", "%1 的吊销信息无效：%2").arg(f.path, f.detail);
+    case SignError::CertificateRevoked:
+        return QCoreApplication::translate("PdfSigner", "证书“%1”已被吊销（%2 起），拒绝签名").arg(f.path, f.time);
+    case SignError::RevocationUnknown:
+        return QCoreApplication::translate("PdfSigner", "OCSP 服务器不知道证书“%1”的状态，拒绝签名").arg(f.path);
+    case SignError::ExtendLevel:
+        return QCoreApplication::translate("PdfSigner", "只能把签名延长到 B-LT 或 B-LTA");
+    case SignError::ExtendNoSignature:
+        return QCoreApplication::translate("PdfSigner", "%1 没有数字签名，无法延长").arg(f.path);
+    case SignError::ExtendSignatureFails:
+        return QCoreApplication::translate("PdfSigner", "%1 有未通过检查的签名（见 --verify），拒绝延长").arg(f.path);
     case SignError::VerifyUnreadable:
         return QCoreApplication::translate("SignatureVerifier", "打开失败 %1：无法读取").arg(f.path);
     case SignError::VerifyNotPdf:

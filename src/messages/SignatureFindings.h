@@ -78,6 +78,12 @@ struct SignatureCheck {
     SignatureProblem problem = SignatureProblem::None; // a signature that cannot be read at all
     std::vector<RevisionChange> laterChanges; // appended after it and not allowed
     int certification = 0;        // the strictest DocMDP permission in force (0: none)
+    // A document time stamp (/SubFilter /ETSI.RFC3161): its token is the
+    // value, over the byte range; `signer` is the authority, the time is
+    // `timeStampTime`, `digestMatches` says the imprint is the byte range's
+    // digest and the token's signature verifies, `trusted` that the
+    // authority's chain reaches a trusted root.
+    bool documentTimeStamp = false;
 };
 
 // Whether a signature passes: readable, digest matches, the signer may sign

@@ -231,23 +231,33 @@ QStringList DescribeSignatureCheck(const SignatureCheck& check)
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名无效：%1")).arg(ProblemText(check.problem));
         return lines;
     }
-    lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名者：%1"))
-                 .arg(check.signer.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未知）")) : EscapeControls(check.signer));
-    if (check.signerProblem != SignerProblem::None)
-        lines << SignerText(check.signerProblem);
-    lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名时间：%1"))
-                 .arg(check.signingTime.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未写明）"))
-                                                  : TimeText(ParsePdfDate(check.signingTime), check.signingTime));
-    if (!check.reason.isEmpty())
-        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "原因：%1")).arg(EscapeControls(check.reason));
-    if (!check.location.isEmpty())
-        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "地点：%1")).arg(EscapeControls(check.location));
-    if (!check.timeStampTime.isEmpty())
-        lines << (check.timeStampMatches || check.timeStampProblem != TimeStampProblem::None
-                      ? TimeStampText(check)
-                      : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳无效：不是对这个签名的时间戳")));
-    lines << (check.digestMatches ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "摘要：一致，签名后所签内容未被改动"))
-                                  : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "摘要：不一致，所签内容已被改动或签名无效")));
+    const QString signer
+        = check.signer.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未知）")) : EscapeControls(check.signer);
+    if (check.documentTimeStamp) {
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳服务器：%1")).arg(signer);
+        if (!check.timeStampTime.isEmpty())
+            lines << TimeStampText(check);
+        lines << (check.digestMatches
+                      ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "摘要：一致，时间戳之前的整个文件未被改动"))
+                      : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "摘要：不一致，文件已被改动或时间戳无效")));
+    } else {
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名者：%1")).arg(signer);
+        if (check.signerProblem != SignerProblem::None)
+            lines << SignerText(check.signerProblem);
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名时间：%1"))
+                     .arg(check.signingTime.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未写明）"))
+                                                      : TimeText(ParsePdfDate(check.signingTime), check.signingTime));
+        if (!check.reason.isEmpty())
+            lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "原因：%1")).arg(EscapeControls(check.reason));
+        if (!check.location.isEmpty())
+            lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "地点：%1")).arg(EscapeControls(check.location));
+        if (!check.timeStampTime.isEmpty())
+            lines << (check.timeStampMatches || check.timeStampProblem != TimeStampProblem::None
+                          ? TimeStampText(check)
+                          : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳无效：不是对这个签名的时间戳")));
+        lines << (check.digestMatches ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "摘要：一致，签名后所签内容未被改动"))
+                                      : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "摘要：不一致，所签内容已被改动或签名无效")));
+    }
     const QStringList changes = ChangesAfterSigning(check);
     if (check.coversWholeFile)
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "范围：签名覆盖整个文件"));
@@ -278,7 +288,10 @@ QStringList DescribeSignatures(const VerifyResult& result, const QString& name)
     QStringList lines;
     int index = 0;
     for (const SignatureCheck& check : result.signatures) {
-        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名 %1：%2")).arg(++index).arg(SignatureStandingText(check));
+        lines << (check.documentTimeStamp ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "文档时间戳 %1：%2"))
+                                          : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名 %1：%2")))
+                     .arg(++index)
+                     .arg(SignatureStandingText(check));
         for (const QString& line : DescribeSignatureCheck(check))
             lines << QStringLiteral("  ") + line;
     }

@@ -48,6 +48,19 @@ SignatureDictionaryText SignatureDictionary(const SignatureDetails& details, qin
     return text;
 }
 
+SignatureDictionaryText DocumentTimeStampDictionary(qint64 reserved)
+{
+    SignatureDictionaryText text;
+    text.reserved = reserved;
+    QByteArray& body = text.body;
+    body = "<< /Type /DocTimeStamp /Filter /Adobe.PPKLite /SubFilter /ETSI.RFC3161 /ByteRange [0 ";
+    text.byteRangeAt = body.size();
+    body += Padded(0) + ' ' + Padded(0) + ' ' + Padded(0) + "] /Contents ";
+    text.contentsAt = body.size();
+    body += '<' + QByteArray(reserved, '0') + "> >>";
+    return text;
+}
+
 std::optional<ByteRangeGap> ReserveGap(AppendedUpdate update, int number, const SignatureDictionaryText& text,
                                        SignFailure* failure)
 {

@@ -35,6 +35,11 @@ struct SignatureDictionaryText {
 };
 SignatureDictionaryText SignatureDictionary(const SignatureDetails& details, qint64 reserved);
 
+// The same for a document time stamp (/Type /DocTimeStamp, /SubFilter
+// /ETSI.RFC3161): its /Contents will hold an RFC 3161 token over the byte
+// range.
+SignatureDictionaryText DocumentTimeStampDictionary(qint64 reserved);
+
 // The document's bytes with the gap reserved: /ByteRange holds the two
 // ranges around /Contents' hex string.
 struct ByteRangeGap {

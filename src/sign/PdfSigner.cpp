@@ -2,6 +2,8 @@
 
 #include "AtomicFile.h"
 #include "ByteRangeGap.h"
+#include "LongTermUpdates.h"
+#include "OpenSslSupport.h"
 #include "PdfRevision.h"
 #include "RevisionStamp.h"
 #include "SignatureField.h"
@@ -75,6 +77,40 @@ std::optional<int> PrepareField(PdfRevision& revision, const SignRequest& reques
     return AddSignatureField(revision, form, places->front(), certifies).getObjectID();
 }
 
+// The validation data of the signer's chain and, with `token`, the
+// authority's.
+std::optional<ValidationData> ValidationDataFor(const SignRequest& request, const SigningIdentity& identity,
+                                                const QByteArray& token, SignFailure* failure)
+{
+    const X509StorePtr store = LoadTrustStore(request.caFile);
+    if (!store) {
+        *failure = PathSignFailure(SignError::TrustStoreUnreadable, request.caFile);
+        return std::nullopt;
+    }
+    X509* authority = nullptr;
+    STACK_OF(X509)* carried = nullptr;
+    if (!token.isEmpty() && !TimeStampTokenCertificates(token, &authority, &carried)) {
+        *failure = SignError::TimeStampMissing;
+        return std::nullopt;
+    }
+    STACK_OF(X509)* available = sk_X509_new_null();
+    auto push = [available](X509* certificate) {
+        if (certificate && X509_up_ref(certificate) == 1 && !sk_X509_push(available, certificate))
+            X509_free(certificate);
+    };
+    push(identity.certificate());
+    for (int i = 0; identity.chain() && i < sk_X509_num(identity.chain()); ++i)
+        push(sk_X509_value(identity.chain(), i));
+    for (int i = 0; carried && i < sk_X509_num(carried); ++i)
+        push(sk_X509_value(carried, i));
+    std::optional<ValidationData> data = GatherValidationData({identity.certificate(), authority}, available,
+                                                              store.get(), request.revocationFiles, failure);
+    sk_X509_pop_free(available, X509_free);
+    sk_X509_pop_free(carried, X509_free);
+    X509_free(authority);
+    return data;
+}
+
 } // namespace
 
 SignResult SignPdf(const SignRequest& request)
@@ -88,6 +124,14 @@ SignResult SignPdf(const SignRequest& request)
         return Failure(*refused);
     if (request.certify < 0 || request.certify > 3)
         return Failure(LimitSignFailure(SignError::CertificationLevel, request.certify));
+    const PadesLevel level = request.level.value_or(request.timeStamp ? PadesLevel::BT : PadesLevel::BB);
+    if (level != PadesLevel::BB && !request.timeStamp)
+        return Failure(SignError::LevelNeedsTimeStamp);
+    for (const RevocationFile& file : request.revocationFiles) {
+        if (const std::optional<SignFailure> notData = CheckRevocationFile(file))
+            return Failure(*notData);
+    }
+    const bool longTerm = level == PadesLevel::BLT || level == PadesLevel::BLTA;
 
     SignFailure failure;
     const std::unique_ptr<SigningIdentity> identity = SigningIdentity::load(request.p12, request.password, &failure);
@@ -108,7 +152,7 @@ SignResult SignPdf(const SignRequest& request)
         return Failure(stampFailure);
 
     // Prepare the field, reserve the gap, digest the byte range, fill.
-    const qint64 reserved = 2 * (identity->certificateBytes() + 8192 + (request.timeStamp ? 16384 : 0));
+    const qint64 reserved = 2 * (identity->certificateBytes() + 8192 + (level != PadesLevel::BB ? 16384 : 0));
     const SignatureDictionaryText dictionary = SignatureDictionary(details, reserved);
     std::optional<int> number;
     std::vector<PlacedSeal> placed;
@@ -133,13 +177,46 @@ SignResult SignPdf(const SignRequest& request)
     std::optional<ByteRangeGap> gap = ReserveGap(std::move(*update), *number, dictionary, &failure);
     if (!gap)
         return Failure(failure);
-    const std::optional<QByteArray> cms
-        = BuildCmsSignature(*identity, DigestByteRange(*gap), request.timeStamp, &failure);
+    // B-B has no time stamp even when an authority is given.
+    QByteArray token;
+    TimeStampSource timeStamp;
+    if (level != PadesLevel::BB)
+        timeStamp = [&request, &token](const QByteArray& digest, SignFailure* why) {
+            std::optional<QByteArray> answer = request.timeStamp(digest, why);
+            if (answer)
+                token = *answer;
+            return answer;
+        };
+    const std::optional<QByteArray> cms = BuildCmsSignature(*identity, DigestByteRange(*gap), timeStamp, &failure);
     if (!cms || !FillGap(*gap, *cms, &failure))
         return Failure(failure);
+    // The /Contents string as written (the value and its padding).
+    const QByteArray contents = QByteArray::fromHex(
+        gap->bytes.mid(qsizetype(gap->contentsStart + 1), qsizetype(gap->contentsEnd - gap->contentsStart - 2)));
+    QByteArray output = std::move(gap->bytes);
+
+    // What makes it last: the chains' validation data, then a document
+    // time stamp over everything. A revoked certificate stops here, before
+    // anything is written.
+    if (longTerm) {
+        const std::optional<ValidationData> data = ValidationDataFor(request, *identity, token, &failure);
+        if (!data)
+            return Failure(failure);
+        std::optional<QByteArray> withData = AppendValidationData(std::move(output), *data, contents, stamp.outputPath, &failure);
+        if (!withData)
+            return Failure(failure);
+        output = std::move(*withData);
+    }
+    if (level == PadesLevel::BLTA) {
+        std::optional<QByteArray> stamped
+            = AppendDocumentTimeStamp(std::move(output), request.timeStamp, stamp.outputPath, nullptr, &failure);
+        if (!stamped)
+            return Failure(failure);
+        output = std::move(*stamped);
+    }
 
     if (const int error = WriteFileAtomically(QFile::encodeName(stamp.outputPath).toStdString(),
-                                              gap->bytes.constData(), std::size_t(gap->bytes.size())))
+                                              output.constData(), std::size_t(output.size())))
         return Failure(FileStampFailure(StampError::SaveFailed, stamp.outputPath, error));
     SignResult result;
     result.ok = true;

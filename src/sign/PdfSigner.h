@@ -2,6 +2,7 @@
 
 #include "CmsSignature.h"
 #include "PdfStamper.h"
+#include "ValidationData.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,6 +11,12 @@
 #include <optional>
 
 namespace vermilion {
+
+// The PAdES baseline level of a signature: B-B (the signature alone), B-T
+// (with a signature time stamp), B-LT (and, appended after it, the
+// validation data of its chains in the catalog's /DSS), B-LTA (and then a
+// document time stamp over all of it).
+enum class PadesLevel { BB, BT, BLT, BLTA };
 
 // Stamping with a digital signature whose appearance is the seal.
 struct SignRequest {
@@ -29,6 +36,16 @@ struct SignRequest {
     // A signature without a visible mark: no seal on any page, and the
     // stamp's pages, seal and centre are not used.
     bool invisible = false;
+    // Unset: B-T with `timeStamp`, else B-B. B-T and above need
+    // `timeStamp`. At B-LT and B-LTA a certificate of
+    // the signer's or the authority's chain that is revoked (or whose
+    // status cannot be had) refuses the signing.
+    std::optional<PadesLevel> level;
+    // B-LT and B-LTA: the revocation data to use instead of fetching it.
+    std::vector<RevocationFile> revocationFiles;
+    // B-LT and B-LTA: the trusted roots (PEM) the chains are built to;
+    // empty: the system's store.
+    QString caFile;
 };
 
 struct SignResult {
@@ -45,6 +62,8 @@ struct SignResult {
 // the whole output, its widget showing the seal on the first chosen page
 // (an invisible signature: no seal, a widget of no size on the first page).
 // A certified source takes only invisible signatures (DocMDP 2 and 3).
+// At B-LT the signature's revision is followed by one holding the
+// validation data, at B-LTA by that and one holding a document time stamp.
 // The output appears whole or not at all; the source is never changed.
 SignResult SignPdf(const SignRequest& request);
 

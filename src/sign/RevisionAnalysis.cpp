@@ -271,6 +271,39 @@ bool IsTimeStamp(QPDFObjectHandle value)
         && (IsName(value.getKey("/Type"), "/DocTimeStamp") || IsName(value.getKey("/SubFilter"), "/ETSI.RFC3161"));
 }
 
+// Validation data as ISO 32000-2 has it: /Certs, /OCSPs and /CRLs arrays
+// of streams (DER), /VRI a dictionary of dictionaries, /Type /DSS; nothing
+// else.
+bool SoundDss(QPDFObjectHandle dss)
+{
+    if (!dss.isDictionary())
+        return false;
+    for (const std::string& entry : dss.getKeys()) {
+        QPDFObjectHandle value = dss.getKey(entry);
+        if (entry == "/Type") {
+            if (!IsName(value, "/DSS"))
+                return false;
+        } else if (entry == "/Certs" || entry == "/OCSPs" || entry == "/CRLs") {
+            if (!value.isArray())
+                return false;
+            for (int i = 0; i < value.getArrayNItems(); ++i) {
+                if (!value.getArrayItem(i).isStream())
+                    return false;
+            }
+        } else if (entry == "/VRI") {
+            if (!value.isDictionary())
+                return false;
+            for (const std::string& key : value.getKeys()) {
+                if (!value.getKey(key).isDictionary())
+                    return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString Name(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -470,13 +503,7 @@ private:
                     || !IsName(after.getDict().getKey("/Subtype"), "/XML"))
                     flag(RevisionChangeKind::BadMetadata);
             } else if (key == "/DSS") {
-                bool sound = after.isDictionary();
-                for (const std::string& entry : sound ? after.getKeys() : std::set<std::string>()) {
-                    if (entry != "/Type" && entry != "/Certs" && entry != "/OCSPs" && entry != "/CRLs"
-                        && entry != "/VRI")
-                        sound = false;
-                }
-                if (!sound)
+                if (!SoundDss(after))
                     flag(RevisionChangeKind::BadDss);
             } else if (key == "/Perms") {
                 flag(RevisionChangeKind::NewPerms);

@@ -8,6 +8,7 @@
 #include "RevisionAnalysis.h"
 #include "SigningIdentity.h"
 #include "TimeStampToken.h"
+#include "ValidationData.h"
 
 #include <QFile>
 
@@ -354,6 +355,61 @@ void CheckCms(const RegularFile& file, const SignedRanges& ranges, const std::st
     ERR_clear_error();
 }
 
+bool IsDocumentTimeStamp(QPDFObjectHandle dict)
+{
+    QPDFObjectHandle type = dict.getKey("/Type");
+    QPDFObjectHandle subFilter = dict.getKey("/SubFilter");
+    return (type.isName() && type.getName() == "/DocTimeStamp")
+        || (subFilter.isName() && subFilter.getName() == "/ETSI.RFC3161");
+}
+
+// A document time stamp: its token's imprint is the digest of its byte
+// range, its own signature verifies and its authority's chain reaches a
+// trusted root (the check of a signature's own time stamp).
+void CheckDocumentTimeStamp(const RegularFile& file, const SignedRanges& ranges, const std::string& der,
+                            X509_STORE* store, const QString& caFile, SignatureCheck& check)
+{
+    check.documentTimeStamp = true;
+    const QByteArray token(der.data(), qsizetype(der.size()));
+    const TimeStampVerdict verdict = CheckTimeStampToken(token, store, [&file, &ranges](const EVP_MD* md) {
+        MdCtxPtr context(EVP_MD_CTX_new());
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        auto update = [&context](const char* data, qint64 n) { EVP_DigestUpdate(context.get(), data, std::size_t(n)); };
+        if (!md || !context || EVP_DigestInit_ex(context.get(), md, nullptr) != 1
+            || !file.stream(ranges.r[0], ranges.r[1], update) || !file.stream(ranges.r[2], ranges.r[3], update)
+            || EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
+            return QByteArray();
+        return QByteArray(reinterpret_cast<const char*>(digest), int(length));
+    });
+    if (verdict.problem == TimeStampProblem::Unreadable) {
+        check.problem = SignatureProblem::NotCms;
+        return;
+    }
+    if (verdict.problem == TimeStampProblem::WeakDigest) {
+        check.problem = SignatureProblem::WeakDigest;
+        return;
+    }
+    check.timeStampTime = verdict.timeText;
+    check.timeStampProblem = verdict.problem;
+    check.timeStampDetail = verdict.detail;
+    check.timeStampMatches = verdict.problem != TimeStampProblem::ImprintMismatch;
+    check.digestMatches = verdict.problem != TimeStampProblem::ImprintMismatch
+        && verdict.problem != TimeStampProblem::BadSignature;
+    check.trusted = verdict.problem == TimeStampProblem::None;
+    if (!check.trusted) {
+        check.trustProblem = store ? TrustProblem::Chain : TrustProblem::TrustStoreUnreadable;
+        check.trustDetail = store ? verdict.detail : caFile;
+    }
+    X509* authority = nullptr;
+    STACK_OF(X509)* carried = nullptr;
+    if (TimeStampTokenCertificates(token, &authority, &carried))
+        check.signer = CertificateSubjectName(authority);
+    X509_free(authority);
+    sk_X509_pop_free(carried, X509_free);
+    ERR_clear_error();
+}
+
 // Ranges of different signatures nest in the order of the revisions they
 // sign: each later signature's left-out string lies after every earlier
 // signature's signed bytes.
@@ -449,8 +505,12 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
                         store = LoadTrustStore(caFile);
                         storeLoaded = true;
                     }
-                    CheckCms(file, candidate, signature.dict.getKey("/Contents").getStringValue(), store.get(), caFile,
-                             check);
+                    if (IsDocumentTimeStamp(signature.dict))
+                        CheckDocumentTimeStamp(file, candidate, signature.dict.getKey("/Contents").getStringValue(),
+                                               store.get(), caFile, check);
+                    else
+                        CheckCms(file, candidate, signature.dict.getKey("/Contents").getStringValue(), store.get(),
+                                 caFile, check);
                 }
             } catch (const std::exception&) {
                 check.problem = SignatureProblem::Unreadable;

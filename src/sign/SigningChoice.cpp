@@ -1,8 +1,10 @@
 #include "SigningChoice.h"
 
+#include "HttpFetch.h"
 #include "OpenSslSupport.h"
 #include "PdfSigner.h"
 #include "RegularFile.h"
+#include "SignatureExtension.h"
 #include "TimeStampClient.h"
 
 #include <openssl/crypto.h>
@@ -18,7 +20,44 @@ void Wipe(QByteArray& secret)
     secret.clear();
 }
 
+// The --revocation files, each a regular file of at most MaxFetchBytes;
+// nothing, with `result` saying why, when one cannot be read.
+std::optional<std::vector<RevocationFile>> ReadRevocationFiles(const QStringList& paths, SignResult* result)
+{
+    std::vector<RevocationFile> files;
+    for (const QString& path : paths) {
+        FileRefusal refusal = FileRefusal::None;
+        QString reason;
+        std::optional<QByteArray> bytes = ReadRegularFile(path, MaxFetchBytes, &refusal, &reason);
+        if (!bytes) {
+            result->failure = PathSignFailure(SignError::RevocationFileUnreadable, path);
+            result->failure->detail
+                = refusal == FileRefusal::TooLarge ? QStringLiteral("> %1 MB").arg(MaxFetchBytes >> 20) : reason;
+            return std::nullopt;
+        }
+        files.push_back({path, std::move(*bytes)});
+    }
+    return files;
+}
+
 } // namespace
+
+SignResult ExtendWithChoice(const QString& sourcePath, const QString& outputPath, const SigningChoice& choice)
+{
+    ExtendRequest request;
+    request.sourcePath = sourcePath;
+    request.outputPath = outputPath;
+    request.level = choice.level.value_or(PadesLevel::BLT);
+    request.caFile = choice.caFile;
+    if (!choice.tsaUrl.isEmpty())
+        request.timeStamp = HttpTimeStampSource(choice.tsaUrl, 10000, choice.caFile);
+    SignResult result;
+    std::optional<std::vector<RevocationFile>> files = ReadRevocationFiles(choice.revocationFiles, &result);
+    if (!files)
+        return result;
+    request.revocationFiles = std::move(*files);
+    return ExtendPdf(request);
+}
 
 SignResult SignWithChoice(const StampRequest& request, const SigningChoice& choice, QByteArray password)
 {
@@ -47,6 +86,15 @@ SignResult SignWithChoice(const StampRequest& request, const SigningChoice& choi
         }
         return result;
     }
+    SignResult unread;
+    std::optional<std::vector<RevocationFile>> revocationFiles = ReadRevocationFiles(choice.revocationFiles, &unread);
+    if (!revocationFiles) {
+        Wipe(password);
+        return unread;
+    }
+    sign.revocationFiles = std::move(*revocationFiles);
+    sign.level = choice.level;
+    sign.caFile = choice.caFile;
     sign.p12 = std::move(*p12);
     sign.password = std::move(password);
     sign.reason = choice.reason;

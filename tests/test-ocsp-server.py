@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""An OCSP responder for the signing tests, on 127.0.0.1 only.
+
+Usage: test-ocsp-server.py PKI_DIR
+Prints the port it listens on, then answers each POSTed OCSP request with
+`openssl ocsp` over the index of PKI_DIR's root (see
+make-long-term-pki.sh), signed by its delegated responder, and serves the
+root's CRL at /root.crl. Every request it gets adds a line to
+PKI_DIR/requests.txt.
+"""
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+
+PKI = sys.argv[1]
+
+
+def count(what):
+    with open(os.path.join(PKI, "requests.txt"), "a") as f:
+        f.write(what + "\n")
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def answer(self, body, kind):
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_POST(self):
+        count("ocsp")
+        length = int(self.headers.get("Content-Length", "0"))
+        request = self.rfile.read(min(length, 65536))
+        with tempfile.TemporaryDirectory() as tmp:
+            req = os.path.join(tmp, "req.der")
+            resp = os.path.join(tmp, "resp.der")
+            with open(req, "wb") as f:
+                f.write(request)
+            ran = subprocess.run(["openssl", "ocsp", "-index", "index.txt", "-CA", "root.pem",
+                                  "-rsigner", "ocsp.pem", "-rkey", "ocsp.key", "-nmin", "60",
+                                  "-reqin", req, "-respout", resp],
+                                 capture_output=True, cwd=PKI)
+            if ran.returncode != 0:
+                self.send_response(500)
+                self.end_headers()
+                return
+            with open(resp, "rb") as f:
+                self.answer(f.read(), "application/ocsp-response")
+
+    def do_GET(self):
+        count("get " + self.path)
+        if self.path != "/root.crl":
+            self.send_response(404)
+            self.end_headers()
+            return
+        with open(os.path.join(PKI, "root.crl"), "rb") as f:
+            self.answer(f.read(), "application/pkix-crl")
+
+    def log_message(self, *args):
+        pass
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()
