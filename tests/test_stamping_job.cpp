@@ -62,7 +62,8 @@ private slots:
             "  {\"template\": \"legal.cst\", \"pages\": \"last\", \"atMm\": [150, 250], \"jitter\": [3, 1, 7]},"
             "  {\"template\": \"builtin:2\", \"straddle\": {\"pages\": \"odd\", \"edge\": \"left\"}}],"
             " \"sign\": {\"p12\": \"id.p12\", \"passwordFile\": \"pw\", \"reason\": \"R\", \"certify\": 2,"
-            "          \"ca\": \"roots.pem\", \"appearance\": 1},"
+            "          \"ca\": \"roots.pem\", \"appearance\": 1, \"tsa\": \"http://127.0.0.1:9/\","
+            "          \"padesLevel\": \"B-LT\", \"revocation\": [\"ocsp.der\"]},"
             " \"report\": \"stamped/report.json\", \"overwrite\": true}").toUtf8();
         QString error;
         const std::optional<StampingJob> job = ReadStampingJob(json, QStringLiteral("/jobs/today"), error);
@@ -94,6 +95,8 @@ private slots:
         QCOMPARE(job->sign->caFile, QStringLiteral("/jobs/today/roots.pem"));
         QCOMPARE(job->sign->certify, 2);
         QCOMPARE(job->appearance, 1);
+        QCOMPARE(job->sign->level, std::optional<PadesLevel>(PadesLevel::BLT));
+        QCOMPARE(job->sign->revocationFiles, QStringList{QStringLiteral("/jobs/today/ocsp.der")});
 
         // The shipped schema takes the same job, and refuses what the reader refuses.
         const QString file = m_dir.filePath(QStringLiteral("schema-check.json"));
@@ -165,6 +168,11 @@ private slots:
         QTest::newRow("signature without a certificate") << job(R"(, "sign": {"reason": "R"})") << "任务缺少 sign.p12";
         QTest::newRow("appearance past the seals") << job(R"(, "sign": {"p12": "a.p12", "appearance": 1})")
                                                    << "任务的 sign.appearance 应为 stamps 中一个图章的序号（0 到 0）";
+        QTest::newRow("long-term level without an authority") << job(R"(, "sign": {"p12": "a.p12", "padesLevel": "B-LT"})")
+                                                              << "任务的 sign.padesLevel B-LT 需要 sign.tsa 给出时间戳服务器";
+        QTest::newRow("revocation data below long term")
+            << job(R"(, "sign": {"p12": "a.p12", "tsa": "tsa.example", "padesLevel": "B-T", "revocation": ["o.der"]})")
+            << "任务的 sign.revocation 只能与 padesLevel B-LT 或 B-LTA 一起使用";
         QTest::newRow("a password in the job") << job(R"(, "sign": {"p12": "a.p12", "password": "secret"})")
                                                << "任务中没有 sign.password 这一项";
     }

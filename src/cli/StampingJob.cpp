@@ -234,12 +234,39 @@ bool ReadSign(const QJsonValue& value, const QString& folder, StampingJob& job, 
     SignOptions sign;
     double certify = 0;
     double appearance = 0;
+    QString level;
     const QJsonValue certifyValue = m.value("certify");
     const QJsonValue appearanceValue = m.value("appearance");
+    const QJsonValue revocation = m.value("revocation");
     if (!m.text("p12", sign.p12Path, true) || !m.text("passwordFile", sign.passwordFile) || !m.text("tsa", sign.tsaUrl)
         || !m.text("reason", sign.reason) || !m.text("location", sign.location) || !m.text("ca", sign.caFile)
-        || !m.done())
+        || !m.text("padesLevel", level) || !m.done())
         return false;
+    if (!level.isEmpty()) {
+        static const std::pair<const char*, PadesLevel> levels[] = {
+            {"B-B", PadesLevel::BB}, {"B-T", PadesLevel::BT}, {"B-LT", PadesLevel::BLT}, {"B-LTA", PadesLevel::BLTA}};
+        for (const auto& [name, named] : levels) {
+            if (level == QLatin1String(name))
+                sign.level = named;
+        }
+        if (!sign.level)
+            return m.fail(CliText::tr("任务的 sign.padesLevel 应为 \"B-B\"、\"B-T\"、\"B-LT\" 或 \"B-LTA\""));
+        if (*sign.level != PadesLevel::BB && sign.tsaUrl.isEmpty())
+            return m.fail(CliText::tr("任务的 sign.padesLevel %1 需要 sign.tsa 给出时间戳服务器").arg(level));
+    }
+    if (!revocation.isUndefined()) {
+        const QJsonArray files = revocation.toArray();
+        bool ok = revocation.isArray();
+        for (const QJsonValue& file : files) {
+            ok = ok && file.isString() && !file.toString().isEmpty();
+            if (ok)
+                sign.revocationFiles << InFolder(folder, file.toString());
+        }
+        if (!ok)
+            return m.fail(CliText::tr("任务的 sign.revocation 应为文件名的列表（DER 格式的 OCSP 响应或 CRL）"));
+        if (!sign.level || (*sign.level != PadesLevel::BLT && *sign.level != PadesLevel::BLTA))
+            return m.fail(CliText::tr("任务的 sign.revocation 只能与 padesLevel B-LT 或 B-LTA 一起使用"));
+    }
     if (!certifyValue.isUndefined()) {
         certify = certifyValue.toDouble(-1);
         if (!certifyValue.isDouble() || (certify != 1 && certify != 2 && certify != 3))
