@@ -30,9 +30,12 @@
 #include <QTextBrowser>
 #include <QLabel>
 #include <QTest>
+#include "RecentFiles.h"
 #include <QToolBar>
 #include <QToolButton>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QWidgetAction>
@@ -132,6 +135,7 @@ private slots:
     void windowAndPanes();
     void paneMenuAndCustomize();
     void statePersists();
+    void recentTemplates();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -153,7 +157,7 @@ void TestMainFrame::menuBar()
         titles << a->text();
     QCOMPARE(titles, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"), QStringLiteral("视图(&V)"),
                                   QStringLiteral("工具(&T)"), QStringLiteral("帮助(&H)")}));
-    const QList<int> sizes = {12, 2, 2, 2, 3};
+    const QList<int> sizes = {13, 2, 2, 2, 3};
     for (int i = 0; i < titles.size(); ++i)
         QCOMPARE(TopMenu(f.frame, titles[i])->actions().size(), sizes[i]);
 
@@ -193,12 +197,13 @@ void TestMainFrame::menuItems_data()
     row(file, 3, sep, 0, QKeySequence(), -1);
     row(file, 4, QStringLiteral("打开模版(&M)"), ID_OPEN_TEMPLATE, QKeySequence(Qt::CTRL | Qt::Key_O), 1);
     row(file, 5, QStringLiteral("保存模版"), ID_SAVE_TEMPLATE, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), 1);
-    row(file, 6, sep, 0, QKeySequence(), -1);
-    row(file, 7, QStringLiteral("打印(&P)"), ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P), 1);
-    row(file, 8, QStringLiteral("打印预览"), ID_PRINT_PREVIEW, QKeySequence(), 1);
-    row(file, 9, QStringLiteral("盖章到PDF(&D)..."), ID_STAMP_PDF, QKeySequence(), 1);
-    row(file, 10, sep, 0, QKeySequence(), -1);
-    row(file, 11, QStringLiteral("退出(&X)"), ID_APP_EXIT, QKeySequence(), 1);
+    row(file, 6, QStringLiteral("最近打开(&E)"), 0, QKeySequence(), 1);
+    row(file, 7, sep, 0, QKeySequence(), -1);
+    row(file, 8, QStringLiteral("打印(&P)"), ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P), 1);
+    row(file, 9, QStringLiteral("打印预览"), ID_PRINT_PREVIEW, QKeySequence(), 1);
+    row(file, 10, QStringLiteral("盖章到PDF(&D)..."), ID_STAMP_PDF, QKeySequence(), 1);
+    row(file, 11, sep, 0, QKeySequence(), -1);
+    row(file, 12, QStringLiteral("退出(&X)"), ID_APP_EXIT, QKeySequence(), 1);
     // Nothing to undo or redo yet.
     row(edit, 0, QStringLiteral("撤销(&U)"), ID_EDIT_UNDO, QKeySequence(Qt::CTRL | Qt::Key_Z), 0);
     row(edit, 1, QStringLiteral("重做(&R)"), ID_EDIT_REDO, QKeySequence(Qt::CTRL | Qt::Key_Y), 0);
@@ -974,6 +979,64 @@ void TestMainFrame::statePersists()
     QCOMPARE(h.frame.zoomSelector()->currentIndex(), 1);
     QCOMPARE(h.frame.dockWidgetArea(h.frame.propertiesPane()), Qt::RightDockWidgetArea);
     settings.clear();
+}
+
+// 文件 › 最近打开: templates opened or saved, newest first, each once, at
+// most ten; an item opens its file; a file gone is reported and dropped.
+void TestMainFrame::recentTemplates()
+{
+    {
+        QSettings settings(QString::fromLatin1(SettingsOrganization), QString::fromLatin1(SettingsApplication));
+        RecentFiles(settings).clear();
+    }
+    QTemporaryDir folder;
+    Frame f;
+    QStringList errors;
+    QString saveAs;
+    MainFrameDialogs dialogs;
+    dialogs.chooseTemplateToSave = [&saveAs](const QString&) { return saveAs; };
+    dialogs.showError = [&errors](const QString& message) { errors << message; };
+    f.frame.setDialogs(std::move(dialogs));
+    auto items = [&f]() {
+        f.frame.FillRecentMenu();
+        QStringList texts;
+        for (QAction* item : f.frame.recentMenu()->actions()) {
+            if (!item->isSeparator())
+                texts << item->toolTip();
+        }
+        return texts;
+    };
+    QCOMPARE(items(), QStringList{QStringLiteral("（无）")});
+
+    // Twelve saves: the last ten, newest first.
+    for (int i = 0; i < 12; ++i) {
+        saveAs = folder.filePath(QStringLiteral("t%1.cst").arg(i));
+        QVERIFY(f.frame.OnSaveTemplate());
+    }
+    QStringList listed = items();
+    QCOMPARE(listed.size(), 11); // ten files and 清除列表
+    QCOMPARE(listed.first(), QDir::toNativeSeparators(folder.filePath(QStringLiteral("t11.cst"))));
+    QCOMPARE(listed.at(9), QDir::toNativeSeparators(folder.filePath(QStringLiteral("t2.cst"))));
+
+    // Opening one moves it first, once; its item opens it again.
+    QVERIFY(f.frame.OpenTemplateFile(folder.filePath(QStringLiteral("t5.cst"))));
+    listed = items();
+    QCOMPARE(listed.first(), QDir::toNativeSeparators(folder.filePath(QStringLiteral("t5.cst"))));
+    QCOMPARE(listed.count(listed.first()), 1);
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("t11.cst"))));
+    QAction* gone = nullptr;
+    for (QAction* item : f.frame.recentMenu()->actions()) {
+        if (item->toolTip() == QDir::toNativeSeparators(folder.filePath(QStringLiteral("t11.cst"))))
+            gone = item;
+    }
+    QVERIFY(gone);
+    gone->trigger();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(!items().contains(QDir::toNativeSeparators(folder.filePath(QStringLiteral("t11.cst")))));
+
+    // 清除列表 empties it.
+    f.frame.recentMenu()->actions().last()->trigger();
+    QCOMPARE(items(), QStringList{QStringLiteral("（无）")});
 }
 
 QTEST_MAIN(TestMainFrame)

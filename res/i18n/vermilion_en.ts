@@ -766,6 +766,22 @@
         <source>让已签名文件的签名长期有效：在 -o 给出的新文件中加入所有签名和时间戳的证书链验证数据（B-LT），再加 --pades-level B-LTA 和 --tsa 时另加文档时间戳；有签名未通过检查时拒绝</source>
         <translation>make the signatures of a signed file last: the new file given by -o gets the validation data of every signature&apos;s and time stamp&apos;s chains (B-LT), and with --pades-level B-LTA and --tsa a document time stamp too; refused when a signature does not pass</translation>
     </message>
+    <message>
+        <source>任务的 sign.padesLevel 应为 &quot;B-B&quot;、&quot;B-T&quot;、&quot;B-LT&quot; 或 &quot;B-LTA&quot;</source>
+        <translation>the job&apos;s sign.padesLevel should be &quot;B-B&quot;, &quot;B-T&quot;, &quot;B-LT&quot; or &quot;B-LTA&quot;</translation>
+    </message>
+    <message>
+        <source>任务的 sign.padesLevel %1 需要 sign.tsa 给出时间戳服务器</source>
+        <translation>the job&apos;s sign.padesLevel %1 needs a time-stamp authority in sign.tsa</translation>
+    </message>
+    <message>
+        <source>任务的 sign.revocation 应为文件名的列表（DER 格式的 OCSP 响应或 CRL）</source>
+        <translation>the job&apos;s sign.revocation should be a list of file names (DER OCSP responses or CRLs)</translation>
+    </message>
+    <message>
+        <source>任务的 sign.revocation 只能与 padesLevel B-LT 或 B-LTA 一起使用</source>
+        <translation>the job&apos;s sign.revocation goes only with padesLevel B-LT or B-LTA</translation>
+    </message>
 </context>
 <context>
     <name>DesignChangeText</name>
@@ -3101,6 +3117,18 @@ Copy</translation>
 粘贴</source>
         <translation>Paste from the clipboard
 Paste</translation>
+    </message>
+    <message>
+        <source>（无）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>清除列表(&amp;C)</source>
+        <translation>&amp;Clear List</translation>
+    </message>
+    <message>
+        <source>最近打开(&amp;E)</source>
+        <translation>R&amp;ecent Templates</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameEditing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameTemplates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecentFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PasswordPrompt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewSelectors.cpp

@@ -308,6 +308,11 @@ void CMainFrame::BuildMenus()
             file->addSeparator();
         else
             file->addAction(m_actions.value(id));
+        if (id == ID_SAVE_TEMPLATE) {
+            m_recentMenu = file->addMenu(tr("最近打开(&E)"));
+            m_recentMenu->setObjectName(QStringLiteral("RecentMenu"));
+            connect(m_recentMenu, &QMenu::aboutToShow, this, &CMainFrame::FillRecentMenu);
+        }
     }
 
     QMenu* edit = bar->addMenu(tr("编辑(&E)"));

@@ -140,6 +140,9 @@ public:
     bool OpenTemplateFile(const QString& path);
     // True when the template was written.
     bool OnSaveTemplate();
+    // 文件 › 最近打开: the templates opened or saved last (RecentFiles).
+    QMenu* recentMenu() const { return m_recentMenu; }
+    void FillRecentMenu();
     // Loads a built-in template (323, 324, 325, 326, 330) and redraws; an
     // unknown or unreadable one changes nothing.
     void ApplyBuiltinTemplate(int id);
@@ -205,6 +208,7 @@ private:
     void BuildToolBar();
     void BuildPanes();
     void FillBarsMenu();
+    void RememberRecentTemplate(const QString& path);
     void SyncPaneToggles();
     void InstallTemplateCommands();
     void BuildEditCommands();
@@ -240,6 +244,7 @@ private:
     CPropertiesWnd* m_wndProperties = nullptr;
     QDockWidget* m_templatePane = nullptr;
     QMenu* m_barsMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
     QPointer<CToolbarCustomizeDlg> m_customizeDlg;
     QPointer<UserGuideWindow> m_userGuide;
     // A refresh after a grid edit is queued and not yet run.

@@ -27,7 +27,7 @@ bool OpenTemplateInto(DesignDocument& document, CommandDialogs& dialogs, const Q
     return true;
 }
 
-bool SaveTemplateFrom(DesignDocument& document, CommandDialogs& dialogs)
+bool SaveTemplateFrom(DesignDocument& document, CommandDialogs& dialogs, QString* savedPath)
 {
     const QString path = dialogs.chooseTemplateToSave(document.templateName());
     if (path.isEmpty())
@@ -44,6 +44,8 @@ bool SaveTemplateFrom(DesignDocument& document, CommandDialogs& dialogs)
         return false;
     }
     document.markClean(QFileInfo(path).fileName());
+    if (savedPath)
+        *savedPath = path;
     return true;
 }
 

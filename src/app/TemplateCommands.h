@@ -20,7 +20,7 @@ bool OpenTemplateInto(DesignDocument& document, CommandDialogs& dialogs, const Q
 // document's design, every field as it was read or set (.json: the JSON
 // template, else the .cst record). Asks first when a later version's
 // extension block would be lost. True when the template was written.
-bool SaveTemplateFrom(DesignDocument& document, CommandDialogs& dialogs);
+bool SaveTemplateFrom(DesignDocument& document, CommandDialogs& dialogs, QString* savedPath = nullptr);
 
 // Loads a built-in template (323, 324, 325, 326, 330); false, changing
 // nothing, for an unknown or unreadable one.
