@@ -35,23 +35,9 @@ void PrintOut(const QString& text)
 
 std::optional<SealDesign> loadDesign(const RenderJob& job, QString& error)
 {
-    SealDesign design;
-    if (job.source.builtin) {
-        const BuiltinDesign builtin = *LoadBuiltinDesign(*job.source.builtin);
-        design.record = builtin.record;
-        design.extension = builtin.extension;
-    } else if (!job.source.path.isEmpty()) {
-        const DesignFileResult read = ReadDesignFile(job.source.path);
-        if (read.status != TemplateFileStatus::Ok) {
-            error = DesignFileFailureText(read);
-            return std::nullopt;
-        }
-        design.record = *read.record;
-        design.extension = read.extension;
-    } else {
-        FillDefaultTemplate(design.record);
-    }
-    job.changes.applyTo(design);
+    std::optional<SealDesign> design = LoadNamedDesign(job.source, error);
+    if (design)
+        job.changes.applyTo(*design);
     return design;
 }
 

@@ -20,13 +20,6 @@ namespace vermilion {
 
 namespace {
 
-SignResult Failure(const SignFailure& failure)
-{
-    SignResult result;
-    result.failure = failure;
-    return result;
-}
-
 // The first stage: the seal on the chosen pages and the signature field on
 // the first (or an invisible field), in a revision of the source; the
 // signature dictionary's number. Nothing with `failure` set, or with
@@ -121,22 +114,22 @@ SignResult SignPdf(const SignRequest& request)
     const std::optional<StampFailure> refused
         = request.invisible ? CheckStampOutput(stamp.sourcePath, stamp.outputPath) : CheckStampRequest(stamp);
     if (refused)
-        return Failure(*refused);
+        return SignFailed(*refused);
     if (request.certify < 0 || request.certify > 3)
-        return Failure(LimitSignFailure(SignError::CertificationLevel, request.certify));
+        return SignFailed(LimitSignFailure(SignError::CertificationLevel, request.certify));
     const PadesLevel level = request.level.value_or(request.timeStamp ? PadesLevel::BT : PadesLevel::BB);
     if (level != PadesLevel::BB && !request.timeStamp)
-        return Failure(SignError::LevelNeedsTimeStamp);
+        return SignFailed(SignError::LevelNeedsTimeStamp);
     for (const RevocationFile& file : request.revocationFiles) {
         if (const std::optional<SignFailure> notData = CheckRevocationFile(file))
-            return Failure(*notData);
+            return SignFailed(*notData);
     }
     const bool longTerm = level == PadesLevel::BLT || level == PadesLevel::BLTA;
 
     SignFailure failure;
     const std::unique_ptr<SigningIdentity> identity = SigningIdentity::load(request.p12, request.password, &failure);
     if (!identity)
-        return Failure(failure);
+        return SignFailed(failure);
     SignatureDetails details;
     details.when = request.when.isValid() ? request.when.toUTC() : QDateTime::currentDateTimeUtc();
     details.reason = request.reason;
@@ -144,12 +137,12 @@ SignResult SignPdf(const SignRequest& request)
     details.contactInfo = request.contactInfo;
     details.docMdp = request.certify;
     if (!identity->usableAt(details.when, &failure))
-        return Failure(failure);
+        return SignFailed(failure);
 
     StampFailure stampFailure;
     std::unique_ptr<PdfRevision> revision = PdfRevision::open(stamp.sourcePath, &stampFailure);
     if (!revision)
-        return Failure(stampFailure);
+        return SignFailed(stampFailure);
 
     // Prepare the field, reserve the gap, digest the byte range, fill.
     const qint64 reserved = 2 * (identity->certificateBytes() + 8192 + (level != PadesLevel::BB ? 16384 : 0));
@@ -167,16 +160,16 @@ SignResult SignPdf(const SignRequest& request)
     } catch (const std::exception& e) {
         SignFailure library(SignError::PdfLibrary);
         library.detail = QString::fromLocal8Bit(e.what());
-        return Failure(library);
+        return SignFailed(library);
     }
     if (!number)
-        return Failure(failure);
+        return SignFailed(failure);
     std::optional<AppendedUpdate> update = revision->write({{*number, dictionary.body}}, &stampFailure);
     if (!update)
-        return Failure(stampFailure);
+        return SignFailed(stampFailure);
     std::optional<ByteRangeGap> gap = ReserveGap(std::move(*update), *number, dictionary, &failure);
     if (!gap)
-        return Failure(failure);
+        return SignFailed(failure);
     // B-B has no time stamp even when an authority is given.
     QByteArray token;
     TimeStampSource timeStamp;
@@ -189,7 +182,7 @@ SignResult SignPdf(const SignRequest& request)
         };
     const std::optional<QByteArray> cms = BuildCmsSignature(*identity, DigestByteRange(*gap), timeStamp, &failure);
     if (!cms || !FillGap(*gap, *cms, &failure))
-        return Failure(failure);
+        return SignFailed(failure);
     // The /Contents string as written (the value and its padding).
     const QByteArray contents = QByteArray::fromHex(
         gap->bytes.mid(qsizetype(gap->contentsStart + 1), qsizetype(gap->contentsEnd - gap->contentsStart - 2)));
@@ -201,23 +194,23 @@ SignResult SignPdf(const SignRequest& request)
     if (longTerm) {
         const std::optional<ValidationData> data = ValidationDataFor(request, *identity, token, &failure);
         if (!data)
-            return Failure(failure);
+            return SignFailed(failure);
         std::optional<QByteArray> withData = AppendValidationData(std::move(output), *data, contents, stamp.outputPath, &failure);
         if (!withData)
-            return Failure(failure);
+            return SignFailed(failure);
         output = std::move(*withData);
     }
     if (level == PadesLevel::BLTA) {
         std::optional<QByteArray> stamped
             = AppendDocumentTimeStamp(std::move(output), request.timeStamp, stamp.outputPath, nullptr, &failure);
         if (!stamped)
-            return Failure(failure);
+            return SignFailed(failure);
         output = std::move(*stamped);
     }
 
     if (const int error = WriteFileAtomically(QFile::encodeName(stamp.outputPath).toStdString(),
                                               output.constData(), std::size_t(output.size())))
-        return Failure(FileStampFailure(StampError::SaveFailed, stamp.outputPath, error));
+        return SignFailed(FileStampFailure(StampError::SaveFailed, stamp.outputPath, error));
     SignResult result;
     result.ok = true;
     result.placed = std::move(placed);

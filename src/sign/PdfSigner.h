@@ -57,6 +57,14 @@ struct SignResult {
     std::vector<PlacedSeal> placed;
 };
 
+// A result that failed for `failure`.
+inline SignResult SignFailed(const SignFailure& failure)
+{
+    SignResult result;
+    result.failure = failure;
+    return result;
+}
+
 // Writes the source followed by one appended revision holding the seal on
 // the chosen pages and a PAdES signature (ETSI.CAdES.detached, SHA-256) over
 // the whole output, its widget showing the seal on the first chosen page

@@ -19,13 +19,6 @@ namespace vermilion {
 
 namespace {
 
-SignResult Failure(const SignFailure& failure)
-{
-    SignResult result;
-    result.failure = failure;
-    return result;
-}
-
 struct CertStackFree {
     void operator()(STACK_OF(X509)* s) const { sk_X509_pop_free(s, X509_free); }
 };
@@ -79,23 +72,23 @@ void TakeSignature(const std::string& der, STACK_OF(X509)* ends, STACK_OF(X509)*
 SignResult ExtendPdf(const ExtendRequest& request)
 {
     if (const std::optional<StampFailure> refused = CheckStampOutput(request.sourcePath, request.outputPath))
-        return Failure(*refused);
+        return SignFailed(*refused);
     if (request.level != PadesLevel::BLT && request.level != PadesLevel::BLTA)
-        return Failure(SignError::ExtendLevel);
+        return SignFailed(SignError::ExtendLevel);
     if (request.level == PadesLevel::BLTA && !request.timeStamp)
-        return Failure(SignError::LevelNeedsTimeStamp);
+        return SignFailed(SignError::LevelNeedsTimeStamp);
     for (const RevocationFile& file : request.revocationFiles) {
         if (const std::optional<SignFailure> notData = CheckRevocationFile(file))
-            return Failure(*notData);
+            return SignFailed(*notData);
     }
     // Only what passes is made to last.
     const VerifyResult verified = VerifyPdfSignatures(request.sourcePath, request.caFile);
     if (!verified.isPdf || verified.incomplete)
-        return Failure(verified.failure.value_or(PathSignFailure(SignError::VerifyNotPdf, request.sourcePath)));
+        return SignFailed(verified.failure.value_or(PathSignFailure(SignError::VerifyNotPdf, request.sourcePath)));
     if (verified.signatures.empty())
-        return Failure(PathSignFailure(SignError::ExtendNoSignature, request.sourcePath));
+        return SignFailed(PathSignFailure(SignError::ExtendNoSignature, request.sourcePath));
     if (!AllSignaturesPass(verified))
-        return Failure(PathSignFailure(SignError::ExtendSignatureFails, request.sourcePath));
+        return SignFailed(PathSignFailure(SignError::ExtendSignatureFails, request.sourcePath));
 
     // The signers and authorities of every signature and document time
     // stamp, and the certificates they carry.
@@ -127,17 +120,17 @@ SignResult ExtendPdf(const ExtendRequest& request)
             return true;
         });
     } catch (const PdfProblem& problem) {
-        return Failure(problem.failure);
+        return SignFailed(problem.failure);
     } catch (const std::exception& e) {
         SignFailure library(SignError::PdfLibrary);
         library.detail = QString::fromLocal8Bit(e.what());
-        return Failure(library);
+        return SignFailed(library);
     }
 
     LoadOpenSslProviders();
     const X509StorePtr store = LoadTrustStore(request.caFile);
     if (!store)
-        return Failure(PathSignFailure(SignError::TrustStoreUnreadable, request.caFile));
+        return SignFailed(PathSignFailure(SignError::TrustStoreUnreadable, request.caFile));
     std::vector<X509*> endList;
     for (int i = 0; i < sk_X509_num(ends.get()); ++i)
         endList.push_back(sk_X509_value(ends.get(), i));
@@ -145,15 +138,15 @@ SignResult ExtendPdf(const ExtendRequest& request)
     const std::optional<ValidationData> data
         = GatherValidationData(endList, available.get(), store.get(), request.revocationFiles, &failure);
     if (!data)
-        return Failure(failure);
+        return SignFailed(failure);
     std::optional<QByteArray> output = AppendValidationData(std::move(bytes), *data, QByteArray(), request.outputPath, &failure);
     if (output && request.level == PadesLevel::BLTA)
         output = AppendDocumentTimeStamp(std::move(*output), request.timeStamp, request.outputPath, nullptr, &failure);
     if (!output)
-        return Failure(failure);
+        return SignFailed(failure);
     if (const int error = WriteFileAtomically(QFile::encodeName(request.outputPath).toStdString(), output->constData(),
                                               std::size_t(output->size())))
-        return Failure(FileStampFailure(StampError::SaveFailed, request.outputPath, error));
+        return SignFailed(FileStampFailure(StampError::SaveFailed, request.outputPath, error));
     SignResult result;
     result.ok = true;
     return result;
