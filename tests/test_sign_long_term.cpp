@@ -252,6 +252,12 @@ private slots:
         QVERIFY2(verified.out.contains(QStringLiteral("签名 1：完好，签名者可信")), qPrintable(verified.out));
         QVERIFY2(verified.out.contains(QStringLiteral("签名之后的更改都是允许的")), qPrintable(verified.out));
         QCOMPARE(verified.out.contains(QStringLiteral("文档时间戳 2：完好，签名者可信")), archived);
+        // The level and the signer's status, read from the file alone.
+        QVERIFY2(verified.out.contains(archived ? QStringLiteral("级别：PAdES B-LTA") : QStringLiteral("级别：PAdES B-LT")),
+                 qPrintable(verified.out));
+        QVERIFY2(verified.out.contains(byCrl ? QStringLiteral("吊销状态：未吊销（文件内嵌的 CRL，")
+                                             : QStringLiteral("吊销状态：未吊销（文件内嵌的 OCSP 响应，")),
+                 qPrintable(verified.out));
         const QString sig = PdfSigText(m_dir.path(), output);
         QVERIFY2(sig.contains(QLatin1String("Signature #1")) && sig.contains(QLatin1String("Signature is Valid.")),
                  qPrintable(sig));
@@ -378,6 +384,18 @@ private slots:
         QVERIFY(!QFile::exists(output));
         const Ran plain = Sign(p12, Path(name + QStringLiteral("-plain.pdf")), Tsa());
         QVERIFY2(plain.code == 0, qPrintable(plain.err));
+        const Ran plainVerified = Verify(Path(name + QStringLiteral("-plain.pdf")));
+        QVERIFY2(plainVerified.out.contains(QStringLiteral("级别：PAdES B-T"))
+                     && plainVerified.out.contains(QStringLiteral("吊销状态：未检查")),
+                 qPrintable(plainVerified.out));
+
+        // The file signed before the revocation keeps its evidence: its
+        // embedded answer, older than the revocation, under a trusted time,
+        // still says the signer was not revoked, and the signature passes.
+        const Ran before = Verify(Path(name + QStringLiteral("-before.pdf")));
+        QVERIFY2(before.code == 0, qPrintable(before.out + before.err));
+        QVERIFY2(before.out.contains(QStringLiteral("吊销状态：未吊销")) && before.out.contains(QStringLiteral("级别：PAdES B-LT")),
+                 qPrintable(before.out));
     }
 
     // A B-LTA file's document time stamp covers what was appended after

@@ -2570,6 +2570,34 @@
         <source>文档时间戳 %1：%2</source>
         <translation>Document time stamp %1: %2</translation>
     </message>
+    <message>
+        <source>吊销状态：未检查（文件中没有签名者证书的吊销信息）</source>
+        <translation>Revocation: not checked (the file holds no revocation data for the signer&apos;s certificate)</translation>
+    </message>
+    <message>
+        <source>（未写明时间）</source>
+        <translation>(no time given)</translation>
+    </message>
+    <message>
+        <source>文件内嵌的 OCSP 响应，%1</source>
+        <translation>OCSP response embedded in the file, %1</translation>
+    </message>
+    <message>
+        <source>文件内嵌的 CRL，%1</source>
+        <translation>CRL embedded in the file, %1</translation>
+    </message>
+    <message>
+        <source>吊销状态：未吊销（%1）</source>
+        <translation>Revocation: good (%1)</translation>
+    </message>
+    <message>
+        <source>吊销状态：已吊销（%1）</source>
+        <translation>Revocation: revoked (%1)</translation>
+    </message>
+    <message>
+        <source>级别：PAdES %1</source>
+        <translation>Level: PAdES %1</translation>
+    </message>
 </context>
 <context>
     <name>TemplateFileDialogs</name>

@@ -55,6 +55,14 @@ enum class TrustProblem {
     Chain,                 // detail: OpenSSL's words for the chain's fault
 };
 
+// A certificate's revocation status by the data the document keeps (its
+// /DSS), checked offline.
+enum class RevocationStanding {
+    NotChecked, // nothing in the document speaks of the certificate
+    Good,       // an embedded answer that verifies says it is not revoked
+    Revoked,    // an embedded answer that verifies says it is revoked
+};
+
 // What the check of one signature of a PDF found.
 struct SignatureCheck {
     QString field;          // the field's full name
@@ -84,6 +92,16 @@ struct SignatureCheck {
     // digest and the token's signature verifies, `trusted` that the
     // authority's chain reaches a trusted root.
     bool documentTimeStamp = false;
+    // The signer's revocation status by the document's own data: the kind
+    // of answer (OCSP or a CRL) and its time (seconds since 1970; -1: none).
+    RevocationStanding revocation = RevocationStanding::NotChecked;
+    bool revocationByOcsp = false;
+    qint64 revocationAnsweredAt = -1;
+    // The PAdES level the signature shows: "B-B" (no time stamp), "B-T"
+    // (a trusted time stamp), "B-LT" (and embedded revocation data that
+    // says the signer is good), "B-LTA" (and a document time stamp after
+    // it); empty for a document time stamp or a signature that is unreadable.
+    QString level;
 };
 
 // Whether a signature passes: readable, digest matches, the signer may sign
@@ -93,7 +111,8 @@ inline bool SignatureCheckPasses(const SignatureCheck& check)
 {
     return check.problem == SignatureProblem::None && check.digestMatches && check.trusted
         && check.timeStampMatches && check.timeStampProblem == TimeStampProblem::None
-        && check.signerProblem == SignerProblem::None && check.laterChanges.empty();
+        && check.signerProblem == SignerProblem::None && check.laterChanges.empty()
+        && check.revocation != RevocationStanding::Revoked;
 }
 
 struct VerifyResult {

@@ -223,6 +223,22 @@ QString SignatureStandingText(const SignatureCheck& check)
     return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "完好，签名者可信"));
 }
 
+// The signer's revocation status by the document's own data.
+static QString RevocationText(const SignatureCheck& check)
+{
+    if (check.revocation == RevocationStanding::NotChecked)
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "吊销状态：未检查（文件中没有签名者证书的吊销信息）"));
+    const QString when = check.revocationAnsweredAt >= 0
+        ? TimeText(QDateTime::fromSecsSinceEpoch(check.revocationAnsweredAt, Qt::UTC), QString())
+        : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未写明时间）"));
+    const QString source = check.revocationByOcsp
+        ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "文件内嵌的 OCSP 响应，%1")).arg(when)
+        : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "文件内嵌的 CRL，%1")).arg(when);
+    return check.revocation == RevocationStanding::Good
+        ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "吊销状态：未吊销（%1）")).arg(source)
+        : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "吊销状态：已吊销（%1）")).arg(source);
+}
+
 QStringList DescribeSignatureCheck(const SignatureCheck& check)
 {
     QStringList lines;
@@ -269,6 +285,10 @@ QStringList DescribeSignatureCheck(const SignatureCheck& check)
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "不允许的更改：%1")).arg(change);
     if (check.certification > 0)
         lines << CertificationText(check.certification);
+    if (!check.level.isEmpty())
+        lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "级别：PAdES %1")).arg(check.level);
+    if (!check.documentTimeStamp && check.problem == SignatureProblem::None)
+        lines << RevocationText(check);
     if (check.trusted) {
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书：可信，证书链通向受信任的根证书"));
     } else {

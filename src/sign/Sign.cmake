@@ -15,6 +15,7 @@ add_library(vermilion_sign STATIC
   sign/RevisionChain.cpp
   sign/SignatureExtension.cpp
   sign/SignatureField.cpp
+  sign/EmbeddedRevocation.cpp
   sign/SignatureVerifier.cpp
   sign/SigningChoice.cpp
   sign/SigningIdentity.cpp
@@ -28,5 +29,5 @@ target_compile_definitions(vermilion_sign PRIVATE POINTERHOLDER_TRANSITION=4)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # See output/Output.cmake: qpdf's headers and clang's C++20 mode.
   set_source_files_properties(sign/ByteRangeGap.cpp sign/PdfSigner.cpp sign/SignatureField.cpp
-    sign/SignatureVerifier.cpp sign/RevisionAnalysis.cpp sign/RevisionChain.cpp sign/LongTermUpdates.cpp sign/SignatureExtension.cpp PROPERTIES COMPILE_OPTIONS -std=c++17)
+    sign/EmbeddedRevocation.cpp sign/SignatureVerifier.cpp sign/RevisionAnalysis.cpp sign/RevisionChain.cpp sign/LongTermUpdates.cpp sign/SignatureExtension.cpp PROPERTIES COMPILE_OPTIONS -std=c++17)
 endif()

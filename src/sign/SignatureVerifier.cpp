@@ -1,6 +1,7 @@
 #include "SignatureVerifier.h"
 
 #include "CertificateUse.h"
+#include "EmbeddedRevocation.h"
 #include "OpenSslSupport.h"
 #include "FormFields.h"
 #include "PdfRevision.h"
@@ -251,7 +252,7 @@ void CheckTimeStamp(CMS_SignerInfo* signer, X509_STORE* store, SignatureCheck& c
 }
 
 void CheckCms(const RegularFile& file, const SignedRanges& ranges, const std::string& der, X509_STORE* store,
-              const QString& caFile, SignatureCheck& check)
+              const QString& caFile, const DocumentValidationData& validation, SignatureCheck& check)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
     CmsPtr cms(d2i_CMS_ContentInfo(nullptr, &p, long(der.size())));
@@ -350,6 +351,11 @@ void CheckCms(const RegularFile& file, const SignedRanges& ranges, const std::st
             }
         }
         X509_STORE_CTX_free(chain);
+        // Whether the signer was revoked, by what the document keeps.
+        const RevocationCheck revocation = CheckEmbeddedRevocation(signerCert, certificates, store, validation);
+        check.revocation = revocation.standing;
+        check.revocationByOcsp = revocation.byOcsp;
+        check.revocationAnsweredAt = revocation.answeredAt;
     }
     sk_X509_pop_free(certificates, X509_free);
     ERR_clear_error();
@@ -413,6 +419,30 @@ void CheckDocumentTimeStamp(const RegularFile& file, const SignedRanges& ranges,
 // Ranges of different signatures nest in the order of the revisions they
 // sign: each later signature's left-out string lies after every earlier
 // signature's signed bytes.
+// The PAdES level each signature shows (SignatureCheck::level).
+void NameLevels(std::vector<SignatureCheck>& checks)
+{
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        SignatureCheck& check = checks[i];
+        if (check.documentTimeStamp || check.problem != SignatureProblem::None)
+            continue;
+        const bool timed = !check.timeStampTime.isEmpty() && check.timeStampMatches
+            && check.timeStampProblem == TimeStampProblem::None;
+        check.level = !timed ? QStringLiteral("B-B")
+            : check.revocation == RevocationStanding::Good ? QStringLiteral("B-LT")
+                                                          : QStringLiteral("B-T");
+        if (check.level != QLatin1String("B-LT"))
+            continue;
+        // A document time stamp that covers more of the file than the
+        // signature does came after it.
+        for (const SignatureCheck& other : checks) {
+            if (other.documentTimeStamp && other.problem == SignatureProblem::None && other.digestMatches
+                && other.appendedBytes < check.appendedBytes)
+                check.level = QStringLiteral("B-LTA");
+        }
+    }
+}
+
 void CheckNesting(std::vector<SignatureCheck>& checks, const std::vector<std::optional<SignedRanges>>& ranges)
 {
     std::vector<std::size_t> order;
@@ -486,6 +516,7 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
                                             : LimitSignFailure(SignError::VerifyFieldsTooDeep, MaxFormFieldDepth);
         }
         const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
+        const DocumentValidationData validation = ReadDocumentValidationData(pdf);
         std::vector<std::optional<SignedRanges>> ranges;
         for (FoundSignature& signature : found) {
             SignatureCheck check;
@@ -510,7 +541,7 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
                                                store.get(), caFile, check);
                     else
                         CheckCms(file, candidate, signature.dict.getKey("/Contents").getStringValue(), store.get(),
-                                 caFile, check);
+                                 caFile, validation, check);
                 }
             } catch (const std::exception&) {
                 check.problem = SignatureProblem::Unreadable;
@@ -520,6 +551,7 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
             result.signatures.push_back(check);
         }
         CheckNesting(result.signatures, ranges);
+        NameLevels(result.signatures);
         // What was appended after each signature, by the rules of what may change.
         std::vector<std::int64_t> signedEnds;
         for (FoundSignature& signature : found)
