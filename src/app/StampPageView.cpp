@@ -134,15 +134,17 @@ void StampPageView::paintEvent(QPaintEvent*)
     auto inPixels = [scale](const QRectF& mm) {
         return QRectF(mm.topLeft() * scale, mm.size() * scale);
     };
-    if (!m_keywordBoxes.empty()) {
-        QPen pen(QColor(0, 120, 215), 1.5);
-        painter.setPen(pen);
+    // Where the keyword is, outlined over the seals.
+    auto outlineKeywords = [&] {
+        if (m_keywordBoxes.empty())
+            return;
+        painter.setPen(QPen(QColor(0, 120, 215), 1.5));
         painter.setBrush(QColor(0, 120, 215, 40));
         for (const QRectF& box : m_keywordBoxes)
             painter.drawRect(inPixels(box).adjusted(-1, -1, 1, 1));
-    }
+    };
     if (m_seal.isNull())
-        return;
+        return outlineKeywords();
     for (const OtherSeal& other : m_others) {
         painter.save();
         if (other.shownMm.slice)
@@ -154,7 +156,7 @@ void StampPageView::paintEvent(QPaintEvent*)
         painter.restore();
     }
     if (!m_sealShown)
-        return;
+        return outlineKeywords();
     const ShownSeal shown = shownSeal();
     const QRectF at = shown.seal;
     painter.save();
@@ -164,6 +166,7 @@ void StampPageView::paintEvent(QPaintEvent*)
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
     painter.drawImage(at, m_seal);
     painter.restore();
+    outlineKeywords();
     if (hasFocus()) {
         QPen pen(palette().highlight().color(), 1, Qt::DashLine);
         painter.setPen(pen);

@@ -258,7 +258,9 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     searchRow->addWidget(m_keyword, 1);
     searchRow->addWidget(m_find);
     auto* keywordForm = new QFormLayout;
-    keywordForm->addRow(tr("关键字(&W):"), searchRow);
+    auto* keywordLabel = new QLabel(tr("关键字(&W):"), this);
+    keywordLabel->setBuddy(m_keyword);
+    keywordForm->addRow(keywordLabel, searchRow);
     keywordForm->addRow(m_keywordStatus);
     keywordForm->addRow(tr("盖在(&J):"), m_occurrence);
     auto* offsets = new QHBoxLayout;
@@ -267,17 +269,30 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     keywordForm->addRow(tr("偏移 X/Y:"), offsets);
     keywordForm->addRow(m_addKeyword);
     keywordBox->setLayout(keywordForm);
-    auto* side = new QVBoxLayout;
+    // The settings scroll when the screen is too low for them all; what
+    // the window says and its buttons stay in view.
+    auto* settings = new QWidget(this);
+    auto* side = new QVBoxLayout(settings);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addLayout(placements);
     side->addLayout(controls);
     side->addWidget(new QLabel(tr("拖动图章或用方向键（每次0.5毫米）定位；\n位置从页面左上角量起。"), this));
     side->addWidget(keywordBox);
     side->addWidget(m_signing);
     side->addWidget(m_signatures, 1);
-    side->addWidget(m_status);
+    auto* settingsScroll = new QScrollArea(this);
+    settingsScroll->setWidget(settings);
+    settingsScroll->setWidgetResizable(true);
+    settingsScroll->setFrameShape(QFrame::NoFrame);
+    settingsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settingsScroll->setMinimumWidth(settings->sizeHint().width()
+                                    + settingsScroll->verticalScrollBar()->sizeHint().width());
+    auto* sideColumn = new QVBoxLayout;
+    sideColumn->addWidget(settingsScroll, 1);
+    sideColumn->addWidget(m_status);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->addButton(m_save, QDialogButtonBox::ActionRole);
-    side->addWidget(buttons);
+    sideColumn->addWidget(buttons);
     // Return in a field applies the value; no button is pressed by it.
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
@@ -292,7 +307,7 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     m_scroll->viewport()->installEventFilter(this);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_scroll, 1);
-    layout->addLayout(side);
+    layout->addLayout(sideColumn);
     resize(1000, 720);
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -340,6 +355,8 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
         placement.keyword = m_keyword->text().trimmed();
         placement.occurrence = KeywordOccurrence(std::clamp(m_occurrence->currentIndex(), 0, 2));
         placement.offsetMm = QPointF(m_offsetX->value(), m_offsetY->value());
+        // Not used by the keyword; kept so that the position shown stays.
+        placement.centreMm = m_view->centreMm();
         AddPlacement(placement);
     });
     connect(&m_searchWatcher, &QFutureWatcher<KeywordSearch>::finished, this, &StampPdfDialog::KeywordFound);
