@@ -567,6 +567,40 @@ private slots:
         }
     }
 
+    // The arrow keys and a drag move the selected placement only; "this
+    // page" of a placement not selected stays when another page is shown.
+    void editsGoToTheSelectedPlacement()
+    {
+        QStringList errors;
+        const std::unique_ptr<StampPdfDialog> dialog = Window(Path("doc.pdf"), Path("edits.pdf"), errors);
+        QVERIFY(dialog->isLoaded());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->addPlacementButton()->click();
+        dialog->modeSelector()->setCurrentIndex(StampPdfDialog::AllPages);
+        dialog->pageView()->setFocus();
+        QTest::keyClick(dialog->pageView(), Qt::Key_Down);
+        const QPoint grab = dialog->pageView()->sealRect().center().toPoint();
+        const double ppm = dialog->pageView()->sealRect().width() / 48;
+        const QPoint to = grab + QPoint(qRound(-20 * ppm), 0);
+        QTest::mousePress(dialog->pageView(), Qt::LeftButton, {}, grab);
+        QTest::mouseMove(dialog->pageView(), to);
+        QTest::mouseRelease(dialog->pageView(), Qt::LeftButton, {}, to);
+        dialog->pageSelector()->setValue(2);
+
+        const auto& placements = dialog->placements();
+        QCOMPARE(placements.at(0).centreMm, QPointF(60, 80));
+        QCOMPARE(placements.at(0).page, 0);
+        QVERIFY(Within(placements.at(1).centreMm.x(), 40, 0.3));
+        QCOMPARE(placements.at(1).centreMm.y(), 80.5);
+        QVERIFY2(dialog->placementList()->item(1)->text().contains(QStringLiteral("80.5")),
+                 qPrintable(dialog->placementList()->item(1)->text()));
+        // Selected again, the first one shows its page.
+        dialog->placementList()->setCurrentRow(0);
+        QCOMPARE(dialog->pageSelector()->value(), 1);
+        QCOMPARE(dialog->xEdit()->value(), 60.0);
+    }
+
     // With 数字签名, the first placement is the signature's appearance and
     // the others are laid on with it.
     void signedSaveWithPlacements()
@@ -676,6 +710,17 @@ private slots:
         const auto& shown = dialog.pageView()->otherSeals();
         QCOMPARE(int(std::count_if(shown.begin(), shown.end(), [](const auto& seal) { return seal.selected; })), onPage3);
         QVERIFY(!dialog.pageView()->isSealShown());
+        // Where the file will have them: on the keyword, moved by the offset.
+        for (const auto& seal : shown) {
+            if (!seal.selected)
+                continue;
+            const bool onCarried = std::any_of(carried.begin(), carried.end(), [&](int i) {
+                const QPointF expected = hits[size_t(i)].boxMm.center() + offset;
+                return WordAtMm[i].first == 2 && Within(seal.shownMm.seal.center().x(), expected.x(), 0.01)
+                    && Within(seal.shownMm.seal.center().y(), expected.y(), 0.01);
+            });
+            QVERIFY2(onCarried, qPrintable(DescribeMm(seal.shownMm.seal)));
+        }
         // Only the keyword's placement is saved.
         dialog.placementList()->setCurrentRow(0);
         dialog.removePlacementButton()->click();
