@@ -24,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -75,6 +76,63 @@ void WhenPrompt(std::function<void(QDialog*, QLineEdit*)> step)
         step(prompt, field);
     });
     timer->start();
+}
+
+// The bounds of the blue ink within `areaMm` of a page, in millimetres
+// from the page's top-left corner; empty when there is none.
+QRectF BlueInkIn(const QString& path, int page, const QRectF& areaMm)
+{
+    constexpr double PixelsPerMm = 8;
+    const QImage image = PagePart(path, page, areaMm, PixelsPerMm).convertToFormat(QImage::Format_ARGB32);
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) > 128 && qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    if (right < 0)
+        return {};
+    return QRectF(areaMm.left() + left / PixelsPerMm, areaMm.top() + top / PixelsPerMm,
+                  (right - left + 1) / PixelsPerMm, (bottom - top + 1) / PixelsPerMm);
+}
+
+QString DescribeMm(const QRectF& r)
+{
+    return QStringLiteral("(%1, %2) %3 x %4 mm").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A document of three A4 pages with `word` written once on the first page,
+// nowhere on the second, twice on the third, each centred near `WordAtMm`.
+const QString Word = QStringLiteral("SIGNHERE");
+const QList<QPair<int, QPointF>> WordAtMm {{0, QPointF(40, 60)}, {2, QPointF(40, 150)}, {2, QPointF(140, 240)}};
+
+void MakeWordDocument(const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(300);
+    // Drawn from the page's corner, not from within a margin.
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(60); // 5 mm
+    painter.setFont(font);
+    const double pixelsPerMm = 300 / 25.4;
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.drawText(QPointF(100, 100), QStringLiteral("page %1").arg(page + 1));
+        for (const auto& [onPage, at] : WordAtMm)
+            if (onPage == page) {
+                const QRectF box(QPointF(at.x() - 30, at.y() - 5) * pixelsPerMm, QSizeF(60, 10) * pixelsPerMm);
+                painter.drawText(box, Qt::AlignCenter, Word);
+            }
+    }
 }
 
 } // namespace
@@ -419,6 +477,290 @@ private slots:
             QCOMPARE(int(verified.signatures.size()), signers.size());
             QVERIFY(AllSignaturesPass(verified));
         }
+    }
+
+    // Several placements in one save: a position on page 1 and a cross-page
+    // seal (at either edge), both laid on in one pass; a placement removed
+    // from the list is not in the file.
+    void placementsSavedInOnePass_data()
+    {
+        QTest::addColumn<int>("edge");    // the cross-page seal's: 0 right, 1 left
+        QTest::addColumn<int>("removed"); // the placement removed before saving; -1: none
+        QTest::newRow("both, right edge") << 0 << -1;
+        QTest::newRow("both, left edge") << 1 << -1;
+        QTest::newRow("position removed") << 0 << 0;
+        QTest::newRow("cross-page seal removed") << 1 << 1;
+    }
+    void placementsSavedInOnePass()
+    {
+        QFETCH(int, edge);
+        QFETCH(int, removed);
+        const QString output = Path(QStringLiteral("placements-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
+        QFile::remove(output);
+        QStringList errors;
+        const std::unique_ptr<StampPdfDialog> dialog = Window(Path("doc.pdf"), output, errors);
+        QVERIFY(dialog->isLoaded());
+        dialog->xEdit()->setValue(105);
+        dialog->yEdit()->setValue(80);
+        QCOMPARE(dialog->placementList()->count(), 1);
+        QVERIFY(!dialog->removePlacementButton()->isEnabled());
+
+        // The second one starts as a copy of the first, then becomes the cross-page seal.
+        dialog->addPlacementButton()->click();
+        QCOMPARE(dialog->placementList()->count(), 2);
+        QCOMPARE(dialog->placementList()->currentRow(), 1);
+        dialog->modeSelector()->setCurrentIndex(StampPdfDialog::CrossPage);
+        dialog->edgeSelector()->setCurrentIndex(edge);
+        dialog->yEdit()->setValue(200);
+        QVERIFY(!dialog->xEdit()->isEnabled());
+        // The first placement still shows on the page, lighter, where it was.
+        const auto& others = dialog->pageView()->otherSeals();
+        QCOMPARE(others.size(), std::size_t(1));
+        QVERIFY(!others.front().selected);
+        QCOMPARE(others.front().shownMm.seal.center(), QPointF(105, 80));
+        // Selecting a placement brings its settings back.
+        dialog->placementList()->setCurrentRow(0);
+        QCOMPARE(dialog->modeSelector()->currentIndex(), int(StampPdfDialog::ThisPage));
+        QCOMPARE(dialog->pageView()->centreMm(), QPointF(105, 80));
+        QVERIFY(dialog->xEdit()->isEnabled());
+        dialog->placementList()->setCurrentRow(1);
+        QCOMPARE(dialog->modeSelector()->currentIndex(), int(StampPdfDialog::CrossPage));
+        QCOMPARE(dialog->edgeSelector()->currentIndex(), edge);
+        QCOMPARE(dialog->yEdit()->value(), 200.0);
+
+        if (removed >= 0) {
+            dialog->placementList()->setCurrentRow(removed);
+            dialog->removePlacementButton()->click();
+            QCOMPARE(dialog->placementList()->count(), 1);
+            QCOMPARE(dialog->placements().size(), std::size_t(1));
+            QVERIFY(!dialog->removePlacementButton()->isEnabled());
+        }
+        const StampSaveResult result = dialog->Save();
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY(errors.isEmpty());
+
+        const bool position = removed != 0;
+        const bool crossPage = removed != 1;
+        const double pageWidth = 210;
+        for (int page = 0; page < 2; ++page) {
+            // The position: on page 1 only, whole.
+            const QRectF middle = BlueInkIn(output, page, QRectF(40, 0, 130, 297));
+            if (position && page == 0) {
+                QVERIFY2(Within(middle.center().x(), 105, 0.5) && Within(middle.center().y(), 80, 0.5)
+                             && Within(middle.width(), 48, 0.5) && Within(middle.height(), 48, 0.5),
+                         qPrintable(DescribeMm(middle)));
+            } else {
+                QVERIFY2(middle.isEmpty(), qPrintable(DescribeMm(middle)));
+            }
+            // The cross-page seal: half of it at the chosen edge of each page.
+            const QRectF right = BlueInkIn(output, page, QRectF(170, 0, pageWidth - 170, 297));
+            const QRectF left = BlueInkIn(output, page, QRectF(0, 0, 40, 297));
+            const QRectF slice = edge == 0 ? right : left;
+            QVERIFY2((edge == 0 ? left : right).isEmpty(), qPrintable(DescribeMm(edge == 0 ? left : right)));
+            if (crossPage) {
+                QVERIFY2(Within(slice.width(), 24, 0.5) && Within(slice.center().y(), 200, 0.5)
+                             && Within(edge == 0 ? slice.right() : slice.left(), edge == 0 ? pageWidth : 0, 0.5),
+                         qPrintable(DescribeMm(slice)));
+            } else {
+                QVERIFY2(slice.isEmpty(), qPrintable(DescribeMm(slice)));
+            }
+        }
+    }
+
+    // The arrow keys and a drag move the selected placement only; "this
+    // page" of a placement not selected stays when another page is shown.
+    void editsGoToTheSelectedPlacement()
+    {
+        QStringList errors;
+        const std::unique_ptr<StampPdfDialog> dialog = Window(Path("doc.pdf"), Path("edits.pdf"), errors);
+        QVERIFY(dialog->isLoaded());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->addPlacementButton()->click();
+        dialog->modeSelector()->setCurrentIndex(StampPdfDialog::AllPages);
+        dialog->pageView()->setFocus();
+        QTest::keyClick(dialog->pageView(), Qt::Key_Down);
+        const QPoint grab = dialog->pageView()->sealRect().center().toPoint();
+        const double ppm = dialog->pageView()->sealRect().width() / 48;
+        const QPoint to = grab + QPoint(qRound(-20 * ppm), 0);
+        QTest::mousePress(dialog->pageView(), Qt::LeftButton, {}, grab);
+        QTest::mouseMove(dialog->pageView(), to);
+        QTest::mouseRelease(dialog->pageView(), Qt::LeftButton, {}, to);
+        dialog->pageSelector()->setValue(2);
+
+        const auto& placements = dialog->placements();
+        QCOMPARE(placements.at(0).centreMm, QPointF(60, 80));
+        QCOMPARE(placements.at(0).page, 0);
+        QVERIFY(Within(placements.at(1).centreMm.x(), 40, 0.3));
+        QCOMPARE(placements.at(1).centreMm.y(), 80.5);
+        QVERIFY2(dialog->placementList()->item(1)->text().contains(QStringLiteral("80.5")),
+                 qPrintable(dialog->placementList()->item(1)->text()));
+        // Selected again, the first one shows its page.
+        dialog->placementList()->setCurrentRow(0);
+        QCOMPARE(dialog->pageSelector()->value(), 1);
+        QCOMPARE(dialog->xEdit()->value(), 60.0);
+    }
+
+    // With 数字签名, the first placement is the signature's appearance and
+    // the others are laid on with it.
+    void signedSaveWithPlacements()
+    {
+        const QString output = Path(QStringLiteral("signed-placements.pdf"));
+        QFile::remove(output);
+        QStringList errors;
+        const std::unique_ptr<StampPdfDialog> dialog = Window(Path("doc.pdf"), output, errors);
+        QVERIFY(dialog->isLoaded());
+        dialog->xEdit()->setValue(60);
+        dialog->yEdit()->setValue(80);
+        dialog->addPlacementButton()->click();
+        dialog->modeSelector()->setCurrentIndex(StampPdfDialog::AllPages);
+        dialog->xEdit()->setValue(140);
+        dialog->yEdit()->setValue(220);
+        SigningPanel* panel = dialog->signingPanel();
+        panel->setChecked(true);
+        panel->certificateEdit()->setText(Path("signer.p12"));
+        StampPdfDialogs dialogs = dialog->dialogs();
+        dialogs.askPassword = [this](const QString&) -> std::optional<QByteArray> { return m_password; };
+        dialog->setDialogs(std::move(dialogs));
+        const StampSaveResult result = dialog->Save();
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY(AllSignaturesPass(VerifyPdfSignatures(output, Path("root.pem"))));
+
+        // The signature's widget: the first placement, on page 1.
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(output).constData());
+        QPDFObjectHandle fields = pdf.getRoot().getKey("/AcroForm").getKey("/Fields");
+        QRectF widgetMm;
+        for (int i = 0; fields.isArray() && i < fields.getArrayNItems(); ++i) {
+            QPDFObjectHandle field = fields.getArrayItem(i);
+            if (!field.getKey("/FT").isNameAndEquals("/Sig"))
+                continue;
+            const QPDFObjectHandle::Rectangle r = field.getKey("/Rect").getArrayAsRectangle();
+            const double mm = 25.4 / 72;
+            widgetMm = QRectF(r.llx * mm, 297 - r.ury * mm, (r.urx - r.llx) * mm, (r.ury - r.lly) * mm);
+        }
+        QVERIFY2(Within(widgetMm.center().x(), 60, 0.5) && Within(widgetMm.center().y(), 80, 0.5),
+                 qPrintable(DescribeMm(widgetMm)));
+        // The second placement on both pages.
+        for (int page = 0; page < 2; ++page) {
+            const QRectF ink = BlueInkIn(output, page, QRectF(110, 190, 60, 60));
+            QVERIFY2(Within(ink.center().x(), 140, 0.5) && Within(ink.center().y(), 220, 0.5), qPrintable(DescribeMm(ink)));
+        }
+    }
+
+    // 查找 finds the keyword off the window's thread, says how many and on
+    // which pages, outlines them on the page; a placement at the keyword
+    // lays the seal centred on each chosen occurrence (moved by its offset).
+    void keywordPlacement_data()
+    {
+        QTest::addColumn<int>("occurrence"); // KeywordOccurrence
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<QList<int>>("carried"); // the occurrences (of WordAtMm) that carry the seal
+        QTest::newRow("all") << int(KeywordOccurrence::All) << QPointF() << QList<int>{0, 1, 2};
+        QTest::newRow("first") << int(KeywordOccurrence::First) << QPointF() << QList<int>{0};
+        QTest::newRow("last, moved") << int(KeywordOccurrence::Last) << QPointF(15, -10) << QList<int>{2};
+    }
+    void keywordPlacement()
+    {
+        QFETCH(int, occurrence);
+        QFETCH(QPointF, offset);
+        QFETCH(QList<int>, carried);
+        const QString source = Path("words.pdf");
+        if (!QFile::exists(source))
+            MakeWordDocument(source);
+        const QString output = Path(QStringLiteral("keyword-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
+        QFile::remove(output);
+        StampPdfDialog dialog(source, BlueSquare(), SealExtension{}, PhysicalSize{16, 16});
+        QVERIFY(dialog.isLoaded());
+        QStringList errors;
+        StampPdfDialogs dialogs;
+        dialogs.chooseOutput = [output](const QString&) { return output; };
+        dialogs.showError = [&errors](const QString& message) { errors << message; };
+        dialog.setDialogs(std::move(dialogs));
+
+        QVERIFY(!dialog.addKeywordButton()->isEnabled());
+        dialog.keywordEdit()->setText(Word);
+        dialog.findButton()->click();
+        QTRY_COMPARE(dialog.keywordStatusText(), QStringLiteral("找到 3 处：第 1、3 页"));
+        QVERIFY(dialog.addKeywordButton()->isEnabled());
+        const std::vector<KeywordHit> hits = dialog.keywordHits();
+        QCOMPARE(hits.size(), std::size_t(3));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(hits[size_t(i)].pageIndex, WordAtMm[i].first);
+            // Where it was written (the text's own box is a little off its frame's centre).
+            QVERIFY2(Within(hits[size_t(i)].boxMm.center().x(), WordAtMm[i].second.x(), 2)
+                         && Within(hits[size_t(i)].boxMm.center().y(), WordAtMm[i].second.y(), 2),
+                     qPrintable(DescribeMm(hits[size_t(i)].boxMm)));
+        }
+        // The page on show has its box outlined.
+        dialog.pageSelector()->setValue(3);
+        QCOMPARE(dialog.pageView()->keywordBoxes().size(), std::size_t(2));
+
+        dialog.occurrenceSelector()->setCurrentIndex(occurrence);
+        dialog.offsetXEdit()->setValue(offset.x());
+        dialog.offsetYEdit()->setValue(offset.y());
+        dialog.addKeywordButton()->click();
+        QCOMPARE(dialog.placementList()->count(), 2);
+        QCOMPARE(dialog.modeSelector()->currentIndex(), int(StampPdfDialog::AtKeyword));
+        QVERIFY(!dialog.modeSelector()->isEnabled());
+        // The seal shows on the occurrences of the page on show that carry it.
+        int onPage3 = 0;
+        for (int i : carried)
+            onPage3 += WordAtMm[i].first == 2;
+        const auto& shown = dialog.pageView()->otherSeals();
+        QCOMPARE(int(std::count_if(shown.begin(), shown.end(), [](const auto& seal) { return seal.selected; })), onPage3);
+        QVERIFY(!dialog.pageView()->isSealShown());
+        // Where the file will have them: on the keyword, moved by the offset.
+        for (const auto& seal : shown) {
+            if (!seal.selected)
+                continue;
+            const bool onCarried = std::any_of(carried.begin(), carried.end(), [&](int i) {
+                const QPointF expected = hits[size_t(i)].boxMm.center() + offset;
+                return WordAtMm[i].first == 2 && Within(seal.shownMm.seal.center().x(), expected.x(), 0.01)
+                    && Within(seal.shownMm.seal.center().y(), expected.y(), 0.01);
+            });
+            QVERIFY2(onCarried, qPrintable(DescribeMm(seal.shownMm.seal)));
+        }
+        // Only the keyword's placement is saved.
+        dialog.placementList()->setCurrentRow(0);
+        dialog.removePlacementButton()->click();
+        QCOMPARE(dialog.placements().size(), std::size_t(1));
+        QCOMPARE(dialog.placements().front().mode, StampPdfDialog::AtKeyword);
+
+        const StampSaveResult result = dialog.Save();
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY(errors.isEmpty());
+        for (int i = 0; i < 3; ++i) {
+            const QPointF expected = hits[size_t(i)].boxMm.center() + offset;
+            const QRectF ink = BlueInkIn(output, hits[size_t(i)].pageIndex,
+                                         QRectF(expected - QPointF(14, 14), QSizeF(28, 28)));
+            if (carried.contains(i)) {
+                QVERIFY2(Within(ink.center().x(), expected.x(), 1) && Within(ink.center().y(), expected.y(), 1)
+                             && Within(ink.width(), 16, 0.5),
+                         qPrintable(DescribeMm(ink)));
+            } else {
+                QVERIFY2(ink.isEmpty(), qPrintable(DescribeMm(ink)));
+            }
+        }
+        QVERIFY(BlueInk(output, 1).isEmpty());
+    }
+
+    // A keyword that is not there: said in the search's own words, and no
+    // placement can be made at it.
+    void keywordNotFound()
+    {
+        const QString source = Path("words.pdf");
+        if (!QFile::exists(source))
+            MakeWordDocument(source);
+        StampPdfDialog dialog(source, BlueSquare(), SealExtension{}, PhysicalSize{16, 16});
+        QVERIFY(dialog.isLoaded());
+        dialog.keywordEdit()->setText(QStringLiteral("NOWHERE"));
+        dialog.findButton()->click();
+        QTRY_VERIFY(!dialog.isSearching() && dialog.keywordStatusText().contains(QStringLiteral("NOWHERE")));
+        QVERIFY(!dialog.keywordStatusText().startsWith(QStringLiteral("正在")));
+        QVERIFY(!dialog.addKeywordButton()->isEnabled());
+        QVERIFY(dialog.keywordHits().empty());
+        QVERIFY(dialog.pageView()->keywordBoxes().empty());
     }
 
     // The page shows the seals of the signatures it carries (drawn apart:

@@ -3598,5 +3598,143 @@ Do you want to replace it?</translation>
         <source>密码错误。请重新输入证书 %1 的密码(&amp;P):</source>
         <translation>Wrong password. Enter the password of the certificate %1 again (&amp;P):</translation>
     </message>
+    <message>
+        <source>按关键字</source>
+        <translation>At a keyword</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Right edge</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left edge</translation>
+    </message>
+    <message>
+        <source>保存时一次盖上列表中的全部位置。
+选择数字签名时，第一个位置的图章作为签名的外观。</source>
+        <translation>Saving stamps every placement in the list in one pass.
+With a digital signature, the seal of the first placement is the signature&apos;s appearance.</translation>
+    </message>
+    <message>
+        <source>添加(&amp;A)</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>添加一个位置，从选中的位置复制</source>
+        <translation>Add a placement, copied from the selected one</translation>
+    </message>
+    <message>
+        <source>如 甲方（盖章）</source>
+        <translation>e.g. Party A (seal)</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>第一处</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>最后一处</source>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <source>在关键字处盖章(&amp;K)</source>
+        <translation>Stamp at the &amp;keyword</translation>
+    </message>
+    <message>
+        <source>添加一个位置：图章盖在找到的关键字上（中心对准关键字，再按偏移移动）</source>
+        <translation>Add a placement: the seal goes on the keyword found (centered on it, then moved by the offset)</translation>
+    </message>
+    <message>
+        <source>骑缝位置(&amp;E):</source>
+        <translation>Cross-page &amp;edge:</translation>
+    </message>
+    <message>
+        <source>按关键字盖章</source>
+        <translation>Stamp at a keyword</translation>
+    </message>
+    <message>
+        <source>关键字(&amp;W):</source>
+        <translation>Key&amp;word:</translation>
+    </message>
+    <message>
+        <source>偏移 X/Y:</source>
+        <translation>Offset X/Y:</translation>
+    </message>
+    <message>
+        <source>%1, %2 毫米</source>
+        <translation>%1, %2 mm</translation>
+    </message>
+    <message>
+        <source>第 %1 页</source>
+        <translation>page %1</translation>
+    </message>
+    <message>
+        <source>第 %1 页，%2</source>
+        <translation>Page %1, %2</translation>
+    </message>
+    <message>
+        <source>指定页面 %1，%2</source>
+        <translation>Pages %1, %2</translation>
+    </message>
+    <message>
+        <source>全部页面，%1</source>
+        <translation>All pages, %1</translation>
+    </message>
+    <message>
+        <source>骑缝章（左边），%1，Y %2 毫米</source>
+        <translation>Cross-page seal (left edge), %1, Y %2 mm</translation>
+    </message>
+    <message>
+        <source>骑缝章（右边），%1，Y %2 毫米</source>
+        <translation>Cross-page seal (right edge), %1, Y %2 mm</translation>
+    </message>
+    <message>
+        <source>关键字“%1”（%2），%3</source>
+        <translation>Keyword &quot;%1&quot; (%2), %3</translation>
+    </message>
+    <message>
+        <source>请输入要查找的文字</source>
+        <translation>Enter the text to look for</translation>
+    </message>
+    <message>
+        <source>正在查找“%1”…</source>
+        <translation>Looking for &quot;%1&quot;…</translation>
+    </message>
+    <message>
+        <source>未找到“%1”</source>
+        <translation>&quot;%1&quot; was not found</translation>
+    </message>
+    <message>
+        <source>找到 %1 处：第 %2 页</source>
+        <translation>Found %1 times: on page %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>第 %1 个位置：%2</source>
+        <translation>Placement %1: %2</translation>
+    </message>
+    <message>
+        <source>删除(&amp;N)</source>
+        <translation>Remo&amp;ve</translation>
+    </message>
+    <message>
+        <source>查找(&amp;H)</source>
+        <translation>Searc&amp;h</translation>
+    </message>
+    <message>
+        <source>盖章位置(&amp;Q):</source>
+        <translation>Placements (&amp;Q):</translation>
+    </message>
+    <message>
+        <source>盖在(&amp;J):</source>
+        <translation>Occurrence (&amp;J):</translation>
+    </message>
 </context>
 </TS>

@@ -54,10 +54,31 @@ void StampPageView::setSeal(const QImage& seal, const QSizeF& sealMm)
     update();
 }
 
-void StampPageView::setSlice(int index, int count)
+void StampPageView::setSlice(int index, int count, StraddleEdge edge)
 {
     m_slice = index;
     m_slices = count;
+    m_edge = edge;
+    update();
+}
+
+void StampPageView::setSealShown(bool shown)
+{
+    m_sealShown = shown;
+    if (!shown)
+        m_dragging = false;
+    update();
+}
+
+void StampPageView::setOtherSeals(std::vector<OtherSeal> seals)
+{
+    m_others = std::move(seals);
+    update();
+}
+
+void StampPageView::setKeywordBoxes(std::vector<QRectF> boxesMm)
+{
+    m_keywordBoxes = std::move(boxesMm);
     update();
 }
 
@@ -86,13 +107,13 @@ ShownSeal StampPageView::shownSeal() const
     // As the file has it: the ink's span cut into equal slices.
     if (m_slices > 0)
         return CrossPageSlice(m_pageMm.width() * scale, centre.y(), size,
-                              {m_inkSpan.first * scale, m_inkSpan.second * scale}, m_slice, m_slices);
+                              {m_inkSpan.first * scale, m_inkSpan.second * scale}, m_slice, m_slices, m_edge);
     return ShownSealAt(centre, size);
 }
 
 QRectF StampPageView::sealRect() const
 {
-    return shownSeal().seal;
+    return m_sealShown ? shownSeal().seal : QRectF();
 }
 
 QSize StampPageView::sizeHint() const
@@ -109,8 +130,33 @@ void StampPageView::paintEvent(QPaintEvent*)
         painter.drawImage(QRectF(rect()), m_page);
     if (!m_overlay.isNull())
         painter.drawImage(QRectF(rect()), m_overlay);
+    const double scale = m_pixelsPerMm;
+    auto inPixels = [scale](const QRectF& mm) {
+        return QRectF(mm.topLeft() * scale, mm.size() * scale);
+    };
+    // Where the keyword is, outlined over the seals.
+    auto outlineKeywords = [&] {
+        if (m_keywordBoxes.empty())
+            return;
+        painter.setPen(QPen(QColor(0, 120, 215), 1.5));
+        painter.setBrush(QColor(0, 120, 215, 40));
+        for (const QRectF& box : m_keywordBoxes)
+            painter.drawRect(inPixels(box).adjusted(-1, -1, 1, 1));
+    };
     if (m_seal.isNull())
-        return;
+        return outlineKeywords();
+    for (const OtherSeal& other : m_others) {
+        painter.save();
+        if (other.shownMm.slice)
+            painter.setClipRect(inPixels(*other.shownMm.slice));
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        // The placements not selected show lighter.
+        painter.setOpacity(other.selected ? 1.0 : 0.4);
+        painter.drawImage(inPixels(other.shownMm.seal), m_seal);
+        painter.restore();
+    }
+    if (!m_sealShown)
+        return outlineKeywords();
     const ShownSeal shown = shownSeal();
     const QRectF at = shown.seal;
     painter.save();
@@ -120,6 +166,7 @@ void StampPageView::paintEvent(QPaintEvent*)
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
     painter.drawImage(at, m_seal);
     painter.restore();
+    outlineKeywords();
     if (hasFocus()) {
         QPen pen(palette().highlight().color(), 1, Qt::DashLine);
         painter.setPen(pen);
@@ -130,7 +177,7 @@ void StampPageView::paintEvent(QPaintEvent*)
 
 void StampPageView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || !m_sealShown)
         return QWidget::mousePressEvent(event);
     setFocus(Qt::MouseFocusReason);
     const QPointF mm = event->position() / m_pixelsPerMm;
@@ -160,6 +207,8 @@ void StampPageView::mouseReleaseEvent(QMouseEvent* event)
 
 void StampPageView::keyPressEvent(QKeyEvent* event)
 {
+    if (!m_sealShown)
+        return QWidget::keyPressEvent(event);
     QPointF step;
     switch (event->key()) {
     case Qt::Key_Left: step = QPointF(-KeyStepMm, 0); break;

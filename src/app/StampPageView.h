@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <utility>
+#include <vector>
 
 namespace vermilion {
 
@@ -18,7 +19,9 @@ namespace vermilion {
 // is dragged with the mouse and moved by the arrow keys (0.5 mm a press);
 // its centre is kept in millimetres from the page's top-left corner. For
 // the cross-page seal only one vertical slice of it shows, at the page's
-// right edge, at the chosen height.
+// right edge (or left), at the chosen height. The window's other placements
+// of the seal on the page are drawn too, lighter, and where a keyword was
+// found is outlined.
 class StampPageView : public QWidget {
     Q_OBJECT
 public:
@@ -40,8 +43,25 @@ public:
     // again), and its size in millimetres.
     void setSeal(const QImage& seal, const QSizeF& sealMm);
     const QImage& seal() const { return m_seal; }
-    // Slice `index` of `count` at the right edge; a count of 0 shows the whole seal.
-    void setSlice(int index, int count);
+    // Slice `index` of `count` at the chosen edge; a count of 0 shows the
+    // whole seal.
+    void setSlice(int index, int count, StraddleEdge edge = StraddleEdge::Right);
+    // Whether the seal that moves shows (a seal placed by a keyword does
+    // not move with the pointer: it shows among `otherSeals`).
+    void setSealShown(bool shown);
+    bool isSealShown() const { return m_sealShown; }
+    // More of the seal on the page, in millimetres from its top-left corner:
+    // those of the selected placement drawn as the moving one, the others
+    // lighter.
+    struct OtherSeal {
+        ShownSeal shownMm;
+        bool selected = false;
+    };
+    void setOtherSeals(std::vector<OtherSeal> seals);
+    const std::vector<OtherSeal>& otherSeals() const { return m_others; }
+    // Boxes outlined on the page (where a keyword was found), in millimetres.
+    void setKeywordBoxes(std::vector<QRectF> boxesMm);
+    const std::vector<QRectF>& keywordBoxes() const { return m_keywordBoxes; }
     // Where the ink lies across the seal (SealInkSpan), which the slices
     // of the cross-page seal divide; {0, 0}: the whole width.
     void setInkSpan(double leftMm, double rightMm);
@@ -77,6 +97,10 @@ private:
     ShownSeal shownSeal() const;
     int m_slice = 0;
     int m_slices = 0;
+    StraddleEdge m_edge = StraddleEdge::Right;
+    bool m_sealShown = true;
+    std::vector<OtherSeal> m_others;
+    std::vector<QRectF> m_keywordBoxes;
     std::pair<double, double> m_inkSpan{0, 0};
     bool m_dragging = false;
     QPointF m_grab; // the pointer's offset from the centre, in mm

@@ -1,5 +1,6 @@
 #include "StampPdfDialog.h"
 
+#include "KeywordSearch.h"
 #include "PageSelection.h"
 #include "PasswordPrompt.h"
 #include "ProgressWork.h"
@@ -23,10 +24,13 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFile>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPdfPageRenderer>
 #include <QPlainTextEdit>
@@ -34,6 +38,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -179,10 +184,42 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     }
     m_mode = new QComboBox(this);
     m_mode->addItems({tr("本页"), tr("指定页面"), tr("全部页面"),
-                      tr("骑缝章")});
+                      tr("骑缝章"), tr("按关键字")});
+    // A placement at a keyword is made from the keyword search.
+    if (auto* model = qobject_cast<QStandardItemModel*>(m_mode->model()))
+        model->item(AtKeyword)->setEnabled(false);
     m_pages = new QLineEdit(this);
     m_pages->setPlaceholderText(tr("如 1,3-5"));
     m_pages->setEnabled(false);
+    m_edge = new QComboBox(this);
+    m_edge->addItems({tr("右边"), tr("左边")});
+    m_edge->setEnabled(false);
+    m_placementList = new QListWidget(this);
+    m_placementList->setToolTip(tr("保存时一次盖上列表中的全部位置。\n"
+                                   "选择数字签名时，第一个位置的图章作为签名的外观。"));
+    m_placementList->setMaximumHeight(110);
+    m_addPlacement = new QPushButton(tr("添加(&A)"), this);
+    m_addPlacement->setToolTip(tr("添加一个位置，从选中的位置复制"));
+    m_removePlacement = new QPushButton(tr("删除(&N)"), this);
+    m_keyword = new QLineEdit(this);
+    m_keyword->setPlaceholderText(tr("如 甲方（盖章）"));
+    m_find = new QPushButton(tr("查找(&H)"), this);
+    m_keywordStatus = new QLabel(this);
+    m_keywordStatus->setWordWrap(true);
+    m_occurrence = new QComboBox(this);
+    m_occurrence->addItems({tr("全部"), tr("第一处"), tr("最后一处")});
+    m_offsetX = new QDoubleSpinBox(this);
+    m_offsetY = new QDoubleSpinBox(this);
+    for (QDoubleSpinBox* box : {m_offsetX, m_offsetY}) {
+        box->setDecimals(1);
+        box->setSingleStep(StampPageView::KeyStepMm);
+        box->setSuffix(tr(" 毫米"));
+        box->setRange(-1000, 1000);
+        box->setKeyboardTracking(false);
+    }
+    m_addKeyword = new QPushButton(tr("在关键字处盖章(&K)"), this);
+    m_addKeyword->setToolTip(tr("添加一个位置：图章盖在找到的关键字上（中心对准关键字，再按偏移移动）"));
+    m_addKeyword->setEnabled(false);
     m_save = new QPushButton(tr("保存(&S)..."), this);
     m_status = new QLabel(this);
     m_status->setWordWrap(true);
@@ -192,6 +229,12 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     m_signatures->loadSettings();
     m_signatures->showFindings(m_source, m_signatureLines);
 
+    // One placement to begin with, which the settings show.
+    m_placements.push_back(Placement{});
+    m_placementList->addItem(QString());
+    m_placementList->setCurrentRow(0);
+    m_removePlacement->setEnabled(false);
+
     auto* controls = new QFormLayout;
     controls->addRow(tr("页面(&G):"), m_page);
     controls->addRow(tr("缩放(&Z):"), m_zoom);
@@ -199,15 +242,57 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     controls->addRow(tr("图章中心 Y(&Y):"), m_y);
     controls->addRow(tr("盖章(&M):"), m_mode);
     controls->addRow(tr("页码(&P):"), m_pages);
-    auto* side = new QVBoxLayout;
+    controls->addRow(tr("骑缝位置(&E):"), m_edge);
+    auto* placementButtons = new QHBoxLayout;
+    placementButtons->addWidget(m_addPlacement);
+    placementButtons->addWidget(m_removePlacement);
+    placementButtons->addStretch(1);
+    auto* placements = new QVBoxLayout;
+    auto* placementsLabel = new QLabel(tr("盖章位置(&Q):"), this);
+    placementsLabel->setBuddy(m_placementList);
+    placements->addWidget(placementsLabel);
+    placements->addWidget(m_placementList);
+    placements->addLayout(placementButtons);
+    auto* keywordBox = new QGroupBox(tr("按关键字盖章"), this);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(m_keyword, 1);
+    searchRow->addWidget(m_find);
+    auto* keywordForm = new QFormLayout;
+    auto* keywordLabel = new QLabel(tr("关键字(&W):"), this);
+    keywordLabel->setBuddy(m_keyword);
+    keywordForm->addRow(keywordLabel, searchRow);
+    keywordForm->addRow(m_keywordStatus);
+    keywordForm->addRow(tr("盖在(&J):"), m_occurrence);
+    auto* offsets = new QHBoxLayout;
+    offsets->addWidget(m_offsetX);
+    offsets->addWidget(m_offsetY);
+    keywordForm->addRow(tr("偏移 X/Y:"), offsets);
+    keywordForm->addRow(m_addKeyword);
+    keywordBox->setLayout(keywordForm);
+    // The settings scroll when the screen is too low for them all; what
+    // the window says and its buttons stay in view.
+    auto* settings = new QWidget(this);
+    auto* side = new QVBoxLayout(settings);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->addLayout(placements);
     side->addLayout(controls);
     side->addWidget(new QLabel(tr("拖动图章或用方向键（每次0.5毫米）定位；\n位置从页面左上角量起。"), this));
+    side->addWidget(keywordBox);
     side->addWidget(m_signing);
     side->addWidget(m_signatures, 1);
-    side->addWidget(m_status);
+    auto* settingsScroll = new QScrollArea(this);
+    settingsScroll->setWidget(settings);
+    settingsScroll->setWidgetResizable(true);
+    settingsScroll->setFrameShape(QFrame::NoFrame);
+    settingsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settingsScroll->setMinimumWidth(settings->sizeHint().width()
+                                    + settingsScroll->verticalScrollBar()->sizeHint().width());
+    auto* sideColumn = new QVBoxLayout;
+    sideColumn->addWidget(settingsScroll, 1);
+    sideColumn->addWidget(m_status);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->addButton(m_save, QDialogButtonBox::ActionRole);
-    side->addWidget(buttons);
+    sideColumn->addWidget(buttons);
     // Return in a field applies the value; no button is pressed by it.
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
@@ -222,7 +307,7 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     m_scroll->viewport()->installEventFilter(this);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_scroll, 1);
-    layout->addLayout(side);
+    layout->addLayout(sideColumn);
     resize(1000, 720);
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -233,13 +318,48 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
         ShowPage();
         KeepSealInView();
     });
-    connect(m_mode, &QComboBox::currentIndexChanged, this, [this](int mode) {
-        m_pages->setEnabled(mode == ChosenPages || mode == CrossPage);
-        m_x->setEnabled(mode != CrossPage);
+    connect(m_mode, &QComboBox::currentIndexChanged, this, [this] {
+        StoreControls();
+        UpdateControlsEnabled();
         UpdateSlice();
     });
-    connect(m_pages, &QLineEdit::textChanged, this, [this] { UpdateSlice(); });
-    connect(m_view, &StampPageView::centreChanged, this, [this](const QPointF& centre) { SyncPosition(centre); });
+    connect(m_pages, &QLineEdit::textChanged, this, [this] {
+        StoreControls();
+        UpdateSlice();
+    });
+    connect(m_edge, &QComboBox::currentIndexChanged, this, [this] {
+        StoreControls();
+        UpdateSlice();
+    });
+    connect(m_view, &StampPageView::centreChanged, this, [this](const QPointF& centre) {
+        SyncPosition(centre);
+        StoreControls();
+    });
+    connect(m_occurrence, &QComboBox::currentIndexChanged, this, [this] { StoreControls(); });
+    connect(m_offsetX, &QDoubleSpinBox::valueChanged, this, [this] { StoreControls(); });
+    connect(m_offsetY, &QDoubleSpinBox::valueChanged, this, [this] { StoreControls(); });
+    connect(m_placementList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != m_current)
+            LoadPlacement(row);
+    });
+    connect(m_addPlacement, &QPushButton::clicked, this, [this] { AddPlacement(m_placements.at(size_t(m_current))); });
+    connect(m_removePlacement, &QPushButton::clicked, this, [this] { RemovePlacement(); });
+    connect(m_find, &QPushButton::clicked, this, [this] { FindKeywordClicked(); });
+    connect(m_keyword, &QLineEdit::returnPressed, this, [this] { FindKeywordClicked(); });
+    connect(m_keyword, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_addKeyword->setEnabled(m_keywordHits.count(text.trimmed()) > 0);
+    });
+    connect(m_addKeyword, &QPushButton::clicked, this, [this] {
+        Placement placement;
+        placement.mode = AtKeyword;
+        placement.keyword = m_keyword->text().trimmed();
+        placement.occurrence = KeywordOccurrence(std::clamp(m_occurrence->currentIndex(), 0, 2));
+        placement.offsetMm = QPointF(m_offsetX->value(), m_offsetY->value());
+        // Not used by the keyword; kept so that the position shown stays.
+        placement.centreMm = m_view->centreMm();
+        AddPlacement(placement);
+    });
+    connect(&m_searchWatcher, &QFutureWatcher<KeywordSearch>::finished, this, &StampPdfDialog::KeywordFound);
     connect(m_x, &QDoubleSpinBox::valueChanged, this,
             [this](double x) { m_view->setCentreMm(QPointF(x, m_view->centreMm().y())); });
     connect(m_y, &QDoubleSpinBox::valueChanged, this,
@@ -274,6 +394,8 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
         m_view->setCentreMm(QPointF(page.width() * 0.7, page.height() * 0.8));
     }
     m_save->setEnabled(m_loaded);
+    m_find->setEnabled(m_loaded);
+    StoreControls();
 }
 
 StampPdfDialog::~StampPdfDialog()
@@ -381,6 +503,9 @@ void StampPdfDialog::ShowPage()
     m_y->setMaximum(pageMm.height());
     m_view->setCentreMm(centre);
     UpdateSlice();
+    // "This page" of the selected placement is the page shown.
+    StoreControls();
+    UpdatePlacementsShown();
 }
 
 void StampPdfDialog::DrawSeal(double pixelsPerMm)
@@ -418,7 +543,9 @@ void StampPdfDialog::SealDrawn()
     m_view->setSeal(drawn.image, QSizeF(m_size.widthMm, m_size.heightMm));
     if (drawn.inkSpan) {
         m_inkSpanKnown = true;
+        m_inkSpanMm = *drawn.inkSpan;
         m_view->setInkSpan(drawn.inkSpan->first, drawn.inkSpan->second);
+        UpdatePlacementsShown();
     }
 }
 
@@ -467,9 +594,27 @@ std::optional<std::vector<int>> StampPdfDialog::SelectedPages(StampFailure* fail
     case AllPages:
         return ParsePageList(QStringLiteral("all"), count, failure);
     case CrossPage:
+    case AtKeyword:
         return ParsePageList(m_pages->text().trimmed().isEmpty() ? QStringLiteral("all") : m_pages->text(), count, failure);
     default:
         return ParsePageList(m_pages->text(), count, failure);
+    }
+}
+
+std::optional<std::vector<int>> StampPdfDialog::PagesOf(const Placement& placement, StampFailure* failure) const
+{
+    const int count = PageCount();
+    switch (placement.mode) {
+    case ThisPage:
+        return std::vector<int>{placement.page};
+    case AllPages:
+        return ParsePageList(QStringLiteral("all"), count, failure);
+    case CrossPage:
+    case AtKeyword:
+        return ParsePageList(placement.pagesText.trimmed().isEmpty() ? QStringLiteral("all") : placement.pagesText,
+                             count, failure);
+    default:
+        return ParsePageList(placement.pagesText, count, failure);
     }
 }
 
@@ -487,7 +632,281 @@ void StampPdfDialog::UpdateSlice()
             index = int(at - pages->begin());
     }
     // A page outside the chosen ones shows no slice.
-    m_view->setSlice(std::max(index, 0), pages && index >= 0 ? int(pages->size()) : 0);
+    m_view->setSlice(std::max(index, 0), pages && index >= 0 ? int(pages->size()) : 0,
+                     m_edge->currentIndex() == 1 ? StraddleEdge::Left : StraddleEdge::Right);
+}
+
+void StampPdfDialog::StoreControls()
+{
+    if (m_loadingPlacement || m_current < 0 || m_current >= int(m_placements.size()) || !m_placementList)
+        return;
+    Placement& placement = m_placements[size_t(m_current)];
+    const auto mode = Mode(std::clamp(m_mode->currentIndex(), 0, int(AtKeyword)));
+    if (mode == AtKeyword && placement.keyword.isEmpty())
+        placement.keyword = m_keyword->text().trimmed();
+    placement.mode = mode;
+    placement.page = m_page->value() - 1;
+    placement.pagesText = m_pages->text();
+    placement.centreMm = m_view->centreMm();
+    placement.edge = m_edge->currentIndex() == 1 ? StraddleEdge::Left : StraddleEdge::Right;
+    if (mode == AtKeyword) {
+        placement.occurrence = KeywordOccurrence(std::clamp(m_occurrence->currentIndex(), 0, 2));
+        placement.offsetMm = QPointF(m_offsetX->value(), m_offsetY->value());
+    }
+    m_placementList->item(m_current)->setText(PlacementLabel(m_current));
+    UpdatePlacementsShown();
+}
+
+void StampPdfDialog::LoadPlacement(int index)
+{
+    if (index < 0 || index >= int(m_placements.size()))
+        return;
+    m_current = index;
+    const Placement placement = m_placements[size_t(index)];
+    {
+        m_loadingPlacement = true;
+        const QSignalBlocker blockList(m_placementList);
+        m_placementList->setCurrentRow(index);
+        m_mode->setCurrentIndex(placement.mode);
+        m_pages->setText(placement.pagesText);
+        m_edge->setCurrentIndex(placement.edge == StraddleEdge::Left ? 1 : 0);
+        if (placement.mode == AtKeyword) {
+            m_occurrence->setCurrentIndex(int(placement.occurrence));
+            m_offsetX->setValue(placement.offsetMm.x());
+            m_offsetY->setValue(placement.offsetMm.y());
+            m_keyword->setText(placement.keyword);
+            if (m_keywordHits.count(placement.keyword) > 0)
+                m_shownKeyword = placement.keyword;
+        }
+        if (placement.mode == ThisPage && m_page->value() != placement.page + 1)
+            m_page->setValue(placement.page + 1);
+        m_view->setCentreMm(placement.centreMm);
+        SyncPosition(m_view->centreMm());
+        m_loadingPlacement = false;
+    }
+    // The page may hold the position only within its bounds.
+    StoreControls();
+    UpdateControlsEnabled();
+    UpdateSlice();
+    UpdatePlacementsShown();
+}
+
+void StampPdfDialog::AddPlacement(const Placement& placement)
+{
+    m_placements.push_back(placement);
+    m_placementList->addItem(QString());
+    const int row = int(m_placements.size()) - 1;
+    m_placementList->item(row)->setText(PlacementLabel(row));
+    LoadPlacement(row);
+}
+
+void StampPdfDialog::RemovePlacement()
+{
+    if (m_placements.size() < 2)
+        return;
+    const int removed = m_current;
+    m_placements.erase(m_placements.begin() + removed);
+    {
+        const QSignalBlocker block(m_placementList);
+        delete m_placementList->takeItem(removed);
+    }
+    m_current = -1;
+    LoadPlacement(std::min(removed, int(m_placements.size()) - 1));
+    for (int row = 0; row < int(m_placements.size()); ++row)
+        m_placementList->item(row)->setText(PlacementLabel(row));
+}
+
+QString StampPdfDialog::PlacementLabel(int index) const
+{
+    const Placement& p = m_placements.at(size_t(index));
+    const QString at = tr("%1, %2 毫米").arg(p.centreMm.x(), 0, 'f', 1).arg(p.centreMm.y(), 0, 'f', 1);
+    const QString pages = p.pagesText.trimmed().isEmpty() ? tr("全部页面") : tr("第 %1 页").arg(p.pagesText.trimmed());
+    QString text;
+    switch (p.mode) {
+    case ThisPage: text = tr("第 %1 页，%2").arg(p.page + 1).arg(at); break;
+    case ChosenPages: text = tr("指定页面 %1，%2").arg(p.pagesText.trimmed(), at); break;
+    case AllPages: text = tr("全部页面，%1").arg(at); break;
+    case CrossPage:
+        text = (p.edge == StraddleEdge::Left ? tr("骑缝章（左边），%1，Y %2 毫米") : tr("骑缝章（右边），%1，Y %2 毫米"))
+                   .arg(pages)
+                   .arg(p.centreMm.y(), 0, 'f', 1);
+        break;
+    case AtKeyword: {
+        const QString which = p.occurrence == KeywordOccurrence::First ? tr("第一处")
+            : p.occurrence == KeywordOccurrence::Last                  ? tr("最后一处")
+                                                                       : tr("全部");
+        text = tr("关键字“%1”（%2），%3").arg(p.keyword, which, pages);
+        break;
+    }
+    }
+    return QStringLiteral("%1. %2").arg(index + 1).arg(text);
+}
+
+void StampPdfDialog::UpdateControlsEnabled()
+{
+    const Mode mode = m_placements.at(size_t(m_current)).mode;
+    m_mode->setEnabled(mode != AtKeyword);
+    m_pages->setEnabled(mode == ChosenPages || mode == CrossPage || mode == AtKeyword);
+    m_x->setEnabled(mode != CrossPage && mode != AtKeyword);
+    m_y->setEnabled(mode != AtKeyword);
+    m_edge->setEnabled(mode == CrossPage);
+    m_removePlacement->setEnabled(m_placements.size() > 1);
+}
+
+std::vector<QPointF> StampPdfDialog::KeywordCentres(const Placement& placement, int page) const
+{
+    std::vector<QPointF> centres;
+    const auto found = m_keywordHits.find(placement.keyword);
+    const std::optional<std::vector<int>> pages = PagesOf(placement, nullptr);
+    if (found == m_keywordHits.end() || !pages)
+        return centres;
+    std::vector<const KeywordHit*> chosen;
+    for (const KeywordHit& hit : found->second)
+        if (std::binary_search(pages->begin(), pages->end(), hit.pageIndex))
+            chosen.push_back(&hit);
+    if (!chosen.empty() && placement.occurrence == KeywordOccurrence::First)
+        chosen.resize(1);
+    else if (!chosen.empty() && placement.occurrence == KeywordOccurrence::Last)
+        chosen.erase(chosen.begin(), chosen.end() - 1);
+    for (const KeywordHit* hit : chosen)
+        if (hit->pageIndex == page)
+            centres.push_back(hit->boxMm.center() + placement.offsetMm);
+    return centres;
+}
+
+void StampPdfDialog::UpdatePlacementsShown()
+{
+    if (!m_view || !m_loaded || m_placements.empty())
+        return;
+    const int page = m_page->value() - 1;
+    const QSizeF pageMm = m_document->pagePointSize(page) * (25.4 / 72);
+    const QSizeF sealMm(m_size.widthMm, m_size.heightMm);
+    std::vector<StampPageView::OtherSeal> others;
+    for (int i = 0; i < int(m_placements.size()); ++i) {
+        const Placement& p = m_placements[size_t(i)];
+        const bool selected = i == m_current;
+        if (p.mode == AtKeyword) {
+            for (const QPointF& centre : KeywordCentres(p, page))
+                others.push_back({ShownSealAt(centre, sealMm), selected});
+            continue;
+        }
+        // The selected one is the seal that moves.
+        if (selected)
+            continue;
+        const std::optional<std::vector<int>> pages = PagesOf(p, nullptr);
+        if (!pages)
+            continue;
+        const auto at = std::find(pages->begin(), pages->end(), page);
+        if (at == pages->end())
+            continue;
+        if (p.mode == CrossPage)
+            others.push_back({CrossPageSlice(pageMm.width(), p.centreMm.y(), sealMm, m_inkSpanMm,
+                                             int(at - pages->begin()), int(pages->size()), p.edge),
+                              false});
+        else
+            others.push_back({ShownSealAt(p.centreMm, sealMm), false});
+    }
+    m_view->setOtherSeals(std::move(others));
+    m_view->setSealShown(m_placements.at(size_t(m_current)).mode != AtKeyword);
+    std::vector<QRectF> boxes;
+    const auto found = m_keywordHits.find(m_shownKeyword);
+    if (found != m_keywordHits.end())
+        for (const KeywordHit& hit : found->second)
+            if (hit.pageIndex == page)
+                boxes.push_back(hit.boxMm);
+    m_view->setKeywordBoxes(std::move(boxes));
+}
+
+void StampPdfDialog::FindKeywordClicked()
+{
+    const QString keyword = m_keyword->text().trimmed();
+    if (!m_loaded)
+        return;
+    if (keyword.isEmpty()) {
+        m_keywordStatus->setText(tr("请输入要查找的文字"));
+        return;
+    }
+    m_keywordStatus->setText(tr("正在查找“%1”…").arg(keyword));
+    const QString path = m_source;
+    std::vector<int> pages(static_cast<size_t>(PageCount()));
+    for (int i = 0; i < int(pages.size()); ++i)
+        pages[size_t(i)] = i;
+    // Read and searched off the window's thread; the latest search wins.
+    m_searchWatcher.setFuture(RenderService::run<KeywordSearch>([path, keyword, pages](QPromise<KeywordSearch>& promise) {
+        QFile file(path);
+        // A file that cannot be read is refused by the search in its own words.
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (promise.isCanceled())
+            return;
+        promise.addResult(KeywordSearch{keyword, FindKeyword(bytes, keyword, pages, KeywordOccurrence::All, path)});
+    }));
+}
+
+void StampPdfDialog::KeywordFound()
+{
+    const QFuture<KeywordSearch> future = m_searchWatcher.future();
+    if (future.isCanceled() || future.resultCount() < 1)
+        return;
+    const KeywordSearch search = future.result();
+    if (search.result.failure || search.result.hits.empty()) {
+        m_keywordHits.erase(search.keyword);
+        if (m_shownKeyword == search.keyword)
+            m_shownKeyword.clear();
+        m_keywordStatus->setText(search.result.failure ? StampFailureText(*search.result.failure)
+                                                       : tr("未找到“%1”").arg(search.keyword));
+    } else {
+        m_keywordHits[search.keyword] = search.result.hits;
+        m_shownKeyword = search.keyword;
+        QStringList pages;
+        for (const KeywordHit& hit : search.result.hits) {
+            const QString page = QString::number(hit.pageIndex + 1);
+            if (pages.isEmpty() || pages.last() != page)
+                pages << page;
+        }
+        m_keywordStatus->setText(
+            tr("找到 %1 处：第 %2 页").arg(search.result.hits.size()).arg(pages.join(tr("、"))));
+        // Shown where it is, when the page on show does not have it.
+        const int shown = m_page->value() - 1;
+        const bool onShownPage = std::any_of(search.result.hits.begin(), search.result.hits.end(),
+                                             [shown](const KeywordHit& hit) { return hit.pageIndex == shown; });
+        if (!onShownPage && m_placements.at(size_t(m_current)).mode != ThisPage)
+            m_page->setValue(search.result.hits.front().pageIndex + 1);
+    }
+    m_addKeyword->setEnabled(m_keywordHits.count(m_keyword->text().trimmed()) > 0);
+    UpdatePlacementsShown();
+}
+
+QString StampPdfDialog::keywordStatusText() const
+{
+    return m_keywordStatus->text();
+}
+
+std::optional<SealStamp> StampPdfDialog::StampOf(int index, QString* error) const
+{
+    const Placement& p = m_placements.at(size_t(index));
+    StampFailure failure;
+    const std::optional<std::vector<int>> pages = PagesOf(p, &failure);
+    if (!pages) {
+        *error = StampFailureText(failure);
+        if (m_placements.size() > 1)
+            *error = tr("第 %1 个位置：%2").arg(index + 1).arg(*error);
+        return std::nullopt;
+    }
+    SealStamp stamp;
+    stamp.sealSizeMm = QSizeF(m_size.widthMm, m_size.heightMm);
+    stamp.centreMm = p.centreMm;
+    stamp.pages = *pages;
+    stamp.straddle = p.mode == CrossPage;
+    stamp.straddleEdge = p.edge;
+    if (p.mode == AtKeyword) {
+        stamp.keyword = p.keyword;
+        stamp.occurrence = p.occurrence;
+        stamp.keywordOffsetMm = p.offsetMm;
+        // Every page when none are named.
+        if (p.pagesText.trimmed().isEmpty())
+            stamp.pages.clear();
+    }
+    return stamp;
 }
 
 QPlainTextEdit* StampPdfDialog::signatureList() const
@@ -503,12 +922,16 @@ QString StampPdfDialog::statusText() const
 StampSaveResult StampPdfDialog::Save()
 {
     StampSaveResult result;
-    StampFailure failure;
-    const std::optional<std::vector<int>> pages = SelectedPages(&failure);
-    if (!pages) {
-        result.message = StampFailureText(failure);
-        m_reportError(result.message);
-        return result;
+    // Every placement, the first as the request's own seal.
+    StoreControls();
+    std::vector<SealStamp> stamps;
+    for (int i = 0; i < int(m_placements.size()); ++i) {
+        std::optional<SealStamp> stamp = StampOf(i, &result.message);
+        if (!stamp) {
+            m_reportError(result.message);
+            return result;
+        }
+        stamps.push_back(std::move(*stamp));
     }
     m_signing->saveSettings();
     const bool signing = m_signing->isSigning();
@@ -524,10 +947,8 @@ StampSaveResult StampPdfDialog::Save()
     StampRequest request;
     request.sourcePath = m_source;
     request.outputPath = output;
-    request.sealSizeMm = QSizeF(m_size.widthMm, m_size.heightMm);
-    request.centreMm = m_view->centreMm();
-    request.pages = *pages;
-    request.straddle = m_mode->currentIndex() == CrossPage;
+    static_cast<SealStamp&>(request) = stamps.front();
+    request.moreSeals.assign(stamps.begin() + 1, stamps.end());
     // Refused as stamping and signing refuse it (the source under any name
     // among them), before the question whether to replace a file.
     if (const std::optional<StampFailure> refused = CheckStampRequest(request)) {
@@ -567,10 +988,22 @@ StampSaveResult StampPdfDialog::Save()
             // for its pictures (a stamp never leaves out one still being read).
             if (request.sealPdf.isEmpty()) {
                 SealRenderer renderer;
-                request.sealPdf = SealPdfDocument(renderer, design.record, size, design.extension);
-                if (request.straddle)
-                    request.inkSpanMm = SealInkSpan(renderer, design.record, design.extension, size);
+                const QByteArray sealPdf = SealPdfDocument(renderer, design.record, size, design.extension);
+                const bool straddles = request.straddle
+                    || std::any_of(request.moreSeals.begin(), request.moreSeals.end(),
+                                   [](const SealStamp& seal) { return seal.straddle; });
+                const std::pair<double, double> inkSpan = straddles
+                    ? SealInkSpan(renderer, design.record, design.extension, size)
+                    : std::pair<double, double>{0, 0};
                 renderer.ReleaseRenderResources();
+                request.sealPdf = sealPdf;
+                for (SealStamp& seal : request.moreSeals)
+                    seal.sealPdf = sealPdf;
+                if (straddles) {
+                    request.inkSpanMm = inkSpan;
+                    for (SealStamp& seal : request.moreSeals)
+                        seal.inkSpanMm = inkSpan;
+                }
             }
             request.progress = [&report](int done, int total) {
                 CallWorkerHook();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeywordSearch.h"
 #include "PdfStamper.h"
 #include "SealExtension.h"
 #include "SealTemplate.h"
@@ -11,6 +12,7 @@
 #include <QPdfDocument>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -22,6 +24,7 @@ class QPdfPageRenderer;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -47,6 +50,14 @@ class StampPageView;
 // own: the windows keep answering, and opening and stamping show their
 // progress with 取消. It opens with the whole page in view (适合页面); a
 // change of zoom keeps the seal in view.
+// The window keeps a list of placements of the seal (添加 / 删除): each at a
+// position on chosen pages, a cross-page seal (right or left edge), or at a
+// keyword; the selected one is the one the settings, the pointer and the
+// arrow keys change, the others show lighter on the page, and 保存 lays them
+// all on in one pass (the first one is the signature's appearance when
+// signing). 查找 looks for a keyword in the PDF (off the window's thread),
+// outlines where it is on the page, says on which pages it is, and lets a
+// placement follow it.
 // What a save came to: the words of its failure (or, after a stamp laid on a
 // signed PDF without signing, of its note) as the window shows them.
 struct StampSaveResult {
@@ -58,7 +69,19 @@ struct StampSaveResult {
 class StampPdfDialog : public QDialog {
     Q_OBJECT
 public:
-    enum Mode { ThisPage, ChosenPages, AllPages, CrossPage };
+    enum Mode { ThisPage, ChosenPages, AllPages, CrossPage, AtKeyword };
+
+    // One placement of the seal, as the settings give it.
+    struct Placement {
+        Mode mode = ThisPage;
+        int page = 0;      // ThisPage: 0-based
+        QString pagesText; // ChosenPages, CrossPage and AtKeyword (empty: all)
+        QPointF centreMm;
+        StraddleEdge edge = StraddleEdge::Right;
+        QString keyword;
+        KeywordOccurrence occurrence = KeywordOccurrence::All;
+        QPointF offsetMm;
+    };
 
     StampPdfDialog(const QString& pdfPath, const SealTemplate& record, const SealExtension& extension,
                    const PhysicalSize& size, QWidget* parent = nullptr);
@@ -100,6 +123,29 @@ public:
     // one finding a line.
     QPlainTextEdit* signatureList() const;
     SignaturesPanel* signaturesPanel() const { return m_signatures; }
+    // The placements, one a row; the selected one is the one the settings show.
+    QListWidget* placementList() const { return m_placementList; }
+    QPushButton* addPlacementButton() const { return m_addPlacement; }
+    QPushButton* removePlacementButton() const { return m_removePlacement; }
+    const std::vector<Placement>& placements() const { return m_placements; }
+    QComboBox* edgeSelector() const { return m_edge; }
+    // The keyword search: the text, 查找, what it found, and the settings
+    // of a placement at the keyword.
+    QLineEdit* keywordEdit() const { return m_keyword; }
+    QPushButton* findButton() const { return m_find; }
+    QString keywordStatusText() const;
+    QComboBox* occurrenceSelector() const { return m_occurrence; }
+    QDoubleSpinBox* offsetXEdit() const { return m_offsetX; }
+    QDoubleSpinBox* offsetYEdit() const { return m_offsetY; }
+    QPushButton* addKeywordButton() const { return m_addKeyword; }
+    // Where the keyword last found is, every occurrence (empty when it was not found).
+    std::vector<KeywordHit> keywordHits() const
+    {
+        const auto found = m_keywordHits.find(m_shownKeyword);
+        return found != m_keywordHits.end() ? found->second : std::vector<KeywordHit>{};
+    }
+    // True while a keyword is being looked for.
+    bool isSearching() const { return m_searchWatcher.isRunning(); }
     // What the window says below its settings (saved, cancelled, warnings).
     QString statusText() const;
     QScrollArea* scrollArea() const { return m_scroll; }
@@ -125,7 +171,24 @@ private:
     void SyncPosition(const QPointF& centre);
     void UpdateSlice();
     std::optional<std::vector<int>> SelectedPages(StampFailure* failure) const;
+    std::optional<std::vector<int>> PagesOf(const Placement& placement, StampFailure* failure) const;
     int PageCount() const;
+    // The selected placement from the settings, and back.
+    void StoreControls();
+    void LoadPlacement(int index);
+    void AddPlacement(const Placement& placement);
+    void RemovePlacement();
+    QString PlacementLabel(int index) const;
+    void UpdateControlsEnabled();
+    // Draws the placements (and the keyword's boxes) that fall on the page shown.
+    void UpdatePlacementsShown();
+    // Where a keyword placement's seals go on `page`, as far as the
+    // keyword's search has told.
+    std::vector<QPointF> KeywordCentres(const Placement& placement, int page) const;
+    void FindKeywordClicked();
+    void KeywordFound();
+    // The seal request for placement `index` (the seal's picture left out).
+    std::optional<SealStamp> StampOf(int index, QString* error) const;
 
     QString m_source;
     SealTemplate m_record;
@@ -154,6 +217,7 @@ private:
     QFutureWatcher<DrawnSeal> m_sealWatcher;
     QSize m_sealPixels;
     bool m_inkSpanKnown = false;
+    std::pair<double, double> m_inkSpanMm{0, 0};
     // The steps given (setDialogs) and the standard ones; the four below
     // are the given one or else the standard one.
     StampPdfDialogs m_given;
@@ -177,6 +241,30 @@ private:
     QDoubleSpinBox* m_y = nullptr;
     QPushButton* m_save = nullptr;
     QLabel* m_status = nullptr;
+    QComboBox* m_edge = nullptr;
+    QListWidget* m_placementList = nullptr;
+    QPushButton* m_addPlacement = nullptr;
+    QPushButton* m_removePlacement = nullptr;
+    QLineEdit* m_keyword = nullptr;
+    QPushButton* m_find = nullptr;
+    QLabel* m_keywordStatus = nullptr;
+    QComboBox* m_occurrence = nullptr;
+    QDoubleSpinBox* m_offsetX = nullptr;
+    QDoubleSpinBox* m_offsetY = nullptr;
+    QPushButton* m_addKeyword = nullptr;
+    std::vector<Placement> m_placements;
+    int m_current = 0;
+    // Set while a placement is loaded into the settings.
+    bool m_loadingPlacement = false;
+    // Where each keyword looked for was found (every occurrence, all pages).
+    std::map<QString, std::vector<KeywordHit>> m_keywordHits;
+    // The keyword last looked for, whose boxes are outlined.
+    QString m_shownKeyword;
+    struct KeywordSearch {
+        QString keyword;
+        KeywordSearchResult result;
+    };
+    QFutureWatcher<KeywordSearch> m_searchWatcher;
     SigningPanel* m_signing = nullptr;
     SignaturesPanel* m_signatures = nullptr;
 };
