@@ -379,6 +379,41 @@ private slots:
         QVERIFY(!dialog->signingPanel()->invisibleBox()->isChecked());
     }
 
+    // 级别: a level that needs a time stamp is refused without an
+    // authority, nothing written; B-B is written as asked, the list names
+    // the level, and the choice is remembered.
+    void levelChosen()
+    {
+        const QString output = Path("level.pdf");
+        QStringList errors;
+        {
+            const std::unique_ptr<StampPdfDialog> dialog = Window(Path("doc.pdf"), output, errors);
+            SigningPanel* panel = dialog->signingPanel();
+            panel->setChecked(true);
+            panel->certificateEdit()->setText(Path("signer.p12"));
+            panel->timeStampEdit()->clear();
+            QCOMPARE(panel->levelBox()->count(), 5);
+            StampPdfDialogs dialogs = dialog->dialogs();
+            dialogs.askPassword = [this](const QString&) { return std::optional<QByteArray>(m_password); };
+            dialog->setDialogs(std::move(dialogs));
+            panel->levelBox()->setCurrentIndex(3); // B-LT
+            QCOMPARE(panel->choice().level, std::optional<PadesLevel>(PadesLevel::BLT));
+            const StampSaveResult refused = dialog->Save();
+            QVERIFY(!refused.ok);
+            QVERIFY2(refused.message.contains(QStringLiteral("需要时间戳服务器")), qPrintable(refused.message));
+            QVERIFY(!QFile::exists(output));
+            panel->levelBox()->setCurrentIndex(1); // B-B
+            const StampSaveResult saved = dialog->Save();
+            QVERIFY2(saved.ok, qPrintable(saved.message));
+            QVERIFY2(dialog->signatureList()->toPlainText().contains(QStringLiteral("级别：PAdES B-B")),
+                     qPrintable(dialog->signatureList()->toPlainText()));
+        }
+        const std::unique_ptr<StampPdfDialog> dialog = Window(Path("doc.pdf"), Path("level-again.pdf"), errors);
+        QCOMPARE(dialog->signingPanel()->levelBox()->currentIndex(), 1);
+        dialog->signingPanel()->levelBox()->setCurrentIndex(0);
+        QVERIFY(!dialog->signingPanel()->choice().level);
+    }
+
     // What 数字签名 holds is remembered, by 保存 and by closing the window;
     // the password never is.
     void choiceRemembered()

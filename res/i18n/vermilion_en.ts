@@ -3452,6 +3452,34 @@ Paste</translation>
         <source>认证(&amp;F):</source>
         <translation>Certi&amp;fy:</translation>
     </message>
+    <message>
+        <source>自动：有时间戳服务器时为 B-T，否则为 B-B</source>
+        <translation>Automatic: B-T with a time-stamp server, else B-B</translation>
+    </message>
+    <message>
+        <source>PAdES B-B：只有签名</source>
+        <translation>PAdES B-B: the signature alone</translation>
+    </message>
+    <message>
+        <source>PAdES B-T：加上可信时间</source>
+        <translation>PAdES B-T: with a trusted time</translation>
+    </message>
+    <message>
+        <source>PAdES B-LT：再内嵌证书链和吊销信息</source>
+        <translation>PAdES B-LT: also the certificate chains and revocation data</translation>
+    </message>
+    <message>
+        <source>PAdES B-LTA：再加文档时间戳</source>
+        <translation>PAdES B-LTA: also a document time stamp</translation>
+    </message>
+    <message>
+        <source>B-T 及以上需要时间戳服务器；B-LT 和 B-LTA 在签名时从证书写明的 OCSP 或 CRL 地址取得吊销信息，证书已被吊销时不签名</source>
+        <translation>B-T and above need a time-stamp server; B-LT and B-LTA fetch revocation data from the OCSP or CRL addresses the certificates name, and do not sign with a revoked certificate</translation>
+    </message>
+    <message>
+        <source>级别(&amp;V):</source>
+        <translation>Le&amp;vel:</translation>
+    </message>
 </context>
 <context>
     <name>vermilion::StampPageView</name>

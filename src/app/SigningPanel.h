@@ -44,6 +44,8 @@ public:
     // 认证: not certifying (index 0), or the changes allowed after (1 to 3).
     QComboBox* certificationBox() const { return m_certification; }
     QCheckBox* invisibleBox() const { return m_invisible; }
+    // 级别: automatic (index 0), then PAdES B-B, B-T, B-LT and B-LTA; remembered.
+    QComboBox* levelBox() const { return m_level; }
 
 private:
     QLineEdit* m_certificate = nullptr;
@@ -52,6 +54,7 @@ private:
     QLineEdit* m_timeStamp = nullptr;
     QPushButton* m_browse = nullptr;
     QComboBox* m_certification = nullptr;
+    QComboBox* m_level = nullptr;
     QCheckBox* m_invisible = nullptr;
     std::function<QString(const QString&)> m_chooseCertificate;
 };

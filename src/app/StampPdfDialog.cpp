@@ -827,6 +827,7 @@ void StampPdfDialog::FindKeywordClicked()
         return;
     }
     m_keywordStatus->setText(tr("正在查找“%1”…").arg(keyword));
+    m_searching = true;
     const QString path = m_source;
     std::vector<int> pages(static_cast<size_t>(PageCount()));
     for (int i = 0; i < int(pages.size()); ++i)
@@ -848,6 +849,7 @@ void StampPdfDialog::KeywordFound()
     if (future.isCanceled() || future.resultCount() < 1)
         return;
     const KeywordSearch search = future.result();
+    m_searching = false;
     if (search.result.failure || search.result.hits.empty()) {
         m_keywordHits.erase(search.keyword);
         if (m_shownKeyword == search.keyword)

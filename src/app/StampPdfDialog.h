@@ -145,7 +145,8 @@ public:
         return found != m_keywordHits.end() ? found->second : std::vector<KeywordHit>{};
     }
     // True while a keyword is being looked for.
-    bool isSearching() const { return m_searchWatcher.isRunning(); }
+    // A search runs, or its result is not shown yet.
+    bool isSearching() const { return m_searching; }
     // What the window says below its settings (saved, cancelled, warnings).
     QString statusText() const;
     QScrollArea* scrollArea() const { return m_scroll; }
@@ -265,6 +266,7 @@ private:
         KeywordSearchResult result;
     };
     QFutureWatcher<KeywordSearch> m_searchWatcher;
+    bool m_searching = false;
     SigningPanel* m_signing = nullptr;
     SignaturesPanel* m_signatures = nullptr;
 };
