@@ -708,7 +708,7 @@
     </message>
     <message>
         <source>已盖章 %1 个文件，%2 个失败</source>
-        <translation>%1 files stamped, %2 failed</translation>
+        <translation>Files stamped: %1; failed: %2</translation>
     </message>
     <message>
         <source>运行 JSON 任务文件：多个图章（按关键字、位置或骑缝）盖到多个 PDF 上，可签名，多核并行，写出报告；任务中的路径相对于任务文件（格式见随程序安装的 job.schema.json）；有文件失败时退出码为 1，其他文件照常写出</source>
