@@ -379,6 +379,48 @@ private slots:
         QVERIFY(!dialog->signingPanel()->invisibleBox()->isChecked());
     }
 
+    // 批量盖章: the window's placement on every PDF of a folder, written to
+    // another as NAME-盖章.pdf; a second run keeps what is there and says so.
+    void folderRun()
+    {
+        QTemporaryDir from;
+        QTemporaryDir to;
+        MakeDocument(from.filePath(QStringLiteral("a.pdf")), 1);
+        MakeDocument(from.filePath(QStringLiteral("b.pdf")), 2);
+        QFile notes(from.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.close();
+        QStringList errors;
+        const std::unique_ptr<StampPdfDialog> dialog = Window(Path("doc.pdf"), Path("unused.pdf"), errors);
+        StampPdfDialogs dialogs = dialog->dialogs();
+        QStringList asked;
+        dialogs.chooseFolder = [&](const QString& question, const QString&) {
+            asked << question;
+            return asked.size() % 2 == 1 ? from.path() : to.path();
+        };
+        dialog->setDialogs(std::move(dialogs));
+        const StampPdfDialog::FolderRunResult first = dialog->StampFolder();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QCOMPARE(first.stamped, 2);
+        QVERIFY(first.failures.isEmpty());
+        for (const char* name : {"a-盖章.pdf", "b-盖章.pdf"}) {
+            const QRectF ink = BlueInk(to.filePath(QString::fromUtf8(name)), 0);
+            QVERIFY2(std::abs(ink.center().x() - 60) < 0.5 && std::abs(ink.center().y() - 80) < 0.5, name);
+        }
+        QVERIFY(dialog->statusText().contains(QStringLiteral("已盖章 2 个文件，0 个失败")));
+        const QByteArray before = ReadAll(to.filePath(QStringLiteral("a-盖章.pdf")));
+        const StampPdfDialog::FolderRunResult again = dialog->StampFolder();
+        QCOMPARE(again.stamped, 0);
+        QCOMPARE(again.failures.size(), 2);
+        QCOMPARE(ReadAll(to.filePath(QStringLiteral("a-盖章.pdf"))), before);
+        // Signing is not part of it: refused before anything is asked.
+        dialog->signingPanel()->setChecked(true);
+        asked.clear();
+        QCOMPARE(dialog->StampFolder().stamped, 0);
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(errors.size(), 1);
+    }
+
     // 级别: a level that needs a time stamp is refused without an
     // authority, nothing written; B-B is written as asked, the list names
     // the level, and the choice is remembered.

@@ -3764,5 +3764,49 @@ With a digital signature, the seal of the first placement is the signature&apos;
         <source>盖在(&amp;J):</source>
         <translation>Occurrence (&amp;J):</translation>
     </message>
+    <message>
+        <source>批量盖章(&amp;M)...</source>
+        <translation>Stamp a Fo&amp;lder...</translation>
+    </message>
+    <message>
+        <source>把同样的位置盖到一个文件夹里的每个 PDF 上，写到另一个文件夹（文件名加“-盖章”）；已有的文件不替换；不签名</source>
+        <translation>Stamps the same placements on every PDF of a folder, written to another folder (the names get “-盖章”); files already there are not replaced; not signed</translation>
+    </message>
+    <message>
+        <source>批量盖章不签名：请先取消“数字签名”</source>
+        <translation>Stamping a folder does not sign: turn off “Digital signature” first</translation>
+    </message>
+    <message>
+        <source>要盖章的 PDF 所在的文件夹</source>
+        <translation>The folder of the PDFs to stamp</translation>
+    </message>
+    <message>
+        <source>盖章后的 PDF 保存到</source>
+        <translation>Save the stamped PDFs in</translation>
+    </message>
+    <message>
+        <source>%1 中没有 PDF 文件</source>
+        <translation>%1 holds no PDF file</translation>
+    </message>
+    <message>
+        <source>批量盖章</source>
+        <translation>Stamp a Folder</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>批量盖章：已盖章 %1 个文件，%2 个失败</source>
+        <translation>Folder: files stamped: %1; failed: %2</translation>
+    </message>
+    <message>
+        <source>（已取消）</source>
+        <translation> (cancelled)</translation>
+    </message>
+    <message>
+        <source>……另有 %1 个失败</source>
+        <translation>…and %1 more failed</translation>
+    </message>
 </context>
 </TS>

@@ -29,6 +29,7 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SigningPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPageView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StampPdfDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StampPdfFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplateCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplateFileDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplateFolder.cpp

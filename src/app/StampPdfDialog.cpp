@@ -127,6 +127,7 @@ void StampPdfDialog::setDialogs(StampPdfDialogs dialogs)
     m_confirmReplace = m_given.confirmReplace ? m_given.confirmReplace : m_standard.confirmReplace;
     m_reportError = m_given.showError ? m_given.showError : m_standard.showError;
     m_askPassword = m_given.askPassword ? m_given.askPassword : m_standard.askPassword;
+    m_chooseFolder = m_given.chooseFolder ? m_given.chooseFolder : m_standard.chooseFolder;
 }
 
 StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& record, const SealExtension& extension,
@@ -145,6 +146,9 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     m_standard.chooseOutput = [this](const QString& suggested) {
         return QFileDialog::getSaveFileName(this, tr("保存盖章后的PDF"), suggested, tr("PDF文档(*.pdf)"),
                                             nullptr, QFileDialog::DontConfirmOverwrite);
+    };
+    m_standard.chooseFolder = [this](const QString& question, const QString& start) {
+        return QFileDialog::getExistingDirectory(this, question, start);
     };
     m_standard.confirmReplace = [this](const QString& path) {
         return QMessageBox::question(this, tr("保存盖章后的PDF"),
@@ -292,6 +296,10 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     sideColumn->addWidget(m_status);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->addButton(m_save, QDialogButtonBox::ActionRole);
+    m_stampFolder = new QPushButton(tr("批量盖章(&M)..."), this);
+    m_stampFolder->setToolTip(tr("把同样的位置盖到一个文件夹里的每个 PDF 上，写到另一个文件夹（文件名加“-盖章”）；"
+                                 "已有的文件不替换；不签名"));
+    buttons->addButton(m_stampFolder, QDialogButtonBox::ActionRole);
     sideColumn->addWidget(buttons);
     // Return in a field applies the value; no button is pressed by it.
     for (QPushButton* button : findChildren<QPushButton*>()) {
@@ -313,6 +321,7 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(this, &QDialog::finished, m_signing, &SigningPanel::saveSettings);
     connect(m_save, &QPushButton::clicked, this, [this] { Save(); });
+    connect(m_stampFolder, &QPushButton::clicked, this, [this] { StampFolder(); });
     connect(m_page, &QSpinBox::valueChanged, this, [this] { ShowPage(); });
     connect(m_zoom, &QComboBox::currentIndexChanged, this, [this] {
         ShowPage();

@@ -110,6 +110,18 @@ public:
     // is refused at once, before anything else is asked.
     StampSaveResult Save();
 
+    // 批量盖章: the placements on every PDF of a chosen folder, each written
+    // to a second folder as NAME-盖章.pdf (a file there already is kept and
+    // reported), with the progress and 取消; page lists are read against
+    // each file. Not signed. What came of it, in words.
+    struct FolderRunResult {
+        int stamped = 0;
+        QStringList failures; // "NAME: why"
+        bool cancelled = false;
+    };
+    FolderRunResult StampFolder();
+    QPushButton* stampFolderButton() const { return m_stampFolder; }
+
     StampPageView* pageView() const { return m_view; }
     QSpinBox* pageSelector() const { return m_page; }
     QComboBox* zoomSelector() const { return m_zoom; }
@@ -227,6 +239,7 @@ private:
     std::function<void(const QString&)> m_reportError;
     std::function<bool(const QString&)> m_confirmReplace;
     std::function<std::optional<QByteArray>(const QString&)> m_askPassword;
+    std::function<QString(const QString&, const QString&)> m_chooseFolder;
     // The findings on the opened PDF's signatures.
     QStringList m_signatureLines;
     // The last password given was wrong: the prompt says so.
@@ -241,6 +254,7 @@ private:
     QDoubleSpinBox* m_x = nullptr;
     QDoubleSpinBox* m_y = nullptr;
     QPushButton* m_save = nullptr;
+    QPushButton* m_stampFolder = nullptr;
     QLabel* m_status = nullptr;
     QComboBox* m_edge = nullptr;
     QListWidget* m_placementList = nullptr;

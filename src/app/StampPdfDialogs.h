@@ -21,6 +21,10 @@ struct StampPdfDialogs {
     // The password of the certificate file named (UTF-8 bytes, or nothing
     // when the user cancels). The caller wipes what it returns.
     std::function<std::optional<QByteArray>(const QString& certificate)> askPassword;
+    // A folder (批量盖章: the PDFs to stamp, then where the stamped ones
+    // go): the question and the folder to start from in, a folder or
+    // nothing out.
+    std::function<QString(const QString& question, const QString& start)> chooseFolder;
 };
 
 } // namespace vermilion
