@@ -66,10 +66,9 @@ QByteArray StderrDuring(const std::function<void()>& work)
     return written;
 }
 
-// A one-page seal of 40 mm: a filled square.
-QByteArray SquareSealPdf()
+// A PDF of one page `size` points square drawn by `content`.
+QByteArray OnePagePdf(const QByteArray& size, const QByteArray& content)
 {
-    const QByteArray content = "1 0 0 rg 0 0 113.386 113.386 re f";
     QByteArray seal = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     auto object = [&](const QByteArray& body) {
@@ -78,7 +77,7 @@ QByteArray SquareSealPdf()
     };
     object("<< /Type /Catalog /Pages 2 0 R >>");
     object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 113.386 113.386] /Contents 4 0 R >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size + " " + size + "] /Contents 4 0 R >>");
     object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
     const qsizetype xref = seal.size();
     seal += "xref\n0 5\n0000000000 65535 f \n";
@@ -86,6 +85,12 @@ QByteArray SquareSealPdf()
         seal += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
     seal += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return seal;
+}
+
+// A one-page seal of 40 mm: a filled square.
+QByteArray SquareSealPdf()
+{
+    return OnePagePdf("113.386", "1 0 0 rg 0 0 113.386 113.386 re f");
 }
 
 } // namespace
@@ -193,14 +198,23 @@ private slots:
         request.pageList = QStringLiteral("all");
         request.keyword = QStringLiteral("甲方（盖章）");
         request.ocr = true;
+        // A second seal on another keyword, on the scanned page too.
+        SealStamp second = request;
+        second.keyword = QStringLiteral("补充条款");
+        request.moreSeals.push_back(second);
         const StampResult stamped = StampPdf(request);
         QVERIFY2(stamped.ok, qPrintable(stamped.failure ? StampFailureText(*stamped.failure) : QString()));
         QCOMPARE(stamped.ocrPages, std::vector<int>({2}));
         const QList<KeywordHit> expected = TextHits(request.keyword);
-        QCOMPARE(int(stamped.placed.size()), int(expected.size()));
-        for (std::size_t i = 0; i < stamped.placed.size(); ++i) {
-            QCOMPARE(stamped.placed[i].page, expected[qsizetype(i)].pageIndex + 1);
-            QVERIFY(Distance(stamped.placed[i].centreMm, expected[qsizetype(i)].boxMm.center()) <= 2.0);
+        QCOMPARE(int(stamped.placed.size()), int(expected.size()) + 1);
+        QCOMPARE(stamped.placed.back().seal, 1);
+        QCOMPARE(stamped.placed.back().page, 2);
+        const QList<KeywordHit> extra = TextHits(second.keyword);
+        QCOMPARE(extra.size(), 1);
+        QVERIFY(Distance(stamped.placed.back().centreMm, extra.first().boxMm.center()) <= 2.0);
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(stamped.placed[std::size_t(i)].page, expected[i].pageIndex + 1);
+            QVERIFY(Distance(stamped.placed[std::size_t(i)].centreMm, expected[i].boxMm.center()) <= 2.0);
         }
     }
 
@@ -257,6 +271,23 @@ private slots:
         QVERIFY2(!text.failure, qPrintable(Why(text)));
         QCOMPARE(int(text.hits.size()), 1);
         QVERIFY(text.ocrPages.empty());
+    }
+
+    // A page without text as large as a page may be (200 inches) is
+    // refused before anything is drawn; a blank page of a usual size is
+    // read and has nothing.
+    void largePageRefused()
+    {
+        const KeywordSearchResult huge = FindKeyword(OnePagePdf("14400", "0 g 10 10 100 100 re f"),
+                                                     QStringLiteral("甲方"), {0}, KeywordOccurrence::All, {}, true);
+        QVERIFY(huge.failure);
+        QCOMPARE(huge.failure->error, StampError::OcrPageTooLarge);
+        QCOMPARE(huge.failure->page, 1);
+        const KeywordSearchResult blank
+            = FindKeyword(OnePagePdf("595", ""), QStringLiteral("甲方"), {0}, KeywordOccurrence::All, {}, true);
+        QVERIFY(blank.failure);
+        QCOMPARE(blank.failure->error, StampError::KeywordNotFound);
+        QCOMPARE(blank.ocrPages, std::vector<int>({0}));
     }
 
     // The resolution pages are drawn at for reading: 300 dpi up to about

@@ -227,7 +227,7 @@ int RunStampingJob(const StampingJob& job, int threads)
                 if (!QDir().mkpath(folder)) {
                     outcome.error = CliText::tr("无法创建文件夹 %1").arg(folder);
                 } else if (job.sign) {
-                    outcome.error = SignStampedPdf(request, *job.sign, &outcome.placed);
+                    outcome.error = SignStampedPdf(request, *job.sign, &outcome.placed, &outcome.ocrPages);
                 } else {
                     const StampResult stamped = StampPdf(request);
                     if (!stamped.ok) {

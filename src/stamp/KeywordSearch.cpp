@@ -304,7 +304,7 @@ QString OcrMatchForm(const QString& text)
 
 KeywordSearchResult FindKeyword(const QByteArray& pdf, int pageCount, const PageGeometryOf& pageGeometry,
                                 const QString& keyword, const std::vector<int>& pages, KeywordOccurrence occurrence,
-                                const QString& path, bool ocr)
+                                const QString& path, bool ocr, OcrReadings* readings)
 {
     const QString needle = MatchForm(keyword);
     const QString ocrNeedle = OcrMatchForm(keyword);
@@ -360,10 +360,16 @@ KeywordSearchResult FindKeyword(const QByteArray& pdf, int pageCount, const Page
         PageText text = ReadPageText(*page);
         const bool scanned = ocr && text.boxes.empty();
         if (scanned) {
-            const OcrPageResult read = ReadPageByOcr(*page, index);
-            if (read.failure)
-                return Refused(*read.failure);
-            text = OcrPageText(read.symbols);
+            OcrReadings own;
+            OcrReadings& known = readings ? *readings : own;
+            auto read = known.find(index);
+            if (read == known.end()) {
+                OcrPageResult reading = ReadPageByOcr(*page, index);
+                if (reading.failure)
+                    return Refused(*reading.failure);
+                read = known.emplace(index, std::move(reading.symbols)).first;
+            }
+            text = OcrPageText(read->second);
             result.ocrPages.push_back(index);
         }
         const QString& wantedText = scanned ? ocrNeedle : needle;

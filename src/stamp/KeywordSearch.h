@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageOcr.h"
 #include "SealStamp.h"
 #include "StampPlan.h"
 #include "StampFailure.h"
@@ -56,7 +57,8 @@ struct KeywordSearchResult {
 // read, its characters' boxes those OCR gives; a page with a text layer is
 // never read by OCR. OCR reads brackets loosely (甲方（盖章） as 甲方〈盖章)),
 // so on those pages both the keyword and the text are in OcrMatchForm.
-// Refused besides: the Chinese data missing (OcrDataMissing), a page too
+// `readings` (when given) keeps the pages read, and the pages already in it
+// are not read again. Refused besides: the Chinese data missing (OcrDataMissing), a page too
 // large to read (OcrPageTooLarge), a page OCR cannot read (OcrFailed).
 inline constexpr int MaxKeywordPageCharacters = 1 << 20;
 
@@ -67,7 +69,7 @@ KeywordSearchResult FindKeyword(const QByteArray& pdf, const QString& keyword, c
 // pages whose geometry `pageGeometry` gives (the text is read from `pdf`).
 KeywordSearchResult FindKeyword(const QByteArray& pdf, int pageCount, const PageGeometryOf& pageGeometry,
                                 const QString& keyword, const std::vector<int>& pages, KeywordOccurrence occurrence,
-                                const QString& path = QString(), bool ocr = false);
+                                const QString& path = QString(), bool ocr = false, OcrReadings* readings = nullptr);
 
 // Text as it is matched on a page read by OCR: white space and invisible
 // format characters left out, NFKC, and the opening brackets （ ( 〈 ⟨ all

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct OcrSymbol {
     QRectF box;
     bool lineStart = false;
 };
+
+// The pages of one document already read (by 0-based index), so that the
+// seals of one request read each page once.
+using OcrReadings = std::map<int, std::vector<OcrSymbol>>;
 
 struct OcrPageResult {
     std::vector<OcrSymbol> symbols;

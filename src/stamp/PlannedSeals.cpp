@@ -26,6 +26,8 @@ std::optional<PlannedSeals> PlanSeals(QPDF& pdf, std::vector<QPDFPageObjectHelpe
             known = ReadPageGeometry(pages[std::size_t(index)]);
         return *known;
     };
+    // A page read by OCR for one seal's keyword is not read again for another's.
+    OcrReadings readings;
     PlannedSeals planned;
     planned.forms.reserve(seals.size());
     for (std::size_t s = 0; s < seals.size(); ++s) {
@@ -49,7 +51,7 @@ std::optional<PlannedSeals> PlanSeals(QPDF& pdf, std::vector<QPDFPageObjectHelpe
             if (!searched)
                 return fail(listFailure);
             const KeywordSearchResult search = FindKeyword(source, int(pages.size()), geometryOf, seal.keyword,
-                                                           *searched, seal.occurrence, request.sourcePath, seal.ocr);
+                                                           *searched, seal.occurrence, request.sourcePath, seal.ocr, &readings);
             if (search.failure)
                 return fail(*search.failure);
             std::vector<int> ocrPages;
