@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <thread>
 #include <unistd.h>
 
 using namespace vermilion;
@@ -174,6 +175,27 @@ private slots:
                   off);
             QVERIFY2(off <= 2.0, qPrintable(QStringLiteral("page %1: %2 mm").arg(hit.pageIndex + 1).arg(off)));
         }
+    }
+
+    // Searches on six threads at once: never more than two pages read at
+    // once, and every search finds its keyword.
+    void twoPagesAtOnce()
+    {
+        const QByteArray scan = ReadAll(m_scan);
+        std::vector<KeywordSearchResult> results(6);
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            threads.emplace_back([&, i] {
+                results[i] = FindKeyword(scan, QStringLiteral("甲方（盖章）"), {int(i % 2)}, KeywordOccurrence::All,
+                                         m_scan, true);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const KeywordSearchResult& result : results)
+            QVERIFY2(!result.failure && result.hits.size() == 1, qPrintable(Why(result)));
+        QVERIFY(OcrMostPagesAtOnce() >= 1);
+        QVERIFY2(OcrMostPagesAtOnce() <= 2, qPrintable(QString::number(OcrMostPagesAtOnce())));
     }
 
     // Without OCR a scanned page has nothing to find, and nothing is read.

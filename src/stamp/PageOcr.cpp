@@ -14,6 +14,7 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -31,11 +32,24 @@ constexpr double PointsPerInch = 72;
 // the whole process, whatever the number of threads, keep a job over many
 // files within about 500 MB.
 std::counting_semaphore<2> OcrSlots(2);
+std::atomic<int> PagesBeingRead{0};
+std::atomic<int> MostPagesRead{0};
 
 class OcrSlot {
 public:
-    OcrSlot() { OcrSlots.acquire(); }
-    ~OcrSlot() { OcrSlots.release(); }
+    OcrSlot()
+    {
+        OcrSlots.acquire();
+        const int now = ++PagesBeingRead;
+        int most = MostPagesRead.load();
+        while (now > most && !MostPagesRead.compare_exchange_weak(most, now)) {
+        }
+    }
+    ~OcrSlot()
+    {
+        --PagesBeingRead;
+        OcrSlots.release();
+    }
     OcrSlot(const OcrSlot&) = delete;
     OcrSlot& operator=(const OcrSlot&) = delete;
 };
@@ -107,6 +121,11 @@ void ReadSymbols(tesseract::TessBaseAPI& api, double pointsPerPixel, std::vector
 }
 
 } // namespace
+
+int OcrMostPagesAtOnce()
+{
+    return MostPagesRead.load();
+}
 
 std::optional<double> OcrResolution(double widthPt, double heightPt)
 {

@@ -64,4 +64,7 @@ struct OcrPageResult {
 // one); nothing is printed, no configuration file is read.
 OcrPageResult ReadPageByOcr(const poppler::page& page, int pageIndex);
 
+// The most pages that were being read at once so far in this process.
+int OcrMostPagesAtOnce();
+
 } // namespace vermilion
