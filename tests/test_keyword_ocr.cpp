@@ -312,6 +312,34 @@ private slots:
         QCOMPARE(blank.ocrPages, std::vector<int>({0}));
     }
 
+    // Never Tesseract's data from the current folder, even when
+    // TESSDATA_PREFIX names it: a damaged chi_sim.traineddata there is not
+    // read, the system's data is.
+    void notFromCurrentFolder()
+    {
+        QTemporaryDir here;
+        QVERIFY(here.isValid());
+        for (const QString& name : {QStringLiteral("chi_sim.traineddata"), QStringLiteral("tessdata/chi_sim.traineddata")}) {
+            QVERIFY(QDir(here.path()).mkpath(QFileInfo(here.filePath(name)).path()));
+            QFile junk(here.filePath(name));
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write("not Tesseract's data");
+        }
+        const QString before = QDir::currentPath();
+        const QByteArray prefix = qgetenv("TESSDATA_PREFIX");
+        QVERIFY(QDir::setCurrent(here.path()));
+        qputenv("TESSDATA_PREFIX", ".");
+        const KeywordSearchResult found
+            = FindKeyword(ReadAll(m_scan), QStringLiteral("补充条款"), {1}, KeywordOccurrence::All, m_scan, true);
+        QDir::setCurrent(before);
+        if (prefix.isNull())
+            qunsetenv("TESSDATA_PREFIX");
+        else
+            qputenv("TESSDATA_PREFIX", prefix);
+        QVERIFY2(!found.failure, qPrintable(Why(found)));
+        QCOMPARE(int(found.hits.size()), 1);
+    }
+
     // The resolution pages are drawn at for reading: 300 dpi up to about
     // A3, lower for larger pages, refused past about A2 and for strips
     // too long.

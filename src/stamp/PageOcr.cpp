@@ -55,16 +55,15 @@ public:
 };
 
 // The folder of Tesseract's data that holds chi_sim.traineddata: the one
-// $TESSDATA_PREFIX names (when absolute) alone, otherwise the system's.
-// Never the current folder, where Tesseract itself would look last.
+// $TESSDATA_PREFIX names alone when it is absolute, otherwise the system's
+// (a relative one is not used). Never the current folder, where Tesseract
+// itself would look last.
 QString ChineseDataFolder()
 {
-    const QByteArray prefix = qgetenv("TESSDATA_PREFIX");
+    const QString prefix = QFile::decodeName(qgetenv("TESSDATA_PREFIX"));
     QStringList folders;
-    if (!prefix.isEmpty()) {
-        const QString folder = QFile::decodeName(prefix);
-        if (QDir::isAbsolutePath(folder))
-            folders << folder << QDir(folder).filePath(QStringLiteral("tessdata"));
+    if (!prefix.isEmpty() && QDir::isAbsolutePath(prefix)) {
+        folders << prefix << QDir(prefix).filePath(QStringLiteral("tessdata"));
     } else {
         folders << QStringLiteral("/usr/share/tesseract-ocr/5/tessdata")
                 << QStringLiteral("/usr/share/tesseract-ocr/4.00/tessdata") << QStringLiteral("/usr/share/tessdata")

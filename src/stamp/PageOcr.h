@@ -59,9 +59,10 @@ struct OcrPageResult {
 // Reads page `pageIndex` (0-based) drawn as shown with Tesseract, language
 // chi_sim alone. At most two pages are read at once in the whole process
 // (Tesseract takes about 160 MB a page); a caller waits for its turn.
-// Tesseract's data is looked for in $TESSDATA_PREFIX when that is an
-// absolute folder, otherwise in the system's folders (never the current
-// one); nothing is printed, no configuration file is read.
+// Tesseract's data is looked for in $TESSDATA_PREFIX (or its tessdata)
+// alone when that is an absolute folder, otherwise in the system's folders
+// (never the current one); nothing is printed, no configuration file is
+// read.
 OcrPageResult ReadPageByOcr(const poppler::page& page, int pageIndex);
 
 // The most pages that were being read at once so far in this process.
