@@ -66,4 +66,5 @@ add_dependencies(test_production vermilion-render)
 # pictures (pdftoppm, img2pdf), the command line and a job's report.
 vermilion_add_test(test_keyword_ocr SOURCES test_keyword_ocr.cpp ContractFixtures.h LIBS vermilion_stamp)
 target_compile_definitions(test_keyword_ocr PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>")
+target_compile_definitions(test_keyword_ocr PRIVATE POINTERHOLDER_TRANSITION=4)
 add_dependencies(test_keyword_ocr vermilion-render vermilion-render-jobs)

@@ -20,6 +20,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -67,6 +73,36 @@ QByteArray StderrDuring(const std::function<void()>& work)
     return written;
 }
 
+// The scan with each page's picture drawn turned a quarter to the left on
+// a landscape page with /Rotate 90: shown as before, upright.
+bool TurnPages(const QString& source, const QString& target)
+{
+    try {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(source).constData());
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+            QPDFObjectHandle object = page.getObjectHandle();
+            const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
+            const double width = box.urx - box.llx;
+            const double height = box.ury - box.lly;
+            object.removeKey("/CropBox");
+            object.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(
+                                               QPDFObjectHandle::Rectangle(0, 0, height, width)));
+            object.replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
+            // The page (x, y) drawn at (height - y, x) once its lower left corner is at the origin.
+            const std::string turn = "q 0 1 -1 0 " + std::to_string(height) + " 0 cm 1 0 0 1 "
+                + std::to_string(-box.llx) + " " + std::to_string(-box.lly) + " cm\n";
+            page.addPageContents(QPDFObjectHandle::newStream(&pdf, turn), true);
+            page.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\n"), false);
+        }
+        QPDFWriter writer(pdf, QFile::encodeName(target).constData());
+        writer.write();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // A PDF of one page `size` points square drawn by `content`.
 QByteArray OnePagePdf(const QByteArray& size, const QByteArray& content)
 {
@@ -103,6 +139,7 @@ class TestKeywordOcr : public QObject {
     QString m_contract; // the office program's PDF (a text layer)
     QString m_scan;     // its pages as 200-dpi pictures, no text layer
     QString m_mixed;    // page 1 of the contract, then page 2 of the scan
+    QString m_turned;   // the scan drawn turned on pages turned back by /Rotate
 
     // Where the text version has `keyword`: each occurrence's centre, by page.
     QList<KeywordHit> TextHits(const QString& keyword)
@@ -138,6 +175,8 @@ private slots:
         QVERIFY2(Run(img2pdf, {QStringLiteral("-o"), m_scan, prefix + QStringLiteral("-1.png"), prefix + QStringLiteral("-2.png")},
                      &log),
                  qPrintable(log));
+        m_turned = m_dir.filePath(QStringLiteral("turned.pdf"));
+        QVERIFY(TurnPages(m_scan, m_turned));
         m_mixed = m_dir.filePath(QStringLiteral("mixed.pdf"));
         QVERIFY2(Run(qpdf, {QStringLiteral("--empty"), QStringLiteral("--pages"), m_contract, QStringLiteral("1"), m_scan,
                             QStringLiteral("2"), QStringLiteral("--"), m_mixed},
@@ -150,18 +189,22 @@ private slots:
     void foundOnScan_data()
     {
         QTest::addColumn<QString>("keyword");
-        QTest::newRow("甲方（盖章）, bold brackets on page 1") << QStringLiteral("甲方（盖章）");
-        QTest::newRow("乙方(盖章) typed with plain brackets") << QStringLiteral("乙方(盖章)");
+        QTest::addColumn<bool>("turned");
+        QTest::newRow("甲方（盖章）, bold brackets on page 1") << QStringLiteral("甲方（盖章）") << false;
+        QTest::newRow("乙方(盖章) typed with plain brackets") << QStringLiteral("乙方(盖章)") << false;
+        QTest::newRow("甲方（盖章） on pages turned by /Rotate") << QStringLiteral("甲方（盖章）") << true;
     }
 
     void foundOnScan()
     {
         QFETCH(QString, keyword);
+        QFETCH(bool, turned);
+        const QString scan = turned ? m_turned : m_scan;
         const QList<KeywordHit> expected = TextHits(keyword);
         QVERIFY(!expected.isEmpty());
         KeywordSearchResult found;
         const QByteArray printed = StderrDuring([&] {
-            found = FindKeyword(ReadAll(m_scan), keyword, {0, 1}, KeywordOccurrence::All, m_scan, true);
+            found = FindKeyword(ReadAll(scan), keyword, {0, 1}, KeywordOccurrence::All, scan, true);
         });
         QVERIFY2(!found.failure, qPrintable(Why(found)));
         QCOMPARE(printed, QByteArray());
