@@ -23,7 +23,7 @@ vermilion_add_test(test_stamp_plan SOURCES test_stamp_plan.cpp LIBS vermilion_st
 vermilion_add_test(test_stamp_hostile SOURCES test_stamp_hostile.cpp PdfFixtures.h RenderFixtures.h LIBS vermilion_output vermilion_stamp Qt6::Pdf)
 # Where a keyword is on the pages as a reader sees it: contracts written by
 # soffice, turned and cropped by qpdf, the boxes compared with mutool's.
-vermilion_add_test(test_keyword_search SOURCES test_keyword_search.cpp LIBS vermilion_stamp)
+vermilion_add_test(test_keyword_search SOURCES test_keyword_search.cpp ContractFixtures.h LIBS vermilion_stamp)
 target_compile_definitions(test_keyword_search PRIVATE POINTERHOLDER_TRANSITION=4)
 # The seals of signatures drawn apart from their pages, for the stamping window.
 vermilion_add_test(test_signature_appearances SOURCES test_signature_appearances.cpp LIBS vermilion_stamp Qt6::Pdf)
@@ -69,3 +69,10 @@ vermilion_add_test(test_sign_long_term SOURCES test_sign_long_term.cpp PdfFixtur
   LIBS vermilion_output vermilion_sign Qt6::Pdf Qt6::Network)
 target_compile_definitions(test_sign_long_term PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>" POINTERHOLDER_TRANSITION=4)
 add_dependencies(test_sign_long_term vermilion-render)
+
+# Keywords on scanned pages read by OCR: the same contract printed to
+# pictures (pdftoppm, img2pdf), the command line and a job's report.
+vermilion_add_test(test_keyword_ocr SOURCES test_keyword_ocr.cpp ContractFixtures.h LIBS vermilion_stamp)
+target_compile_definitions(test_keyword_ocr PRIVATE VERMILION_RENDER_EXE="$<TARGET_FILE:vermilion-render>")
+target_compile_definitions(test_keyword_ocr PRIVATE POINTERHOLDER_TRANSITION=4)
+add_dependencies(test_keyword_ocr vermilion-render vermilion-render-jobs)

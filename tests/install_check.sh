@@ -194,9 +194,12 @@ check_package() { # SOURCE_DIR BUILD_DIR CMAKE_OPTION...
   [ "$(dpkg-deb -f "$deb" Package)" = vermilion ] || fail "the package is not named vermilion"
   [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fail "the package is not for amd64"
   [ "$(dpkg-deb -f "$deb" Section)" = graphics ] || fail "the package's section is not graphics"
-  for field in libqt6core6 libqt6gui6 libqt6widgets6 libqpdf; do
+  for field in libqt6core6 libqt6gui6 libqt6widgets6 libqpdf libtesseract5; do
     dpkg-deb -f "$deb" Depends | grep "$field" >/dev/null || fail "the package does not depend on $field"
   done
+  # Scanned pages are read with the Chinese data (--ocr): recommended.
+  dpkg-deb -f "$deb" Recommends | grep tesseract-ocr-chi-sim >/dev/null \
+    || fail "the package does not recommend tesseract-ocr-chi-sim"
   [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 5 ] || fail "the package has no long description"
   dpkg-deb -f "$deb" Depends Description | sed 's/^/  /'
 

@@ -146,6 +146,10 @@ private slots:
         QCOMPARE(keyword.job.output.stamp->keyword, QStringLiteral("甲方（盖章）"));
         QCOMPARE(keyword.job.output.stamp->occurrence, KeywordOccurrence::Last);
         QCOMPARE(keyword.job.output.stamp->keywordOffset, QPointF(-5, 2.5));
+        QVERIFY(!keyword.job.output.stamp->ocr);
+        const CommandLine scanned = Parse({"--stamp", "in.pdf", "--keyword", "甲方（盖章）", "--ocr", "-o", "out.pdf"});
+        QVERIFY2(scanned.ok(), qPrintable(scanned.error));
+        QVERIFY(scanned.job.output.stamp->ocr);
         QVERIFY(keyword.job.output.stamp->jitter);
         QCOMPARE(keyword.job.output.stamp->jitter->maxDegrees, 3.0);
         QCOMPARE(keyword.job.output.stamp->jitter->maxShiftMm, 1.5);
@@ -239,6 +243,8 @@ private slots:
         QTest::newRow("occurrence without a keyword")
             << QStringList{"--stamp", "in.pdf", "--at", "1,1", "--occurrence", "last", "-o", "o.pdf"}
             << "--occurrence 和 --keyword-offset 要与 --keyword 一起使用";
+        QTest::newRow("ocr without a keyword") << QStringList{"--stamp", "in.pdf", "--at", "1,1", "--ocr", "-o", "o.pdf"}
+                                               << "--ocr 要与 --keyword 一起使用";
         QTest::newRow("second occurrence") << QStringList{"--occurrence", "2"}
                                            << "--occurrence 的值无效：2（first、last 或 all）";
         QTest::newRow("offset of one number") << QStringList{"--keyword-offset", "5"}

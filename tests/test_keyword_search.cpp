@@ -6,6 +6,7 @@
 // that match, the occurrences picked, what is not found, and documents
 // that cannot be read.
 
+#include "ContractFixtures.h"
 #include "KeywordSearch.h"
 #include "PdfStamper.h"
 #include "StampFailureText.h"
@@ -36,70 +37,12 @@
 #include <unistd.h>
 
 using namespace vermilion;
+using namespace vermilion::test;
 
 
 namespace {
 
 constexpr double MmPerPoint = 25.4 / 72;
-
-// A contract of two pages. Page 1: a title, a line mixing Chinese and
-// Latin words, 甲方（盖章）： with its brackets and 盖章 in bold, 乙方（盖章）：.
-// Page 2: a line, then 甲方（盖章）： followed by Latin words on the same line.
-const char* const ContractFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
- <office:font-face-decls>
-  <style:font-face style:name="Noto Serif CJK SC" svg:font-family="'Noto Serif CJK SC'"/>
- </office:font-face-decls>
- <office:styles>
-  <style:style style:name="Standard" style:family="paragraph">
-   <style:text-properties style:font-name="Noto Serif CJK SC" fo:font-size="12pt"
-    style:font-name-asian="Noto Serif CJK SC" style:font-size-asian="12pt"/>
-  </style:style>
- </office:styles>
- <office:automatic-styles>
-  <style:style style:name="Bold" style:family="text">
-   <style:text-properties fo:font-weight="bold" style:font-weight-asian="bold"/>
-  </style:style>
-  <style:style style:name="NewPage" style:family="paragraph" style:parent-style-name="Standard">
-   <style:paragraph-properties fo:break-before="page"/>
-  </style:style>
- </office:automatic-styles>
- <office:body>
-  <office:text>
-   <text:p text:style-name="Standard">房屋租赁合同</text:p>
-   <text:p text:style-name="Standard">出租方与承租方经协商一致，订立本合同。Party A: Acme Ltd.</text:p>
-   <text:p text:style-name="Standard">甲方<text:span text:style-name="Bold">（盖章）</text:span>：</text:p>
-   <text:p text:style-name="Standard">乙方（盖章）：</text:p>
-   <text:p text:style-name="NewPage">第二页：补充条款。</text:p>
-   <text:p text:style-name="Standard">甲方（盖章）： Signature of Party A</text:p>
-  </office:text>
- </office:body>
-</office:document>
-)";
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs a program to its end; its output and errors in `log` when it fails.
-bool Run(const QString& program, const QStringList& arguments, QString* log)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    const bool ended = process.waitForFinished(180000);
-    const bool ok = ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!ok)
-        *log = program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAll());
-    return ok;
-}
 
 // The document changed on every page: /Rotate set to `rotate`, /CropBox
 // set to `crop` (user space) when it is not empty, /UserUnit set when not
@@ -267,23 +210,10 @@ private slots:
         QVERIFY2(!soffice.isEmpty(), "soffice is missing: install libreoffice-writer-nogui (scripts/setup-deps)");
         QVERIFY2(!mutool.isEmpty(), "mutool is missing: install mupdf-tools (scripts/setup-deps)");
 
-        const QString fodt = m_dir.filePath(QStringLiteral("contract.fodt"));
-        QFile file(fodt);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ContractFodt);
-        file.close();
-        // A profile of its own: runs side by side do not share one.
-        const QString profile = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("office-profile"))).toString();
         QString log;
-        QVERIFY2(Run(soffice,
-                     {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), m_dir.path(),
-                      fodt},
-                     &log),
-                 qPrintable(log));
-        m_contract = m_dir.filePath(QStringLiteral("contract.pdf"));
+        m_contract = WriteContractPdf(soffice, m_dir.path(), &log);
+        QVERIFY2(!m_contract.isEmpty(), qPrintable(log));
         m_bytes = ReadAll(m_contract);
-        QVERIFY2(m_bytes.startsWith("%PDF-"), "the office program wrote no PDF");
     }
 
     // Every occurrence found where mutool shows the keyword's characters on

@@ -58,7 +58,8 @@ private slots:
         const QByteArray json = QStringLiteral(
             "{\"inputs\": [\"contracts/*.pdf\", \"/abs/one.pdf\"], \"output\": \"stamped/{stem}-盖章.pdf\","
             " \"stamps\": ["
-            "  {\"template\": \"builtin:401\", \"keyword\": \"甲方（盖章）\", \"occurrence\": \"last\", \"offsetMm\": [0, -5]},"
+            "  {\"template\": \"builtin:401\", \"keyword\": \"甲方（盖章）\", \"occurrence\": \"last\", \"offsetMm\": [0, -5],"
+            "   \"ocr\": true},"
             "  {\"template\": \"legal.cst\", \"pages\": \"last\", \"atMm\": [150, 250], \"jitter\": [3, 1, 7]},"
             "  {\"template\": \"builtin:2\", \"straddle\": {\"pages\": \"odd\", \"edge\": \"left\"}}],"
             " \"sign\": {\"p12\": \"id.p12\", \"passwordFile\": \"pw\", \"reason\": \"R\", \"certify\": 2,"
@@ -78,6 +79,7 @@ private slots:
         QCOMPARE(keyword.keyword, QStringLiteral("甲方（盖章）"));
         QCOMPARE(keyword.occurrence, KeywordOccurrence::Last);
         QCOMPARE(keyword.keywordOffset, QPointF(0, -5));
+        QVERIFY(keyword.ocr);
         QVERIFY(!keyword.straddle);
         const StampJob& placed = job->seals[1].place;
         QCOMPARE(job->seals[1].source.path, QStringLiteral("/jobs/today/legal.cst"));
@@ -113,6 +115,7 @@ private slots:
         QVERIFY(schemaAccepts(json));
         QVERIFY(!schemaAccepts(QByteArray(json).replace("\"overwrite\"", "\"overwrites\"")));
         QVERIFY(!schemaAccepts(QByteArray(json).replace("\"left\"", "\"top\"")));
+        QVERIFY(!schemaAccepts(QByteArray(json).replace("\"ocr\": true", "\"ocr\": \"yes\"")));
     }
 
     // What a job file may not say, each refused with its own words before
@@ -144,6 +147,12 @@ private slots:
         QTest::newRow("offset without a keyword")
             << QByteArray(R"({"inputs": "a.pdf", "output": "o.pdf", "stamps": [{"atMm": [1, 1], "offsetMm": [1, 1]}]})")
             << "任务的 stamps[0]：occurrence 和 offsetMm 只能与 keyword 一起使用";
+        QTest::newRow("ocr without a keyword")
+            << QByteArray(R"({"inputs": "a.pdf", "output": "o.pdf", "stamps": [{"atMm": [1, 1], "ocr": true}]})")
+            << "任务的 stamps[0]：ocr 只能与 keyword 一起使用";
+        QTest::newRow("ocr not a truth value")
+            << QByteArray(R"({"inputs": "a.pdf", "output": "o.pdf", "stamps": [{"keyword": "甲方", "ocr": "yes"}]})")
+            << "任务的 stamps[0].ocr 应为 true 或 false";
         QTest::newRow("position of one number")
             << QByteArray(R"({"inputs": "a.pdf", "output": "o.pdf", "stamps": [{"atMm": [1]}]})")
             << "任务的 stamps[0].atMm 应为两个 0 到 100000 之间的数（毫米）";

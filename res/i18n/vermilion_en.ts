@@ -782,6 +782,18 @@
         <source>任务的 sign.revocation 只能与 padesLevel B-LT 或 B-LTA 一起使用</source>
         <translation>the job&apos;s sign.revocation goes only with padesLevel B-LT or B-LTA</translation>
     </message>
+    <message>
+        <source>--ocr 要与 --keyword 一起使用</source>
+        <translation>--ocr goes with --keyword</translation>
+    </message>
+    <message>
+        <source>任务的 %1：ocr 只能与 keyword 一起使用</source>
+        <translation>the job&apos;s %1: ocr goes only with keyword</translation>
+    </message>
+    <message>
+        <source>与 --keyword 一起：没有文字层的页面（扫描件）用 OCR 识别后查找关键字，括号（ ( 〈 视为相同；有文字层的页面从不识别；需要 tesseract-ocr-chi-sim 软件包</source>
+        <translation>with --keyword: pages without a text layer (scans) are read by OCR and searched too, the kinds of brackets OCR confuses being alike; pages with a text layer are never read by OCR; needs the package tesseract-ocr-chi-sim</translation>
+    </message>
 </context>
 <context>
     <name>DesignChangeText</name>
@@ -1888,6 +1900,18 @@
     <message>
         <source>在第 %1 页找不到关键字“%2”</source>
         <translation>Keyword “%2” not found (pages searched: %1)</translation>
+    </message>
+    <message>
+        <source>无法识别扫描页：没有 Tesseract 的简体中文数据（chi_sim），请安装 %1 软件包</source>
+        <translation>Cannot read scanned pages: Tesseract&apos;s Simplified Chinese data (chi_sim) is missing; install the package %1</translation>
+    </message>
+    <message>
+        <source>第 %1 页太大，无法识别文字（最大约 %2 平方厘米）</source>
+        <translation>Page %1 is too large to be read by OCR (at most about %2 cm²)</translation>
+    </message>
+    <message>
+        <source>无法识别第 %1 页的文字</source>
+        <translation>OCR could not read page %1</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,7 @@ struct Options {
     QString keyword;
     std::optional<KeywordOccurrence> occurrence;
     std::optional<QPointF> keywordOffset;
+    bool ocr = false;
     std::optional<StampJitter> jitter;
     SignOptions sign;
     QString batchPath;     // --batch
@@ -228,6 +229,8 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
                 options.occurrence = KeywordOccurrence::All;
             else
                 return CliText::tr("--occurrence 的值无效：%1（first、last 或 all）").arg(text);
+        } else if (arg == QLatin1String("--ocr")) {
+            options.ocr = true;
         } else if (arg == QLatin1String("--keyword-offset")) {
             QString text;
             if (!value(text))
@@ -383,6 +386,8 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
     }
     if (!byKeyword && (options.occurrence || options.keywordOffset))
         return CliText::tr("--occurrence 和 --keyword-offset 要与 --keyword 一起使用");
+    if (!byKeyword && options.ocr)
+        return CliText::tr("--ocr 要与 --keyword 一起使用");
     if (options.straddleEdge && !options.straddle)
         return CliText::tr("--straddle-edge 要与 --straddle 一起使用");
     const SignOptions& sign = options.sign;
@@ -441,6 +446,7 @@ CommandLine parseCommandLine(const QStringList& args)
         stamp.keyword = options.keyword;
         stamp.occurrence = options.occurrence.value_or(KeywordOccurrence::All);
         stamp.keywordOffset = options.keywordOffset.value_or(QPointF());
+        stamp.ocr = options.ocr;
         stamp.jitter = options.jitter;
         job.output.stamp = stamp;
     }

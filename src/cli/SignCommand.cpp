@@ -65,7 +65,8 @@ std::optional<QByteArray> ReadPassword(const QString& passwordFile, QString* err
 
 } // namespace
 
-QString SignStampedPdf(const StampRequest& request, const SignOptions& options, std::vector<PlacedSeal>* placed)
+QString SignStampedPdf(const StampRequest& request, const SignOptions& options, std::vector<PlacedSeal>* placed,
+                       std::vector<int>* ocrPages)
 {
     QString error;
     std::optional<QByteArray> password = ReadPassword(options.passwordFile, &error);
@@ -78,6 +79,8 @@ QString SignStampedPdf(const StampRequest& request, const SignOptions& options, 
         return EscapeControls(SignFailureText(result.failure.value_or(SignFailure())));
     if (placed)
         *placed = result.placed;
+    if (ocrPages)
+        *ocrPages = result.ocrPages;
     return QString();
 }
 

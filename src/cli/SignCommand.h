@@ -13,9 +13,10 @@ struct SignOptions : SigningChoice {
 };
 
 // Stamps and signs as the request says; why it failed in one line, empty
-// on success (`placed` then tells where the seals went).
+// on success (`placed` then tells where the seals went, `ocrPages` the
+// pages read by OCR).
 QString SignStampedPdf(const StampRequest& request, const SignOptions& options,
-                       std::vector<PlacedSeal>* placed = nullptr);
+                       std::vector<PlacedSeal>* placed = nullptr, std::vector<int>* ocrPages = nullptr);
 
 // vermilion-render --verify: each signature's findings on stdout; 0 when
 // every signature passes, 1 when one does not (or there is none), 2 when the

@@ -28,6 +28,7 @@ QString PrepareSeal(const StampJob& job, const SealTemplate& record, const SealE
     seal.keyword = job.keyword;
     seal.occurrence = job.occurrence;
     seal.keywordOffsetMm = job.keywordOffset;
+    seal.ocr = job.ocr;
     seal.jitter = job.jitter;
     if (seal.straddle)
         seal.inkSpanMm = SealInkSpan(renderer, record, extension, physical);

@@ -26,6 +26,7 @@ struct StampJob {
     QString keyword;        // centred on this text where it is found (--keyword)
     KeywordOccurrence occurrence = KeywordOccurrence::All;
     QPointF keywordOffset;  // mm, right and down
+    bool ocr = false;       // pages without a text layer read by OCR (--ocr)
     std::optional<StampJitter> jitter;
 };
 

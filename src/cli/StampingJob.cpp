@@ -163,7 +163,8 @@ bool ReadSeal(const QJsonValue& value, int index, const QString& folder, JobSeal
     std::optional<QPointF> offset;
     StampJob& place = seal.place;
     if (!m.text("template", templateName) || !m.text("keyword", place.keyword) || !m.text("occurrence", occurrence)
-        || !m.pair("offsetMm", offset, -1000, 1000) || !m.pair("atMm", at, 0, 100000) || !ReadJitter(m, place.jitter))
+        || !m.pair("offsetMm", offset, -1000, 1000) || !m.pair("atMm", at, 0, 100000) || !m.flag("ocr", place.ocr)
+        || !ReadJitter(m, place.jitter))
         return false;
     const QJsonValue pages = m.value("pages");
     if (pages.isString())
@@ -212,6 +213,8 @@ bool ReadSeal(const QJsonValue& value, int index, const QString& folder, JobSeal
         return m.fail(CliText::tr("任务的 %1 要且只能用 keyword、atMm 或 straddle 中的一种方式放置图章").arg(where));
     if (!byKeyword && (offset || !occurrence.isEmpty()))
         return m.fail(CliText::tr("任务的 %1：occurrence 和 offsetMm 只能与 keyword 一起使用").arg(where));
+    if (!byKeyword && place.ocr)
+        return m.fail(CliText::tr("任务的 %1：ocr 只能与 keyword 一起使用").arg(where));
     if (occurrence == QLatin1String("first"))
         place.occurrence = KeywordOccurrence::First;
     else if (occurrence == QLatin1String("last"))

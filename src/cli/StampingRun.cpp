@@ -42,6 +42,7 @@ struct FileOutcome {
     QString error;   // empty: written
     QString notice;  // a warning that did not stop it
     std::vector<PlacedSeal> placed;
+    std::vector<int> ocrPages; // from 1
 };
 
 // A seed of its own for each seal of each file, so that files and seals
@@ -78,6 +79,10 @@ QJsonObject ReportOf(const FileOutcome& outcome, const std::vector<JobSeal>& sea
         placed.append(entry);
     }
     file.insert(QStringLiteral("seals"), placed);
+    QJsonArray ocrPages;
+    for (const int page : outcome.ocrPages)
+        ocrPages.append(page);
+    file.insert(QStringLiteral("ocrPages"), ocrPages);
     if (!outcome.notice.isEmpty())
         file.insert(QStringLiteral("notice"), outcome.notice);
     return file;
@@ -222,13 +227,14 @@ int RunStampingJob(const StampingJob& job, int threads)
                 if (!QDir().mkpath(folder)) {
                     outcome.error = CliText::tr("无法创建文件夹 %1").arg(folder);
                 } else if (job.sign) {
-                    outcome.error = SignStampedPdf(request, *job.sign, &outcome.placed);
+                    outcome.error = SignStampedPdf(request, *job.sign, &outcome.placed, &outcome.ocrPages);
                 } else {
                     const StampResult stamped = StampPdf(request);
                     if (!stamped.ok) {
                         outcome.error = StampFailureText(stamped.failure.value_or(StampFailure()));
                     } else {
                         outcome.placed = stamped.placed;
+                        outcome.ocrPages = stamped.ocrPages;
                         if (stamped.unsignedAfterSignatures)
                             outcome.notice = UnsignedChangeNoticeText(request.sourcePath);
                         if (stamped.narrowSliceMm)

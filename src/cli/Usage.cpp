@@ -61,6 +61,8 @@ constexpr OptionRow Options[] = {
                                                   "不计空格，全角半角视为相同；找不到时报错，什么也不写")},
     {"--occurrence WHICH", QT_TRANSLATE_NOOP("CliText", "与 --keyword 一起：first 只盖第一处，last 只盖最后一处，all 每处都盖（默认）")},
     {"--keyword-offset DX,DY", QT_TRANSLATE_NOOP("CliText", "与 --keyword 一起：图章中心从关键字中心向右、向下移动的毫米数（可为负）")},
+    {"--ocr", QT_TRANSLATE_NOOP("CliText", "与 --keyword 一起：没有文字层的页面（扫描件）用 OCR 识别后查找关键字，括号（ ( 〈 视为相同；"
+                                         "有文字层的页面从不识别；需要 tesseract-ocr-chi-sim 软件包")},
     {"--straddle", QT_TRANSLATE_NOOP("CliText", "骑缝章：图章的墨迹等分成竖条，每页边缘一条；高度由 --at ,Y 给出，不给时在页面高度的一半；"
                                               "竖条窄于 1 毫米时给出警告")},
     {"--straddle-edge EDGE", QT_TRANSLATE_NOOP("CliText", "骑缝章所在的边：right（默认，第 k 页是从左数第 k 条）或 left（从右数第 k 条）")},

@@ -40,6 +40,10 @@ enum class StampError {
     // A seal placed on a keyword of the pages.
     EmptyKeyword,       // input: the keyword as typed (nothing but blanks)
     KeywordNotFound,    // input: the keyword as typed, pages: those searched
+    // Pages without a text layer read by OCR.
+    OcrDataMissing,     // input: the Debian package that holds the data
+    OcrPageTooLarge,    // page, limit (the largest page read, cm²)
+    OcrFailed,          // page
     // A document that carries signatures.
     CertifiedNoChanges,     // path
     CertifiedSigningOnly,   // path

@@ -94,6 +94,15 @@ QString StampFailureText(const StampFailure& f)
     case StampError::KeywordNotFound:
         return QCoreApplication::translate("PdfStamper", "在第 %1 页找不到关键字“%2”")
             .arg(PageRanges(f.pages), EscapeControls(f.input));
+    case StampError::OcrDataMissing:
+        return QCoreApplication::translate("PdfStamper", "无法识别扫描页：没有 Tesseract 的简体中文数据（chi_sim），请安装 %1 软件包")
+            .arg(f.input);
+    case StampError::OcrPageTooLarge:
+        return QCoreApplication::translate("PdfStamper", "第 %1 页太大，无法识别文字（最大约 %2 平方厘米）")
+            .arg(f.page)
+            .arg(f.limit);
+    case StampError::OcrFailed:
+        return QCoreApplication::translate("PdfStamper", "无法识别第 %1 页的文字").arg(f.page);
     case StampError::CertifiedNoChanges:
         return QCoreApplication::translate("PdfStamper", "无法盖章：%1 已被认证签名锁定，不允许任何更改").arg(f.path);
     case StampError::CertifiedSigningOnly:

@@ -25,7 +25,7 @@ namespace {
 // signature dictionary's number. Nothing with `failure` set, or with
 // `cancelled`.
 std::optional<int> PrepareField(PdfRevision& revision, const SignRequest& request, SignFailure* failure,
-                                bool* cancelled, std::vector<PlacedSeal>* placed)
+                                bool* cancelled, std::vector<PlacedSeal>* placed, std::vector<int>* ocrPages)
 {
     const StampRequest& stamp = request.stamp;
     if (revision.repaired()) {
@@ -60,7 +60,7 @@ std::optional<int> PrepareField(PdfRevision& revision, const SignRequest& reques
     QPDFObjectHandle form;
     StampFailure stampFailure;
     const std::optional<std::vector<RevisionStampPlace>> places
-        = StampRevision(revision, stamp, form, false, &stampFailure, cancelled);
+        = StampRevision(revision, stamp, form, false, &stampFailure, cancelled, nullptr, ocrPages);
     if (!places) {
         if (!*cancelled)
             *failure = stampFailure;
@@ -149,9 +149,10 @@ SignResult SignPdf(const SignRequest& request)
     const SignatureDictionaryText dictionary = SignatureDictionary(details, reserved);
     std::optional<int> number;
     std::vector<PlacedSeal> placed;
+    std::vector<int> ocrPages;
     try {
         bool cancelled = false;
-        number = PrepareField(*revision, request, &failure, &cancelled, &placed);
+        number = PrepareField(*revision, request, &failure, &cancelled, &placed, &ocrPages);
         if (cancelled) {
             SignResult result;
             result.cancelled = true;
@@ -214,6 +215,7 @@ SignResult SignPdf(const SignRequest& request)
     SignResult result;
     result.ok = true;
     result.placed = std::move(placed);
+    result.ocrPages = std::move(ocrPages);
     return result;
 }
 

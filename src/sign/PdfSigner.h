@@ -55,6 +55,8 @@ struct SignResult {
     std::optional<SignFailure> failure;
     // On success: where the seals went (none for an invisible signature).
     std::vector<PlacedSeal> placed;
+    // On success: the pages (from 1) read by OCR to find a keyword.
+    std::vector<int> ocrPages;
 };
 
 // A result that failed for `failure`.

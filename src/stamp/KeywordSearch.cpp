@@ -1,5 +1,6 @@
 #include "KeywordSearch.h"
 
+#include "PageOcr.h"
 #include "PdfInput.h"
 #include "PdfPageGeometry.h"
 #include "StampPlacement.h"
@@ -86,6 +87,22 @@ QString MatchForm(const QString& text)
     return out;
 }
 
+// The brackets OCR reads one for another, after NFKC (which makes the
+// full-width ones plain): one opening and one closing form.
+char32_t FoldBracket(char32_t c)
+{
+    switch (c) {
+    case U'\u3008': // 〈
+    case U'\u27E8': // ⟨
+        return U'(';
+    case U'\u3009': // 〉
+    case U'\u27E9': // ⟩
+        return U')';
+    default:
+        return c;
+    }
+}
+
 QRectF ToRect(const poppler::rectf& r)
 {
     return QRectF(r.x(), r.y(), r.width(), r.height());
@@ -127,9 +144,9 @@ bool SameLine(const QRectF& a, int rotationA, const QRectF& b, int rotationB)
 
 // Appends one source character (a base character with its marks) to the
 // page's text.
-void AddCharacter(PageText& page, const QString& character, const QRectF& box)
+void AddCharacter(PageText& page, const QString& character, const QRectF& box, bool ocr = false)
 {
-    const QString form = MatchForm(character);
+    const QString form = ocr ? OcrMatchForm(character) : MatchForm(character);
     if (form.isEmpty())
         return;
     const int index = int(page.boxes.size());
@@ -195,6 +212,29 @@ PageText ReadPageText(const poppler::page& page)
     return out;
 }
 
+// The characters OCR read on a page, as matched, a line break where its
+// lines begin.
+PageText OcrPageText(const std::vector<OcrSymbol>& symbols)
+{
+    PageText out;
+    for (const OcrSymbol& symbol : symbols) {
+        if (out.text.size() >= MaxKeywordPageCharacters)
+            break;
+        if (!IsUsable(symbol.box))
+            continue;
+        if (symbol.lineStart && !out.text.isEmpty()) {
+            out.text += QLatin1Char('\n');
+            out.source.push_back(-1);
+        }
+        AddCharacter(out, symbol.text, symbol.box, true);
+    }
+    if (out.text.size() > MaxKeywordPageCharacters) {
+        out.text.truncate(MaxKeywordPageCharacters);
+        out.source.resize(std::size_t(MaxKeywordPageCharacters));
+    }
+    return out;
+}
+
 int Degrees(poppler::page::orientation_enum orientation)
 {
     switch (orientation) {
@@ -245,11 +285,29 @@ KeywordSearchResult Refused(const StampFailure& failure)
 
 } // namespace
 
+QString OcrMatchForm(const QString& text)
+{
+    const QString form = MatchForm(text);
+    QString out;
+    out.reserve(form.size());
+    for (const char32_t c : form.toUcs4()) {
+        const char32_t folded = FoldBracket(c);
+        if (QChar::requiresSurrogates(folded)) {
+            out += QChar(QChar::highSurrogate(folded));
+            out += QChar(QChar::lowSurrogate(folded));
+        } else {
+            out += QChar(char16_t(folded));
+        }
+    }
+    return out;
+}
+
 KeywordSearchResult FindKeyword(const QByteArray& pdf, int pageCount, const PageGeometryOf& pageGeometry,
                                 const QString& keyword, const std::vector<int>& pages, KeywordOccurrence occurrence,
-                                const QString& path)
+                                const QString& path, bool ocr, OcrReadings* readings)
 {
     const QString needle = MatchForm(keyword);
+    const QString ocrNeedle = OcrMatchForm(keyword);
     if (needle.isEmpty()) {
         StampFailure failure(StampError::EmptyKeyword);
         failure.input = keyword;
@@ -299,10 +357,26 @@ KeywordSearchResult FindKeyword(const QByteArray& pdf, int pageCount, const Page
         }
         const poppler::rectf crop = page->page_rect(poppler::crop_box);
         const int rotate = Degrees(page->orientation());
-        const PageText text = ReadPageText(*page);
-        for (qsizetype at = text.text.indexOf(needle); at >= 0; at = text.text.indexOf(needle, at + needle.size())) {
+        PageText text = ReadPageText(*page);
+        const bool scanned = ocr && text.boxes.empty();
+        if (scanned) {
+            OcrReadings own;
+            OcrReadings& known = readings ? *readings : own;
+            auto read = known.find(index);
+            if (read == known.end()) {
+                OcrPageResult reading = ReadPageByOcr(*page, index);
+                if (reading.failure)
+                    return Refused(*reading.failure);
+                read = known.emplace(index, std::move(reading.symbols)).first;
+            }
+            text = OcrPageText(read->second);
+            result.ocrPages.push_back(index);
+        }
+        const QString& wantedText = scanned ? ocrNeedle : needle;
+        for (qsizetype at = text.text.indexOf(wantedText); at >= 0;
+             at = text.text.indexOf(wantedText, at + wantedText.size())) {
             QRectF box;
-            for (qsizetype i = at; i < at + needle.size(); ++i) {
+            for (qsizetype i = at; i < at + wantedText.size(); ++i) {
                 const int source = text.source[std::size_t(i)];
                 if (source >= 0)
                     box = box.isNull() ? text.boxes[std::size_t(source)] : box.united(text.boxes[std::size_t(source)]);
@@ -325,13 +399,13 @@ KeywordSearchResult FindKeyword(const QByteArray& pdf, int pageCount, const Page
         failure.input = keyword;
         for (const int index : wanted)
             failure.pages.push_back(index + 1);
-        return Refused(failure);
+        result.failure = failure; // the pages read by OCR stay told
     }
     return result;
 }
 
 KeywordSearchResult FindKeyword(const QByteArray& pdf, const QString& keyword, const std::vector<int>& pages,
-                                KeywordOccurrence occurrence, const QString& path)
+                                KeywordOccurrence occurrence, const QString& path, bool ocr)
 {
     // The document read by qpdf first, as stamping reads it.
     try {
@@ -340,7 +414,7 @@ KeywordSearchResult FindKeyword(const QByteArray& pdf, const QString& keyword, c
         return FindKeyword(
             pdf, int(documentPages.size()),
             [&documentPages](int index) { return ReadPageGeometry(documentPages[std::size_t(index)]); }, keyword,
-            pages, occurrence, path);
+            pages, occurrence, path, ocr);
     } catch (const PdfProblem& problem) {
         return Refused(problem.failure);
     } catch (const std::exception&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageOcr.h"
 #include "SealStamp.h"
 #include "StampPlan.h"
 #include "StampFailure.h"
@@ -27,6 +28,9 @@ struct KeywordHit {
 struct KeywordSearchResult {
     std::vector<KeywordHit> hits;
     std::optional<StampFailure> failure;
+    // The pages (0-based, ascending) read by OCR: searched with `ocr`
+    // and without a text layer.
+    std::vector<int> ocrPages;
 };
 
 // Finds `keyword` on `pages` (0-based) of the PDF whose bytes are `pdf`, as
@@ -47,15 +51,29 @@ struct KeywordSearchResult {
 //
 // At most the first MaxKeywordPageCharacters characters of a page's text
 // (as matched) are searched.
+//
+// With `ocr`, a page searched that has no text layer (no character a reader
+// sees: a scan) is read by OCR (ReadPageByOcr) and searched in the text
+// read, its characters' boxes those OCR gives; a page with a text layer is
+// never read by OCR. OCR reads brackets loosely (甲方（盖章） as 甲方〈盖章)),
+// so on those pages both the keyword and the text are in OcrMatchForm.
+// `readings` (when given) keeps the pages read, and the pages already in it
+// are not read again. Refused besides: the Chinese data missing (OcrDataMissing), a page too
+// large to read (OcrPageTooLarge), a page OCR cannot read (OcrFailed).
 inline constexpr int MaxKeywordPageCharacters = 1 << 20;
 
 KeywordSearchResult FindKeyword(const QByteArray& pdf, const QString& keyword, const std::vector<int>& pages,
-                                KeywordOccurrence occurrence, const QString& path = QString());
+                                KeywordOccurrence occurrence, const QString& path = QString(), bool ocr = false);
 
 // The same in a document already read as stamping reads it: `pageCount`
 // pages whose geometry `pageGeometry` gives (the text is read from `pdf`).
 KeywordSearchResult FindKeyword(const QByteArray& pdf, int pageCount, const PageGeometryOf& pageGeometry,
                                 const QString& keyword, const std::vector<int>& pages, KeywordOccurrence occurrence,
-                                const QString& path = QString());
+                                const QString& path = QString(), bool ocr = false, OcrReadings* readings = nullptr);
+
+// Text as it is matched on a page read by OCR: white space and invisible
+// format characters left out, NFKC, and the opening brackets （ ( 〈 ⟨ all
+// "(", the closing ones ） ) 〉 ⟩ all ")".
+QString OcrMatchForm(const QString& text);
 
 } // namespace vermilion

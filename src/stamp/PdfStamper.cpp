@@ -138,6 +138,7 @@ StampResult StampPdf(const StampRequest& request)
     QByteArray written;
     std::optional<double> narrowSlice;
     std::vector<PlacedSeal> placed;
+    std::vector<int> ocrPages;
     try {
         auto input = std::make_unique<PdfInput>(request.sourcePath);
         QPDF& pdf = input->pdf();
@@ -152,6 +153,8 @@ StampResult StampPdf(const StampRequest& request)
             return Failure(failure);
         narrowSlice = planned->plan.narrowSliceMm;
         placed = PlacedSeals(planned->plan.placements);
+        for (const int index : planned->plan.ocrPages)
+            ocrPages.push_back(index + 1);
         QPDFObjectHandle ink = pdf.makeIndirectObject(InkState());
         const int total = int(planned->plan.placements.size());
         int done = 0;
@@ -189,6 +192,7 @@ StampResult StampPdf(const StampRequest& request)
     result.ok = true;
     result.narrowSliceMm = narrowSlice;
     result.placed = std::move(placed);
+    result.ocrPages = std::move(ocrPages);
     return result;
 }
 

@@ -49,6 +49,9 @@ struct StampResult {
     std::optional<double> narrowSliceMm;
     // On success: every placement, seal by seal.
     std::vector<PlacedSeal> placed;
+    // On success: the pages (from 1, ascending) that had no text layer and
+    // were read by OCR to find a keyword (SealStamp::ocr).
+    std::vector<int> ocrPages;
 };
 
 // The number of pages of a PDF, or -1 with `failure` set when it cannot be

@@ -4,6 +4,9 @@
 #include "PdfPageGeometry.h"
 #include "PdfStamper.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vermilion {
 
 std::optional<PlannedSeals> PlanSeals(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages, const QByteArray& source,
@@ -23,6 +26,8 @@ std::optional<PlannedSeals> PlanSeals(QPDF& pdf, std::vector<QPDFPageObjectHelpe
             known = ReadPageGeometry(pages[std::size_t(index)]);
         return *known;
     };
+    // A page read by OCR for one seal's keyword is not read again for another's.
+    OcrReadings readings;
     PlannedSeals planned;
     planned.forms.reserve(seals.size());
     for (std::size_t s = 0; s < seals.size(); ++s) {
@@ -46,9 +51,13 @@ std::optional<PlannedSeals> PlanSeals(QPDF& pdf, std::vector<QPDFPageObjectHelpe
             if (!searched)
                 return fail(listFailure);
             const KeywordSearchResult search = FindKeyword(source, int(pages.size()), geometryOf, seal.keyword,
-                                                           *searched, seal.occurrence, request.sourcePath);
+                                                           *searched, seal.occurrence, request.sourcePath, seal.ocr, &readings);
             if (search.failure)
                 return fail(*search.failure);
+            std::vector<int> ocrPages;
+            std::set_union(planned.plan.ocrPages.begin(), planned.plan.ocrPages.end(), search.ocrPages.begin(),
+                           search.ocrPages.end(), std::back_inserter(ocrPages));
+            planned.plan.ocrPages = std::move(ocrPages);
             for (const KeywordHit& hit : search.hits)
                 found.push_back(KeywordPlace{hit.pageIndex, hit.boxMm.center()});
         }

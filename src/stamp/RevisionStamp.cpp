@@ -123,7 +123,8 @@ void DrawInAppendedPage(PdfRevision& revision, QPDFPageObjectHelper& page, QPDFO
 std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revision, const StampRequest& request,
                                                              QPDFObjectHandle& form, bool drawFirst,
                                                              StampFailure* failure, bool* cancelled,
-                                                             std::optional<double>* narrowSlice)
+                                                             std::optional<double>* narrowSlice,
+                                                             std::vector<int>* ocrPages)
 {
     auto fail = [&](const StampFailure& why) -> std::optional<std::vector<RevisionStampPlace>> {
         if (failure)
@@ -141,6 +142,11 @@ std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revisi
     const StampPlan& plan = planned->plan;
     if (narrowSlice)
         *narrowSlice = plan.narrowSliceMm;
+    if (ocrPages) {
+        ocrPages->clear();
+        for (const int index : plan.ocrPages)
+            ocrPages->push_back(index + 1);
+    }
     form = planned->forms[std::size_t(plan.placements.front().seal)].form;
 
     std::vector<RevisionStampPlace> places;
@@ -183,6 +189,7 @@ StampResult StampSignedPdf(const StampRequest& request, std::unique_ptr<PdfInput
     StampFailure failure;
     std::optional<double> narrowSlice;
     std::vector<PlacedSeal> placed;
+    std::vector<int> ocrPages;
     std::unique_ptr<PdfRevision> revision = PdfRevision::over(std::move(input), request.sourcePath, &failure);
     if (!revision)
         return fail(failure);
@@ -197,7 +204,7 @@ StampResult StampSignedPdf(const StampRequest& request, std::unique_ptr<PdfInput
         QPDFObjectHandle form;
         bool cancelled = false;
         const std::optional<std::vector<RevisionStampPlace>> places
-            = StampRevision(*revision, request, form, true, &failure, &cancelled, &narrowSlice);
+            = StampRevision(*revision, request, form, true, &failure, &cancelled, &narrowSlice, &ocrPages);
         if (places)
             placed = PlacedSeals({places->begin(), places->end()});
         if (!places) {
@@ -222,6 +229,7 @@ StampResult StampSignedPdf(const StampRequest& request, std::unique_ptr<PdfInput
     result.unsignedAfterSignatures = true;
     result.narrowSliceMm = narrowSlice;
     result.placed = std::move(placed);
+    result.ocrPages = std::move(ocrPages);
     return result;
 }
 

@@ -43,11 +43,12 @@ void AddAnnotation(PdfRevision& revision, QPDFObjectHandle page, QPDFObjectHandl
 // appearance) but its place is still returned. Nothing with `failure` set
 // when a page or a seal is unusable; nothing with `cancelled` set when the
 // request's progress cancelled. `narrowSlice` is told a cross-page slice
-// narrower than 1 mm.
+// narrower than 1 mm, `ocrPages` the pages (from 1) read by OCR.
 std::optional<std::vector<RevisionStampPlace>> StampRevision(PdfRevision& revision, const StampRequest& request,
                                                              QPDFObjectHandle& form, bool drawFirst,
                                                              StampFailure* failure, bool* cancelled,
-                                                             std::optional<double>* narrowSlice = nullptr);
+                                                             std::optional<double>* narrowSlice = nullptr,
+                                                             std::vector<int>* ocrPages = nullptr);
 
 // The drawing of a placed seal: "q [clip] matrix cm /Name Do Q".
 std::string PlacedFormText(const std::string& name, const PagePlacement& place, const std::string& state = {});

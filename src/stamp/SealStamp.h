@@ -58,6 +58,9 @@ struct SealStamp {
     QString keyword;
     KeywordOccurrence occurrence = KeywordOccurrence::All;
     QPointF keywordOffsetMm;
+    // The keyword also looked for on pages without a text layer (scans),
+    // read by OCR.
+    bool ocr = false;
     std::optional<StampJitter> jitter;
 };
 

@@ -67,6 +67,8 @@ struct StampPlan {
     std::optional<StampFailure> failure;
     // The narrowest slice of a cross-page seal, mm, when under 1 mm.
     std::optional<double> narrowSliceMm;
+    // The pages (0-based, ascending) read by OCR to find keywords.
+    std::vector<int> ocrPages;
 };
 
 // One occurrence of a seal's keyword: its page (0-based) and the centre of
