@@ -135,6 +135,30 @@ void MakeWordDocument(const QString& path)
     }
 }
 
+// A scanned page: 甲方（盖章） as a picture (no text layer), centred at
+// (60, 100) mm of an A4 page.
+void MakeScannedDocument(const QString& path)
+{
+    const double pixelsPerMm = 200 / 25.4;
+    QImage scan(qRound(210 * pixelsPerMm), qRound(297 * pixelsPerMm), QImage::Format_Grayscale8);
+    scan.fill(Qt::white);
+    {
+        QPainter painter(&scan);
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(qRound(6 * pixelsPerMm));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(QPointF(20, 95) * pixelsPerMm, QSizeF(80, 10) * pixelsPerMm), Qt::AlignCenter,
+                         QStringLiteral("甲方（盖章）"));
+    }
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(200);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    painter.drawImage(QPointF(0, 0), scan);
+}
+
 } // namespace
 
 class TestStampSigning : public QObject {
@@ -377,6 +401,45 @@ private slots:
         const std::unique_ptr<StampPdfDialog> dialog = Window(Path("doc.pdf"), output, errors);
         QCOMPARE(dialog->signingPanel()->certificationBox()->currentIndex(), 0);
         QVERIFY(!dialog->signingPanel()->invisibleBox()->isChecked());
+    }
+
+    // 识别扫描页: a keyword on a page without text is found only with the
+    // tick, and the placement added with it stamps on the keyword.
+    void keywordOnScannedPage()
+    {
+        const QString source = Path("scanned.pdf");
+        MakeScannedDocument(source);
+        StampPdfDialog dialog(source, BlueSquare(), SealExtension{}, PhysicalSize{16, 16});
+        QVERIFY(dialog.isLoaded());
+        QStringList errors;
+        StampPdfDialogs dialogs;
+        const QString output = Path("scanned-stamped.pdf");
+        dialogs.chooseOutput = [output](const QString&) { return output; };
+        dialogs.showError = [&errors](const QString& message) { errors << message; };
+        dialogs.confirmReplace = [](const QString&) { return true; };
+        dialog.setDialogs(std::move(dialogs));
+        dialog.keywordEdit()->setText(QStringLiteral("甲方"));
+        dialog.findButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isSearching(), 20000);
+        QVERIFY(!dialog.addKeywordButton()->isEnabled());
+        dialog.ocrBox()->setChecked(true);
+        dialog.findButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isSearching(), 30000);
+        QVERIFY2(dialog.keywordStatusText().startsWith(QStringLiteral("找到 1 处")), qPrintable(dialog.keywordStatusText()));
+        QVERIFY(dialog.addKeywordButton()->isEnabled());
+        dialog.addKeywordButton()->click();
+        // Only the keyword placement: the first one goes.
+        dialog.placementList()->setCurrentRow(0);
+        dialog.removePlacementButton()->click();
+        const StampSaveResult saved = dialog.Save();
+        QVERIFY2(saved.ok, qPrintable(saved.message + errors.join(QLatin1Char('\n'))));
+        // The seal on the words as OCR found them, and they lie where they were drawn.
+        QCOMPARE(int(dialog.keywordHits().size()), 1);
+        const QRectF found = dialog.keywordHits().front().boxMm;
+        QVERIFY2(QRectF(20, 93, 80, 14).contains(found), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(found.x()).arg(found.y()).arg(found.width()).arg(found.height())));
+        const QRectF ink = BlueInk(output, 0);
+        QVERIFY2(std::abs(ink.center().x() - found.center().x()) < 1 && std::abs(ink.center().y() - found.center().y()) < 1,
+                 qPrintable(QStringLiteral("%1 %2").arg(ink.center().x()).arg(ink.center().y())));
     }
 
     // 批量盖章: the window's placement on every PDF of a folder, written to

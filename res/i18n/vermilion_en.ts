@@ -3789,10 +3789,6 @@ With a digital signature, the seal of the first placement is the signature&apos;
         <translation>Occurrence (&amp;J):</translation>
     </message>
     <message>
-        <source>批量盖章(&amp;M)...</source>
-        <translation>Stamp a Fo&amp;lder...</translation>
-    </message>
-    <message>
         <source>把同样的位置盖到一个文件夹里的每个 PDF 上，写到另一个文件夹（文件名加“-盖章”）；已有的文件不替换；不签名</source>
         <translation>Stamps the same placements on every PDF of a folder, written to another folder (the names get “-盖章”); files already there are not replaced; not signed</translation>
     </message>
@@ -3831,6 +3827,18 @@ With a digital signature, the seal of the first placement is the signature&apos;
     <message>
         <source>……另有 %1 个失败</source>
         <translation>…and %1 more failed</translation>
+    </message>
+    <message>
+        <source>识别扫描页(&amp;O)</source>
+        <translation>Read scanned pages by Read scanned pages (&amp;OCR)amp;OCR</translation>
+    </message>
+    <message>
+        <source>没有文字层的页面（扫描件）用文字识别（OCR）查找关键字；每页约一秒</source>
+        <translation>Pages without a text layer (scans) are read by text recognition (OCR) to find the keyword; about a second a page</translation>
+    </message>
+    <message>
+        <source>批量盖章(&amp;U)...</source>
+        <translation>Stamp a Fold&amp;er...</translation>
     </message>
 </context>
 </TS>

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -208,6 +209,8 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     m_keyword = new QLineEdit(this);
     m_keyword->setPlaceholderText(tr("如 甲方（盖章）"));
     m_find = new QPushButton(tr("查找(&H)"), this);
+    m_ocr = new QCheckBox(tr("识别扫描页(&O)"), this);
+    m_ocr->setToolTip(tr("没有文字层的页面（扫描件）用文字识别（OCR）查找关键字；每页约一秒"));
     m_keywordStatus = new QLabel(this);
     m_keywordStatus->setWordWrap(true);
     m_occurrence = new QComboBox(this);
@@ -265,6 +268,7 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     auto* keywordLabel = new QLabel(tr("关键字(&W):"), this);
     keywordLabel->setBuddy(m_keyword);
     keywordForm->addRow(keywordLabel, searchRow);
+    keywordForm->addRow(QString(), m_ocr);
     keywordForm->addRow(m_keywordStatus);
     keywordForm->addRow(tr("盖在(&J):"), m_occurrence);
     auto* offsets = new QHBoxLayout;
@@ -296,7 +300,7 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
     sideColumn->addWidget(m_status);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->addButton(m_save, QDialogButtonBox::ActionRole);
-    m_stampFolder = new QPushButton(tr("批量盖章(&M)..."), this);
+    m_stampFolder = new QPushButton(tr("批量盖章(&U)..."), this);
     m_stampFolder->setToolTip(tr("把同样的位置盖到一个文件夹里的每个 PDF 上，写到另一个文件夹（文件名加“-盖章”）；"
                                  "已有的文件不替换；不签名"));
     buttons->addButton(m_stampFolder, QDialogButtonBox::ActionRole);
@@ -364,6 +368,7 @@ StampPdfDialog::StampPdfDialog(const QString& pdfPath, const SealTemplate& recor
         placement.keyword = m_keyword->text().trimmed();
         placement.occurrence = KeywordOccurrence(std::clamp(m_occurrence->currentIndex(), 0, 2));
         placement.offsetMm = QPointF(m_offsetX->value(), m_offsetY->value());
+        placement.ocr = m_ocr->isChecked();
         // Not used by the keyword; kept so that the position shown stays.
         placement.centreMm = m_view->centreMm();
         AddPlacement(placement);
@@ -838,17 +843,18 @@ void StampPdfDialog::FindKeywordClicked()
     m_keywordStatus->setText(tr("正在查找“%1”…").arg(keyword));
     m_searching = true;
     const QString path = m_source;
+    const bool ocr = m_ocr->isChecked();
     std::vector<int> pages(static_cast<size_t>(PageCount()));
     for (int i = 0; i < int(pages.size()); ++i)
         pages[size_t(i)] = i;
     // Read and searched off the window's thread; the latest search wins.
-    m_searchWatcher.setFuture(RenderService::run<KeywordSearch>([path, keyword, pages](QPromise<KeywordSearch>& promise) {
+    m_searchWatcher.setFuture(RenderService::run<KeywordSearch>([path, keyword, pages, ocr](QPromise<KeywordSearch>& promise) {
         QFile file(path);
         // A file that cannot be read is refused by the search in its own words.
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         if (promise.isCanceled())
             return;
-        promise.addResult(KeywordSearch{keyword, FindKeyword(bytes, keyword, pages, KeywordOccurrence::All, path)});
+        promise.addResult(KeywordSearch{keyword, FindKeyword(bytes, keyword, pages, KeywordOccurrence::All, path, ocr)});
     }));
 }
 
@@ -913,6 +919,7 @@ std::optional<SealStamp> StampPdfDialog::StampOf(int index, QString* error) cons
         stamp.keyword = p.keyword;
         stamp.occurrence = p.occurrence;
         stamp.keywordOffsetMm = p.offsetMm;
+        stamp.ocr = p.ocr;
         // Every page when none are named.
         if (p.pagesText.trimmed().isEmpty())
             stamp.pages.clear();

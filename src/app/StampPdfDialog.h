@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPdfPageRenderer;
@@ -81,6 +82,7 @@ public:
         QString keyword;
         KeywordOccurrence occurrence = KeywordOccurrence::All;
         QPointF offsetMm;
+        bool ocr = false; // pages without text read by OCR
     };
 
     StampPdfDialog(const QString& pdfPath, const SealTemplate& record, const SealExtension& extension,
@@ -144,6 +146,8 @@ public:
     // The keyword search: the text, 查找, what it found, and the settings
     // of a placement at the keyword.
     QLineEdit* keywordEdit() const { return m_keyword; }
+    // 识别扫描页: the search (and the keyword placements added) read pages without text by OCR.
+    QCheckBox* ocrBox() const { return m_ocr; }
     QPushButton* findButton() const { return m_find; }
     QString keywordStatusText() const;
     QComboBox* occurrenceSelector() const { return m_occurrence; }
@@ -261,6 +265,7 @@ private:
     QPushButton* m_addPlacement = nullptr;
     QPushButton* m_removePlacement = nullptr;
     QLineEdit* m_keyword = nullptr;
+    QCheckBox* m_ocr = nullptr;
     QPushButton* m_find = nullptr;
     QLabel* m_keywordStatus = nullptr;
     QComboBox* m_occurrence = nullptr;

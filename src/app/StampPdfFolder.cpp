@@ -44,6 +44,7 @@ StampPdfDialog::FolderRunResult StampPdfDialog::StampFolder()
             stamp.keyword = p.keyword;
             stamp.occurrence = p.occurrence;
             stamp.keywordOffsetMm = p.offsetMm;
+            stamp.ocr = p.ocr;
         }
         stamps.push_back(stamp);
     }
