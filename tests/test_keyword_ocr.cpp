@@ -95,7 +95,9 @@ bool TurnPages(const QString& source, const QString& target)
             page.addPageContents(QPDFObjectHandle::newStream(&pdf, turn), true);
             page.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\n"), false);
         }
-        QPDFWriter writer(pdf, QFile::encodeName(target).constData());
+        // The writer keeps the name's pointer until it has written.
+        const QByteArray name = QFile::encodeName(target);
+        QPDFWriter writer(pdf, name.constData());
         writer.write();
         return true;
     } catch (const std::exception&) {

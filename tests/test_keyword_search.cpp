@@ -68,7 +68,9 @@ bool MakeVariant(const QString& source, const QString& target, int rotate, const
                 page.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\n"), false);
             }
         }
-        QPDFWriter writer(pdf, QFile::encodeName(target).constData());
+        // The writer keeps the name's pointer until it has written.
+        const QByteArray name = QFile::encodeName(target);
+        QPDFWriter writer(pdf, name.constData());
         writer.write();
         return true;
     } catch (const std::exception&) {
