@@ -3,12 +3,18 @@
 // A contract written by an office program (soffice from a flat ODF text),
 // for the tests that look for keywords on its pages.
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <unistd.h>
 
 namespace vermilion::test {
 
@@ -95,6 +101,31 @@ inline QString WriteContractPdf(const QString& soffice, const QString& folder, Q
         return QString();
     }
     return pdf;
+}
+
+// What `work` printed on standard error while it ran (a library that
+// must stay quiet).
+inline QByteArray StderrDuring(const std::function<void()>& work)
+{
+    std::fflush(stderr);
+    char name[] = "/tmp/vermilion-stderr-XXXXXX";
+    const int capture = mkstemp(name);
+    if (capture < 0)
+        return "cannot capture stderr";
+    unlink(name);
+    const int saved = dup(STDERR_FILENO);
+    dup2(capture, STDERR_FILENO);
+    work();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    QByteArray written;
+    lseek(capture, 0, SEEK_SET);
+    char buffer[4096];
+    for (ssize_t n; (n = read(capture, buffer, sizeof buffer)) > 0;)
+        written.append(buffer, n);
+    close(capture);
+    return written;
 }
 
 } // namespace vermilion::test

@@ -48,31 +48,6 @@ double Distance(const QPointF& a, const QPointF& b)
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
-// What ran printed on stderr (Tesseract and leptonica write there unless
-// told not to).
-QByteArray StderrDuring(const std::function<void()>& work)
-{
-    std::fflush(stderr);
-    char name[] = "/tmp/ocr-stderr-XXXXXX";
-    const int capture = mkstemp(name);
-    if (capture < 0)
-        return "cannot capture stderr";
-    unlink(name);
-    const int saved = dup(STDERR_FILENO);
-    dup2(capture, STDERR_FILENO);
-    work();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    QByteArray written;
-    lseek(capture, 0, SEEK_SET);
-    char buffer[4096];
-    for (ssize_t n; (n = read(capture, buffer, sizeof buffer)) > 0;)
-        written.append(buffer, n);
-    close(capture);
-    return written;
-}
-
 // The scan with each page's picture drawn turned a quarter to the left on
 // a landscape page with /Rotate 90: shown as before, upright.
 bool TurnPages(const QString& source, const QString& target)

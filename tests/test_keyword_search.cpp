@@ -163,30 +163,6 @@ QString Shown(const QRectF& r)
     return QStringLiteral("(%1, %2, %3 x %4 mm)").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
 
-// What FindKeyword printed on stderr while it ran.
-QByteArray StderrDuring(const std::function<void()>& work)
-{
-    std::fflush(stderr);
-    char name[] = "/tmp/keyword-stderr-XXXXXX";
-    const int capture = mkstemp(name);
-    if (capture < 0)
-        return "cannot capture stderr";
-    unlink(name);
-    const int saved = dup(STDERR_FILENO);
-    dup2(capture, STDERR_FILENO);
-    work();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    QByteArray written;
-    lseek(capture, 0, SEEK_SET);
-    char buffer[4096];
-    for (ssize_t n; (n = read(capture, buffer, sizeof buffer)) > 0;)
-        written.append(buffer, n);
-    close(capture);
-    return written;
-}
-
 } // namespace
 
 class TestKeywordSearch : public QObject {

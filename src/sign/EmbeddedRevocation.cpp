@@ -1,5 +1,7 @@
 #include "EmbeddedRevocation.h"
 
+#include "OpenSslSupport.h"
+
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -37,16 +39,6 @@ void ReadStreams(QPDFObjectHandle array, std::vector<QByteArray>& into, int& tak
     }
 }
 
-qint64 Seconds(const ASN1_TIME* time)
-{
-    if (!time)
-        return -1;
-    std::tm parts{};
-    if (ASN1_TIME_to_tm(time, &parts) != 1)
-        return -1;
-    return qint64(timegm(&parts));
-}
-
 // The certificate among `candidates` that issued `certificate`.
 X509* IssuerOf(X509* certificate, const std::vector<X509*>& candidates)
 {
@@ -57,23 +49,9 @@ X509* IssuerOf(X509* certificate, const std::vector<X509*>& candidates)
     return nullptr;
 }
 
-struct X509Free {
-    void operator()(X509* x) const { X509_free(x); }
-};
+// A stack that holds others' certificates (freed without them).
 struct StackFree {
     void operator()(STACK_OF(X509)* s) const { sk_X509_free(s); }
-};
-struct ResponseFree {
-    void operator()(OCSP_RESPONSE* r) const { OCSP_RESPONSE_free(r); }
-};
-struct BasicFree {
-    void operator()(OCSP_BASICRESP* r) const { OCSP_BASICRESP_free(r); }
-};
-struct IdFree {
-    void operator()(OCSP_CERTID* id) const { OCSP_CERTID_free(id); }
-};
-struct CrlFree {
-    void operator()(X509_CRL* c) const { X509_CRL_free(c); }
 };
 
 } // namespace
@@ -103,7 +81,7 @@ RevocationCheck CheckEmbeddedRevocation(X509* certificate, STACK_OF(X509)* other
     if (!certificate || !store || !data.present)
         return check;
     // Every certificate at hand: the signature's and the document's.
-    std::vector<std::unique_ptr<X509, X509Free>> owned;
+    std::vector<X509Ptr> owned;
     std::unique_ptr<STACK_OF(X509), StackFree> pool(sk_X509_new_null());
     std::vector<X509*> candidates;
     for (int i = 0; others && i < sk_X509_num(others); ++i) {
@@ -125,15 +103,15 @@ RevocationCheck CheckEmbeddedRevocation(X509* certificate, STACK_OF(X509)* other
         return check;
     }
 
-    std::unique_ptr<OCSP_CERTID, IdFree> id(OCSP_cert_to_id(nullptr, certificate, issuer));
+    OcspCertIdPtr id(OCSP_cert_to_id(nullptr, certificate, issuer));
     for (const QByteArray& der : data.ocspResponses) {
         if (!id)
             break;
         const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
-        std::unique_ptr<OCSP_RESPONSE, ResponseFree> response(d2i_OCSP_RESPONSE(nullptr, &p, long(der.size())));
+        OcspResponsePtr response(d2i_OCSP_RESPONSE(nullptr, &p, long(der.size())));
         if (!response || OCSP_response_status(response.get()) != OCSP_RESPONSE_STATUS_SUCCESSFUL)
             continue;
-        std::unique_ptr<OCSP_BASICRESP, BasicFree> basic(OCSP_response_get1_basic(response.get()));
+        OcspBasicPtr basic(OCSP_response_get1_basic(response.get()));
         int status = -1;
         int reason = 0;
         ASN1_GENERALIZEDTIME* revoked = nullptr;
@@ -150,7 +128,7 @@ RevocationCheck CheckEmbeddedRevocation(X509* certificate, STACK_OF(X509)* other
             continue;
         check.standing = status == V_OCSP_CERTSTATUS_GOOD ? RevocationStanding::Good : RevocationStanding::Revoked;
         check.byOcsp = true;
-        check.answeredAt = Seconds(OCSP_resp_get0_produced_at(basic.get()));
+        check.answeredAt = AsnTimeSeconds(OCSP_resp_get0_produced_at(basic.get()));
         ERR_clear_error();
         return check;
     }
@@ -158,7 +136,7 @@ RevocationCheck CheckEmbeddedRevocation(X509* certificate, STACK_OF(X509)* other
     EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
     for (const QByteArray& der : data.crls) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
-        std::unique_ptr<X509_CRL, CrlFree> crl(d2i_X509_CRL(nullptr, &p, long(der.size())));
+        CrlPtr crl(d2i_X509_CRL(nullptr, &p, long(der.size())));
         if (!crl || X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0)
             continue;
         if (!issuerKey || X509_CRL_verify(crl.get(), issuerKey) != 1)
@@ -167,7 +145,7 @@ RevocationCheck CheckEmbeddedRevocation(X509* certificate, STACK_OF(X509)* other
         const bool listed = X509_CRL_get0_by_cert(crl.get(), &entry, certificate) == 1;
         check.standing = listed ? RevocationStanding::Revoked : RevocationStanding::Good;
         check.byOcsp = false;
-        check.answeredAt = Seconds(X509_CRL_get0_lastUpdate(crl.get()));
+        check.answeredAt = AsnTimeSeconds(X509_CRL_get0_lastUpdate(crl.get()));
         ERR_clear_error();
         return check;
     }

@@ -6,6 +6,7 @@
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/evp.h>
+#include <openssl/ocsp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
@@ -47,7 +48,39 @@ struct CmsFree {
 struct X509StoreFree {
     void operator()(X509_STORE* store) const { X509_STORE_free(store); }
 };
+struct X509Free {
+    void operator()(X509* x) const { X509_free(x); }
+};
+// A stack of certificates it owns (each freed with it).
+struct CertStackFree {
+    void operator()(STACK_OF(X509)* s) const { sk_X509_pop_free(s, X509_free); }
+};
+struct CrlFree {
+    void operator()(X509_CRL* crl) const { X509_CRL_free(crl); }
+};
+struct StoreCtxFree {
+    void operator()(X509_STORE_CTX* ctx) const { X509_STORE_CTX_free(ctx); }
+};
+struct OcspResponseFree {
+    void operator()(OCSP_RESPONSE* r) const { OCSP_RESPONSE_free(r); }
+};
+struct OcspBasicFree {
+    void operator()(OCSP_BASICRESP* r) const { OCSP_BASICRESP_free(r); }
+};
+struct OcspRequestFree {
+    void operator()(OCSP_REQUEST* r) const { OCSP_REQUEST_free(r); }
+};
+struct OcspCertIdFree {
+    void operator()(OCSP_CERTID* id) const { OCSP_CERTID_free(id); }
+};
 using BioPtr = std::unique_ptr<BIO, BioFree>;
+using X509Ptr = std::unique_ptr<X509, X509Free>;
+using CertStackPtr = std::unique_ptr<STACK_OF(X509), CertStackFree>;
+using CrlPtr = std::unique_ptr<X509_CRL, CrlFree>;
+using OcspResponsePtr = std::unique_ptr<OCSP_RESPONSE, OcspResponseFree>;
+using OcspBasicPtr = std::unique_ptr<OCSP_BASICRESP, OcspBasicFree>;
+using OcspRequestPtr = std::unique_ptr<OCSP_REQUEST, OcspRequestFree>;
+using OcspCertIdPtr = std::unique_ptr<OCSP_CERTID, OcspCertIdFree>;
 using Pkcs12Ptr = std::unique_ptr<PKCS12, Pkcs12Free>;
 using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
 using CmsPtr = std::unique_ptr<CMS_ContentInfo, CmsFree>;

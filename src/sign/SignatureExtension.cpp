@@ -19,10 +19,6 @@ namespace vermilion {
 
 namespace {
 
-struct CertStackFree {
-    void operator()(STACK_OF(X509)* s) const { sk_X509_pop_free(s, X509_free); }
-};
-using CertStackPtr = std::unique_ptr<STACK_OF(X509), CertStackFree>;
 
 // Keeps a reference to `certificate` in `stack`.
 void Keep(STACK_OF(X509)* stack, X509* certificate)

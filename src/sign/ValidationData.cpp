@@ -20,33 +20,6 @@ namespace {
 // A response's times may be off by this much from the clock here.
 constexpr long ClockSkewSeconds = 300;
 
-struct OcspResponseFree {
-    void operator()(OCSP_RESPONSE* r) const { OCSP_RESPONSE_free(r); }
-};
-struct OcspBasicFree {
-    void operator()(OCSP_BASICRESP* r) const { OCSP_BASICRESP_free(r); }
-};
-struct OcspRequestFree {
-    void operator()(OCSP_REQUEST* r) const { OCSP_REQUEST_free(r); }
-};
-struct OcspCertIdFree {
-    void operator()(OCSP_CERTID* r) const { OCSP_CERTID_free(r); }
-};
-struct CrlFree {
-    void operator()(X509_CRL* r) const { X509_CRL_free(r); }
-};
-struct StoreCtxFree {
-    void operator()(X509_STORE_CTX* r) const { X509_STORE_CTX_free(r); }
-};
-struct CertStackFree {
-    void operator()(STACK_OF(X509)* s) const { sk_X509_pop_free(s, X509_free); }
-};
-using OcspResponsePtr = std::unique_ptr<OCSP_RESPONSE, OcspResponseFree>;
-using OcspBasicPtr = std::unique_ptr<OCSP_BASICRESP, OcspBasicFree>;
-using OcspRequestPtr = std::unique_ptr<OCSP_REQUEST, OcspRequestFree>;
-using OcspCertIdPtr = std::unique_ptr<OCSP_CERTID, OcspCertIdFree>;
-using CrlPtr = std::unique_ptr<X509_CRL, CrlFree>;
-using CertStackPtr = std::unique_ptr<STACK_OF(X509), CertStackFree>;
 
 QByteArray Der(X509* certificate)
 {
