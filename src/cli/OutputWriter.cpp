@@ -41,6 +41,16 @@ OutputWriter::OutputWriter()
     m_renderer.setExtensionSource([this](SealExtension& target) { target = m_design.extension; });
 }
 
+QString StampNotices(const StampResult& stamped, const QString& sourcePath)
+{
+    QStringList notices;
+    if (stamped.unsignedAfterSignatures)
+        notices << UnsignedChangeNoticeText(sourcePath);
+    if (stamped.narrowSliceMm)
+        notices << CliText::tr("注意：骑缝章的竖条只有 %1 毫米宽，拼对时不易看清").arg(*stamped.narrowSliceMm, 0, 'f', 2);
+    return notices.join(QLatin1Char('\n'));
+}
+
 OutputResult OutputWriter::write(const SealDesign& design, const JobOutput& output)
 {
     OutputResult result;
@@ -70,13 +80,8 @@ OutputResult OutputWriter::write(const SealDesign& design, const JobOutput& outp
         const StampResult stamped = StampPdf(request);
         if (!stamped.ok)
             result.error = StampFailureText(stamped.failure.value_or(StampFailure()));
-        else if (stamped.unsignedAfterSignatures)
-            result.notice = UnsignedChangeNoticeText(request.sourcePath);
-        if (stamped.ok && stamped.narrowSliceMm) {
-            const QString narrow = CliText::tr("注意：骑缝章的竖条只有 %1 毫米宽，拼对时不易看清")
-                                       .arg(*stamped.narrowSliceMm, 0, 'f', 2);
-            result.notice = result.notice.isEmpty() ? narrow : result.notice + QLatin1Char('\n') + narrow;
-        }
+        else
+            result.notice = StampNotices(stamped, request.sourcePath);
         return result;
     }
 

@@ -9,6 +9,8 @@
 
 namespace vermilion {
 
+struct StampResult;
+
 // How one output was written.
 struct OutputResult {
     QString error;             // empty when the file was written
@@ -19,6 +21,11 @@ struct OutputResult {
 
 // The file `output` makes of a design; a design file only when asked.
 OutputKind outputKind(const JobOutput& output);
+
+// What a stamping that succeeded has to say, a line each (empty: nothing):
+// a seal laid on a signed PDF without signing it, cross-page slices
+// narrower than 1 mm.
+QString StampNotices(const StampResult& stamped, const QString& sourcePath);
 
 // Why a picture at the output's density cannot be made of a design of size
 // `physical`; empty when it can (or when the output is no raster picture).

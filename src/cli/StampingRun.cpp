@@ -9,6 +9,7 @@
 #include "StampFailureText.h"
 #include "BuiltinTemplates.h"
 #include "SealExtension.h"
+#include "OutputWriter.h"
 #include "PdfStamper.h"
 #include "StampFailureText.h"
 
@@ -235,11 +236,7 @@ int RunStampingJob(const StampingJob& job, int threads)
                     } else {
                         outcome.placed = stamped.placed;
                         outcome.ocrPages = stamped.ocrPages;
-                        if (stamped.unsignedAfterSignatures)
-                            outcome.notice = UnsignedChangeNoticeText(request.sourcePath);
-                        if (stamped.narrowSliceMm)
-                            outcome.notice = CliText::tr("注意：骑缝章的竖条只有 %1 毫米宽，拼对时不易看清")
-                                                 .arg(*stamped.narrowSliceMm, 0, 'f', 2);
+                        outcome.notice = StampNotices(stamped, request.sourcePath);
                     }
                 }
             }
