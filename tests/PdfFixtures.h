@@ -42,16 +42,11 @@ inline void MakeDocument(const QString& path, int pages)
 
 // The bounds of the blue ink of a page, in millimetres from its top-left
 // corner as shown; the page's size in `pageMm`.
-inline QRectF BlueInk(const QString& path, int page, QSizeF* pageMm = nullptr, double pixelsPerMm = 10)
+// The bounds of the blue ink of a picture drawn at `pixelsPerMm`, in
+// millimetres from its top-left corner; empty when there is none.
+inline QRectF BlueBounds(const QImage& picture, double pixelsPerMm)
 {
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None)
-        return {};
-    const QSizeF mm = document.pagePointSize(page) * (25.4 / 72);
-    if (pageMm)
-        *pageMm = mm;
-    const QImage image
-        = document.render(page, QSize(qRound(mm.width() * pixelsPerMm), qRound(mm.height() * pixelsPerMm)));
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -69,6 +64,20 @@ inline QRectF BlueInk(const QString& path, int page, QSizeF* pageMm = nullptr, d
         return {};
     return QRectF(left / pixelsPerMm, top / pixelsPerMm, (right - left + 1) / pixelsPerMm,
                   (bottom - top + 1) / pixelsPerMm);
+}
+
+// The bounds of the blue ink of a page, in millimetres from its top-left
+// corner as shown; the page's size in `pageMm`.
+inline QRectF BlueInk(const QString& path, int page, QSizeF* pageMm = nullptr, double pixelsPerMm = 10)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None)
+        return {};
+    const QSizeF mm = document.pagePointSize(page) * (25.4 / 72);
+    if (pageMm)
+        *pageMm = mm;
+    return BlueBounds(document.render(page, QSize(qRound(mm.width() * pixelsPerMm), qRound(mm.height() * pixelsPerMm))),
+                      pixelsPerMm);
 }
 
 inline bool Within(double a, double b, double tolerance)

@@ -83,22 +83,8 @@ void WhenPrompt(std::function<void(QDialog*, QLineEdit*)> step)
 QRectF BlueInkIn(const QString& path, int page, const QRectF& areaMm)
 {
     constexpr double PixelsPerMm = 8;
-    const QImage image = PagePart(path, page, areaMm, PixelsPerMm).convertToFormat(QImage::Format_ARGB32);
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qAlpha(p) > 128 && qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    if (right < 0)
-        return {};
-    return QRectF(areaMm.left() + left / PixelsPerMm, areaMm.top() + top / PixelsPerMm,
-                  (right - left + 1) / PixelsPerMm, (bottom - top + 1) / PixelsPerMm);
+    const QRectF found = BlueBounds(PagePart(path, page, areaMm, PixelsPerMm), PixelsPerMm);
+    return found.isEmpty() ? QRectF() : found.translated(areaMm.topLeft());
 }
 
 QString DescribeMm(const QRectF& r)

@@ -898,6 +898,22 @@ QString StampPdfDialog::keywordStatusText() const
     return m_keywordStatus->text();
 }
 
+SealStamp StampPdfDialog::PlacedStamp(const Placement& p) const
+{
+    SealStamp stamp;
+    stamp.sealSizeMm = QSizeF(m_size.widthMm, m_size.heightMm);
+    stamp.centreMm = p.centreMm;
+    stamp.straddle = p.mode == CrossPage;
+    stamp.straddleEdge = p.edge;
+    if (p.mode == AtKeyword) {
+        stamp.keyword = p.keyword;
+        stamp.occurrence = p.occurrence;
+        stamp.keywordOffsetMm = p.offsetMm;
+        stamp.ocr = p.ocr;
+    }
+    return stamp;
+}
+
 std::optional<SealStamp> StampPdfDialog::StampOf(int index, QString* error) const
 {
     const Placement& p = m_placements.at(size_t(index));
@@ -909,22 +925,34 @@ std::optional<SealStamp> StampPdfDialog::StampOf(int index, QString* error) cons
             *error = tr("第 %1 个位置：%2").arg(index + 1).arg(*error);
         return std::nullopt;
     }
-    SealStamp stamp;
-    stamp.sealSizeMm = QSizeF(m_size.widthMm, m_size.heightMm);
-    stamp.centreMm = p.centreMm;
+    SealStamp stamp = PlacedStamp(p);
     stamp.pages = *pages;
-    stamp.straddle = p.mode == CrossPage;
-    stamp.straddleEdge = p.edge;
-    if (p.mode == AtKeyword) {
-        stamp.keyword = p.keyword;
-        stamp.occurrence = p.occurrence;
-        stamp.keywordOffsetMm = p.offsetMm;
-        stamp.ocr = p.ocr;
-        // Every page when none are named.
-        if (p.pagesText.trimmed().isEmpty())
-            stamp.pages.clear();
-    }
+    // A keyword on every page when none are named.
+    if (p.mode == AtKeyword && p.pagesText.trimmed().isEmpty())
+        stamp.pages.clear();
     return stamp;
+}
+
+StampPdfDialog::DrawnStampSeal StampPdfDialog::DrawStampSeal(const SealDesign& design, const PhysicalSize& size,
+                                                             bool withInkSpan)
+{
+    SealRenderer renderer;
+    DrawnStampSeal seal;
+    seal.pdf = SealPdfDocument(renderer, design.record, size, design.extension);
+    if (withInkSpan)
+        seal.inkSpan = SealInkSpan(renderer, design.record, design.extension, size);
+    renderer.ReleaseRenderResources();
+    return seal;
+}
+
+void StampPdfDialog::DrawnStampSeal::giveTo(StampRequest& request) const
+{
+    request.sealPdf = pdf;
+    request.inkSpanMm = inkSpan;
+    for (SealStamp& seal : request.moreSeals) {
+        seal.sealPdf = pdf;
+        seal.inkSpanMm = inkSpan;
+    }
 }
 
 QPlainTextEdit* StampPdfDialog::signatureList() const
@@ -1005,23 +1033,10 @@ StampSaveResult StampPdfDialog::Save()
             // The seal is drawn here, once, off the window's thread, waiting
             // for its pictures (a stamp never leaves out one still being read).
             if (request.sealPdf.isEmpty()) {
-                SealRenderer renderer;
-                const QByteArray sealPdf = SealPdfDocument(renderer, design.record, size, design.extension);
                 const bool straddles = request.straddle
                     || std::any_of(request.moreSeals.begin(), request.moreSeals.end(),
                                    [](const SealStamp& seal) { return seal.straddle; });
-                const std::pair<double, double> inkSpan = straddles
-                    ? SealInkSpan(renderer, design.record, design.extension, size)
-                    : std::pair<double, double>{0, 0};
-                renderer.ReleaseRenderResources();
-                request.sealPdf = sealPdf;
-                for (SealStamp& seal : request.moreSeals)
-                    seal.sealPdf = sealPdf;
-                if (straddles) {
-                    request.inkSpanMm = inkSpan;
-                    for (SealStamp& seal : request.moreSeals)
-                        seal.inkSpanMm = inkSpan;
-                }
+                DrawStampSeal(design, size, straddles).giveTo(request);
             }
             request.progress = [&report](int done, int total) {
                 CallWorkerHook();

@@ -32,6 +32,8 @@ class QSpinBox;
 
 namespace vermilion {
 
+struct SealDesign;
+
 class SignaturesPanel;
 class SigningPanel;
 class StampPageView;
@@ -206,6 +208,18 @@ private:
     void KeywordFound();
     // The seal request for placement `index` (the seal's picture left out).
     std::optional<SealStamp> StampOf(int index, QString* error) const;
+    // A placement as a seal, all but its pages.
+    SealStamp PlacedStamp(const Placement& placement) const;
+    // The seal as stamping lays it on: its one-page PDF and, when asked,
+    // where its ink lies across it (for cross-page seals). Drawn off the
+    // window's thread, waiting for its pictures.
+    struct DrawnStampSeal {
+        QByteArray pdf;
+        std::pair<double, double> inkSpan{0, 0};
+        // Every seal of the request gets it.
+        void giveTo(StampRequest& request) const;
+    };
+    static DrawnStampSeal DrawStampSeal(const SealDesign& design, const PhysicalSize& size, bool withInkSpan);
 
     QString m_source;
     SealTemplate m_record;

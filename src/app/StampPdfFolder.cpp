@@ -4,12 +4,9 @@
 
 #include "AtomicFile.h"
 #include "ProgressWork.h"
-#include "SealInkSpan.h"
 #include "SealDesign.h"
-#include "SealRenderer.h"
 #include "SigningPanel.h"
 #include "StampFailureText.h"
-#include "VectorExport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,23 +25,13 @@ StampPdfDialog::FolderRunResult StampPdfDialog::StampFolder()
     // The placements with their pages as lists, read against each file.
     std::vector<SealStamp> stamps;
     for (const Placement& p : m_placements) {
-        SealStamp stamp;
-        stamp.sealSizeMm = QSizeF(m_size.widthMm, m_size.heightMm);
-        stamp.centreMm = p.centreMm;
-        stamp.straddle = p.mode == CrossPage;
-        stamp.straddleEdge = p.edge;
+        SealStamp stamp = PlacedStamp(p);
         switch (p.mode) {
         case ThisPage: stamp.pageList = QString::number(p.page + 1); break;
         case AllPages: stamp.pageList = QStringLiteral("all"); break;
         case ChosenPages: stamp.pageList = p.pagesText; break;
         case CrossPage:
         case AtKeyword: stamp.pageList = p.pagesText.trimmed().isEmpty() ? QStringLiteral("all") : p.pagesText; break;
-        }
-        if (p.mode == AtKeyword) {
-            stamp.keyword = p.keyword;
-            stamp.occurrence = p.occurrence;
-            stamp.keywordOffsetMm = p.offsetMm;
-            stamp.ocr = p.ocr;
         }
         stamps.push_back(stamp);
     }
@@ -72,10 +59,7 @@ StampPdfDialog::FolderRunResult StampPdfDialog::StampFolder()
     const PhysicalSize size = m_size;
     ProgressWork::Run(this, options, [&](const ProgressWork::Reporter& report) {
         // The seal drawn once for every file.
-        SealRenderer renderer;
-        const QByteArray sealPdf = SealPdfDocument(renderer, design.record, size, design.extension);
-        const std::pair<double, double> inkSpan = SealInkSpan(renderer, design.record, design.extension, size);
-        renderer.ReleaseRenderResources();
+        const DrawnStampSeal seal = DrawStampSeal(design, size, true);
         // Never through a link at an output's name, never over a file there.
         const ExistingTargetScope keep(ExistingTarget::KeepExisting);
         for (int i = 0; i < files.size(); ++i) {
@@ -91,12 +75,7 @@ StampPdfDialog::FolderRunResult StampPdfDialog::StampFolder()
             request.outputPath = QDir(to).filePath(stem + QStringLiteral("-盖章.pdf"));
             static_cast<SealStamp&>(request) = stamps.front();
             request.moreSeals.assign(stamps.begin() + 1, stamps.end());
-            request.sealPdf = sealPdf;
-            request.inkSpanMm = inkSpan;
-            for (SealStamp& seal : request.moreSeals) {
-                seal.sealPdf = sealPdf;
-                seal.inkSpanMm = inkSpan;
-            }
+            seal.giveTo(request);
             const StampResult done = StampPdf(request);
             if (done.ok)
                 ++run.stamped;
