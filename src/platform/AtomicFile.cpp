@@ -458,14 +458,20 @@ bool AtomicFile::nameUnnamedFile()
         ::close(probe);
         ::unlink(buffer.data());
         const std::string name(buffer.data());
+        // Noted for removal before it exists: the signals held here are
+        // held in this thread only, and another thread may take one while
+        // the name is made.
+        const int slot = RememberTemporaryFile(name.c_str());
         if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
             || ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
             m_temporary = name;
-            m_cleanupSlot = RememberTemporaryFile(m_temporary.c_str());
+            m_cleanupSlot = slot;
             m_unnamed = false;
             return true;
         }
-        if (errno != EEXIST)
+        const int linkError = errno;
+        ForgetTemporaryFile(slot);
+        if (linkError != EEXIST)
             break;
     }
     // No way to name it (no /proc): copy it into a named file.
