@@ -505,6 +505,51 @@ private slots:
         QVERIFY(QFile::exists(out));
     }
 
+    // A value of a look that is on and lies outside the range it is drawn
+    // within is named, with what is drawn instead; the picture is written.
+    // Saving a template draws nothing and says nothing. (A .cst file cannot
+    // hold such values: its reader holds them to their ranges.)
+    void valuesOutOfRangeAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("pattern line and count")
+            << QByteArray(R"({"pattern": {"on": true, "lineWidthUm": 10, "count": 99}})") << "x.png"
+            << QStringList{"pattern.lineWidthUm 为 10，超出 50～300，按 50 绘制", "pattern.count 为 99，超出 1～60，按 60 绘制"};
+        QTest::newRow("micro-text height, SVG")
+            << QByteArray(R"({"microText": {"content": "AB", "heightUm": 2000}})") << "x.svg"
+            << QStringList{"microText.heightUm 为 2000，超出 500～1000，按 1000 绘制"};
+        QTest::newRow("aged strength, PDF")
+            << QByteArray(R"({"aged": {"on": 1, "strength": 150}})") << "x.pdf"
+            << QStringList{"aged.strength 为 150，超出 0～100，按 100 绘制"};
+        QTest::newRow("pattern off: not drawn")
+            << QByteArray(R"({"pattern": {"on": false, "lineWidthUm": 10}})") << "x.png" << QStringList{};
+        QTest::newRow("within range") << QByteArray(R"({"pattern": {"on": true, "lineWidthUm": 50}})")
+                                      << "x.png" << QStringList{};
+    }
+
+    void valuesOutOfRangeAreNamed()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, output);
+        QFETCH(QStringList, named);
+        const QString design = m_dir.filePath(QStringLiteral("range.json"));
+        WriteFile(design, json);
+        const Run saved = RunRender({design, QStringLiteral("--save-template"), m_dir.filePath(QStringLiteral("r.json"))});
+        QCOMPARE(saved.exitCode, 0);
+        QCOMPARE(saved.err, QByteArray());
+        const QString out = m_dir.filePath(output);
+        QFile::remove(out);
+        const Run run = RunRender({design, QStringLiteral("-o"), out});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(QFile::exists(out));
+        const QStringList lines = QString::fromLocal8Bit(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), named.size());
+        for (qsizetype i = 0; i < named.size(); ++i)
+            QVERIFY2(lines[i].endsWith(named[i]), qPrintable(lines[i]));
+    }
+
     void stampPdf()
     {
         const QString source = m_dir.filePath(QStringLiteral("doc.pdf"));

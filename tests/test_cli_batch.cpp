@@ -195,6 +195,25 @@ private slots:
         QVERIFY(QImage(named.filePath(QStringLiteral("u1.png"))) == fromBuiltin);
     }
 
+    // A row whose design draws a value outside its range names it, with the
+    // row; a row whose cell brings the value back within says nothing.
+    void valuesOutOfRangeNamedPerRow()
+    {
+        const QString design = m_dir.filePath(QStringLiteral("thin.json"));
+        Write(design, R"({"pattern": {"on": true, "lineWidthUm": 10}})");
+        const QString table = m_dir.filePath(QStringLiteral("thin.csv"));
+        Write(table, "id,pattern.lineWidthUm\r\nwide,100\r\nthin,\r\n");
+        QTemporaryDir out;
+        const CliRun run = RunCli({QStringLiteral("--template"), design, QStringLiteral("--batch"), table, QStringLiteral("-o"),
+                                   out.filePath(QStringLiteral("{id}.png"))},
+                                  {{QStringLiteral("VERMILION_LANG"), QStringLiteral("zh")}});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(QFile::exists(out.filePath(QStringLiteral("wide.png"))) && QFile::exists(out.filePath(QStringLiteral("thin.png"))));
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.contains(QStringLiteral("（thin）：注意：pattern.lineWidthUm 为 10")), qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("wide")), qPrintable(err));
+    }
+
     // What is at a row's name already: a file is replaced only with
     // --overwrite (without it the row is reported and the others written); a
     // symbolic link, even a dangling one, is never written through nor

@@ -405,6 +405,8 @@ private slots:
         QTest::newRow("pattern lines") << "pattern" << "count" << 1 << 60;
         QTest::newRow("micro-text height") << "microText" << "heightUm" << 500 << 1000;
         QTest::newRow("aged strength") << "aged" << "strength" << 0 << 100;
+        QTest::newRow("pattern amplitude") << "pattern" << "amplitude" << 0 << 100;
+        QTest::newRow("micro-text inset") << "microText" << "insetUm" << 0 << 20000;
     }
 
     void schemaStatesRanges()
@@ -421,6 +423,42 @@ private slots:
         QCOMPARE(field.value(QLatin1String("type")).toString(), QStringLiteral("integer"));
         QCOMPARE(field.value(QLatin1String("minimum")).toInt(-1), minimum);
         QCOMPARE(field.value(QLatin1String("maximum")).toInt(-1), maximum);
+    }
+
+    // Strict validators (ajv's strict mode) refuse a list of types ("type":
+    // ["boolean", "integer"]); both shipped schemas give alternatives instead.
+    void schemasListNoUnionTypes_data()
+    {
+        QTest::addColumn<QByteArray>("schema");
+        QTest::newRow("templates") << DesignJsonSchema();
+        QFile jobs(QStringLiteral(VERMILION_SOURCE_DIR "/res/schema/job.schema.json"));
+        QVERIFY(jobs.open(QIODevice::ReadOnly));
+        QTest::newRow("stamping jobs") << jobs.readAll();
+    }
+
+    void schemasListNoUnionTypes()
+    {
+        QFETCH(QByteArray, schema);
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(schema, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QStringList unions;
+        std::function<void(const QJsonValue&, const QString&)> walk = [&](const QJsonValue& value, const QString& at) {
+            if (value.isArray()) {
+                const QJsonArray items = value.toArray();
+                for (qsizetype i = 0; i < items.size(); ++i)
+                    walk(items[i], at + QStringLiteral("/%1").arg(i));
+                return;
+            }
+            const QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                if (it.key() == QLatin1String("type") && it.value().isArray())
+                    unions << at;
+                walk(it.value(), at + QLatin1Char('/') + it.key());
+            }
+        };
+        walk(document.object(), QString());
+        QVERIFY2(unions.isEmpty(), qPrintable(unions.join(QLatin1Char(' '))));
     }
 
     // The shipped schema is the one the table makes, and python3-jsonschema

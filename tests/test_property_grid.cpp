@@ -162,14 +162,14 @@ private slots:
         row("aged seed", {"做旧", "种子"}, 0, "磨损花样的编号；换一个数得到另一种印迹", "0", "0..2147483647");
         row("pattern", {"防伪纹", "效果"}, 0,
             "开启：在外圈以内印上交织的细线花纹，难以仿制；同一种子每次都得到同样的花纹", "关闭", "-");
-        row("pattern line width", {"防伪纹", "线宽"}, 0, "花纹线条的实际粗细（微米，50～300，即0.05～0.3毫米）", "80",
+        row("pattern line width", {"防伪纹", "线宽"}, 0, "花纹线条的实际粗细（微米，50～300，即0.05～0.3毫米）", "80 微米",
             "50..300");
         row("pattern count", {"防伪纹", "线数"}, 0, "交织的花纹线条数（1～60）", "24", "1..60");
         row("pattern amplitude", {"防伪纹", "振幅"}, 0, "花纹起伏的幅度（0～100）；0为同心圆", "70", "0..100");
         row("micro-text", {"微缩文字", "文本"}, 0, "沿外圈内侧一圈重复排列的微缩文字；留空则不印", "", "-");
-        row("micro-text height", {"微缩文字", "字高"}, 0, "微缩文字的实际高度（微米，500～1000，即0.5～1毫米）", "600",
+        row("micro-text height", {"微缩文字", "字高"}, 0, "微缩文字的实际高度（微米，500～1000，即0.5～1毫米）", "600 微米",
             "500..1000");
-        row("micro-text inset", {"微缩文字", "内缩"}, 0, "文字外缘到外圈内边的距离（微米）", "300", "0..5000");
+        row("micro-text inset", {"微缩文字", "内缩"}, 0, "文字外缘到外圈内边的距离（微米）", "300 微米", "0..5000");
     }
 
     void initialValuesDescriptionsAndSpinRanges()
@@ -430,6 +430,26 @@ private slots:
         QCOMPARE(spin->value(), 800);
         QTest::keyClick(spin, Qt::Key_Down);
         QCOMPARE(spin->value(), 500);
+    }
+
+    // A row with a unit shows it after the number and in its spin box, and
+    // takes a number typed with or without it.
+    void unitRowsTakeNumbers()
+    {
+        auto wnd = ShownPane();
+        QSignalSpy edits(wnd.get(), &CPropertiesWnd::templateEdited);
+        CPropertyGridProperty* width = wnd->grid()->FindProperty({QStringLiteral("防伪纹"), QStringLiteral("线宽")}, 0);
+        QVERIFY(width);
+        auto* spin = qobject_cast<CPropertySpinBox*>(wnd->grid()->EditItem(width));
+        QVERIFY(spin);
+        QCOMPARE(spin->suffix(), QStringLiteral(" 微米"));
+        spin->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("120"));
+        QTest::keyClick(spin, Qt::Key_Return);
+        QTRY_VERIFY(!wnd->grid()->InPlaceEditor());
+        QCOMPARE(PropertyValueInt(width), 120);
+        QCOMPARE(width->text(1), QStringLiteral("120 微米"));
+        QCOMPARE(edits.count(), 1);
     }
 
     // What a screen reader reads: every group, label and shown value is the

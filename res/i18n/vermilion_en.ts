@@ -1320,6 +1320,10 @@
         <source>文字外缘到外圈内边的距离（微米）</source>
         <translation>Distance from the outer ring&apos;s inner edge to the letters&apos; outer edge (micrometres)</translation>
     </message>
+    <message>
+        <source>微米</source>
+        <translation>µm</translation>
+    </message>
 </context>
 <context>
     <name>FileErrors</name>
@@ -2670,6 +2674,10 @@
     <message>
         <source>无法运行 %1：%2</source>
         <translation>Cannot run %1: %2</translation>
+    </message>
+    <message>
+        <source>注意：%1 为 %2，超出 %3～%4，按 %5 绘制</source>
+        <translation>Note: %1 is %2, outside %3–%4; drawn as %5</translation>
     </message>
 </context>
 <context>

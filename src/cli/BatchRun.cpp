@@ -11,6 +11,7 @@
 #include "FieldText.h"
 #include "OutputWriter.h"
 #include "LeftOutPictures.h"
+#include "ValuesOutOfRange.h"
 #include "PdfStamper.h"
 #include "PictureCache.h"
 #include "PictureExport.h"
@@ -112,7 +113,8 @@ public:
         const JobOutput output = RowOutput(m_job, path);
         // A row names the pictures its design leaves out, whatever it writes.
         if (outputKind(output) != OutputKind::DesignFile)
-            notes << LeftOutPictures(design.record, design.extension.pictureFolder.path);
+            notes << LeftOutPictures(design.record, design.extension.pictureFolder.path)
+                  << ValuesOutOfRangeNotes(design.extension);
         const OutputResult result = m_writer.write(design, output);
         notes << result.outlineNotes;
         if (!result.notice.isEmpty())

@@ -11,6 +11,7 @@
 #include "SignCommand.h"
 #include "StampingRun.h"
 #include "Usage.h"
+#include "ValuesOutOfRange.h"
 
 #include <QCoreApplication>
 
@@ -70,6 +71,10 @@ int RenderJob::run(const SealDesign& design) const
     }
     if (output.path.isEmpty())
         return 0;
+    if (outputKind(output) != OutputKind::DesignFile) {
+        for (const QString& note : ValuesOutOfRangeNotes(design.extension))
+            PrintLine(note);
+    }
     OutputWriter writer;
     const OutputResult result = writer.write(design, output);
     for (const QString& note : result.pictureNotes)

@@ -7,6 +7,7 @@
 #include "FileFailureText.h"
 #include "SealDefaults.h"
 #include "StampFailureText.h"
+#include "ValuesOutOfRange.h"
 #include "BuiltinTemplates.h"
 #include "SealExtension.h"
 #include "OutputWriter.h"
@@ -174,6 +175,8 @@ int RunStampingJob(const StampingJob& job, int threads)
         if (design) {
             const PhysicalSize physical = DesignPhysicalSize(design->record, design->extension);
             error = PrepareSeal(jobSeal.place, design->record, design->extension, physical, seal);
+            for (const QString& note : ValuesOutOfRangeNotes(design->extension))
+                PrintError(CliText::tr("stamps[%1]：%2").arg(index).arg(note));
         }
         if (!error.isEmpty()) {
             PrintError(CliText::tr("stamps[%1]：%2").arg(index).arg(error));

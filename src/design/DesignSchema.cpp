@@ -29,29 +29,26 @@ QJsonObject Integer(int minimum, int maximum)
     return QJsonObject{{"type", "integer"}, {"minimum", minimum}, {"maximum", maximum}};
 }
 
-// The range a field's value is drawn within, stated in the schema.
+// The range a field's value is drawn within, stated in the schema: the
+// values of the aged look, the line pattern and the micro-text are held to
+// their ranges when drawn. The record's own fields keep the whole int range
+// that files written elsewhere may hold.
 QJsonObject IntegerFor(const DesignField& field)
 {
-    switch (field.limit) {
-    case FieldLimit::PatternLine: return Integer(MinPatternLineUm, MaxPatternLineUm);
-    case FieldLimit::PatternCount: return Integer(MinPatternCount, MaxPatternCount);
-    case FieldLimit::MicroTextHeight: return Integer(MinMicroTextHeightUm, MaxMicroTextHeightUm);
-    case FieldLimit::Percent:
-        if (field.group == FieldGroup::Aged)
-            return Integer(0, MaxAgedStrength);
-        break;
-    case FieldLimit::None:
-    case FieldLimit::NotNegative:
-    case FieldLimit::AtLeastOne:
-    case FieldLimit::MicroTextInset:
-        break;
-    }
+    const bool drawnWithin =
+        field.group == FieldGroup::Aged || field.group == FieldGroup::Pattern || field.group == FieldGroup::MicroText;
+    if (const std::optional<LimitEnds> ends = LimitRange(field.limit); ends && drawnWithin)
+        return Integer(ends->minimum, ends->maximum);
     return Integer();
 }
 
+// On or off: true/false, or the stored 0/1 (any other number reads as it
+// is). Written as alternatives rather than a list of types, which strict
+// validators (ajv's strict mode) refuse.
 QJsonObject Switch()
 {
-    return QJsonObject{{"type", QJsonArray{"boolean", "integer"}}};
+    return QJsonObject{
+        {"anyOf", QJsonArray{QJsonObject{{"type", "boolean"}}, QJsonObject{{"type", "integer"}}}}};
 }
 
 // What the grid calls the field, and what it is for.

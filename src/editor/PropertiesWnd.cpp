@@ -67,8 +67,12 @@ QString Q(const char16_t* text)
 CPropertyGridProperty* MakeCell(const DesignField& row, const CPropertiesWnd::CellMaker& maker)
 {
     switch (row.type) {
-    case FieldType::Integer:
-        return IntProperty(Q(row.label), int(row.initial), Q(row.description), row.spinMin, row.spinMax);
+    case FieldType::Integer: {
+        CSealIntProperty* cell = IntProperty(Q(row.label), int(row.initial), Q(row.description), row.spinMin, row.spinMax);
+        if (const char16_t* unit = FieldUnit(row))
+            cell->SetUnit(Q(unit));
+        return cell;
+    }
     case FieldType::Colour:
         return new CSealColorProperty(Q(row.label), SealColor(row.initial), Q(row.description), row.allowNone,
                                       row.noneLabel && *row.noneLabel ? Q(row.noneLabel) : QString());

@@ -1,6 +1,7 @@
 #include "SealIntProperty.h"
 
 #include <QObject>
+#include <QSpinBox>
 
 #include <cmath>
 #include <limits>
@@ -15,6 +16,34 @@ CSealIntProperty::CSealIntProperty(const QString& name, std::int32_t value, cons
 void CSealIntProperty::SetIntValue(std::int32_t value)
 {
     SetValue(QVariant(int(value)));
+}
+
+void CSealIntProperty::SetUnit(const QString& unit)
+{
+    m_unit = unit;
+    Redraw();
+}
+
+QString CSealIntProperty::FormatProperty() const
+{
+    const QString number = CPropertyGridProperty::FormatProperty();
+    return m_unit.isEmpty() ? number : number + QLatin1Char(' ') + m_unit;
+}
+
+QWidget* CSealIntProperty::CreateInPlaceEditor(QWidget* parent)
+{
+    QWidget* editor = CPropertyGridProperty::CreateInPlaceEditor(parent);
+    if (auto* spin = qobject_cast<QSpinBox*>(editor); spin && !m_unit.isEmpty())
+        spin->setSuffix(QLatin1Char(' ') + m_unit);
+    return editor;
+}
+
+bool CSealIntProperty::TextToVar(const QString& text)
+{
+    QString number = text.trimmed();
+    if (!m_unit.isEmpty() && number.endsWith(m_unit))
+        number.chop(m_unit.size());
+    return CPropertyGridProperty::TextToVar(number);
 }
 
 std::int32_t VariantValueInt(const QVariant& value)

@@ -16,6 +16,19 @@ public:
     // Replaces the value with `value` and shows it; an open in-place editor
     // shows the new value too. No change notification.
     virtual void SetIntValue(std::int32_t value);
+
+    // A unit shown after the number ("120 微米") and in the spin box; the
+    // number may be typed with or without it.
+    void SetUnit(const QString& unit);
+
+    QString FormatProperty() const override;
+    QWidget* CreateInPlaceEditor(QWidget* parent) override;
+
+protected:
+    bool TextToVar(const QString& text) override;
+
+private:
+    QString m_unit;
 };
 
 // The value of any grid property as a 32-bit int: integers as they are,

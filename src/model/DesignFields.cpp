@@ -306,6 +306,27 @@ const char* FieldGroupName(FieldGroup group)
     return nullptr;
 }
 
+std::optional<LimitEnds> LimitRange(FieldLimit limit)
+{
+    switch (limit) {
+    case FieldLimit::Percent:
+        return LimitEnds{0, 100};
+    case FieldLimit::PatternLine:
+        return LimitEnds{MinPatternLineUm, MaxPatternLineUm};
+    case FieldLimit::PatternCount:
+        return LimitEnds{MinPatternCount, MaxPatternCount};
+    case FieldLimit::MicroTextHeight:
+        return LimitEnds{MinMicroTextHeightUm, MaxMicroTextHeightUm};
+    case FieldLimit::MicroTextInset:
+        return LimitEnds{0, MaxMicroTextInsetUm};
+    case FieldLimit::NotNegative:
+    case FieldLimit::AtLeastOne:
+    case FieldLimit::None:
+        break;
+    }
+    return std::nullopt;
+}
+
 std::int32_t LimitedValue(std::int32_t value, FieldLimit limit)
 {
     switch (limit) {
@@ -313,20 +334,29 @@ std::int32_t LimitedValue(std::int32_t value, FieldLimit limit)
         return std::max<std::int32_t>(value, 0);
     case FieldLimit::AtLeastOne:
         return std::max<std::int32_t>(value, 1);
-    case FieldLimit::Percent:
-        return std::clamp<std::int32_t>(value, 0, 100);
-    case FieldLimit::PatternLine:
-        return HeldTo(value, MinPatternLineUm, MaxPatternLineUm);
-    case FieldLimit::PatternCount:
-        return HeldTo(value, MinPatternCount, MaxPatternCount);
-    case FieldLimit::MicroTextHeight:
-        return HeldTo(value, MinMicroTextHeightUm, MaxMicroTextHeightUm);
-    case FieldLimit::MicroTextInset:
-        return HeldTo(value, 0, MaxMicroTextInsetUm);
     case FieldLimit::None:
+        return value;
+    case FieldLimit::Percent:
+    case FieldLimit::PatternLine:
+    case FieldLimit::PatternCount:
+    case FieldLimit::MicroTextHeight:
+    case FieldLimit::MicroTextInset:
         break;
     }
-    return value;
+    const LimitEnds ends = *LimitRange(limit);
+    return HeldTo(value, ends.minimum, ends.maximum);
+}
+
+const char16_t* FieldUnit(const DesignField& field)
+{
+    switch (field.limit) {
+    case FieldLimit::PatternLine:
+    case FieldLimit::MicroTextHeight:
+    case FieldLimit::MicroTextInset:
+        return UI_TEXT("Field", "微米");
+    default:
+        return nullptr;
+    }
 }
 
 std::span<const DesignField> DesignFields(FieldGroup group)

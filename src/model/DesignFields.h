@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +69,13 @@ enum class FieldLimit {
 
 std::int32_t LimitedValue(std::int32_t value, FieldLimit limit);
 
+// The two ends a limit holds a value to; none for a limit with one end or none.
+struct LimitEnds {
+    std::int32_t minimum;
+    std::int32_t maximum;
+};
+std::optional<LimitEnds> LimitRange(FieldLimit limit);
+
 // A field's value: integers, colours, options and sides as int32 (a colour's
 // bits), texts and paths as UTF-16, fonts as the record's font.
 using FieldValue = std::variant<std::int32_t, std::u16string, SealFont>;
@@ -127,6 +135,10 @@ struct FieldEdit {
     FieldRef ref;
     FieldValue value;
 };
+
+// The unit the grid shows after a field's number (marked with UI_TEXT), or
+// null for a number without one.
+const char16_t* FieldUnit(const DesignField& field);
 
 // The field of that name in a group, or null.
 const DesignField* FindDesignField(FieldGroup group, std::string_view name);
