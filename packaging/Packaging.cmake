@@ -85,11 +85,16 @@ stamp: its size and background, texts along arcs or in rows, round, oval or
 rectangular borders, stars, shapes and pictures, and an aged look of worn
 ink. A design is saved as a PNG, JPEG, GIF or BMP picture, as an SVG or PDF
 document at its true size, or as a template file; it prints at its true size
-and stamps PDF documents, also as one seal across the edges of several pages.
+and stamps PDF documents, also as one seal across the edges of several pages
+or at a keyword, and signs them with PAdES signatures that it can verify.
+.
+For seal makers it writes the engraving face: mirrored, negative or 1-bit
+pictures and cut outlines as DXF, PLT or SVG.
 .
 The package holds the desktop program vermilion and the headless renderer
-vermilion-render, which draws templates without a display, stamps PDF
-documents and makes the thumbnails that file managers show for templates.")
+vermilion-render, which draws templates (.cst or JSON) without a display,
+runs batches of one seal per table row and stamping jobs over many files,
+and makes the thumbnails that file managers show for templates.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VERMILION_WEB_URL}")
