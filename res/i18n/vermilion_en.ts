@@ -1002,16 +1002,8 @@
         <translation>Saving the picture…</translation>
     </message>
     <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>保存图片</source>
         <translation>Save Picture</translation>
-    </message>
-    <message>
-        <source>正在取消…</source>
-        <translation>Cancelling…</translation>
     </message>
     <message>
         <source>正在保存图片…保存完成后关闭窗口</source>

@@ -21,7 +21,6 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PreviewLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreviewPicking.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintCommands.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ProgressWork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollBarLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SealOnShow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SealPrinting.cpp
