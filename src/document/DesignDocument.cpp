@@ -1,5 +1,6 @@
 #include "DesignDocument.h"
 
+#include "AlreadyDoneStep.h"
 #include "DesignChangeText.h"
 #include "FieldTexts.h"
 
@@ -16,8 +17,9 @@ constexpr int MergeableStep = 1;
 
 } // namespace
 
-// One step: the state before and after it, each with its template name.
-class DesignDocument::Step : public QUndoCommand {
+// One step: the state before and after it, each with its template name. The
+// document is in the state after when the step is recorded.
+class DesignDocument::Step : public AlreadyDoneStep {
 public:
     Step(DesignDocument* document, State before, State after, const QString& text, QString mergeKey)
         : m_document(document)
@@ -30,15 +32,7 @@ public:
     }
 
     void undo() override { m_document->show(m_before); }
-    void redo() override
-    {
-        // The change is in place already when the step is made.
-        if (m_applied) {
-            m_applied = false;
-            return;
-        }
-        m_document->show(m_after);
-    }
+    void redoChange() override { m_document->show(m_after); }
     int id() const override { return m_mergeKey.isEmpty() ? -1 : MergeableStep; }
     bool mergeWith(const QUndoCommand* other) override
     {
@@ -58,7 +52,6 @@ private:
     State m_after;
     QString m_mergeKey;
     bool m_fixedText;
-    bool m_applied = true;
 };
 
 DesignDocument::DesignDocument(QObject* parent)
