@@ -5,6 +5,9 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CommandDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandPrompts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesignCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DraftKeeper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DraftRecoveryDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DraftStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstPaintProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HomePage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserGuide.cpp
@@ -12,6 +15,7 @@ add_library(vermilion_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MainFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameSealNote.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainFrameDrafts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameEditing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFrameTemplates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecentFiles.cpp
