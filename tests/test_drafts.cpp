@@ -13,6 +13,7 @@
 #include "SealItem.h"
 #include "TemplateHeader.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUndoStack>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -102,6 +105,24 @@ struct Frame {
         return true;
     }
 };
+
+// The program being edited in a process of its own (this test run again
+// with VERMILION_DRAFTS_CHILD set to the drafts folder): it moves the first
+// text by 11, says "kept" once the draft is written and runs until killed.
+int RunEditingChild(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    CMainFrame frame;
+    frame.InitDefaultRecord();
+    frame.KeepDrafts(qEnvironmentVariable("VERMILION_DRAFTS_CHILD"));
+    frame.drafts()->setInterval(ShortInterval);
+    QObject::connect(frame.drafts(), &DraftKeeper::draftWritten, [](bool ok) {
+        std::fputs(ok ? "kept\n" : "failed\n", stdout);
+        std::fflush(stdout);
+    });
+    frame.MoveSealItem(SealItemRef::text(0), QPoint(11, 0));
+    return QApplication::exec();
+}
 
 } // namespace
 
@@ -425,6 +446,40 @@ private slots:
         QVERIFY(!kept.contains(ids.at(4)));
     }
 
+    // A program killed while editing leaves the draft of its last change;
+    // while it runs its draft is not offered, once killed it is.
+    void killedProgramsDraftIsRestored()
+    {
+        QProcess editor;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VERMILION_DRAFTS_CHILD"), m_folder);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        editor.setProcessEnvironment(environment);
+        editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        editor.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(editor.waitForStarted());
+        QByteArray said;
+        while (!said.contains('\n') && editor.waitForReadyRead(20000))
+            said += editor.readAllStandardOutput();
+        QCOMPARE(said, QByteArray("kept\n"));
+
+        Frame f(m_folder);
+        f.answer = {DraftChoice::Restore, 0};
+        f.frame.OfferDraftRecovery();
+        QCOMPARE(f.asked, 0);
+
+        const qint64 pid = editor.processId();
+        editor.kill();
+        QVERIFY(editor.waitForFinished());
+        f.frame.OfferDraftRecovery();
+        QCOMPARE(f.asked, 1);
+        QCOMPARE(f.offered.size(), 1);
+        QCOMPARE(f.offered.first().pid, pid);
+        QVERIFY(f.frame.isDesignModified());
+        QCOMPARE(f.frame.document().design().record.texts[0].offsetX, DefaultDesign().record.texts[0].offsetX + 11);
+        QVERIFY(f.warnings.isEmpty());
+    }
+
     // The standard dialog lists each draft and restores the one picked.
     void recoveryDialogListsAndRestoresThePickedDraft()
     {
@@ -452,5 +507,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDrafts)
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsSet("VERMILION_DRAFTS_CHILD"))
+        return RunEditingChild(argc, argv);
+    QApplication app(argc, argv);
+    TestDrafts test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_drafts.moc"
