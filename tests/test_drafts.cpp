@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -220,6 +221,24 @@ private slots:
         QVERIFY(f.editAndKeep(5));
         QCOMPARE(whole(), ids);
         QVERIFY(*store().readDesign(id) == AsSaved(f.frame.document().design()));
+    }
+
+    // Changes that keep coming, each within the interval of the last, do
+    // not put the draft off for ever.
+    void changesThatKeepComingAreKept()
+    {
+        Frame f(m_folder);
+        f.keeper().setInterval(std::chrono::milliseconds(200));
+        QSignalSpy written(&f.keeper(), &DraftKeeper::draftWritten);
+        QElapsedTimer editing;
+        editing.start();
+        for (int i = 0; written.isEmpty() && editing.elapsed() < 3000; ++i) {
+            f.edit(1 + i % 2);
+            QTest::qWait(10);
+        }
+        QVERIFY(!written.isEmpty());
+        f.keeper().waitForWrites();
+        QCOMPARE(whole().size(), 1);
     }
 
     // A design that becomes clean leaves no draft, and none is written for it.

@@ -53,7 +53,12 @@ void DraftKeeper::documentChanged()
         removeDraft();
         return;
     }
-    // Every change starts the interval again: the draft follows the last one.
+    // Every change starts the interval again: the draft follows the last
+    // one, but changes that keep coming do not put it off for ever.
+    if (!m_timer.isActive())
+        m_waiting.start();
+    else if (m_waiting.elapsed() >= 3 * qint64(m_timer.interval()))
+        return;
     m_timer.start();
 }
 

@@ -2,6 +2,7 @@
 
 #include "DraftStore.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
@@ -14,7 +15,8 @@ namespace vermilion {
 class DesignDocument;
 
 // Keeps a draft of the window's design while it has unsaved changes: a
-// while after the last change (the interval), the design is written to the
+// while after the last change (the interval; changes that keep coming wait
+// at most three intervals), the design is written to the
 // drafts folder off the window's thread, whole or not at all. When the
 // design becomes clean (saved, undone back to its saved state) the draft is
 // removed; nothing of a clean design is ever written. The draft's lock is
@@ -63,6 +65,8 @@ private:
     DesignDocument& m_document;
     DraftStore m_store;
     QTimer m_timer;
+    // Since the first change the timer waits for.
+    QElapsedTimer m_waiting;
     QThreadPool m_worker;
     std::shared_ptr<DraftLock> m_lock;
     QString m_originalPath;

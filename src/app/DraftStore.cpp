@@ -61,6 +61,9 @@ bool MakePrivateFolder(const QString& path)
     for (const QString& part : parts) {
         walk += QLatin1Char('/') + part;
         const QByteArray name = Native(walk);
+        struct stat there {};
+        if (::stat(name.constData(), &there) == 0 && S_ISDIR(there.st_mode))
+            continue;
         if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
             return false;
     }
