@@ -331,6 +331,34 @@ private slots:
         QVERIFY((SealDesign {*saved.record, saved.extension}.record.texts[0].offsetX == edited.record.texts[0].offsetX));
     }
 
+    // A draft names the file of the design it holds: none once the opening
+    // of the file is undone.
+    void draftNamesTheDesignsFile()
+    {
+        const QString original = m_dir.filePath(QStringLiteral("a.cst"));
+        QCOMPARE(WriteDesignFile(original, DefaultDesign()).status, TemplateFileStatus::Ok);
+        Frame f(m_folder);
+        QVERIFY(f.frame.OpenTemplateFile(original));
+        QVERIFY(f.editAndKeep());
+        QCOMPARE(store().readInfo(f.keeper().draftId())->originalPath, QFileInfo(original).absoluteFilePath());
+
+        QUndoStack* stack = f.frame.document().undoStack();
+        stack->undo(); // the edit: clean again
+        QVERIFY(whole().isEmpty() || (f.keeper().waitForWrites(), whole().isEmpty()));
+        QSignalSpy written(&f.keeper(), &DraftKeeper::draftWritten);
+        stack->undo(); // the opening
+        QVERIFY(f.frame.isDesignModified());
+        QVERIFY(written.wait(5000));
+        f.keeper().waitForWrites();
+        QVERIFY(f.frame.designPath().isEmpty());
+        const std::optional<DraftInfo> info = store().readInfo(f.keeper().draftId());
+        QVERIFY(info);
+        QVERIFY(info->originalPath.isEmpty());
+        f.saveAnswer = QString(); // cancelled
+        QVERIFY(!f.frame.OnSaveTemplate());
+        QCOMPARE(f.suggestedSave, f.frame.document().templateName());
+    }
+
     // An untitled draft comes back untitled; 放弃 removes every draft
     // offered, 稍后 keeps them for the next start.
     void answersToTheOffer()

@@ -110,7 +110,7 @@ void DraftKeeper::writeNow()
     DraftInfo info;
     info.id = m_lock->id();
     info.name = m_document.templateName();
-    info.originalPath = m_originalPath;
+    info.originalPath = m_originalPath ? m_originalPath() : QString();
     info.saved = QDateTime::currentDateTimeUtc();
     info.pid = QCoreApplication::applicationPid();
     m_written = true;

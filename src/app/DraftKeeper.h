@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace vermilion {
@@ -35,9 +36,9 @@ public:
     const DraftStore& store() const { return m_store; }
     void setInterval(std::chrono::milliseconds interval);
     std::chrono::milliseconds interval() const;
-    // The file the design was opened from or saved to (empty: none).
-    void setOriginalPath(const QString& path) { m_originalPath = path; }
-    const QString& originalPath() const { return m_originalPath; }
+    // Where a draft learns the file the design was opened from or saved to
+    // (empty: none).
+    void setOriginalPathSource(std::function<QString()> source) { m_originalPath = std::move(source); }
 
     // Goes on with a draft left by a process that ended, its lock held: the
     // design's changes are kept there from now on.
@@ -69,7 +70,7 @@ private:
     QElapsedTimer m_waiting;
     QThreadPool m_worker;
     std::shared_ptr<DraftLock> m_lock;
-    QString m_originalPath;
+    std::function<QString()> m_originalPath;
     // The draft's files may be there.
     bool m_written = false;
 };

@@ -174,9 +174,10 @@ public:
     // the user cancels (or the save fails): then nothing may close.
     bool MaySaveChanges();
 
-    // The file the design was opened from or saved to (empty: none, a
-    // built-in template or a new design); saving suggests it.
-    const QString& designPath() const { return m_designPath; }
+    // The file the design on show was opened from or saved to (empty: none,
+    // a built-in template or a new design; also once undone to a design of
+    // another name); saving suggests it.
+    QString designPath() const;
 
     // Keeps drafts of the unsaved design in `folder` (DraftKeeper); without
     // this call nothing is kept.

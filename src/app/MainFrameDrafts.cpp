@@ -9,6 +9,7 @@
 #include "DraftRecoveryDialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUndoStack>
 
 namespace vermilion {
@@ -16,14 +17,21 @@ namespace vermilion {
 void CMainFrame::KeepDrafts(const QString& folder)
 {
     m_drafts = std::make_unique<DraftKeeper>(*m_document, folder);
-    m_drafts->setOriginalPath(m_designPath);
+    m_drafts->setOriginalPathSource([this] { return designPath(); });
 }
 
 void CMainFrame::SetDesignPath(const QString& path)
 {
     m_designPath = path;
-    if (m_drafts)
-        m_drafts->setOriginalPath(path);
+}
+
+QString CMainFrame::designPath() const
+{
+    // The file goes with the template's name it gave the design: a step
+    // undone past the opening leaves it.
+    if (m_designPath.isEmpty() || QFileInfo(m_designPath).fileName() != m_document->templateName())
+        return {};
+    return m_designPath;
 }
 
 void CMainFrame::OfferDraftRecovery()

@@ -104,7 +104,7 @@ void CMainFrame::ForgetPickedTemplate()
 bool CMainFrame::OnSaveTemplate()
 {
     QString path;
-    if (!SaveTemplateFrom(*m_document, *m_dialogs, &path, m_designPath))
+    if (!SaveTemplateFrom(*m_document, *m_dialogs, &path, designPath()))
         return false;
     SetDesignPath(QFileInfo(path).absoluteFilePath());
     RememberRecentTemplate(path);
