@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -239,6 +240,23 @@ private slots:
         QVERIFY(!written.isEmpty());
         f.keeper().waitForWrites();
         QCOMPARE(whole().size(), 1);
+    }
+
+    // A folder where no draft can be kept is said in the status bar.
+    void unusableFolderIsSaid()
+    {
+        const QString blocker = m_dir.filePath(QStringLiteral("state"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly)); // a file where a folder should be
+        file.close();
+        Frame f(m_folder);
+        QSignalSpy written(&f.keeper(), &DraftKeeper::draftWritten);
+        f.edit();
+        QVERIFY(written.wait(5000));
+        QCOMPARE(written.first().first().toBool(), false);
+        QVERIFY2(f.frame.statusBar()->currentMessage().contains(QDir::toNativeSeparators(m_folder)),
+                 qPrintable(f.frame.statusBar()->currentMessage()));
+        QVERIFY(f.frame.isDesignModified());
     }
 
     // A design that becomes clean leaves no draft, and none is written for it.

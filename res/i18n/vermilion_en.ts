@@ -3194,6 +3194,10 @@ Paste</translation>
         <source>恢复未保存的设计</source>
         <translation>Restore unsaved design</translation>
     </message>
+    <message>
+        <source>无法在 %1 保存草稿：未保存的修改在程序意外退出时会丢失</source>
+        <translation>Drafts cannot be kept in %1: unsaved changes would be lost if the program ended unexpectedly</translation>
+    </message>
 </context>
 <context>
     <name>vermilion::CPropertiesWnd</name>

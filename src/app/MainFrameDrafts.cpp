@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QUndoStack>
 
 namespace vermilion {
@@ -18,6 +19,13 @@ void CMainFrame::KeepDrafts(const QString& folder)
 {
     m_drafts = std::make_unique<DraftKeeper>(*m_document, folder);
     m_drafts->setOriginalPathSource([this] { return designPath(); });
+    // Said where it is seen, without a box in the way of the editing.
+    connect(m_drafts.get(), &DraftKeeper::draftWritten, this, [this](bool ok) {
+        if (!ok)
+            statusBar()->showMessage(tr("无法在 %1 保存草稿：未保存的修改在程序意外退出时会丢失")
+                                         .arg(QDir::toNativeSeparators(m_drafts->store().folder())),
+                                     15000);
+    });
 }
 
 void CMainFrame::SetDesignPath(const QString& path)
