@@ -6,6 +6,8 @@ vermilion_add_test(test_app SOURCES test_app.cpp LIBS vermilion_app GUI)
 # test_mainframe copies to the clipboard, which is shared by everything on the
 # X server: never at the same time as another test that uses it.
 set_tests_properties(test_mainframe PROPERTIES RESOURCE_LOCK "x_display;clipboard")
+# Drafts of unsaved designs and their recovery at the next start.
+vermilion_add_test(test_drafts SOURCES test_drafts.cpp ModalFixtures.h LIBS vermilion_app GUI)
 vermilion_add_test(test_template_commands SOURCES test_template_commands.cpp LIBS vermilion_app GUI)
 
 # Printing and the stamping window, measured at true size.

@@ -3,6 +3,7 @@
 
 #include "DesignChangeText.h"
 #include "DesignFailure.h"
+#include "DraftRecoveryDialog.h"
 #include "FileFailureText.h"
 #include "InterfaceLanguage.h"
 #include "MainFrame.h"
@@ -19,11 +20,13 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QMessageBox>
 #include <QSettings>
@@ -31,6 +34,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cerrno>
 #include <cstring>
@@ -444,6 +448,30 @@ void TestInterfaceLanguage::mnemonicsFitTheLanguage()
         for (int b = 0; b < modes->count(); ++b)
             QVERIFY2(a == b || !modes->itemText(b).contains(modes->itemText(a), Qt::CaseInsensitive),
                      qPrintable(modes->itemText(a) + QStringLiteral(" / ") + modes->itemText(b)));
+
+    // The offer of drafts left by a crash: its buttons told apart by key, in
+    // English words throughout.
+    DraftRecoveryDialog drafts({DraftInfo {QStringLiteral("x"), {}, {}, QDateTime::currentDateTime(), 1}});
+    QStringList texts {drafts.windowTitle()};
+    QHash<QChar, QString> keys;
+    for (const QPushButton* button : drafts.findChildren<QPushButton*>()) {
+        const QChar key = Mnemonic(button->text());
+        QVERIFY2(!key.isNull() && !keys.contains(key), qPrintable(button->text()));
+        keys.insert(key, button->text());
+        texts << button->text();
+    }
+    QCOMPARE(keys.size(), 3);
+    for (const QLabel* label : drafts.findChildren<QLabel*>())
+        texts << label->text();
+    for (int c = 0; c < drafts.list()->columnCount(); ++c)
+        texts << drafts.list()->headerItem()->text(c);
+    for (int c = 0; c < drafts.list()->columnCount(); ++c)
+        texts << drafts.list()->topLevelItem(0)->text(c);
+    const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    for (const QString& text : texts) {
+        if (english)
+            QVERIFY2(!chinese.match(text).hasMatch() && !chineseStyle.match(text).hasMatch(), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(TestInterfaceLanguage)

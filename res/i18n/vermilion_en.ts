@@ -3182,6 +3182,22 @@ Paste</translation>
         <source>最近打开(&amp;E)</source>
         <translation>R&amp;ecent Templates</translation>
     </message>
+    <message>
+        <source>下列未保存设计的草稿无法读取，已移到 %1：
+
+%2</source>
+        <translation>These drafts of unsaved designs could not be read and were moved to %1:
+
+%2</translation>
+    </message>
+    <message>
+        <source>恢复未保存的设计</source>
+        <translation>Restore unsaved design</translation>
+    </message>
+    <message>
+        <source>无法在 %1 保存草稿：未保存的修改在程序意外退出时会丢失</source>
+        <translation>Drafts cannot be kept in %1: unsaved changes would be lost if the program ended unexpectedly</translation>
+    </message>
 </context>
 <context>
     <name>vermilion::CPropertiesWnd</name>
@@ -3353,6 +3369,51 @@ Paste</translation>
     <message>
         <source>粘贴(&amp;P)</source>
         <translation>&amp;Paste</translation>
+    </message>
+</context>
+<context>
+    <name>vermilion::DraftRecoveryDialog</name>
+    <message>
+        <source>恢复未保存的设计</source>
+        <translation>Restore Unsaved Designs</translation>
+    </message>
+    <message>
+        <source>程序上次没有正常退出，留下了下列未保存的图章设计。
+恢复：在窗口中打开选中的一份，其余的留到下次启动；放弃：删除列出的全部草稿；稍后：留到下次启动再决定。</source>
+        <translation>The program did not end normally last time and left these unsaved seal designs.
+Restore: open the selected one in the window; the others wait for the next start. Discard: delete all the drafts listed. Later: decide at the next start.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>原文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>保存时间</source>
+        <translation>Kept at</translation>
+    </message>
+    <message>
+        <source>（无）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>恢复(&amp;R)</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>放弃(&amp;D)</source>
+        <translation>&amp;Discard</translation>
+    </message>
+    <message>
+        <source>稍后(&amp;L)</source>
+        <translation>&amp;Later</translation>
+    </message>
+    <message>
+        <source>未命名</source>
+        <translation>Untitled</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 #include <QFileDialog> // SavePictureDialog.h needs the complete type
 #include "SavePictureDialog.h"
+#include "DraftRecoveryDialog.h"
 #include "TemplateFileDialogs.h"
 
 #include <QMessageBox>
@@ -122,6 +123,15 @@ bool CommandDialogs::askToDropForeignBlock()
                                                 "那些扩展数据将会丢失。\n\n仍要保存吗？"),
                                  QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Save;
+}
+
+DraftChoice CommandDialogs::askToRestoreDrafts(const QList<DraftInfo>& drafts)
+{
+    if (m_given.askToRestoreDrafts)
+        return m_given.askToRestoreDrafts(drafts);
+    DraftRecoveryDialog dialog(drafts, m_owner);
+    dialog.exec();
+    return dialog.choice();
 }
 
 void CommandDialogs::showError(const QString& message)

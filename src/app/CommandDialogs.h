@@ -40,6 +40,7 @@ public:
     void runWindow(QDialog& window);
     SaveChoice askToSaveChanges(const QString& templateName);
     bool askToDropForeignBlock();
+    DraftChoice askToRestoreDrafts(const QList<DraftInfo>& drafts);
     void showError(const QString& message);
     void showWarning(const QString& message);
     // False when the address could not be opened.

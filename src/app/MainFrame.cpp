@@ -6,6 +6,7 @@
 #include "CommandPrompts.h"
 #include "DesignCommands.h"
 #include "DesignDocument.h"
+#include "DraftKeeper.h"
 #include "ExportRunner.h"
 #include "HomePage.h"
 #include "Millimetres.h"
@@ -671,6 +672,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     SaveState(settings);
     if (m_customizeDlg)
         m_customizeDlg->close();
+    // Saved or dropped: nothing is left to restore.
+    if (m_drafts)
+        m_drafts->discard();
     event->accept();
 }
 

@@ -27,6 +27,7 @@ namespace vermilion {
 
 class CommandDialogs;
 class DesignDocument;
+class DraftKeeper;
 class CTemplatePane;
 class CPropertiesWnd;
 class CVermilionView;
@@ -173,6 +174,22 @@ public:
     // the user cancels (or the save fails): then nothing may close.
     bool MaySaveChanges();
 
+    // The file the design on show was opened from or saved to (empty: none,
+    // a built-in template or a new design; also once undone to a design of
+    // another name); saving suggests it.
+    QString designPath() const;
+
+    // Keeps drafts of the unsaved design in `folder` (DraftKeeper); without
+    // this call nothing is kept.
+    void KeepDrafts(const QString& folder);
+    // The drafts' keeper, or null when drafts are not kept.
+    DraftKeeper* drafts() const { return m_drafts.get(); }
+    // Offers the drafts left by programs that ended (see DraftStore::scan):
+    // tells which could not be read and were put aside, then asks which to
+    // restore. A restored design opens unsaved, tied to its file (or
+    // untitled), and its draft goes on being kept.
+    void OfferDraftRecovery();
+
     void OnRestoreColors();
     void OnRestoreSettings();
     void OnVisitWebsite();
@@ -214,6 +231,7 @@ private:
     void BuildEditCommands();
     void ConnectDocument();
     void UpdateTitle();
+    void SetDesignPath(const QString& path);
     // The seal of the design on show, rendered here when none is finished
     // or a render is still running; false when the design has none.
     bool EnsureCurrentSeal();
@@ -224,6 +242,9 @@ private:
     std::unique_ptr<RenderService> m_renderService;
     SealTemplate m_defaultRecord{};
     std::unique_ptr<DesignDocument> m_document;
+    // Declared after the document it watches, so that it goes first.
+    std::unique_ptr<DraftKeeper> m_drafts;
+    QString m_designPath;
     QLabel* m_sizeLabel = nullptr;
     std::unique_ptr<CommandDialogs> m_dialogs;
     std::unique_ptr<PrintCommands> m_print;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "DraftInfo.h"
 #include "PictureChoice.h"
 #include "ShellSeams.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -25,8 +27,8 @@ struct MainFrameDialogs {
     ChoosePicture choosePicture;
     // The template file to open; empty when cancelled.
     std::function<QString()> chooseTemplateToOpen;
-    // Where to save the template, suggesting the name it came from (empty:
-    // none); empty when cancelled.
+    // Where to save the template, suggesting the file it came from, else
+    // its name (empty: none); empty when cancelled.
     std::function<QString(const QString& suggestedName)> chooseTemplateToSave;
     // The print dialog on `printer`; true: print.
     std::function<bool(QPrinter& printer)> choosePrinter;
@@ -39,6 +41,9 @@ struct MainFrameDialogs {
     // Asked before saving a template whose extension block of a later
     // version cannot be kept; true: save anyway.
     std::function<bool()> askToDropForeignBlock;
+    // Offered at start for the drafts of unsaved designs left by a program
+    // that ended (newest first): which to restore, or none.
+    std::function<DraftChoice(const QList<DraftInfo>& drafts)> askToRestoreDrafts;
     // Tells that something failed (a box captioned "错误").
     std::function<void(const QString& message)> showError;
     // Tells what an export that succeeded left out (a box captioned "提示").

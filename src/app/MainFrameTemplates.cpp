@@ -45,6 +45,7 @@ bool CMainFrame::OpenTemplateFile(const QString& path)
 {
     if (!OpenTemplateInto(*m_document, *m_dialogs, path))
         return false;
+    SetDesignPath(QFileInfo(path).absoluteFilePath());
     RememberRecentTemplate(path);
     ForgetPickedTemplate();
     RefreshPreview(true);
@@ -103,16 +104,19 @@ void CMainFrame::ForgetPickedTemplate()
 bool CMainFrame::OnSaveTemplate()
 {
     QString path;
-    if (!SaveTemplateFrom(*m_document, *m_dialogs, &path))
+    if (!SaveTemplateFrom(*m_document, *m_dialogs, &path, designPath()))
         return false;
+    SetDesignPath(QFileInfo(path).absoluteFilePath());
     RememberRecentTemplate(path);
     return true;
 }
 
 void CMainFrame::ApplyBuiltinTemplate(int id)
 {
-    if (LoadBuiltinTemplateInto(*m_document, id))
-        RefreshPreview(true);
+    if (!LoadBuiltinTemplateInto(*m_document, id))
+        return;
+    SetDesignPath({});
+    RefreshPreview(true);
 }
 
 } // namespace vermilion

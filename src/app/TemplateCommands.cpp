@@ -27,9 +27,10 @@ bool OpenTemplateInto(DesignDocument& document, CommandDialogs& dialogs, const Q
     return true;
 }
 
-bool SaveTemplateFrom(DesignDocument& document, CommandDialogs& dialogs, QString* savedPath)
+bool SaveTemplateFrom(DesignDocument& document, CommandDialogs& dialogs, QString* savedPath,
+                      const QString& designPath)
 {
-    const QString path = dialogs.chooseTemplateToSave(document.templateName());
+    const QString path = dialogs.chooseTemplateToSave(designPath.isEmpty() ? document.templateName() : designPath);
     if (path.isEmpty())
         return false;
     // The file holds the document's design, every field as it was read or

@@ -1,6 +1,6 @@
 #pragma once
 
-class QString;
+#include <QString>
 
 namespace vermilion {
 
@@ -16,11 +16,13 @@ class DesignDocument;
 // error box, when the file cannot be read or is not a template.
 bool OpenTemplateInto(DesignDocument& document, CommandDialogs& dialogs, const QString& path);
 
-// Save template: asks where, suggesting the template's name, and writes the
+// Save template: asks where, suggesting the file the design was opened from
+// or saved to (`designPath`), else the template's name, and writes the
 // document's design, every field as it was read or set (.json: the JSON
 // template, else the .cst record). Asks first when a later version's
 // extension block would be lost. True when the template was written.
-bool SaveTemplateFrom(DesignDocument& document, CommandDialogs& dialogs, QString* savedPath = nullptr);
+bool SaveTemplateFrom(DesignDocument& document, CommandDialogs& dialogs, QString* savedPath = nullptr,
+                      const QString& designPath = {});
 
 // Loads a built-in template (323, 324, 325, 326, 330); false, changing
 // nothing, for an unknown or unreadable one.

@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "CommandIds.h"
+#include "DraftStore.h"
 #include "InterfaceLanguage.h"
 #include "MainFrame.h"
 #include "ScrollBarLook.h"
@@ -128,6 +129,8 @@ bool CVermilionApp::InitInstance()
     // Renders run away from the window's thread; the preview does not wait
     // for pictures and is drawn again when one arrives (RenderService).
     m_frame->setBackgroundRendering(true);
+    // Unsaved changes are kept as drafts in the user's state folder.
+    m_frame->KeepDrafts(DraftFolder());
     m_frame->show();
     m_frame->InitDefaultRecord();
     // The first render runs once the event loop starts, after the window is on screen.

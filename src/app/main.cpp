@@ -24,6 +24,8 @@ int main(int argc, char* argv[])
             break;
         }
     }
+    // Drafts a crash or a kill left behind are offered once the window is there.
+    vermilionApp.mainFrame()->OfferDraftRecovery();
     const int exitCode = QApplication::exec();
     return vermilionApp.ExitInstance(exitCode);
 }
