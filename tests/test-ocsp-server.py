@@ -5,8 +5,8 @@ Usage: test-ocsp-server.py PKI_DIR
 Prints the port it listens on, then answers each POSTed OCSP request with
 `openssl ocsp` over the index of PKI_DIR's root (see
 make-long-term-pki.sh), signed by its delegated responder, and serves the
-root's CRL at /root.crl. Every request it gets adds a line to
-PKI_DIR/requests.txt.
+root's CRL at /root.crl and the intermediate's at /sub.crl. Every request
+it gets adds a line to PKI_DIR/requests.txt.
 """
 import http.server
 import os
@@ -52,11 +52,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         count("get " + self.path)
-        if self.path != "/root.crl":
+        names = {"/root.crl": "root.crl", "/sub.crl": "sub.crl"}
+        if self.path not in names:
             self.send_response(404)
             self.end_headers()
             return
-        with open(os.path.join(PKI, "root.crl"), "rb") as f:
+        with open(os.path.join(PKI, names[self.path]), "rb") as f:
             self.answer(f.read(), "application/pkix-crl")
 
     def log_message(self, *args):
