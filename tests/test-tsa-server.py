@@ -13,6 +13,9 @@ Prints the port it listens on, then answers each POST with `openssl ts
   broken   the authority's answer with the last byte of its signature changed
   huge     2 MiB of bytes with no length given, ended by closing the connection
   closed   prints a port nobody listens on (a connection there is refused)
+The seconds it spends making each answer (mostly `openssl ts`) are added,
+one line each before it is sent, to PKI_DIR/server-seconds.txt (benchmarks
+take them off).
 """
 import http.server
 import os
@@ -66,7 +69,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_response(500)
             self.end_headers()
             return
+        started = time.monotonic()
         body = b"not a time-stamp answer" if MODE == "garbage" else reply(query)
+        with open(os.path.join(PKI, "server-seconds.txt"), "a") as f:
+            f.write("%.6f\n" % (time.monotonic() - started))
         self.send_response(200)
         self.send_header("Content-Type", "application/timestamp-reply")
         self.send_header("Content-Length", str(len(body)))
