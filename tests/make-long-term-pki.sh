@@ -104,6 +104,7 @@ issue second "/CN=Li Si/O=Second Party" signer
 issue deadsigner "/CN=Wang Wu/O=Vermilion Tests" deadsigner
 issue crlsigner "/CN=Zhao Liu/O=Vermilion Tests" crlsigner
 issue tsa "/CN=Vermilion Long-Term TSA/O=Vermilion Tests" tsa
+issue tsa2 "/CN=Vermilion Second TSA/O=Vermilion Tests" tsa
 issue ocsp "/CN=Vermilion OCSP Responder/O=Vermilion Tests" ocsp
 issue sub "/CN=Vermilion Long-Term Sub CA/O=Vermilion Tests" sub
 openssl req -newkey rsa:2048 -nodes -keyout subsigner.key -out subsigner.csr \
@@ -145,6 +146,8 @@ ess_cert_id_chain = no
 ess_cert_id_alg = sha256
 CNF
 echo 01 > tsaserial.txt
+sed -e 's/^signer_cert = tsa.pem/signer_cert = tsa2.pem/' -e 's/^signer_key = tsa.key/signer_key = tsa2.key/' \
+  tsa.cnf > secondtsa.cnf
 
 # pdfsig's trust: an NSS database with the root as a trusted issuer.
 mkdir -p nss

@@ -10,6 +10,7 @@ Prints the port it listens on, then answers each POST with `openssl ts
   silent   never answers
   other    a valid token over another digest
   untrusted  a token from an authority under a root nobody trusts
+  second   the answer of PKI_DIR's second authority (secondtsa.cnf)
   broken   the authority's answer with the last byte of its signature changed
   huge     2 MiB of bytes with no length given, ended by closing the connection
   closed   prints a port nobody listens on (a connection there is refused)
@@ -41,7 +42,7 @@ def reply(query):
         else:
             with open(q, "wb") as f:
                 f.write(query)
-        config = "othertsa.cnf" if MODE == "untrusted" else "tsa.cnf"
+        config = {"untrusted": "othertsa.cnf", "second": "secondtsa.cnf"}.get(MODE, "tsa.cnf")
         subprocess.run(["openssl", "ts", "-reply", "-config", config, "-queryfile", q, "-out", r],
                        check=True, capture_output=True, cwd=PKI)
         with open(r, "rb") as f:

@@ -10,6 +10,7 @@
 #include "LongTermUpdates.h"
 #include "PdfFixtures.h"
 #include "SignFixtures.h"
+#include "TimeStampClient.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -80,9 +81,11 @@ class TestSignLongTerm : public QObject {
     QTemporaryDir m_dir;
     QProcess m_responder;
     QProcess m_authority;
+    QProcess m_secondAuthority; // vouches with document time stamps
     int m_port = 0;
     int m_deadPort = 0;
     int m_tsaPort = 0;
+    int m_secondTsaPort = 0;
     QByteArray m_password;
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
@@ -217,12 +220,17 @@ private slots:
         QVERIFY(m_authority.waitForReadyRead(10000));
         m_tsaPort = m_authority.readLine().trimmed().toInt();
         QVERIFY(m_tsaPort > 0);
+        m_secondAuthority.start(QStringLiteral("python3"), {TestScriptsDir() + QStringLiteral("/test-tsa-server.py"),
+                                                            m_dir.path(), QStringLiteral("second")});
+        QVERIFY(m_secondAuthority.waitForReadyRead(10000));
+        m_secondTsaPort = m_secondAuthority.readLine().trimmed().toInt();
+        QVERIFY(m_secondTsaPort > 0);
         MakeDocument(Path("doc.pdf"), 2);
     }
 
     void cleanupTestCase()
     {
-        for (QProcess* server : {&m_responder, &m_authority}) {
+        for (QProcess* server : {&m_responder, &m_authority, &m_secondAuthority}) {
             if (server->state() != QProcess::NotRunning) {
                 server->kill();
                 server->waitForFinished();
@@ -461,6 +469,7 @@ private slots:
         QTest::addColumn<QStringList>("lines");    // said by --verify
         QTest::addColumn<bool>("passes");
         QTest::addColumn<QString>("shownLevel");
+        QTest::addColumn<bool>("vouched"); // a document time stamp by a second authority appended after the data
         const QString sub = QStringLiteral("签发机构“Vermilion Long-Term Sub CA, Vermilion Tests”的吊销状态：");
         const QString tsa = QStringLiteral("时间戳服务器“Vermilion Long-Term TSA, Vermilion Tests”的吊销状态：");
         const QString signerGood = QStringLiteral("签名者证书的吊销状态：未吊销（文件内嵌的 ");
@@ -468,29 +477,39 @@ private slots:
             << "subsigner" << "B-T" << QString() << 0 << QStringList{"sub.pem", "sub.crl", "tsa.pem"}
             << QStringList{signerGood + "CRL，", sub + "未吊销（文件内嵌的 OCSP 响应，", tsa + "未吊销（文件内嵌的 OCSP 响应，",
                            "签名 1：完好，签名者可信"}
-            << true << "B-LT";
+            << true << "B-LT" << false;
         QTest::newRow("the intermediate revoked after the time stamp")
             << "subsigner" << "B-T" << "Vermilion Long-Term Sub CA" << 3600 << QStringList{"sub.pem", "sub.crl", "tsa.pem"}
-            << QStringList{sub + "于 ", "晚于可信时间", "不影响签名", "签名 1：完好，签名者可信"} << true << "B-LT";
+            << QStringList{sub + "于 ", "晚于可信时间", "不影响签名", "签名 1：完好，签名者可信"} << true << "B-LT" << false;
         QTest::newRow("the intermediate revoked before the time stamp")
             << "subsigner" << "B-T" << "Vermilion Long-Term Sub CA" << -3600 << QStringList{"sub.pem", "sub.crl", "tsa.pem"}
             << QStringList{sub + "已吊销，于 ", "早于可信时间",
                            "签名 1：完好，签名者不可信（证书“Vermilion Long-Term Sub CA, Vermilion Tests”已被吊销）"}
-            << false << "B-T";
+            << false << "B-T" << false;
         QTest::newRow("the intermediate revoked, no time stamp")
             << "subsigner" << "B-B" << "Vermilion Long-Term Sub CA" << 3600 << QStringList{"sub.pem", "sub.crl"}
-            << QStringList{sub + "已吊销，于 ", "没有更早的可信时间"} << false << "B-B";
+            << QStringList{sub + "已吊销，于 ", "没有更早的可信时间"} << false << "B-B" << false;
         QTest::newRow("the authority without revocation data")
             << "signer" << "B-T" << QString() << 0 << QStringList{"signer.pem"}
             << QStringList{signerGood + "OCSP 响应，", tsa + "未检查（文件中没有它的吊销信息）", "签名 1：完好，签名者可信"}
-            << true << "B-T";
+            << true << "B-T" << false;
         // Nothing later vouches for the time stamp's time: its authority's
         // revocation is held against it.
         QTest::newRow("the authority revoked, no document time stamp after it")
             << "signer" << "B-T" << "Vermilion Long-Term TSA" << 3600 << QStringList{"signer.pem", "tsa.pem"}
             << QStringList{tsa + "已吊销，于 ", "没有更早的可信时间",
                            "签名 1：完好，签名者不可信（证书“Vermilion Long-Term TSA, Vermilion Tests”已被吊销）"}
-            << false << "B-T";
+            << false << "B-T" << false;
+        // A document time stamp by another authority vouches for the first
+        // authority's time stamp at its own time.
+        QTest::newRow("the authority revoked after a later document time stamp")
+            << "signer" << "B-T" << "Vermilion Long-Term TSA" << 3600 << QStringList{"signer.pem", "tsa.pem"}
+            << QStringList{tsa + "于 ", "晚于可信时间", "签名 1：完好，签名者可信", "文档时间戳 2：完好，签名者可信",
+                           "时间戳服务器证书的吊销状态：未检查"}
+            << true << "B-LTA" << true;
+        QTest::newRow("the authority revoked before a later document time stamp")
+            << "signer" << "B-T" << "Vermilion Long-Term TSA" << -3600 << QStringList{"signer.pem", "tsa.pem"}
+            << QStringList{tsa + "已吊销，于 ", "早于可信时间", "文档时间戳 2：完好，签名者可信"} << false << "B-T" << true;
     }
     void chainStatus()
     {
@@ -502,6 +521,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(bool, passes);
         QFETCH(QString, shownLevel);
+        QFETCH(bool, vouched);
         const QByteArray index = ReadAll(Path("index.txt"));
         const auto restore = qScopeGuard([&] { WriteFile(Path("index.txt"), index); });
         if (!revoked.isEmpty())
@@ -526,9 +546,17 @@ private slots:
         QByteArray contents;
         QVERIFY(SignedBytes(source, &signedPart, &contents));
         vermilion::SignFailure failure;
-        const std::optional<QByteArray> appended
+        std::optional<QByteArray> appended
             = vermilion::AppendValidationData(ReadAll(source), data, contents, QStringLiteral("chain"), &failure);
         QVERIFY(appended);
+        if (vouched) {
+            QByteArray token;
+            appended = vermilion::AppendDocumentTimeStamp(
+                *appended,
+                vermilion::HttpTimeStampSource(QStringLiteral("http://127.0.0.1:%1/").arg(m_secondTsaPort), 10000, Path("root.pem")),
+                QStringLiteral("chain"), &token, &failure);
+            QVERIFY(appended);
+        }
         const QString output = Path(QStringLiteral("chain-out.pdf"));
         QVERIFY(WriteFile(output, *appended));
 
