@@ -11,6 +11,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <map>
 #include <memory>
 
 namespace vermilion {
@@ -57,6 +58,15 @@ struct StackFree {
 };
 using BorrowedStackPtr = std::unique_ptr<STACK_OF(X509), StackFree>;
 
+QByteArray Der(X509* certificate)
+{
+    unsigned char* der = nullptr;
+    const int length = i2d_X509(certificate, &der);
+    QByteArray out = length > 0 ? QByteArray(reinterpret_cast<const char*>(der), length) : QByteArray();
+    OPENSSL_free(der);
+    return out;
+}
+
 // What one answer says about one certificate.
 struct Answer {
     RevocationStanding standing = RevocationStanding::NotChecked;
@@ -80,11 +90,14 @@ void Weigh(Answer& best, const Answer& answer)
 
 // What the verifying answers among `responses` and `crls` say about
 // `certificate`, issued by `issuer`.
-Answer CheckAnswers(const std::vector<OcspBasicPtr>& responses, const std::vector<CrlPtr>& crls, X509* certificate,
-                    X509* issuer, STACK_OF(X509)* pool, X509_STORE* store)
+// `verified` remembers the responses found to verify (each checked once).
+Answer CheckAnswers(const std::vector<OcspBasicPtr>& responses, std::vector<bool>& verified,
+                    const std::vector<CrlPtr>& crls, X509* certificate, X509* issuer, STACK_OF(X509)* pool,
+                    X509_STORE* store)
 {
     Answer best;
-    for (const OcspBasicPtr& basic : responses) {
+    for (std::size_t r = 0; r < responses.size(); ++r) {
+        const OcspBasicPtr& basic = responses[r];
         // Each single response names its certificate with a digest of its
         // own choice: the certificate's id is made with that digest.
         const int singles = OCSP_resp_count(basic.get());
@@ -108,10 +121,11 @@ Answer CheckAnswers(const std::vector<OcspBasicPtr>& responses, const std::vecto
             // Only an answer whose responder is trusted counts; it is
             // evidence of its own time, so its validity period is not held
             // against now.
-            if (OCSP_basic_verify(basic.get(), pool, store, 0) != 1) {
+            if (!verified[r] && OCSP_basic_verify(basic.get(), pool, store, 0) != 1) {
                 ERR_clear_error();
                 break;
             }
+            verified[r] = true;
             Answer answer;
             answer.standing = status == V_OCSP_CERTSTATUS_GOOD ? RevocationStanding::Good : RevocationStanding::Revoked;
             answer.byOcsp = true;
@@ -149,6 +163,11 @@ struct EmbeddedEvidence::Parsed {
     std::vector<X509Ptr> certificates;
     std::vector<OcspBasicPtr> responses; // those whose status is "successful"
     std::vector<CrlPtr> crls;
+    // What is known already: the responses that verify, and the answer
+    // for each certificate and issuer (DER) asked about before: a document
+    // of many signatures by one signer checks its answers once.
+    std::vector<bool> verified;
+    std::map<std::pair<QByteArray, QByteArray>, Answer> answers;
 };
 
 EmbeddedEvidence::EmbeddedEvidence(const DocumentValidationData& data)
@@ -173,6 +192,7 @@ EmbeddedEvidence::EmbeddedEvidence(const DocumentValidationData& data)
         if (X509_CRL* crl = d2i_X509_CRL(nullptr, &p, long(der.size())))
             m->crls.emplace_back(crl);
     }
+    m->verified.assign(m->responses.size(), false);
     ERR_clear_error();
 }
 
@@ -220,7 +240,14 @@ std::vector<CertificateRevocation> EmbeddedEvidence::CheckChain(X509* end, STACK
         status.role = i == 0 ? endRole : issuerRole;
         X509* issuer = i + 1 < count ? sk_X509_value(chain.get(), i + 1) : IssuerOf(certificate, pool.get());
         if (issuer && store && m->present) {
-            const Answer answer = CheckAnswers(m->responses, m->crls, certificate, issuer, pool.get(), store);
+            const std::pair<QByteArray, QByteArray> key(Der(certificate), Der(issuer));
+            auto known = m->answers.find(key);
+            if (known == m->answers.end())
+                known = m->answers
+                            .emplace(key, CheckAnswers(m->responses, m->verified, m->crls, certificate, issuer,
+                                                       pool.get(), store))
+                            .first;
+            const Answer& answer = known->second;
             status.standing = answer.standing;
             status.byOcsp = answer.byOcsp;
             status.answeredAt = answer.answeredAt;

@@ -34,7 +34,9 @@ inline constexpr qsizetype MaxValidationItemBytes = 10 * 1024 * 1024;
 DocumentValidationData ReadDocumentValidationData(QPDF& pdf);
 
 // The document's validation data read once (certificates, OCSP responses
-// and CRLs parsed by OpenSSL) for the checks of all its signatures.
+// and CRLs parsed by OpenSSL) for the checks of all its signatures, with one
+// store of trusted roots: what a certificate's answers say is worked out
+// once and remembered.
 class EmbeddedEvidence {
 public:
     explicit EmbeddedEvidence(const DocumentValidationData& data);
