@@ -5,14 +5,17 @@ Usage: test-ocsp-server.py PKI_DIR
 Prints the port it listens on, then answers each POSTed OCSP request with
 `openssl ocsp` over the index of PKI_DIR's root (see
 make-long-term-pki.sh), signed by its delegated responder, and serves the
-root's CRL at /root.crl. Every request it gets adds a line to
-PKI_DIR/requests.txt.
+root's CRL at /root.crl and the intermediate's at /sub.crl. Every request
+it gets adds a line to PKI_DIR/requests.txt, and the seconds it spent
+answering one (before it is sent) to PKI_DIR/server-seconds.txt
+(benchmarks take them off).
 """
 import http.server
 import os
 import subprocess
 import sys
 import tempfile
+import time
 
 PKI = sys.argv[1]
 
@@ -22,8 +25,14 @@ def count(what):
         f.write(what + "\n")
 
 
+def spent(started):
+    with open(os.path.join(PKI, "server-seconds.txt"), "a") as f:
+        f.write("%.6f\n" % (time.monotonic() - started))
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     def answer(self, body, kind):
+        spent(self.started)
         self.send_response(200)
         self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(len(body)))
@@ -32,6 +41,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_POST(self):
         count("ocsp")
+        self.started = time.monotonic()
         length = int(self.headers.get("Content-Length", "0"))
         request = self.rfile.read(min(length, 65536))
         with tempfile.TemporaryDirectory() as tmp:
@@ -52,11 +62,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         count("get " + self.path)
-        if self.path != "/root.crl":
+        self.started = time.monotonic()
+        names = {"/root.crl": "root.crl", "/sub.crl": "sub.crl"}
+        if self.path not in names:
             self.send_response(404)
             self.end_headers()
             return
-        with open(os.path.join(PKI, "root.crl"), "rb") as f:
+        with open(os.path.join(PKI, names[self.path]), "rb") as f:
             self.answer(f.read(), "application/pkix-crl")
 
     def log_message(self, *args):

@@ -10,9 +10,13 @@ Prints the port it listens on, then answers each POST with `openssl ts
   silent   never answers
   other    a valid token over another digest
   untrusted  a token from an authority under a root nobody trusts
+  second   the answer of PKI_DIR's second authority (secondtsa.cnf)
   broken   the authority's answer with the last byte of its signature changed
   huge     2 MiB of bytes with no length given, ended by closing the connection
   closed   prints a port nobody listens on (a connection there is refused)
+The seconds it spends making each answer (mostly `openssl ts`) are added,
+one line each before it is sent, to PKI_DIR/server-seconds.txt (benchmarks
+take them off).
 """
 import http.server
 import os
@@ -38,7 +42,7 @@ def reply(query):
         else:
             with open(q, "wb") as f:
                 f.write(query)
-        config = "othertsa.cnf" if MODE == "untrusted" else "tsa.cnf"
+        config = {"untrusted": "othertsa.cnf", "second": "secondtsa.cnf"}.get(MODE, "tsa.cnf")
         subprocess.run(["openssl", "ts", "-reply", "-config", config, "-queryfile", q, "-out", r],
                        check=True, capture_output=True, cwd=PKI)
         with open(r, "rb") as f:
@@ -66,7 +70,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_response(500)
             self.end_headers()
             return
+        started = time.monotonic()
         body = b"not a time-stamp answer" if MODE == "garbage" else reply(query)
+        with open(os.path.join(PKI, "server-seconds.txt"), "a") as f:
+            f.write("%.6f\n" % (time.monotonic() - started))
         self.send_response(200)
         self.send_header("Content-Type", "application/timestamp-reply")
         self.send_header("Content-Length", str(len(body)))

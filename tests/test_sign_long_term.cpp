@@ -7,13 +7,19 @@
 // make-long-term-pki.sh, its responder is test-ocsp-server.py and its
 // time-stamp authority test-tsa-server.py.
 
+#include "LongTermUpdates.h"
 #include "PdfFixtures.h"
 #include "SignFixtures.h"
+#include "TimeStampClient.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QDateTime>
+#include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,9 +81,11 @@ class TestSignLongTerm : public QObject {
     QTemporaryDir m_dir;
     QProcess m_responder;
     QProcess m_authority;
+    QProcess m_secondAuthority; // vouches with document time stamps
     int m_port = 0;
     int m_deadPort = 0;
     int m_tsaPort = 0;
+    int m_secondTsaPort = 0;
     QByteArray m_password;
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
@@ -135,6 +143,33 @@ class TestSignLongTerm : public QObject {
         return ran.code == 0;
     }
 
+    // Marks the certificate whose subject has `commonName` revoked at `when`
+    // in the root's index (what its responder answers from).
+    bool MarkRevoked(const QString& commonName, const QDateTime& when)
+    {
+        QList<QByteArray> lines = ReadAll(Path("index.txt")).split('\n');
+        bool marked = false;
+        for (QByteArray& line : lines) {
+            QList<QByteArray> fields = line.split('\t');
+            if (fields.size() != 6 || !fields[5].contains("/CN=" + commonName.toUtf8() + "/"))
+                continue;
+            fields[0] = "R";
+            fields[2] = when.toUTC().toString(QStringLiteral("yyMMddhhmmss")).toLatin1() + 'Z';
+            line = fields.join('\t');
+            marked = true;
+        }
+        return marked && WriteFile(Path("index.txt"), lines.join('\n'));
+    }
+
+    // The DER of the PEM certificate `name`.
+    QByteArray CertificateDer(const QString& name)
+    {
+        const Ran der = RunProgram(QStringLiteral("openssl"), {QStringLiteral("x509"), QStringLiteral("-in"), Path(name),
+                                                               QStringLiteral("-outform"), QStringLiteral("DER"),
+                                                               QStringLiteral("-out"), Path("check.der")});
+        return der.code == 0 ? ReadAll(Path("check.der")) : QByteArray();
+    }
+
     // The validation data of a B-LT or B-LTA output: every certificate of
     // both chains, good answers verified by openssl for the certificates
     // `byOcsp` (in that order), and `crls` CRLs (the root's).
@@ -185,12 +220,17 @@ private slots:
         QVERIFY(m_authority.waitForReadyRead(10000));
         m_tsaPort = m_authority.readLine().trimmed().toInt();
         QVERIFY(m_tsaPort > 0);
+        m_secondAuthority.start(QStringLiteral("python3"), {TestScriptsDir() + QStringLiteral("/test-tsa-server.py"),
+                                                            m_dir.path(), QStringLiteral("second")});
+        QVERIFY(m_secondAuthority.waitForReadyRead(10000));
+        m_secondTsaPort = m_secondAuthority.readLine().trimmed().toInt();
+        QVERIFY(m_secondTsaPort > 0);
         MakeDocument(Path("doc.pdf"), 2);
     }
 
     void cleanupTestCase()
     {
-        for (QProcess* server : {&m_responder, &m_authority}) {
+        for (QProcess* server : {&m_responder, &m_authority, &m_secondAuthority}) {
             if (server->state() != QProcess::NotRunning) {
                 server->kill();
                 server->waitForFinished();
@@ -343,18 +383,28 @@ private slots:
     // (no validation data) is not asked about it.
     void revokedBetweenSignings_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("name");    // the certificate revoked
+        QTest::addColumn<QString>("p12");     // the signer
+        QTest::addColumn<QString>("subject"); // the revoked certificate's
         QTest::addColumn<bool>("byCrl"); // the root's CRL made again after the revocation
-        QTest::newRow("told by its OCSP responder") << "second" << "Li Si, Second Party" << false;
-        QTest::newRow("told by its CRL") << "crlsigner" << "Zhao Liu, Vermilion Tests" << true;
+        QTest::newRow("told by its OCSP responder") << "second" << "second" << "Li Si, Second Party" << false;
+        QTest::newRow("told by its CRL") << "crlsigner" << "crlsigner" << "Zhao Liu, Vermilion Tests" << true;
+        QTest::newRow("the signer's intermediate authority, told by the root's responder")
+            << "sub" << "subsigner" << "Vermilion Long-Term Sub CA, Vermilion Tests" << false;
     }
     void revokedBetweenSignings()
     {
         QFETCH(QString, name);
+        QFETCH(QString, p12);
         QFETCH(QString, subject);
         QFETCH(bool, byCrl);
-        const QString p12 = name + QStringLiteral(".p12");
+        const QByteArray index = ReadAll(Path("index.txt"));
+        const QByteArray rootCrl = ReadAll(Path("root.crl"));
+        const auto restore = qScopeGuard([&] {
+            WriteFile(Path("index.txt"), index);
+            WriteFile(Path("root.crl"), rootCrl);
+        });
+        p12 += QStringLiteral(".p12");
         const QStringList options = Tsa() << QStringLiteral("--pades-level") << QStringLiteral("B-LT");
         const Ran first = Sign(p12, Path(name + QStringLiteral("-before.pdf")), options);
         QVERIFY2(first.code == 0, qPrintable(first.err));
@@ -396,6 +446,125 @@ private slots:
         QVERIFY2(before.code == 0, qPrintable(before.out + before.err));
         QVERIFY2(before.out.contains(QStringLiteral("吊销状态：未吊销")) && before.out.contains(QStringLiteral("级别：PAdES B-LT")),
                  qPrintable(before.out));
+        const QString line = name + QStringLiteral(".p12") == p12
+            ? QStringLiteral("签名者证书的吊销状态：未吊销")
+            : QStringLiteral("签发机构“%1”的吊销状态：未吊销").arg(subject);
+        QVERIFY2(before.out.contains(line), qPrintable(before.out));
+        QVERIFY(!before.out.contains(QStringLiteral("已吊销")));
+    }
+
+    // The revocation status of every certificate of the signer's and the
+    // time-stamp authority's chains, read from validation data appended to
+    // a B-T or B-B signature: a revocation after the trusted time leaves the
+    // signature standing, one before it (or with no trusted time to hold it
+    // against) fails it; a certificate the data does not speak of is "not
+    // checked" and fails nothing, but the signature is not B-LT.
+    void chainStatus_data()
+    {
+        QTest::addColumn<QString>("p12");
+        QTest::addColumn<QString>("level");        // signed at
+        QTest::addColumn<QString>("revoked");      // common name of the certificate revoked, or empty
+        QTest::addColumn<int>("revokedAfter");     // seconds from now
+        QTest::addColumn<QStringList>("answers");  // OCSP answers about these (.pem) or CRLs (.crl) appended
+        QTest::addColumn<QStringList>("lines");    // said by --verify
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<QString>("shownLevel");
+        QTest::addColumn<bool>("vouched"); // a document time stamp by a second authority appended after the data
+        const QString sub = QStringLiteral("签发机构“Vermilion Long-Term Sub CA, Vermilion Tests”的吊销状态：");
+        const QString tsa = QStringLiteral("时间戳服务器“Vermilion Long-Term TSA, Vermilion Tests”的吊销状态：");
+        const QString signerGood = QStringLiteral("签名者证书的吊销状态：未吊销（文件内嵌的 ");
+        QTest::newRow("every certificate good")
+            << "subsigner" << "B-T" << QString() << 0 << QStringList{"sub.pem", "sub.crl", "tsa.pem"}
+            << QStringList{signerGood + "CRL，", sub + "未吊销（文件内嵌的 OCSP 响应，", tsa + "未吊销（文件内嵌的 OCSP 响应，",
+                           "签名 1：完好，签名者可信"}
+            << true << "B-LT" << false;
+        QTest::newRow("the intermediate revoked after the time stamp")
+            << "subsigner" << "B-T" << "Vermilion Long-Term Sub CA" << 3600 << QStringList{"sub.pem", "sub.crl", "tsa.pem"}
+            << QStringList{sub + "于 ", "晚于可信时间", "不影响签名", "签名 1：完好，签名者可信"} << true << "B-LT" << false;
+        QTest::newRow("the intermediate revoked before the time stamp")
+            << "subsigner" << "B-T" << "Vermilion Long-Term Sub CA" << -3600 << QStringList{"sub.pem", "sub.crl", "tsa.pem"}
+            << QStringList{sub + "已吊销，于 ", "早于可信时间",
+                           "签名 1：完好，签名者不可信（证书“Vermilion Long-Term Sub CA, Vermilion Tests”已被吊销）"}
+            << false << "B-T" << false;
+        QTest::newRow("the intermediate revoked, no time stamp")
+            << "subsigner" << "B-B" << "Vermilion Long-Term Sub CA" << 3600 << QStringList{"sub.pem", "sub.crl"}
+            << QStringList{sub + "已吊销，于 ", "没有更早的可信时间"} << false << "B-B" << false;
+        QTest::newRow("the authority without revocation data")
+            << "signer" << "B-T" << QString() << 0 << QStringList{"signer.pem"}
+            << QStringList{signerGood + "OCSP 响应，", tsa + "未检查（文件中没有它的吊销信息）", "签名 1：完好，签名者可信"}
+            << true << "B-T" << false;
+        // Nothing later vouches for the time stamp's time: its authority's
+        // revocation is held against it.
+        QTest::newRow("the authority revoked, no document time stamp after it")
+            << "signer" << "B-T" << "Vermilion Long-Term TSA" << 3600 << QStringList{"signer.pem", "tsa.pem"}
+            << QStringList{tsa + "已吊销，于 ", "没有更早的可信时间",
+                           "签名 1：完好，签名者不可信（证书“Vermilion Long-Term TSA, Vermilion Tests”已被吊销）"}
+            << false << "B-T" << false;
+        // A document time stamp by another authority vouches for the first
+        // authority's time stamp at its own time.
+        QTest::newRow("the authority revoked after a later document time stamp")
+            << "signer" << "B-T" << "Vermilion Long-Term TSA" << 3600 << QStringList{"signer.pem", "tsa.pem"}
+            << QStringList{tsa + "于 ", "晚于可信时间", "签名 1：完好，签名者可信", "文档时间戳 2：完好，签名者可信",
+                           "时间戳服务器证书的吊销状态：未检查"}
+            << true << "B-LTA" << true;
+        QTest::newRow("the authority revoked before a later document time stamp")
+            << "signer" << "B-T" << "Vermilion Long-Term TSA" << -3600 << QStringList{"signer.pem", "tsa.pem"}
+            << QStringList{tsa + "已吊销，于 ", "早于可信时间", "文档时间戳 2：完好，签名者可信"} << false << "B-T" << true;
+    }
+    void chainStatus()
+    {
+        QFETCH(QString, p12);
+        QFETCH(QString, level);
+        QFETCH(QString, revoked);
+        QFETCH(int, revokedAfter);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, passes);
+        QFETCH(QString, shownLevel);
+        QFETCH(bool, vouched);
+        const QByteArray index = ReadAll(Path("index.txt"));
+        const auto restore = qScopeGuard([&] { WriteFile(Path("index.txt"), index); });
+        if (!revoked.isEmpty())
+            QVERIFY(MarkRevoked(revoked, QDateTime::currentDateTimeUtc().addSecs(revokedAfter)));
+        const QString source = Path(QStringLiteral("chain-%1-%2.pdf").arg(p12, QTest::currentDataTag()));
+        const Ran ran = Sign(p12 + QStringLiteral(".p12"), source,
+                             (level == QLatin1String("B-B") ? QStringList() : Tsa()) << QStringLiteral("--pades-level") << level);
+        QVERIFY2(ran.code == 0, qPrintable(ran.err));
+
+        vermilion::ValidationData data;
+        for (const QString& name : {QStringLiteral("sub.pem"), QStringLiteral("root.pem")})
+            data.certificates.push_back(CertificateDer(name));
+        for (const QString& answer : answers) {
+            if (answer.endsWith(QLatin1String(".crl"))) {
+                data.crls.push_back(ReadAll(Path(answer)));
+                continue;
+            }
+            QVERIFY(FetchOcsp(answer, Path("chain-answer.der")));
+            data.ocspResponses.push_back(ReadAll(Path("chain-answer.der")));
+        }
+        QByteArray signedPart;
+        QByteArray contents;
+        QVERIFY(SignedBytes(source, &signedPart, &contents));
+        vermilion::SignFailure failure;
+        std::optional<QByteArray> appended
+            = vermilion::AppendValidationData(ReadAll(source), data, contents, QStringLiteral("chain"), &failure);
+        QVERIFY(appended);
+        if (vouched) {
+            QByteArray token;
+            appended = vermilion::AppendDocumentTimeStamp(
+                *appended,
+                vermilion::HttpTimeStampSource(QStringLiteral("http://127.0.0.1:%1/").arg(m_secondTsaPort), 10000, Path("root.pem")),
+                QStringLiteral("chain"), &token, &failure);
+            QVERIFY(appended);
+        }
+        const QString output = Path(QStringLiteral("chain-out.pdf"));
+        QVERIFY(WriteFile(output, *appended));
+
+        const Ran verified = Verify(output);
+        QCOMPARE(verified.code, passes ? 0 : 1);
+        for (const QString& line : lines)
+            QVERIFY2(verified.out.contains(line), qPrintable(line + QStringLiteral("\n") + verified.out));
+        QVERIFY2(verified.out.contains(QStringLiteral("级别：PAdES ") + shownLevel + QLatin1Char('\n')), qPrintable(verified.out));
     }
 
     // A B-LTA file's document time stamp covers what was appended after
@@ -459,6 +628,76 @@ private slots:
         for (int i = 0; i < timeStamps; ++i)
             QVERIFY2(verified.out.contains(QStringLiteral("文档时间戳 %1：完好，签名者可信").arg(i + 2)), qPrintable(verified.out));
         QVERIFY(!verified.out.contains(QStringLiteral("文档时间戳 %1").arg(timeStamps + 2)));
+    }
+
+    // A file signed by pdfsig (its own signature, from an NSS database)
+    // and extended by us: pdfsig still finds its signature valid, and our
+    // --verify passes it with the signer's status from the added data.
+    void pdfsigSignatureExtended_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("given"); // the answer given as a file (else fetched)
+        QTest::newRow("B-LT from a given answer") << "B-LT" << true;
+        QTest::newRow("B-LTA fetched") << "B-LTA" << false;
+    }
+    void pdfsigSignatureExtended()
+    {
+        QFETCH(QString, level);
+        QFETCH(bool, given);
+        if (QStandardPaths::findExecutable(QStringLiteral("pk12util")).isEmpty())
+            QSKIP("pk12util is not installed");
+        // The signer's key in an NSS database of its own (no password on
+        // the database; the PKCS#12 file's is read from its file).
+        const QString nss = Path("nss-signing");
+        if (!QFile::exists(nss + QStringLiteral("/cert9.db"))) {
+            QVERIFY(QDir().mkpath(nss));
+            const Ran created = RunProgram(QStringLiteral("certutil"), {QStringLiteral("-N"), QStringLiteral("-d"),
+                                                                        QStringLiteral("sql:") + nss, QStringLiteral("--empty-password")});
+            QVERIFY2(created.code == 0, qPrintable(created.err));
+            const Ran imported = RunProgram(QStringLiteral("pk12util"),
+                                            {QStringLiteral("-i"), Path("signer.p12"), QStringLiteral("-d"), QStringLiteral("sql:") + nss,
+                                             QStringLiteral("-w"), Path("password.txt")});
+            QVERIFY2(imported.code == 0, qPrintable(imported.out + imported.err));
+        }
+        const QString source = Path(QStringLiteral("pdfsig-%1.pdf").arg(level));
+        QFile::remove(source);
+        const Ran signedRan = RunProgram(QStringLiteral("pdfsig"),
+                                         {QStringLiteral("-add-signature"), QStringLiteral("-nssdir"), QStringLiteral("sql:") + nss,
+                                          QStringLiteral("-nick"), QStringLiteral("signer"), QStringLiteral("-new-signature-field-name"),
+                                          QStringLiteral("Approval"), Path("doc.pdf"), source});
+        QVERIFY2(signedRan.code == 0 && QFile::exists(source), qPrintable(signedRan.out + signedRan.err));
+        QVERIFY(PdfSigText(m_dir.path(), source).contains(QLatin1String("Signature is Valid.")));
+
+        const QString output = Path(QStringLiteral("pdfsig-%1-extended.pdf").arg(level));
+        QStringList args{QStringLiteral("--extend"), source, QStringLiteral("--pades-level"), level,
+                         QStringLiteral("--ca"), Path("root.pem"), QStringLiteral("-o"), output};
+        if (given) {
+            QVERIFY(FetchOcsp(QStringLiteral("signer.pem"), Path("pdfsig-signer-ocsp.der")));
+            args << QStringLiteral("--revocation") << Path("pdfsig-signer-ocsp.der");
+        }
+        if (level == QLatin1String("B-LTA"))
+            args << Tsa();
+        const int before = Requests();
+        const Ran ran = RunProgram(QStringLiteral(VERMILION_RENDER_EXE), args);
+        QVERIFY2(ran.code == 0, qPrintable(ran.err));
+        if (given)
+            QCOMPARE(Requests(), before);
+        QVERIFY(ReadAll(output).startsWith(ReadAll(source)));
+
+        const QString sig = PdfSigText(m_dir.path(), output);
+        QVERIFY2(sig.contains(QLatin1String("Signature Field Name: Approval")), qPrintable(sig));
+        const qsizetype first = sig.indexOf(QLatin1String("Signature #1:"));
+        const qsizetype second = sig.indexOf(QLatin1String("Signature #2:"));
+        const QString firstPart = sig.mid(first, second > first ? second - first : -1);
+        QVERIFY2(first >= 0 && firstPart.contains(QLatin1String("Signature Validation: Signature is Valid."))
+                     && firstPart.contains(QLatin1String("Certificate Validation: Certificate is Trusted.")),
+                 qPrintable(sig));
+        const Ran verified = Verify(output);
+        QVERIFY2(verified.code == 0, qPrintable(verified.out + verified.err));
+        QVERIFY2(verified.out.contains(QStringLiteral("签名 1：完好，签名者可信"))
+                     && verified.out.contains(QStringLiteral("签名者证书的吊销状态：未吊销（文件内嵌的 OCSP 响应，")),
+                 qPrintable(verified.out));
+        QCOMPARE(verified.out.contains(QStringLiteral("文档时间戳 2：完好，签名者可信")), level == QLatin1String("B-LTA"));
     }
 
     void extendRefusals_data()

@@ -2591,10 +2591,6 @@
         <translation>Document time stamp %1: %2</translation>
     </message>
     <message>
-        <source>吊销状态：未检查（文件中没有签名者证书的吊销信息）</source>
-        <translation>Revocation: not checked (the file holds no revocation data for the signer&apos;s certificate)</translation>
-    </message>
-    <message>
         <source>（未写明时间）</source>
         <translation>(no time given)</translation>
     </message>
@@ -2607,16 +2603,52 @@
         <translation>CRL embedded in the file, %1</translation>
     </message>
     <message>
-        <source>吊销状态：未吊销（%1）</source>
-        <translation>Revocation: good (%1)</translation>
-    </message>
-    <message>
-        <source>吊销状态：已吊销（%1）</source>
-        <translation>Revocation: revoked (%1)</translation>
-    </message>
-    <message>
         <source>级别：PAdES %1</source>
         <translation>Level: PAdES %1</translation>
+    </message>
+    <message>
+        <source>证书“%1”已被吊销</source>
+        <translation>the certificate “%1” has been revoked</translation>
+    </message>
+    <message>
+        <source>时间戳服务器证书</source>
+        <translation>the time-stamp authority&apos;s certificate</translation>
+    </message>
+    <message>
+        <source>签名者证书</source>
+        <translation>the signer&apos;s certificate</translation>
+    </message>
+    <message>
+        <source>签发机构“%1”</source>
+        <translation>the issuing authority “%1”</translation>
+    </message>
+    <message>
+        <source>时间戳服务器“%1”</source>
+        <translation>the time-stamp authority “%1”</translation>
+    </message>
+    <message>
+        <source>时间戳服务器的签发机构“%1”</source>
+        <translation>the time-stamp authority&apos;s issuer “%1”</translation>
+    </message>
+    <message>
+        <source>%1的吊销状态：未检查（文件中没有它的吊销信息）</source>
+        <translation>Revocation status of %1: not checked (the file holds no revocation data for it)</translation>
+    </message>
+    <message>
+        <source>%1的吊销状态：未吊销（%2）</source>
+        <translation>Revocation status of %1: good (%2)</translation>
+    </message>
+    <message>
+        <source>%1的吊销状态：于 %2 吊销，晚于可信时间 %3，不影响签名（%4）</source>
+        <translation>Revocation status of %1: revoked on %2, after the trusted time %3, which leaves the signature standing (%4)</translation>
+    </message>
+    <message>
+        <source>%1的吊销状态：已吊销，于 %2，早于可信时间 %3（%4）</source>
+        <translation>Revocation status of %1: revoked on %2, before the trusted time %3 (%4)</translation>
+    </message>
+    <message>
+        <source>%1的吊销状态：已吊销，于 %2，没有更早的可信时间（%3）</source>
+        <translation>Revocation status of %1: revoked on %2, with no earlier trusted time (%3)</translation>
     </message>
 </context>
 <context>

@@ -58,9 +58,30 @@ enum class TrustProblem {
 // A certificate's revocation status by the data the document keeps (its
 // /DSS), checked offline.
 enum class RevocationStanding {
-    NotChecked, // nothing in the document speaks of the certificate
-    Good,       // an embedded answer that verifies says it is not revoked
-    Revoked,    // an embedded answer that verifies says it is revoked
+    NotChecked,   // nothing in the document speaks of the certificate
+    Good,         // an embedded answer that verifies says it is not revoked
+    Revoked,      // an embedded answer that verifies says it is revoked, before
+                  // the trusted time it is judged at (or there is none)
+    RevokedLater, // revoked, but after that trusted time: the signature stands
+};
+
+// Whose certificate a revocation status is about.
+enum class CertificateRole {
+    Signer,          // the signer (of a document time stamp: its authority)
+    SignerIssuer,    // an authority of the signer's chain below its root
+    Authority,       // the authority of a signature's time stamp
+    AuthorityIssuer, // an authority of the time-stamp authority's chain below its root
+};
+
+// The revocation status of one certificate of a chain.
+struct CertificateRevocation {
+    QString subject; // "CN, O"
+    CertificateRole role = CertificateRole::Signer;
+    RevocationStanding standing = RevocationStanding::NotChecked;
+    bool byOcsp = false;    // the answer is an OCSP response (else a CRL)
+    qint64 answeredAt = -1; // the response's production or the CRL's update, seconds since 1970
+    qint64 revokedAt = -1;  // when it was revoked, seconds since 1970 (-1: not revoked or not told)
+    qint64 judgedAt = -1;   // the trusted time a revocation is held against (-1: none)
 };
 
 // What the check of one signature of a PDF found.
@@ -92,27 +113,45 @@ struct SignatureCheck {
     // digest and the token's signature verifies, `trusted` that the
     // authority's chain reaches a trusted root.
     bool documentTimeStamp = false;
-    // The signer's revocation status by the document's own data: the kind
-    // of answer (OCSP or a CRL) and its time (seconds since 1970; -1: none).
-    RevocationStanding revocation = RevocationStanding::NotChecked;
-    bool revocationByOcsp = false;
-    qint64 revocationAnsweredAt = -1;
+    // The time the signature's trusted time stamp (or a document time
+    // stamp) gives, seconds since 1970; -1: none.
+    qint64 trustedTime = -1;
+    // The revocation status of each certificate of the signer's chain and
+    // of its time stamp's authority's chain (for a document time stamp: of
+    // its authority's chain) by the document's own data, below their
+    // roots. A certificate revoked before the trusted time it is judged at
+    // (the signature's time stamp for the signer's chain; a later document
+    // time stamp that passes for an authority's), or revoked with no such
+    // time, makes the signature fail.
+    std::vector<CertificateRevocation> revocations;
     // The PAdES level the signature shows: "B-B" (no time stamp), "B-T"
-    // (a trusted time stamp), "B-LT" (and embedded revocation data that
-    // says the signer is good), "B-LTA" (and a document time stamp after
+    // (a trusted time stamp), "B-LT" (and embedded revocation data for
+    // every certificate of the signer's and the authority's chains, none
+    // revoked before its trusted time), "B-LTA" (and a document time stamp after
     // it); empty for a document time stamp or a signature that is unreadable.
     QString level;
 };
 
+// How many certificates of the signature's chains are shown revoked before
+// their trusted time (or with none).
+inline int RevokedCertificates(const SignatureCheck& check)
+{
+    int revoked = 0;
+    for (const CertificateRevocation& certificate : check.revocations)
+        revoked += certificate.standing == RevocationStanding::Revoked ? 1 : 0;
+    return revoked;
+}
+
 // Whether a signature passes: readable, digest matches, the signer may sign
 // documents, its chain is trusted, a time stamp (if any) is a trusted one
-// over it, and every change appended after it is allowed.
+// over it, every change appended after it is allowed and the document shows
+// none of its certificates revoked in time.
 inline bool SignatureCheckPasses(const SignatureCheck& check)
 {
     return check.problem == SignatureProblem::None && check.digestMatches && check.trusted
         && check.timeStampMatches && check.timeStampProblem == TimeStampProblem::None
         && check.signerProblem == SignerProblem::None && check.laterChanges.empty()
-        && check.revocation != RevocationStanding::Revoked;
+        && RevokedCertificates(check) == 0;
 }
 
 struct VerifyResult {

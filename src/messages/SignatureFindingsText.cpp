@@ -202,6 +202,10 @@ QString SignerDistrustText(const SignatureCheck& check)
         why << TimeStampText(check);
     else if (!check.timeStampMatches)
         why << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳不是对这个签名的"));
+    for (const CertificateRevocation& certificate : check.revocations) {
+        if (certificate.standing == RevocationStanding::Revoked)
+            why << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书“%1”已被吊销")).arg(EscapeControls(certificate.subject));
+    }
     return why.join(Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "；")));
 }
 
@@ -223,21 +227,63 @@ QString SignatureStandingText(const SignatureCheck& check)
     return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "完好，签名者可信"));
 }
 
-// The signer's revocation status by the document's own data.
-static QString RevocationText(const SignatureCheck& check)
+namespace {
+
+QString SecondsText(qint64 seconds)
 {
-    if (check.revocation == RevocationStanding::NotChecked)
-        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "吊销状态：未检查（文件中没有签名者证书的吊销信息）"));
-    const QString when = check.revocationAnsweredAt >= 0
-        ? TimeText(QDateTime::fromSecsSinceEpoch(check.revocationAnsweredAt, Qt::UTC), QString())
-        : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未写明时间）"));
-    const QString source = check.revocationByOcsp
+    return TimeText(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), QString());
+}
+
+// The certificate a revocation status is about, as a line starts.
+QString RevocationSubject(const SignatureCheck& check, const CertificateRevocation& certificate)
+{
+    const QString name = EscapeControls(certificate.subject);
+    switch (certificate.role) {
+    case CertificateRole::Signer:
+        // The signer's (or the document time stamp's authority's) name is shown above.
+        return check.documentTimeStamp ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳服务器证书"))
+                                       : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签名者证书"));
+    case CertificateRole::SignerIssuer:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "签发机构“%1”")).arg(name);
+    case CertificateRole::Authority:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳服务器“%1”")).arg(name);
+    case CertificateRole::AuthorityIssuer:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "时间戳服务器的签发机构“%1”")).arg(name);
+    }
+    return name;
+}
+
+// One certificate's revocation status by the document's own data.
+QString RevocationText(const SignatureCheck& check, const CertificateRevocation& certificate)
+{
+    const QString subject = RevocationSubject(check, certificate);
+    if (certificate.standing == RevocationStanding::NotChecked)
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1的吊销状态：未检查（文件中没有它的吊销信息）")).arg(subject);
+    const QString when = certificate.answeredAt >= 0 ? SecondsText(certificate.answeredAt)
+                                                     : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未写明时间）"));
+    const QString source = certificate.byOcsp
         ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "文件内嵌的 OCSP 响应，%1")).arg(when)
         : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "文件内嵌的 CRL，%1")).arg(when);
-    return check.revocation == RevocationStanding::Good
-        ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "吊销状态：未吊销（%1）")).arg(source)
-        : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "吊销状态：已吊销（%1）")).arg(source);
+    const QString revokedAt = certificate.revokedAt >= 0 ? SecondsText(certificate.revokedAt)
+                                                         : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "（未写明时间）"));
+    switch (certificate.standing) {
+    case RevocationStanding::NotChecked: break;
+    case RevocationStanding::Good:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1的吊销状态：未吊销（%2）")).arg(subject, source);
+    case RevocationStanding::RevokedLater:
+        return Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1的吊销状态：于 %2 吊销，晚于可信时间 %3，不影响签名（%4）"))
+            .arg(subject, revokedAt, SecondsText(certificate.judgedAt), source);
+    case RevocationStanding::Revoked:
+        return certificate.judgedAt >= 0
+            ? Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1的吊销状态：已吊销，于 %2，早于可信时间 %3（%4）"))
+                  .arg(subject, revokedAt, SecondsText(certificate.judgedAt), source)
+            : Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "%1的吊销状态：已吊销，于 %2，没有更早的可信时间（%3）"))
+                  .arg(subject, revokedAt, source);
+    }
+    return {};
 }
+
+} // namespace
 
 QStringList DescribeSignatureCheck(const SignatureCheck& check)
 {
@@ -287,8 +333,8 @@ QStringList DescribeSignatureCheck(const SignatureCheck& check)
         lines << CertificationText(check.certification);
     if (!check.level.isEmpty())
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "级别：PAdES %1")).arg(check.level);
-    if (!check.documentTimeStamp && check.problem == SignatureProblem::None)
-        lines << RevocationText(check);
+    for (const CertificateRevocation& certificate : check.revocations)
+        lines << RevocationText(check, certificate);
     if (check.trusted) {
         lines << Tr(QT_TRANSLATE_NOOP("SignatureVerifier", "证书：可信，证书链通向受信任的根证书"));
     } else {

@@ -1,8 +1,8 @@
 #pragma once
 
 // What a document keeps to show that its signers' certificates were not
-// revoked (its /DSS: PAdES B-LT), and the status of one certificate read
-// from it, offline.
+// revoked (its /DSS: PAdES B-LT), and the status of each certificate of a
+// chain read from it, offline.
 
 #include "SignatureFindings.h"
 
@@ -10,6 +10,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <memory>
 #include <vector>
 
 typedef struct x509_st X509;
@@ -32,18 +33,34 @@ inline constexpr int MaxValidationItems = 1000;
 inline constexpr qsizetype MaxValidationItemBytes = 10 * 1024 * 1024;
 DocumentValidationData ReadDocumentValidationData(QPDF& pdf);
 
-struct RevocationCheck {
-    RevocationStanding standing = RevocationStanding::NotChecked;
-    bool byOcsp = false;  // the answer is an OCSP response (else a CRL)
-    qint64 answeredAt = -1; // the response's production or the CRL's update, seconds since 1970
-};
+// The document's validation data read once (certificates, OCSP responses
+// and CRLs parsed by OpenSSL) for the checks of all its signatures, with one
+// store of trusted roots: what a certificate's answers say is worked out
+// once and remembered.
+class EmbeddedEvidence {
+public:
+    explicit EmbeddedEvidence(const DocumentValidationData& data);
+    ~EmbeddedEvidence();
+    EmbeddedEvidence(const EmbeddedEvidence&) = delete;
+    EmbeddedEvidence& operator=(const EmbeddedEvidence&) = delete;
 
-// The status of `certificate` by the document's own data: an OCSP response
-// for it whose signature verifies (its responder trusted through `store`,
-// with `others` and the document's certificates as intermediates), else a
-// CRL of its issuer signed by that issuer. Answers that do not verify are
-// not taken.
-RevocationCheck CheckEmbeddedRevocation(X509* certificate, STACK_OF_X509* others, X509_STORE* store,
-                                        const DocumentValidationData& data);
+    // The status of each certificate of `end`'s chain but its trust anchor,
+    // `end` first: the chain is built from `others` and the document's
+    // certificates to a root of `store` (at `atTime`, seconds since 1970,
+    // when it is not -1, so that a certificate expired since still chains).
+    // A certificate's status is taken from an OCSP response about it whose
+    // signature verifies (its responder trusted through `store`) or a CRL
+    // of its issuer signed by that issuer; an answer that says it is
+    // revoked outweighs those that say it is good, else the latest good one
+    // counts. Answers that do not verify are not taken. `end` gets role
+    // `endRole`, the authorities above it `issuerRole`; a revoked
+    // certificate's standing is Revoked (its time is judged by the caller).
+    std::vector<CertificateRevocation> CheckChain(X509* end, STACK_OF_X509* others, X509_STORE* store, qint64 atTime,
+                                                  CertificateRole endRole, CertificateRole issuerRole) const;
+
+private:
+    struct Parsed;
+    std::unique_ptr<Parsed> m;
+};
 
 } // namespace vermilion

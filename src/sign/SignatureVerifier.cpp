@@ -216,11 +216,12 @@ SignerProblem CheckSigningCertificate(CMS_SignerInfo* info, X509* signer, STACK_
 }
 
 // The time-stamp token of the signature (an unsigned attribute), if any.
-void CheckTimeStamp(CMS_SignerInfo* signer, X509_STORE* store, SignatureCheck& check, qint64* trustedTime)
+// The token's bytes (empty without one) are returned.
+QByteArray CheckTimeStamp(CMS_SignerInfo* signer, X509_STORE* store, SignatureCheck& check, qint64* trustedTime)
 {
     const int index = CMS_unsigned_get_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, -1);
     if (index < 0)
-        return;
+        return {};
     check.timeStampTime = QStringLiteral("?");
     check.timeStampMatches = false;
     check.timeStampProblem = TimeStampProblem::Unreadable;
@@ -228,7 +229,7 @@ void CheckTimeStamp(CMS_SignerInfo* signer, X509_STORE* store, SignatureCheck& c
     ASN1_TYPE* value = X509_ATTRIBUTE_count(attribute) == 1 ? X509_ATTRIBUTE_get0_type(attribute, 0) : nullptr;
     if (!value || value->type != V_ASN1_SEQUENCE
         || CMS_unsigned_get_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, index) >= 0)
-        return;
+        return {};
     const QByteArray token(reinterpret_cast<const char*>(value->value.sequence->data), value->value.sequence->length);
     const ASN1_OCTET_STRING* signature = CMS_SignerInfo_get0_signature(signer);
     const TimeStampVerdict verdict = CheckTimeStampToken(token, store, [signature](const EVP_MD* md) {
@@ -249,10 +250,26 @@ void CheckTimeStamp(CMS_SignerInfo* signer, X509_STORE* store, SignatureCheck& c
         && verdict.problem != TimeStampProblem::Unreadable && verdict.problem != TimeStampProblem::WeakDigest;
     if (verdict.problem == TimeStampProblem::None)
         *trustedTime = verdict.seconds;
+    return token;
+}
+
+// The revocation status of the chain of a time-stamp token's authority.
+std::vector<CertificateRevocation> AuthorityRevocation(const QByteArray& token, X509_STORE* store, qint64 atTime,
+                                                       const EmbeddedEvidence& evidence, CertificateRole role)
+{
+    X509* authority = nullptr;
+    STACK_OF(X509)* carried = nullptr;
+    std::vector<CertificateRevocation> statuses;
+    if (TimeStampTokenCertificates(token, &authority, &carried))
+        statuses = evidence.CheckChain(authority, carried, store, atTime, role, CertificateRole::AuthorityIssuer);
+    X509_free(authority);
+    sk_X509_pop_free(carried, X509_free);
+    ERR_clear_error();
+    return statuses;
 }
 
 void CheckCms(const RegularFile& file, const SignedRanges& ranges, const std::string& der, X509_STORE* store,
-              const QString& caFile, const DocumentValidationData& validation, SignatureCheck& check)
+              const QString& caFile, const EmbeddedEvidence& evidence, SignatureCheck& check)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
     CmsPtr cms(d2i_CMS_ContentInfo(nullptr, &p, long(der.size())));
@@ -317,7 +334,8 @@ void CheckCms(const RegularFile& file, const SignedRanges& ranges, const std::st
     check.signer = CertificateSubjectName(signerCert);
 
     qint64 trustedTime = -1;
-    CheckTimeStamp(signer, store, check, &trustedTime);
+    const QByteArray token = CheckTimeStamp(signer, store, check, &trustedTime);
+    check.trustedTime = trustedTime;
     if (!signerCert) {
         check.trustProblem = TrustProblem::NoSignerCertificate;
         sk_X509_pop_free(certificates, X509_free);
@@ -351,11 +369,15 @@ void CheckCms(const RegularFile& file, const SignedRanges& ranges, const std::st
             }
         }
         X509_STORE_CTX_free(chain);
-        // Whether the signer was revoked, by what the document keeps.
-        const RevocationCheck revocation = CheckEmbeddedRevocation(signerCert, certificates, store, validation);
-        check.revocation = revocation.standing;
-        check.revocationByOcsp = revocation.byOcsp;
-        check.revocationAnsweredAt = revocation.answeredAt;
+    }
+    // Whether a certificate of the signer's or the authority's chain was
+    // revoked, by what the document keeps.
+    check.revocations = evidence.CheckChain(signerCert, certificates, store, trustedTime, CertificateRole::Signer,
+                                            CertificateRole::SignerIssuer);
+    if (!token.isEmpty() && check.timeStampMatches) {
+        const std::vector<CertificateRevocation> authority
+            = AuthorityRevocation(token, store, check.trustedTime, evidence, CertificateRole::Authority);
+        check.revocations.insert(check.revocations.end(), authority.begin(), authority.end());
     }
     sk_X509_pop_free(certificates, X509_free);
     ERR_clear_error();
@@ -373,7 +395,8 @@ bool IsDocumentTimeStamp(QPDFObjectHandle dict)
 // range, its own signature verifies and its authority's chain reaches a
 // trusted root (the check of a signature's own time stamp).
 void CheckDocumentTimeStamp(const RegularFile& file, const SignedRanges& ranges, const std::string& der,
-                            X509_STORE* store, const QString& caFile, SignatureCheck& check)
+                            X509_STORE* store, const QString& caFile, const EmbeddedEvidence& evidence,
+                            SignatureCheck& check)
 {
     check.documentTimeStamp = true;
     const QByteArray token(der.data(), qsizetype(der.size()));
@@ -403,6 +426,8 @@ void CheckDocumentTimeStamp(const RegularFile& file, const SignedRanges& ranges,
     check.digestMatches = verdict.problem != TimeStampProblem::ImprintMismatch
         && verdict.problem != TimeStampProblem::BadSignature;
     check.trusted = verdict.problem == TimeStampProblem::None;
+    if (check.trusted)
+        check.trustedTime = verdict.seconds;
     if (!check.trusted) {
         check.trustProblem = store ? TrustProblem::Chain : TrustProblem::TrustStoreUnreadable;
         check.trustDetail = store ? verdict.detail : caFile;
@@ -413,12 +438,47 @@ void CheckDocumentTimeStamp(const RegularFile& file, const SignedRanges& ranges,
         check.signer = CertificateSubjectName(authority);
     X509_free(authority);
     sk_X509_pop_free(carried, X509_free);
+    check.revocations = AuthorityRevocation(token, store, verdict.seconds, evidence, CertificateRole::Signer);
     ERR_clear_error();
 }
 
-// Ranges of different signatures nest in the order of the revisions they
-// sign: each later signature's left-out string lies after every earlier
-// signature's signed bytes.
+// Each revoked certificate held against the trusted time that shows the
+// signature (or document time stamp) existed: for the signer's chain the
+// signature's own time stamp, else (and for an authority's chain) the
+// earliest document time stamp after it that passes. Document time stamps
+// are judged latest first, so that each may vouch for those before it.
+void JudgeRevocationTimes(std::vector<SignatureCheck>& checks)
+{
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        if (checks[i].problem == SignatureProblem::None)
+            order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&checks](std::size_t a, std::size_t b) {
+        return checks[a].appendedBytes < checks[b].appendedBytes;
+    });
+    for (const std::size_t index : order) {
+        SignatureCheck& check = checks[index];
+        qint64 later = -1;
+        for (const SignatureCheck& other : checks) {
+            if (other.documentTimeStamp && other.appendedBytes < check.appendedBytes && other.trustedTime >= 0
+                && SignatureCheckPasses(other) && (later < 0 || other.trustedTime < later))
+                later = other.trustedTime;
+        }
+        for (CertificateRevocation& certificate : check.revocations) {
+            const bool signerChain = !check.documentTimeStamp
+                && (certificate.role == CertificateRole::Signer || certificate.role == CertificateRole::SignerIssuer);
+            const qint64 at = signerChain && check.trustedTime >= 0 ? check.trustedTime : later;
+            if (certificate.standing != RevocationStanding::Revoked
+                && certificate.standing != RevocationStanding::RevokedLater)
+                continue;
+            certificate.judgedAt = at;
+            certificate.standing = at >= 0 && certificate.revokedAt > at ? RevocationStanding::RevokedLater
+                                                                         : RevocationStanding::Revoked;
+        }
+    }
+}
+
 // The PAdES level each signature shows (SignatureCheck::level).
 void NameLevels(std::vector<SignatureCheck>& checks)
 {
@@ -428,9 +488,13 @@ void NameLevels(std::vector<SignatureCheck>& checks)
             continue;
         const bool timed = !check.timeStampTime.isEmpty() && check.timeStampMatches
             && check.timeStampProblem == TimeStampProblem::None;
-        check.level = !timed ? QStringLiteral("B-B")
-            : check.revocation == RevocationStanding::Good ? QStringLiteral("B-LT")
-                                                          : QStringLiteral("B-T");
+        // Validation data for every certificate of both chains, none
+        // revoked in time.
+        const bool lasting = !check.revocations.empty()
+            && std::all_of(check.revocations.begin(), check.revocations.end(), [](const CertificateRevocation& c) {
+                   return c.standing == RevocationStanding::Good || c.standing == RevocationStanding::RevokedLater;
+               });
+        check.level = !timed ? QStringLiteral("B-B") : lasting ? QStringLiteral("B-LT") : QStringLiteral("B-T");
         if (check.level != QLatin1String("B-LT"))
             continue;
         // A document time stamp that covers more of the file than the
@@ -443,6 +507,9 @@ void NameLevels(std::vector<SignatureCheck>& checks)
     }
 }
 
+// Ranges of different signatures nest in the order of the revisions they
+// sign: each later signature's left-out string lies after every earlier
+// signature's signed bytes.
 void CheckNesting(std::vector<SignatureCheck>& checks, const std::vector<std::optional<SignedRanges>>& ranges)
 {
     std::vector<std::size_t> order;
@@ -516,7 +583,7 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
                                             : LimitSignFailure(SignError::VerifyFieldsTooDeep, MaxFormFieldDepth);
         }
         const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
-        const DocumentValidationData validation = ReadDocumentValidationData(pdf);
+        const EmbeddedEvidence evidence(ReadDocumentValidationData(pdf));
         std::vector<std::optional<SignedRanges>> ranges;
         for (FoundSignature& signature : found) {
             SignatureCheck check;
@@ -538,10 +605,10 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
                     }
                     if (IsDocumentTimeStamp(signature.dict))
                         CheckDocumentTimeStamp(file, candidate, signature.dict.getKey("/Contents").getStringValue(),
-                                               store.get(), caFile, check);
+                                               store.get(), caFile, evidence, check);
                     else
                         CheckCms(file, candidate, signature.dict.getKey("/Contents").getStringValue(), store.get(),
-                                 caFile, validation, check);
+                                 caFile, evidence, check);
                 }
             } catch (const std::exception&) {
                 check.problem = SignatureProblem::Unreadable;
@@ -551,7 +618,6 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
             result.signatures.push_back(check);
         }
         CheckNesting(result.signatures, ranges);
-        NameLevels(result.signatures);
         // What was appended after each signature, by the rules of what may change.
         std::vector<std::int64_t> signedEnds;
         for (FoundSignature& signature : found)
@@ -571,6 +637,8 @@ VerifyResult VerifyPdfSignatures(const QString& path, const QString& caFile)
                 result.signatures[i].certification = verdict.certification[i];
             }
         }
+        JudgeRevocationTimes(result.signatures);
+        NameLevels(result.signatures);
     } catch (const std::exception&) {
         result.isPdf = false;
         result.incomplete = false;
