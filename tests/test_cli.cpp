@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -288,8 +289,14 @@ private slots:
         QFile kept(out);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         const QByteArray bytes = kept.readAll();
-        if (bytes != QByteArray("old picture"))
-            QCOMPARE(QImage::fromData(bytes, "PNG").size(), QSize(6000, 6000));
+        if (bytes != QByteArray("old picture")) {
+            // 6000 × 6000 pixels pass Qt's default limit for decoding (128 MB).
+            const int limit = QImageReader::allocationLimit();
+            QImageReader::setAllocationLimit(256);
+            const QImage whole = QImage::fromData(bytes, "PNG");
+            QImageReader::setAllocationLimit(limit);
+            QCOMPARE(whole.size(), QSize(6000, 6000));
+        }
     }
 
     void failures_data()

@@ -11,14 +11,66 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace vermilion {
 
 namespace {
+
+// The pattern with its trailing XXXXXX replaced by random letters and
+// digits, as mkostemp would choose them, but without making the file.
+std::string FreshName(const std::string& pattern)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::atomic<std::uint64_t> counter{0};
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != ssize_t(sizeof random)) {
+        // No entropy at hand: the time, the process and a count make a name
+        // that an existing file only makes fail with EEXIST.
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        std::uint64_t mixed = std::uint64_t(now.tv_nsec) ^ (std::uint64_t(now.tv_sec) << 30)
+            ^ (std::uint64_t(::getpid()) << 20) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+        for (unsigned char& byte : random) {
+            byte = static_cast<unsigned char>(mixed);
+            mixed = (mixed >> 8) | (mixed << 56);
+        }
+    }
+    std::string name = pattern.substr(0, pattern.size() - 6);
+    for (const unsigned char byte : random)
+        name += Letters[byte % (sizeof Letters - 1)];
+    return name;
+}
+
+// Makes a new hidden file from the pattern, its name noted for removal on a
+// signal before the file exists (a signal may be taken by any thread, so
+// holding signals in this one would not cover the gap). The open file, or -1
+// with `error` set.
+int CreateNoted(const std::string& pattern, std::string& name, int& slot, int& error)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = FreshName(pattern);
+        const int noted = RememberTemporaryFile(candidate.c_str());
+        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            name = candidate;
+            slot = noted;
+            return fd;
+        }
+        error = errno;
+        ForgetTemporaryFile(noted);
+        if (error != EEXIST)
+            return -1;
+    }
+    return -1;
+}
 
 constexpr int MaxLinkHops = 40;
 
@@ -272,23 +324,10 @@ bool AtomicFile::open()
     if (targetExists && (errno == EACCES || errno == EPERM))
         return openInPlace();
     // No unnamed files on this file system: a hidden named one.
-    const std::string pattern = temporaryPattern();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    int fd = -1;
     int error = 0;
-    {
-        // A signal between making the file and noting it for removal would
-        // leave the file behind.
-        const SignalsHeld held;
-        fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-        error = errno;
-        if (fd >= 0) {
-            m_fd = fd;
-            m_temporary.assign(buffer.data());
-            m_cleanupSlot = RememberTemporaryFile(m_temporary.c_str());
-        }
-    }
+    const int fd = CreateNoted(temporaryPattern(), m_temporary, m_cleanupSlot, error);
+    if (fd >= 0)
+        m_fd = fd;
     if (fd < 0) {
         // A folder the user may not write, holding a file the user may.
         if (targetExists && (error == EACCES || error == EPERM))
@@ -447,20 +486,10 @@ bool AtomicFile::nameUnnamedFile()
     }
     const std::string pattern = temporaryPattern();
     const std::string procPath = "/proc/self/fd/" + std::to_string(m_fd);
-    const SignalsHeld held;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // A fresh name from mkostemp's pattern, used only for the link.
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        const int probe = ::mkostemp(buffer.data(), O_CLOEXEC);
-        if (probe < 0)
-            break;
-        ::close(probe);
-        ::unlink(buffer.data());
-        const std::string name(buffer.data());
-        // Noted for removal before it exists: the signals held here are
-        // held in this thread only, and another thread may take one while
-        // the name is made.
+        // Noted for removal before it exists: a signal may be taken by any
+        // thread while the name is made.
+        const std::string name = FreshName(pattern);
         const int slot = RememberTemporaryFile(name.c_str());
         if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
             || ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
@@ -475,15 +504,12 @@ bool AtomicFile::nameUnnamedFile()
             break;
     }
     // No way to name it (no /proc): copy it into a named file.
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int named = ::mkostemp(buffer.data(), O_CLOEXEC);
+    int error = 0;
+    const int named = CreateNoted(pattern, m_temporary, m_cleanupSlot, error);
     if (named < 0) {
-        m_error = errno;
+        m_error = error;
         return false;
     }
-    m_temporary.assign(buffer.data());
-    m_cleanupSlot = RememberTemporaryFile(m_temporary.c_str());
     struct stat info {};
     if (::fstat(m_fd, &info) != 0 || !CopyContents(m_fd, named, info.st_size)) {
         m_error = errno;
