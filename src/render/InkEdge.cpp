@@ -37,21 +37,36 @@ enum EdgeLayer {
 
 constexpr std::array<i64, EdgeLayerCount> EdgeCells = {Cell(6), Cell(9, 5), Cell(3, 5), Cell(3, 10)};
 
-// The displacement of the outline in design pixels for an edge of 100: a
-// swing of -1..1 plus fibres out to 1 more, from the noise values (0..One).
-double Displacement(i64 wobble, i64 bumps, i64 fray, i64 fibres)
+// How much of a layer shows at a density: a layer finer than the raster's
+// pixels would alias (each pixel one sample of it), so it fades out below two
+// pixels a cell, as its mean; in 1/65536, from the cell in raster pixels.
+i64 LayerWeight(i64 cell, double scale)
 {
-    const i64 swing = (9 * (2 * wobble - One) + 7 * (2 * bumps - One) + 5 * (2 * fray - One)) / 21;
-    // Value noise gathers near its middle: spread it, and let bites go a
-    // little deeper than bumps go out.
+    const double pixels = double(cell) / double(One) * scale;
+    return std::llround(std::clamp((pixels - 0.5) / 1.5, 0.0, 1.0) * double(One));
+}
+
+// The displacement of the outline in design pixels for an edge of 100: a
+// swing of -1..1 plus fibres out to 1 more, from the noise values (0..One)
+// and the layers' weights.
+double Displacement(const std::array<i64, EdgeLayerCount>& value, const std::array<i64, EdgeLayerCount>& weight)
+{
+    const auto centred = [&](EdgeLayer layer) { return Times(2 * value[layer] - One, weight[layer]); };
+    const i64 swing = (9 * centred(Wobble) + 7 * centred(Bumps) + 5 * centred(Fray)) / 21;
+    // Value noise gathers near its middle: spread it.
     const i64 spread = std::clamp<i64>(swing * 2, -One, One);
-    const i64 hair = std::max<i64>(0, fibres - Frac(72, 100)) * 3;
+    const i64 hair = Times(std::max<i64>(0, value[Fibres] - Frac(72, 100)) * 3, weight[Fibres]);
     return double(spread + hair) / double(One);
 }
 
-int RadiusFor(double amplitude, double scale)
+// The half side of the box the slope is taken over: the reach in raster
+// pixels, rounded so that it stays about the same in design pixels at every
+// density (the slope, and so the fraying, then stays the same too), and a
+// pixel more.
+int RadiusFor(double reach, double scale)
 {
-    return int(std::min(std::ceil(amplitude * scale), double(MaxFrayPixels))) + 1;
+    const double pixels = std::min(reach * scale, double(MaxFrayPixels));
+    return std::max(1, int(std::lround(pixels))) + 1;
 }
 
 // The sums of alpha over 2r+1 pixels of one row, centred on each pixel.
@@ -123,6 +138,10 @@ QImage FrayInkEdge(const QImage& ink, const InkRasterFrame& frame, int edge, std
         noise[layer] = ValueNoise(Mix(key + std::uint32_t(layer) * 0x68E31DA4u), EdgeCells[layer]);
     const std::vector<i64> us = DesignPositions(width, frame.originX, frame.scaleX);
     const std::vector<i64> vs = DesignPositions(height, frame.originY, frame.scaleY);
+    const double density = std::min(frame.scaleX, frame.scaleY);
+    std::array<i64, EdgeLayerCount> weights{};
+    for (std::size_t layer = 0; layer < EdgeLayerCount; ++layer)
+        weights[layer] = LayerWeight(EdgeCells[layer], density);
     std::array<std::vector<LatticeStep>, EdgeLayerCount> columns;
     for (std::size_t layer = 0; layer < EdgeLayerCount; ++layer)
         for (i64 u : us)
@@ -184,7 +203,8 @@ QImage FrayInkEdge(const QImage& ink, const InkRasterFrame& frame, int edge, std
             // Where the slope flattens (the middle of a thin stroke, the
             // outline's far reach) the ink moves less.
             const double fade = std::min(1.0, slope * 1.5);
-            const double move = amplitude * fade * Displacement(at(Wobble), at(Bumps), at(Fray), at(Fibres));
+            const std::array<i64, EdgeLayerCount> values{at(Wobble), at(Bumps), at(Fray), at(Fibres)};
+            const double move = amplitude * fade * Displacement(values, weights);
             // Moving the outline out by `move` takes the ink from `move`
             // inward; in 1/256 raster pixels.
             const std::int64_t sx = (std::int64_t(x) << 8)

@@ -15,9 +15,10 @@ int InkEdgeReach(const InkRasterFrame& frame, int edge);
 
 // The ink raster (premultiplied ARGB32) with its outline frayed for an edge
 // of 1 to 100 and a seed (毛边): the outline of rings and strokes moved in
-// and out along its normal by seeded noise, a wobble, small bumps and bites
-// and fine fibres, at most about a design pixel at 100. Only pixels within
-// that distance of the ink's outline change; the solid ink inside and the
+// and out along its normal by seeded noise (a slow swing, small bumps and
+// bites, and fine hairs of ink running out), up to 1.2 design pixels either
+// way at 100 and the hairs about as far again. Only pixels within that reach
+// of the ink's outline change; the solid ink inside and the
 // empty paper beyond stay as they are, and a thin stroke keeps its middle.
 // The noise is a pattern in design pixels (see InkWear.h), so one seed frays
 // the same way on every machine and at every density. Edge 0 (or below)
