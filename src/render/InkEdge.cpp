@@ -203,7 +203,9 @@ QImage FrayInkEdge(const QImage& ink, const InkRasterFrame& frame, int edge, std
             // Where the slope flattens (the middle of a thin stroke, the
             // outline's far reach) the ink moves less.
             const double fade = std::min(1.0, slope * 1.5);
-            const std::array<i64, EdgeLayerCount> values{at(Wobble), at(Bumps), at(Fray), at(Fibres)};
+            // A layer that does not show at this density is not looked up.
+            const auto shown = [&](EdgeLayer layer) { return weights[layer] != 0 ? at(layer) : One / 2; };
+            const std::array<i64, EdgeLayerCount> values{shown(Wobble), shown(Bumps), shown(Fray), shown(Fibres)};
             const double move = amplitude * fade * Displacement(values, weights);
             // Moving the outline out by `move` takes the ink from `move`
             // inward; in 1/256 raster pixels.
