@@ -1,6 +1,7 @@
 // The default seal at its physical size: the 1:1 seal bitmap beside the
 // same design drawn at 1200 dpi (2268 pixels square) and written as SVG and
-// PDF documents; each also with the aged look (strength 60).
+// PDF documents; each also with the aged look (strength 60), and with it a
+// worn edge of 80.
 
 #include "PictureExport.h"
 #include "SealDefaults.h"
@@ -30,6 +31,7 @@ SealExtension Aged(const benchmark::State& state)
         extension.agedLook = 1;
         extension.agedStrength = 60;
         extension.agedSeed = 1;
+        extension.agedEdge = state.range(0) == 2 ? 80 : 0;
     }
     return extension;
 }
@@ -83,11 +85,11 @@ void BM_PdfDocument(benchmark::State& state)
 
 } // namespace
 
-// Argument 0: plain; 1: with the aged look.
-BENCHMARK(BM_Bitmap1to1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bitmap1200dpi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SvgDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PdfDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Argument 0: plain; 1: with the aged look; 2: the aged look with a worn edge.
+BENCHMARK(BM_Bitmap1to1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bitmap1200dpi)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgDocument)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfDocument)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

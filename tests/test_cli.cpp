@@ -409,6 +409,53 @@ private slots:
         QCOMPARE(look.value(QStringLiteral("seed")).toInt(), 99);
     }
 
+    // --aged S,SEED,EDGE stores the edge as one entry more; the edge draws
+    // from the template as from the option; a strength or a seed alone keeps
+    // the template's edge, and "S,,EDGE" its seed.
+    void agedEdgeStoredAndKept()
+    {
+        const QString plain = m_dir.filePath(QStringLiteral("plain-edge.cst"));
+        const QString frayed = m_dir.filePath(QStringLiteral("frayed.cst"));
+        QCOMPARE(RunRender({QStringLiteral("--aged"), QStringLiteral("60,99"), QStringLiteral("--save-template"), plain})
+                     .exitCode,
+                 0);
+        QCOMPARE(RunRender({QStringLiteral("--aged"), QStringLiteral("60,99,70"), QStringLiteral("--save-template"), frayed})
+                     .exitCode,
+                 0);
+        QFile a(plain), b(frayed);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray plainBytes = a.readAll();
+        const QByteArray frayedBytes = b.readAll();
+        QCOMPARE(plainBytes.size(), 5512 + 16 + 8 + 8);
+        QCOMPARE(frayedBytes.size(), 5512 + 16 + 8 + 8 + 8 + 4);
+        // The record and the look's entry as without the edge; the edge after.
+        QCOMPARE(frayedBytes.left(5512), plainBytes.left(5512));
+        QCOMPARE(frayedBytes.mid(5512 + 16, 16), plainBytes.mid(5512 + 16));
+
+        const QString fromFile = m_dir.filePath(QStringLiteral("frayed-file.png"));
+        const QString fromOption = m_dir.filePath(QStringLiteral("frayed-option.png"));
+        const QString worn = m_dir.filePath(QStringLiteral("worn-only.png"));
+        QCOMPARE(RunRender({frayed, QStringLiteral("-o"), fromFile}).exitCode, 0);
+        QCOMPARE(RunRender({QStringLiteral("--aged"), QStringLiteral("60,99,70"), QStringLiteral("-o"), fromOption}).exitCode, 0);
+        QCOMPARE(RunRender({plain, QStringLiteral("-o"), worn}).exitCode, 0);
+        QCOMPARE(QImage(fromFile), QImage(fromOption));
+        QVERIFY(QImage(fromFile) != QImage(worn));
+
+        struct Case {
+            const char* option;
+            int strength, seed, edge;
+        };
+        for (const Case& c : {Case{"30", 30, 99, 70}, Case{"30,5", 30, 5, 70}, Case{"30,,0", 30, 99, 0},
+                              Case{" 40 , 6 , 100 ", 40, 6, 100}}) {
+            const Run json = RunRender({frayed, QStringLiteral("--aged"), QString::fromLatin1(c.option), QStringLiteral("--json")});
+            QCOMPARE(json.exitCode, 0);
+            const QJsonObject look = QJsonDocument::fromJson(json.out).object().value(QStringLiteral("aged")).toObject();
+            QCOMPARE(look.value(QStringLiteral("strength")).toInt(), c.strength);
+            QCOMPARE(look.value(QStringLiteral("seed")).toInt(), c.seed);
+            QCOMPARE(look.value(QStringLiteral("edge")).toInt(), c.edge);
+        }
+    }
+
     void outputTypeFromTheExtension_data()
     {
         QTest::addColumn<QString>("name");
@@ -451,7 +498,10 @@ private slots:
         QTest::newRow("aged bad seed") << QStringList{QStringLiteral("--aged"), QStringLiteral("50,x")};
         QTest::newRow("aged negative seed") << QStringList{QStringLiteral("--aged"), QStringLiteral("50,-2")};
         QTest::newRow("aged seed past 31 bits") << QStringList{QStringLiteral("--aged"), QStringLiteral("50,2147483648")};
-        QTest::newRow("aged three parts") << QStringList{QStringLiteral("--aged"), QStringLiteral("50,1,2")};
+        QTest::newRow("aged edge 101") << QStringList{QStringLiteral("--aged"), QStringLiteral("50,1,101")};
+        QTest::newRow("aged edge -1") << QStringList{QStringLiteral("--aged"), QStringLiteral("50,1,-1")};
+        QTest::newRow("aged empty edge") << QStringList{QStringLiteral("--aged"), QStringLiteral("50,1,")};
+        QTest::newRow("aged four parts") << QStringList{QStringLiteral("--aged"), QStringLiteral("50,1,2,3")};
         QTest::newRow("aged missing") << QStringList{QStringLiteral("--aged")};
     }
 

@@ -41,16 +41,17 @@ private slots:
     // batch's pictures equal the single runs' pixel for pixel.
     void rowsEqualSingleRuns()
     {
-        QByteArray csv = "id,texts[0].content,texts[1].size,aged.strength,aged.seed,borders[0].ellipse\n";
+        QByteArray csv = "id,texts[0].content,texts[1].size,aged.strength,aged.seed,aged.edge,borders[0].ellipse\n";
         const QStringList names{QStringLiteral("甲公司"), QStringLiteral("乙公司"), QStringLiteral("丙有限公司"),
                                 QStringLiteral("丁"), QStringLiteral("戊己庚辛壬癸公司"), QStringLiteral("天地玄黄")};
         for (int i = 0; i < names.size(); ++i)
-            csv += QStringLiteral("r%1,%2,%3,%4,%5,%6\n")
+            csv += QStringLiteral("r%1,%2,%3,%4,%5,%6,%7\n")
                        .arg(i)
                        .arg(names[i])
                        .arg(14 + 3 * i)
                        .arg(i % 2 ? 60 : 0)
                        .arg(i)
+                       .arg(i % 3 == 1 ? 70 : 0)
                        .arg(i % 3 == 0 ? "true" : "false")
                        .toUtf8();
         const QString table = m_dir.filePath(QStringLiteral("rows.csv"));
@@ -64,12 +65,13 @@ private slots:
         for (int i = 0; i < names.size(); ++i) {
             // The same seal from a JSON template through a single run.
             const QString json = m_dir.filePath(QStringLiteral("single%1.json").arg(i));
-            Write(json, QStringLiteral(R"({"texts": [{"content": "%1"}, {"size": %2}], "aged": {"on": true, "strength": %3, "seed": %4},
-                                          "borders": [{"ellipse": %5}]})")
+            Write(json, QStringLiteral(R"({"texts": [{"content": "%1"}, {"size": %2}], "aged": {"on": true, "strength": %3, "seed": %4, "edge": %5},
+                                          "borders": [{"ellipse": %6}]})")
                             .arg(names[i])
                             .arg(14 + 3 * i)
                             .arg(i % 2 ? 60 : 0)
                             .arg(i)
+                            .arg(i % 3 == 1 ? 70 : 0)
                             .arg(i % 3 == 0 ? "true" : "false")
                             .toUtf8());
             const QString single = m_dir.filePath(QStringLiteral("single%1.png").arg(i));

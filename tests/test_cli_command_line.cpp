@@ -39,7 +39,10 @@ QString Summary(const RenderJob& job)
     if (job.changes.physical)
         parts << QStringLiteral("size %1x%2").arg(job.changes.physical->physicalWidthUm).arg(job.changes.physical->physicalHeightUm);
     if (job.changes.agedStrength)
-        parts << QStringLiteral("aged %1,%2").arg(*job.changes.agedStrength).arg(job.changes.agedSeed.value_or(-1));
+        parts << QStringLiteral("aged %1,%2,%3")
+                     .arg(*job.changes.agedStrength)
+                     .arg(job.changes.agedSeed.value_or(-1))
+                     .arg(job.changes.agedEdge.value_or(-1));
     if (out.stamp)
         parts << QStringLiteral("stamp %1 at %2,%3 pages %4 straddle %5")
                      .arg(out.stamp->sourcePath)
@@ -97,6 +100,40 @@ private slots:
         QCOMPARE(SourceOf(command.job), source);
         QCOMPARE(command.job.output.path, output);
         QCOMPARE(command.job.output.dpi, dpi);
+    }
+
+    // --aged STRENGTH[,SEED[,EDGE]] over a design with seed 9 and edge 20:
+    // what is not given stays the design's.
+    void agedFormsChangeTheDesign_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("strength");
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("edge");
+        QTest::newRow("strength") << "35" << 35 << 9 << 20;
+        QTest::newRow("strength and seed") << "35,7" << 35 << 7 << 20;
+        QTest::newRow("all three") << "35,7,80" << 35 << 7 << 80;
+        QTest::newRow("edge with the seed kept") << "35,,80" << 35 << 9 << 80;
+        QTest::newRow("edge 0") << "0,7,0" << 0 << 7 << 0;
+        QTest::newRow("largest") << "100,2147483647,100" << 100 << 2147483647 << 100;
+    }
+
+    void agedFormsChangeTheDesign()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, strength);
+        QFETCH(int, seed);
+        QFETCH(int, edge);
+        const CommandLine command = Parse({"--aged", option, "-o", "s.png"});
+        QVERIFY2(command.ok(), qPrintable(command.error));
+        SealDesign design;
+        design.extension.agedSeed = 9;
+        design.extension.agedEdge = 20;
+        command.job.changes.applyTo(design);
+        QCOMPARE(design.extension.agedLook, 1);
+        QCOMPARE(design.extension.agedStrength, strength);
+        QCOMPARE(design.extension.agedSeed, seed);
+        QCOMPARE(design.extension.agedEdge, edge);
     }
 
     // The parts of a job beyond the design and the file: the changes, the
@@ -225,9 +262,13 @@ private slots:
         QTest::newRow("three sides") << QStringList{"--size-mm", "1x2x3"}
                                      << "--size-mm 的值无效：1x2x3（W 或 WxH，每项 0.1 到 10000 毫米）";
         QTest::newRow("aged too strong") << QStringList{"--aged", "101"}
-                                         << "--aged 的值无效：101（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子）";
+                                         << "--aged 的值无效：101（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子，再加逗号和 0 到 100 的毛边）";
+        QTest::newRow("aged edge too strong") << QStringList{"--aged", "5,1,101"}
+                                              << "--aged 的值无效：5,1,101（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子，再加逗号和 0 到 100 的毛边）";
+        QTest::newRow("aged four parts") << QStringList{"--aged", "5,1,2,3"}
+                                         << "--aged 的值无效：5,1,2,3（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子，再加逗号和 0 到 100 的毛边）";
         QTest::newRow("aged seed not a number") << QStringList{"--aged", "5,x"}
-                                                << "--aged 的值无效：5,x（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子）";
+                                                << "--aged 的值无效：5,x（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子，再加逗号和 0 到 100 的毛边）";
         QTest::newRow("negative frame too wide") << QStringList{"--negative=101"} << "--negative 的边框无效：101（0 到 100 毫米）";
         QTest::newRow("offset too wide") << QStringList{"--offset", "1.5"} << "--offset 的值无效：1.5（0 到 1 毫米）";
         QTest::newRow("at with one number") << QStringList{"--at", "3"} << "--at 的值无效：3（距页面左上角的 X,Y，单位毫米）";
@@ -343,6 +384,7 @@ private slots:
         QTest::newRow("builtin") << QStringList{"--builtin", "1", "-o", "n.png"} << false;
         QTest::newRow("size") << QStringList{"--size-mm", "40", "-o", "n.png"} << false;
         QTest::newRow("aged") << QStringList{"--aged", "40", "-o", "n.png"} << false;
+        QTest::newRow("aged edge") << QStringList{"--aged", "0,,40", "-o", "n.png"} << false;
         QTest::newRow("design as JSON too") << QStringList{"--json", "-o", "n.png"} << false;
         QTest::newRow("template saved too") << QStringList{"--save-template", "x.cst", "-o", "n.png"} << false;
         QTest::newRow("stamp") << QStringList{"--stamp", "in.pdf", "--at", "1,1", "-o", "o.png"} << false;
@@ -379,6 +421,8 @@ private slots:
                                        << QStringList{"--negative", "-o", "k.png"};
         QTest::newRow("changes") << QByteArray(R"({"size-mm": "40x30", "aged": "35,7", "output": "s.png"})")
                                  << QStringList{"--size-mm", "40x30", "--aged", "35,7", "-o", "s.png"};
+        QTest::newRow("aged with an edge") << QByteArray(R"({"aged": "35,7,60", "output": "s.png"})")
+                                           << QStringList{"--aged", "35,7,60", "-o", "s.png"};
         QTest::newRow("stamp and signature")
             << QByteArray(R"({"stamp": "in.pdf", "at": "30,40", "straddle": true, "output": "o.pdf",
                              "sign": "me.p12", "password-file": "pw", "ca": "roots.pem"})")

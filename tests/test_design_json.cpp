@@ -111,6 +111,12 @@ private slots:
             d.extension.agedLook = 5;
             d.extension.agedStrength = -3;
         });
+        QTest::newRow("aged with a worn edge") << Change([](SealDesign& d) {
+            d.extension.agedLook = 1;
+            d.extension.agedSeed = 31;
+            d.extension.agedEdge = 65;
+        });
+        QTest::newRow("worn edge kept with the look off") << Change([](SealDesign& d) { d.extension.agedEdge = 100; });
         QTest::newRow("stored sizes") << Change([](SealDesign& d) {
             d.extension.physicalWidthUm = 41234;
             d.extension.physicalHeightUm = MinPhysicalUm;
@@ -311,6 +317,10 @@ private slots:
                                                << Change([](SealDesign& d) { d.record.borders[0].lineWidth = 1; });
         QTest::newRow("strength held to 100") << "aged.strength" << "150"
                                               << Change([](SealDesign& d) { d.extension.agedStrength = 100; });
+        QTest::newRow("edge held to 100") << "aged.edge" << "101"
+                                          << Change([](SealDesign& d) { d.extension.agedEdge = 100; });
+        QTest::newRow("edge held to 0") << "aged.edge" << "-7" << Change([](SealDesign& d) { d.extension.agedEdge = 0; });
+        QTest::newRow("edge") << "aged.edge" << "45" << Change([](SealDesign& d) { d.extension.agedEdge = 45; });
         QTest::newRow("width not negative") << "width" << "-3" << Change([](SealDesign& d) { d.record.width = 0; });
         QTest::newRow("switch by its text") << "aged.on" << "开启" << Change([](SealDesign& d) { d.extension.agedLook = 1; });
         QTest::newRow("font bold") << "texts[1].font.bold" << "true"
@@ -407,6 +417,7 @@ private slots:
         QTest::newRow("aged strength") << "aged" << "strength" << 0 << 100;
         QTest::newRow("pattern amplitude") << "pattern" << "amplitude" << 0 << 100;
         QTest::newRow("micro-text inset") << "microText" << "insetUm" << 0 << 20000;
+        QTest::newRow("aged edge") << "aged" << "edge" << 0 << 100;
     }
 
     void schemaStatesRanges()

@@ -276,6 +276,119 @@ private slots:
         QCOMPARE(read->physicalWidthUm, 38000);
     }
 
+    // The worn edge: an entry of its own after the look's, only while the
+    // look is on with an edge above 0; the look's entry stays the same bytes,
+    // so a design without an edge saves as before and a reader that knows
+    // only the look still reads strength and seed.
+    void agedEdgeRoundTrip_data()
+    {
+        QTest::addColumn<int>("look");
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("readEdge");
+        QTest::newRow("edge 0: as before") << 1 << 0 << false << 0;
+        QTest::newRow("edge 60") << 1 << 60 << true << 60;
+        QTest::newRow("edge 1") << 1 << 1 << true << 1;
+        QTest::newRow("edge held to 100") << 1 << 250 << true << 100;
+        QTest::newRow("negative edge: as 0") << 1 << -5 << false << 0;
+        QTest::newRow("look off: nothing") << 0 << 80 << false << 0;
+    }
+
+    void agedEdgeRoundTrip()
+    {
+        QFETCH(int, look);
+        QFETCH(int, edge);
+        QFETCH(bool, stored);
+        QFETCH(int, readEdge);
+        SealExtension withoutEdge;
+        withoutEdge.agedLook = look;
+        withoutEdge.agedStrength = 70;
+        withoutEdge.agedSeed = 4242;
+        SealExtension extension = withoutEdge;
+        extension.agedEdge = edge;
+        const std::vector<std::uint8_t> before = WriteExtensionBlock(withoutEdge);
+        const std::vector<std::uint8_t> block = WriteExtensionBlock(extension);
+        if (!stored) {
+            QCOMPARE(block, before);
+        } else {
+            QCOMPARE(block.size(), before.size() + 12);
+            // Header aside (length and check), the look's entry as before.
+            QVERIFY(std::equal(before.begin() + ExtensionHeaderSize, before.end(), block.begin() + ExtensionHeaderSize));
+            const std::uint8_t edgeEntry[4] = {std::uint8_t(TagAgedEdge), 0, 0, 0};
+            QVERIFY(std::equal(edgeEntry, edgeEntry + 4, block.end() - 12));
+        }
+
+        TemplateFileResult read;
+        const QString path = SaveAndRead(extension, read);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(ReadAll(path).size(), qsizetype(SealTemplateSize + block.size()));
+        QCOMPARE(read.status, TemplateFileStatus::Ok);
+        QCOMPARE(read.extension.isAged(), look == 1);
+        if (look == 1) {
+            QCOMPARE(read.extension.agedStrength, 70);
+            QCOMPARE(read.extension.agedSeed, 4242);
+        }
+        QCOMPARE(read.extension.agedEdge, readEdge);
+        QVERIFY(read.extension.unknownEntries.empty());
+    }
+
+    // The edge's entry as another writer may have made it: before the look's
+    // or after entries unknown here (where an older writer puts it back),
+    // longer, short, or without the look.
+    void agedEdgeFromAFile_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<int>("unknownBytes");
+        auto entry = [](ExtensionTag tag, QByteArray data) {
+            QByteArray bytes(8, '\0');
+            bytes[0] = char(tag);
+            PutU32(bytes, 4, std::uint32_t(data.size()));
+            return bytes + data;
+        };
+        auto number = [](std::uint32_t value) {
+            QByteArray data(4, '\0');
+            PutU32(data, 0, value);
+            return data;
+        };
+        const QByteArray look = entry(TagAgedLook, number(40) + number(3));
+        const QByteArray unknown = entry(ExtensionTag(99), QByteArray("xyz"));
+        QTest::newRow("after the look") << look + entry(TagAgedEdge, number(35)) << true << 35 << 0;
+        QTest::newRow("before the look") << entry(TagAgedEdge, number(35)) + look << true << 35 << 0;
+        QTest::newRow("after an unknown entry") << look + unknown + entry(TagAgedEdge, number(90)) << true << 90
+                                                << int(unknown.size());
+        QTest::newRow("held to 100") << look + entry(TagAgedEdge, number(0x7FFFFFFF)) << true << 100 << 0;
+        QTest::newRow("negative held to 0") << look + entry(TagAgedEdge, number(0xFFFFFFF6u)) << true << 0 << 0;
+        QTest::newRow("longer: first 4 bytes") << look + entry(TagAgedEdge, number(12) + "more") << true << 12 << 0;
+        QTest::newRow("short: skipped") << look + entry(TagAgedEdge, QByteArray("\x20", 1)) << true << 0 << 0;
+        QTest::newRow("without the look: read, look off") << entry(TagAgedEdge, number(50)) << false << 50 << 0;
+    }
+
+    void agedEdgeFromAFile()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(bool, on);
+        QFETCH(int, edge);
+        QFETCH(int, unknownBytes);
+        QByteArray block = QByteArray("VmEx\x01\x00\x10\x00", 8) + QByteArray(8, '\0') + payload;
+        PutU32(block, 8, std::uint32_t(payload.size()));
+        Reseal(block);
+        const std::optional<SealExtension> read
+            = ReadExtensionBlock(reinterpret_cast<const std::uint8_t*>(block.constData()), std::size_t(block.size()));
+        QVERIFY(read);
+        QCOMPARE(read->isAged(), on);
+        QCOMPARE(read->agedEdge, edge);
+        QCOMPARE(int(read->unknownEntries.size()), unknownBytes);
+        // Written again: the edge's entry only with the look on and an edge.
+        const std::vector<std::uint8_t> again = WriteExtensionBlock(*read);
+        const std::optional<SealExtension> reread
+            = ReadExtensionBlock(again.data(), again.size());
+        QCOMPARE(reread.has_value(), !again.empty());
+        if (reread)
+            QCOMPARE(reread->agedEdge, on ? edge : 0);
+    }
+
     // The line pattern and the micro-text: stored only when used, read back
     // as written, values held to their ranges on the way out.
     void securityMarksRoundTrip_data()

@@ -309,6 +309,19 @@ private slots:
         QVERIFY2(far < 0.01, qPrintable(QString::number(far)));
     }
 
+    // The aged look, worn edge and all, plays no part in the outlines a seal
+    // maker cuts: the same 1-bit face as without it.
+    void agedLookAndEdgeLeaveTheFaceAlone()
+    {
+        Design frayed = DesignNamed(QStringLiteral("default"));
+        const QImage plain = MonoPicture(Trace(frayed, {}), 300);
+        frayed.extension.agedLook = 1;
+        frayed.extension.agedStrength = 60;
+        frayed.extension.agedSeed = 7;
+        frayed.extension.agedEdge = 100;
+        QCOMPARE(MonoPicture(Trace(frayed, {}), 300), plain);
+    }
+
     // Mirror exchanges left and right; the negative is black inside the
     // seal's outline where there is no ink, and its margin grows the frame.
     void mirrorAndNegative()

@@ -92,7 +92,7 @@ private slots:
         QTest::newRow("shape 1") << QStringList{"附加图形", "图形1"}
                                  << QStringList{"类型", "宽度", "高度", "线宽", "圆度", "颜色", "横向偏移",
                                                 "纵向偏移", "图片文件"};
-        QTest::newRow("aged look") << QStringList{"做旧"} << QStringList{"效果", "强度", "种子"};
+        QTest::newRow("aged look") << QStringList{"做旧"} << QStringList{"效果", "强度", "种子", "毛边"};
         QTest::newRow("line pattern") << QStringList{"防伪纹"} << QStringList{"效果", "线宽", "线数", "振幅", "种子"};
         QTest::newRow("micro-text") << QStringList{"微缩文字"} << QStringList{"文本", "字高", "内缩"};
     }
@@ -158,8 +158,10 @@ private slots:
         row("shape picture", {"附加图形", "图形1", "图片文件"}, 0, "自定义图形文件路径", "", "-");
         row("aged look", {"做旧", "效果"}, 0,
             "开启：印迹像真实盖出的印章一样有细小断笔、浓淡不匀和毛边；同一种子每次都得到同样的印迹", "关闭", "-");
-        row("aged strength", {"做旧", "强度"}, 0, "做旧的程度（0～100）；0与关闭相同", "50", "0..100");
+        row("aged strength", {"做旧", "强度"}, 0, "做旧的程度（0～100）；0且毛边为0时与关闭相同", "50", "0..100");
         row("aged seed", {"做旧", "种子"}, 0, "磨损花样的编号；换一个数得到另一种印迹", "0", "0..2147483647");
+        row("aged edge", {"做旧", "毛边"}, 0, "环和笔画的轮廓像旧印面一样起毛、参差的程度（0～100）；0为原样的轮廓", "0",
+            "0..100");
         row("pattern", {"防伪纹", "效果"}, 0,
             "开启：在外圈以内印上交织的细线花纹，难以仿制；同一种子每次都得到同样的花纹", "关闭", "-");
         row("pattern line width", {"防伪纹", "线宽"}, 0, "花纹线条的实际粗细（微米，50～300，即0.05～0.3毫米）", "80 微米",

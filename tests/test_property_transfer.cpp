@@ -687,6 +687,14 @@ private slots:
         wnd->GetSealExtension(extension);
         QCOMPARE(extension.agedStrength, 100);
         QCOMPARE(extension.agedSeed, 0);
+        // The worn edge: held to 0..100 like the strength.
+        QCOMPARE(aged.edge->text(1), QStringLiteral("0"));
+        for (const auto& [typed, held] : {std::pair{"40", 40}, std::pair{"250", 100}, std::pair{"-3", 0}}) {
+            TypeAndCommit(grid, aged.edge, QString::fromLatin1(typed));
+            wnd->GetSealExtension(extension);
+            QCOMPARE(extension.agedEdge, held);
+        }
+        TypeAndCommit(grid, aged.edge, QStringLiteral("65"));
         TypeAndCommit(grid, aged.look, QStringLiteral("关闭"));
         wnd->GetSealExtension(extension);
         QVERIFY(!extension.isAged());
@@ -697,6 +705,7 @@ private slots:
         shown.agedLook = 1;
         shown.agedStrength = 30;
         shown.agedSeed = 9;
+        shown.agedEdge = 35;
         wnd->SetSealExtension(shown);
         SealTemplate record;
         FillDefaultTemplate(record);
@@ -705,6 +714,7 @@ private slots:
         QCOMPARE(aged.look->text(1), QStringLiteral("开启"));
         QCOMPARE(aged.strength->text(1), QStringLiteral("30"));
         QCOMPARE(aged.seed->text(1), QStringLiteral("9"));
+        QCOMPARE(aged.edge->text(1), QStringLiteral("35"));
         wnd->GetSealExtension(extension);
         QVERIFY(extension == shown);
     }

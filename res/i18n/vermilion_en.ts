@@ -63,14 +63,6 @@
         <translation>bad --size-mm value: %1 (W or WxH, each from 0.1 to 10000 mm)</translation>
     </message>
     <message>
-        <source>--aged 需要 0 到 100 的强度，或“强度,种子”</source>
-        <translation>--aged needs a strength from 0 to 100, or STRENGTH,SEED</translation>
-    </message>
-    <message>
-        <source>--aged 的值无效：%1（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子）</source>
-        <translation>bad --aged value: %1 (a strength from 0 to 100, then optionally a comma and a seed from 0 to 2147483647)</translation>
-    </message>
-    <message>
         <source>--stamp 需要一个 PDF 文件</source>
         <translation>--stamp needs a PDF file</translation>
     </message>
@@ -145,10 +137,6 @@
     <message>
         <source>本次使用的实际尺寸，单位毫米；不给 H 时按像素尺寸的比例；与 --save-template 一起时存入文件</source>
         <translation>the physical size in millimetres for this run; H follows the aspect of the pixel size when left out; stored with --save-template</translation>
-    </message>
-    <message>
-        <source>做旧效果：强度 0 到 100，种子 0 到 2147483647（不给时用模版的种子）</source>
-        <translation>the aged look (worn ink): strength 0 to 100, seed 0 to 2147483647 (without SEED, the template&apos;s seed)</translation>
     </message>
     <message>
         <source>把图章盖到 PDF 文档上，写入 -o 给出的新文件；原文件不变</source>
@@ -794,6 +782,18 @@
         <source>与 --keyword 一起：没有文字层的页面（扫描件）用 OCR 识别后查找关键字，括号（ ( 〈 视为相同；有文字层的页面从不识别；需要 tesseract-ocr-chi-sim 软件包</source>
         <translation>with --keyword: pages without a text layer (scans) are read by OCR and searched too, the kinds of brackets OCR confuses being alike; pages with a text layer are never read by OCR; needs the package tesseract-ocr-chi-sim</translation>
     </message>
+    <message>
+        <source>--aged 需要 0 到 100 的强度，或“强度,种子”，或“强度,种子,毛边”</source>
+        <translation>--aged needs a strength from 0 to 100, or STRENGTH,SEED, or STRENGTH,SEED,EDGE</translation>
+    </message>
+    <message>
+        <source>--aged 的值无效：%1（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子，再加逗号和 0 到 100 的毛边）</source>
+        <translation>bad --aged value: %1 (a strength from 0 to 100, then optionally a comma and a seed from 0 to 2147483647, then a comma and an edge from 0 to 100)</translation>
+    </message>
+    <message>
+        <source>做旧效果：强度 0 到 100，种子 0 到 2147483647，毛边 0 到 100（不给种子或毛边时用模版的；“强度,,毛边”只改强度和毛边）</source>
+        <translation>the aged look (worn ink): strength 0 to 100, seed 0 to 2147483647, worn edge 0 to 100 (without SEED or EDGE, the template&apos;s; STRENGTH,,EDGE changes only the strength and the edge)</translation>
+    </message>
 </context>
 <context>
     <name>DesignChangeText</name>
@@ -1253,10 +1253,6 @@
         <translation>Strength</translation>
     </message>
     <message>
-        <source>做旧的程度（0～100）；0与关闭相同</source>
-        <translation>How worn the ink is (0–100); 0 is the same as off</translation>
-    </message>
-    <message>
         <source>种子</source>
         <translation>Seed</translation>
     </message>
@@ -1315,6 +1311,18 @@
     <message>
         <source>微米</source>
         <translation>µm</translation>
+    </message>
+    <message>
+        <source>做旧的程度（0～100）；0且毛边为0时与关闭相同</source>
+        <translation>How worn the ink is (0–100); 0 with an edge of 0 is the same as off</translation>
+    </message>
+    <message>
+        <source>毛边</source>
+        <translation>Worn edge</translation>
+    </message>
+    <message>
+        <source>环和笔画的轮廓像旧印面一样起毛、参差的程度（0～100）；0为原样的轮廓</source>
+        <translation>How much the outline of rings and strokes frays, like the rim of a worn stamp (0–100); 0 keeps the outline as drawn</translation>
     </message>
 </context>
 <context>

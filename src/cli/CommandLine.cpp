@@ -188,13 +188,18 @@ std::optional<QString> Parse(const QStringList& args, RenderJob& job, Options& o
         } else if (arg == QLatin1String("--aged")) {
             QString text;
             if (!value(text))
-                return CliText::tr("--aged 需要 0 到 100 的强度，或“强度,种子”");
+                return CliText::tr("--aged 需要 0 到 100 的强度，或“强度,种子”，或“强度,种子,毛边”");
+            // "S", "S,SEED" or "S,SEED,EDGE"; with an edge, an empty SEED
+            // keeps the template's seed.
             const QStringList parts = text.split(QLatin1Char(','));
-            job.changes.agedStrength = parts.size() <= 2 ? WholeNumber(parts[0], 0, MaxAgedStrength) : std::nullopt;
-            if (parts.size() == 2)
-                job.changes.agedSeed = WholeNumber(parts[1], 0, MaxAgedSeed);
-            if (!job.changes.agedStrength || (parts.size() == 2 && !job.changes.agedSeed))
-                return CliText::tr("--aged 的值无效：%1（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子）")
+            const bool keptSeed = parts.size() == 3 && parts[1].trimmed().isEmpty();
+            job.changes.agedStrength = parts.size() <= 3 ? WholeNumber(parts[0], 0, MaxAgedStrength) : std::nullopt;
+            job.changes.agedSeed = parts.size() >= 2 && !keptSeed ? WholeNumber(parts[1], 0, MaxAgedSeed) : std::nullopt;
+            job.changes.agedEdge = parts.size() == 3 ? WholeNumber(parts[2], 0, MaxAgedEdge) : std::nullopt;
+            if (!job.changes.agedStrength || (parts.size() >= 2 && !keptSeed && !job.changes.agedSeed)
+                || (parts.size() == 3 && !job.changes.agedEdge))
+                return CliText::tr("--aged 的值无效：%1（强度 0 到 100，可再加逗号和 0 到 2147483647 的种子，"
+                                   "再加逗号和 0 到 100 的毛边）")
                     .arg(text);
         } else if (arg == QLatin1String("--stamp")) {
             if (!value(options.stampPath) || options.stampPath.isEmpty())

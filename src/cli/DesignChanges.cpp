@@ -13,6 +13,8 @@ void DesignChanges::applyTo(SealDesign& design) const
         design.extension.agedStrength = *agedStrength;
         if (agedSeed)
             design.extension.agedSeed = *agedSeed;
+        if (agedEdge)
+            design.extension.agedEdge = *agedEdge;
     }
 }
 

@@ -12,6 +12,7 @@ struct DesignChanges {
     std::optional<SealExtension> physical; // only its physical size is taken
     std::optional<int> agedStrength;
     std::optional<int> agedSeed;
+    std::optional<int> agedEdge;
 
     void applyTo(SealDesign& design) const;
 };

@@ -19,7 +19,8 @@ bool isQuickPictureJob(const RenderJob& job)
     const bool otherAnswer = job.help || job.version || job.schema || job.listBuiltins || !job.verifyPath.isEmpty()
         || !job.extendPath.isEmpty() || !job.stampingJobPath.isEmpty()
         || !job.caFile.isEmpty() || job.json || !job.saveTemplatePath.isEmpty() || job.batch;
-    const bool changed = job.changes.physical || job.changes.agedStrength || job.changes.agedSeed;
+    const bool changed = job.changes.physical || job.changes.agedStrength || job.changes.agedSeed
+        || job.changes.agedEdge;
     const JobOutput& output = job.output;
     const bool otherOutput = output.stamp || output.sign || output.designFile || output.production.any();
     if (otherAnswer || changed || otherOutput || job.source.builtin || output.path.isEmpty())

@@ -44,7 +44,9 @@ constexpr OptionRow Options[] = {
                                      "写出图章图片：扩展名决定格式，.png、.jpg、.gif、.bmp、.svg 或 .pdf，其他名称加上 .png")},
     {"--dpi N", QT_TRANSLATE_NOOP("CliText", "按实际尺寸以每英寸 N 点绘制图片（不给时按设计本身的像素）；SVG 和 PDF 总是实际尺寸")},
     {"--size-mm W[xH]", QT_TRANSLATE_NOOP("CliText", "本次使用的实际尺寸，单位毫米；不给 H 时按像素尺寸的比例；与 --save-template 一起时存入文件")},
-    {"--aged STRENGTH[,SEED]", QT_TRANSLATE_NOOP("CliText", "做旧效果：强度 0 到 100，种子 0 到 2147483647（不给时用模版的种子）")},
+    {"--aged STRENGTH[,SEED[,EDGE]]",
+     QT_TRANSLATE_NOOP("CliText", "做旧效果：强度 0 到 100，种子 0 到 2147483647，毛边 0 到 100（不给种子或毛边时用模版的；"
+                                  "“强度,,毛边”只改强度和毛边）")},
     {"--save-template FILE", QT_TRANSLATE_NOOP("CliText", "把设计保存为模版文件：名称以 .json 结尾时为 JSON 模版，否则为 .cst")},
     {"--json", QT_TRANSLATE_NOOP("CliText", "以 JSON 模版的格式输出设计的各项参数和实际尺寸")},
     {"-o FACE", QT_TRANSLATE_NOOP("CliText", "制作印章用的输出（白底黑墨，不给 --dpi 时为 1200 dpi）：.png、.bmp、.jpg、.gif、.svg、.dxf 或 .plt；"

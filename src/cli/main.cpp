@@ -1,7 +1,7 @@
 // vermilion-render: renders a seal template without a display.
 //
 //   vermilion-render [--builtin ID | TEMPLATE.cst|.json] [-o PICTURE] [--dpi N] [--size-mm W[xH]]
-//                    [--aged STRENGTH[,SEED]] [--save-template FILE.cst|.json] [--json]
+//                    [--aged STRENGTH[,SEED[,EDGE]]] [--save-template FILE.cst|.json] [--json]
 //                    [--mirror] [--negative[=MARGIN_MM]] [--mono] [--offset MM]
 //   vermilion-render [SOURCE] --stamp IN.pdf --at X,Y [--pages LIST] [--straddle] -o OUT.pdf
 //   vermilion-render --thumbnail SIZE TEMPLATE.cst OUT.png

@@ -75,6 +75,7 @@ public:
         CPropertyGridProperty* look;
         CSealIntProperty* strength;
         CSealIntProperty* seed;
+        CSealIntProperty* edge;
     };
 
     // Width of the name column after every layout.

@@ -66,6 +66,7 @@ const CellSlot<AP> AgedSlots[] = {
     {"on", Keep<&AP::look>},
     {"strength", Keep<&AP::strength>},
     {"seed", Keep<&AP::seed>},
+    {"edge", Keep<&AP::edge>},
 };
 
 } // namespace

@@ -223,10 +223,13 @@ const DesignField AgedTable[] = {
     {G::Aged, "on", UI_TEXT("Field", "效果"),
      UI_TEXT("Field", "开启：印迹像真实盖出的印章一样有细小断笔、浓淡不匀和毛边；同一种子每次都得到同样的印迹"), T::Switch, L::None, 0, 0, 0,
      AgedLookNames, false, u"", u"", INT_FIELD(&SealExtension::agedLook)},
-    {G::Aged, "strength", UI_TEXT("Field", "强度"), UI_TEXT("Field", "做旧的程度（0～100）；0与关闭相同"), T::Integer, L::Percent,
+    {G::Aged, "strength", UI_TEXT("Field", "强度"), UI_TEXT("Field", "做旧的程度（0～100）；0且毛边为0时与关闭相同"), T::Integer, L::Percent,
      DefaultAgedStrength, 0, MaxAgedStrength, NoOptions, false, u"", u"", INT_FIELD(&SealExtension::agedStrength)},
     {G::Aged, "seed", UI_TEXT("Field", "种子"), UI_TEXT("Field", "磨损花样的编号；换一个数得到另一种印迹"), T::Integer,
      L::NotNegative, 0, 0, MaxAgedSeed, NoOptions, false, u"", u"", INT_FIELD(&SealExtension::agedSeed)},
+    {G::Aged, "edge", UI_TEXT("Field", "毛边"),
+     UI_TEXT("Field", "环和笔画的轮廓像旧印面一样起毛、参差的程度（0～100）；0为原样的轮廓"), T::Integer,
+     L::Percent, 0, 0, MaxAgedEdge, NoOptions, false, u"", u"", INT_FIELD(&SealExtension::agedEdge)},
 };
 
 const DesignField PatternTable[] = {

@@ -119,6 +119,11 @@ std::vector<std::uint8_t> WriteExtensionBlock(const SealExtension& extension)
         PutU32(data, std::uint32_t(extension.agedSeed) & std::uint32_t(MaxAgedSeed));
         PutEntry(payload, TagAgedLook, data);
     }
+    if (extension.isAged() && extension.agedEdge > 0) {
+        std::vector<std::uint8_t> data;
+        PutU32(data, std::uint32_t(HeldTo(extension.agedEdge, 0, MaxAgedEdge)));
+        PutEntry(payload, TagAgedEdge, data);
+    }
     if (extension.hasPattern()) {
         std::vector<std::uint8_t> data;
         PutU32(data, std::uint32_t(HeldTo(extension.patternLineUm, MinPatternLineUm, MaxPatternLineUm)));
@@ -185,6 +190,8 @@ std::optional<SealExtension> ReadExtensionBlock(const std::uint8_t* data, std::s
             extension.agedLook = 1;
             extension.agedStrength = AgedStrength(std::int32_t(GetU32(entry)));
             extension.agedSeed = std::int32_t(GetU32(entry + 4) & std::uint32_t(MaxAgedSeed));
+        } else if (tag == TagAgedEdge && entryLength >= 4) {
+            extension.agedEdge = HeldTo(std::int32_t(GetU32(entry)), 0, MaxAgedEdge);
         } else if (tag == TagLinePattern && entryLength >= 16) {
             extension.patternOn = 1;
             extension.patternLineUm = HeldTo(std::int32_t(GetU32(entry)), MinPatternLineUm, MaxPatternLineUm);
@@ -199,7 +206,7 @@ std::optional<SealExtension> ReadExtensionBlock(const std::uint8_t* data, std::s
             extension.microText.clear();
             for (std::size_t i = 0; i < units; ++i)
                 extension.microText.push_back(char16_t(GetU16(entry + 8 + 2 * i)));
-        } else if (tag != TagPhysicalSize && tag != TagAgedLook && tag != TagLinePattern && tag != TagMicroText) {
+        } else if (tag != TagPhysicalSize && tag != TagAgedLook && tag != TagAgedEdge && tag != TagLinePattern && tag != TagMicroText) {
             extension.unknownEntries.insert(extension.unknownEntries.end(), entry - 8, entry + entryLength);
         }
         at += entryLength;

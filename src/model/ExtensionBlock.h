@@ -30,6 +30,12 @@ namespace vermilion {
 // look is on, and its presence turns it on. A strength outside 0..100 is
 // held to it, the seed's top bit is dropped (seeds are 0..2^31-1), and an
 // entry shorter than 8 bytes is skipped.
+// Tag 7, aged edge: i32 edge (0..100); written only when the look is on and
+// the edge is above 0 (a design without it saves as before). A separate tag
+// rather than a longer tag 4, so that a reader that knows only tag 4 keeps
+// it as an unknown entry and writes it back. Without tag 4 it is read but
+// draws nothing; the edge is held to 0..100, and an entry shorter than 4
+// bytes is skipped.
 // Tag 5, line pattern: i32 line width (um), i32 count, i32 amplitude, u32
 // seed; written only when the pattern is on, and its presence turns it on.
 // Values are held to their ranges (SealExtension.h), the seed's top bit is
@@ -51,6 +57,7 @@ enum ExtensionTag : std::uint16_t {
     TagAgedLook = 4,
     TagLinePattern = 5,
     TagMicroText = 6,
+    TagAgedEdge = 7,
 };
 
 // The block for the extension: empty when nothing in it is set.

@@ -9,10 +9,12 @@
 
 namespace vermilion {
 
-// The aged look's strength (0: no wear at all, as off) and seed.
+// The aged look's strength (0: no wear at all), seed and worn edge (毛边,
+// 0: the outline as drawn). With both strength and edge 0 it is as off.
 inline constexpr std::int32_t DefaultAgedStrength = 50;
 inline constexpr std::int32_t MaxAgedStrength = 100;
 inline constexpr std::int32_t MaxAgedSeed = 0x7FFFFFFF;
+inline constexpr std::int32_t MaxAgedEdge = 100;
 
 // The anti-counterfeit line pattern (防伪纹): line width in micrometres
 // (0.05 to 0.3 mm), number of lines, amplitude (0..100, a share of the band
@@ -71,6 +73,8 @@ struct SealExtension {
     std::int32_t agedLook = 0;
     std::int32_t agedStrength = DefaultAgedStrength; // 0..MaxAgedStrength
     std::int32_t agedSeed = 0;                       // 0..MaxAgedSeed
+    // How much the outline of rings and strokes frays (0..MaxAgedEdge).
+    std::int32_t agedEdge = 0;
 
     bool isAged() const { return agedLook == 1; }
 

@@ -1,5 +1,6 @@
 #include "AgedInk.h"
 
+#include "InkEdge.h"
 #include "InkWear.h"
 
 #include <QImage>
@@ -42,6 +43,13 @@ QImage DrawInk(const QRect& area, const QTransform& designToDevice, QPainter::Re
 std::uint32_t Seed(const SealExtension& extension)
 {
     return std::uint32_t(extension.agedSeed) & std::uint32_t(MaxAgedSeed);
+}
+
+// The ink frayed (when the look has an edge), then worn.
+QImage AgedOf(const QImage& ink, const InkRasterFrame& frame, const SealExtension& extension)
+{
+    const QImage frayed = FrayInkEdge(ink, frame, extension.agedEdge, Seed(extension));
+    return WearInk(frayed, frame, extension.agedStrength, Seed(extension));
 }
 
 InkRasterFrame FrameOf(const SealTemplate& record, const QTransform& designToDevice, const QPoint& rasterAt)
@@ -99,7 +107,8 @@ void PaintOnRaster(QPainter& painter, const SealTemplate& record, const SealExte
     if (area.isEmpty())
         return;
     const InkRasterFrame scale = FrameOf(record, t, QPoint());
-    const int reach = InkWearReach(scale, extension.agedStrength);
+    // The edge reads around the drawn ink, the wear around the frayed.
+    const int reach = InkWearReach(scale, extension.agedStrength) + InkEdgeReach(scale, extension.agedEdge);
     for (int top = area.top(); top <= area.bottom(); top += TileSide) {
         for (int left = area.left(); left <= area.right(); left += TileSide) {
             const QRect tile(left, top, std::min(TileSide, area.right() - left + 1),
@@ -107,8 +116,7 @@ void PaintOnRaster(QPainter& painter, const SealTemplate& record, const SealExte
             // Ink beyond the design is never shown, so it need not be drawn.
             const QRect drawn = tile.adjusted(-reach, -reach, reach, reach) & design;
             const QImage ink = DrawInk(drawn, t, painter.renderHints(), mode, paintInk);
-            const QImage worn = WearInk(ink, FrameOf(record, t, drawn.topLeft()), extension.agedStrength,
-                                        Seed(extension));
+            const QImage worn = AgedOf(ink, FrameOf(record, t, drawn.topLeft()), extension);
             if (!worn.isNull())
                 DrawOnDevicePixels(painter, tile.topLeft(), worn, QRect(tile.topLeft() - drawn.topLeft(), tile.size()));
         }
@@ -130,8 +138,7 @@ void PaintAsPicture(QPainter& painter, const SealTemplate& record, const SealExt
     const QTransform toPicture = QTransform::fromScale(double(width) / record.width, double(height) / record.height);
     const QImage ink = DrawInk(QRect(0, 0, width, height), toPicture, painter.renderHints(), SealPaintMode::Outlines,
                                paintInk);
-    const QImage worn = WearInk(ink, FrameOf(record, toPicture, QPoint()), extension.agedStrength,
-                                Seed(extension));
+    const QImage worn = AgedOf(ink, FrameOf(record, toPicture, QPoint()), extension);
     if (worn.isNull())
         return;
     painter.save();
@@ -144,7 +151,7 @@ void PaintAsPicture(QPainter& painter, const SealTemplate& record, const SealExt
 
 bool DrawsAgedInk(const SealExtension& extension)
 {
-    return extension.isAged() && extension.agedStrength > 0;
+    return extension.isAged() && (extension.agedStrength > 0 || extension.agedEdge > 0);
 }
 
 void PaintAgedInk(QPainter& painter, const SealTemplate& record, const SealExtension& extension, SealPaintMode mode,
