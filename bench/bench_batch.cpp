@@ -18,6 +18,7 @@
 #include "DesignTable.h"
 #include "FieldPath.h"
 #include "PictureExport.h"
+#include "PngBands.h"
 #include "PngCompression.h"
 #include "SealDefaults.h"
 #include "SealDesign.h"
@@ -199,12 +200,33 @@ void BM_Compress(benchmark::State& state)
     }
     const PngCompression seal = SealPngCompression();
     const PngCompression& it = chosen.compression;
-    const bool used = it.filters == seal.filters && it.level == seal.level && it.strategy == seal.strategy;
-    state.SetLabel(std::string(chosen.name) + (used ? " (written)" : ""));
+    const bool used = it.filters == seal.filters && it.level == seal.level && it.strategy == seal.strategy
+        && it.windowBits == seal.windowBits && it.memoryLevel == seal.memoryLevel;
+    state.SetLabel(std::string(chosen.name) + (used ? " (larger pictures)" : ""));
     state.counters["bytes"] = bytes / double(state.iterations());
     CountRows(state, 1);
 }
 BENCHMARK(BM_Compress)->Name("compress")->DenseRange(0, int(std::size(Compressions)) - 1)->Unit(benchmark::kMicrosecond);
+
+// The rows in turn through the band encoder the batch writes with: bands
+// whose rows equal the last row's are not compressed again.
+void BM_CompressBands(benchmark::State& state)
+{
+    static const std::vector<QImage> bitmaps = RowBitmaps();
+    PngBandEncoder encoder;
+    std::size_t i = 0;
+    double bytes = 0;
+    QByteArray png;
+    for (auto _ : state) {
+        if (!encoder.encode(bitmaps[i++ % bitmaps.size()], png))
+            state.SkipWithError("not encoded");
+        bytes += double(png.size());
+    }
+    state.SetLabel("sub/rle/6 in bands of 16 rows, the last row's kept (written)");
+    state.counters["bytes"] = bytes / double(state.iterations());
+    CountRows(state, 1);
+}
+BENCHMARK(BM_CompressBands)->Name("compress/bands")->Unit(benchmark::kMicrosecond);
 
 void BM_Write(benchmark::State& state)
 {

@@ -32,6 +32,7 @@ add_library(vermilion_output STATIC
   ${CMAKE_CURRENT_LIST_DIR}/RasterPicture.h
   ${CMAKE_CURRENT_LIST_DIR}/PdfPageBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PngBands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngCompression.h
   ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VectorExport.cpp

@@ -12,6 +12,7 @@
 
 #include "AtomicFile.h"
 #include "ExportProgress.h"
+#include "PngBands.h"
 #include "PngCompression.h"
 
 #include <png.h>
@@ -208,6 +209,18 @@ PngCompression SealPngCompression()
 
 EncodeResult EncodePng(const QImage& picture, AtomicFile& file, ProgressMeter& progress)
 {
+    // Seal-sized pictures in bands, reusing what the thread's last picture
+    // compressed where the rows are the same (PngBands.h).
+    if (PngBandEncoder::Takes(picture)) {
+        if (!progress.advance(0))
+            return EncodeResult::Cancelled();
+        QByteArray png;
+        if (!PngBandEncoder::ForThread().encode(picture, png))
+            return EncodeResult::EncoderFailed(QStringLiteral("zlib"));
+        if (!file.write(png.constData(), std::size_t(png.size())))
+            return EncodeResult::FileError(file.error());
+        return {};
+    }
     PngSink sink;
     sink.file = &file;
     return EncodeInto(picture, sink, progress);
