@@ -44,20 +44,36 @@ qsizetype OpenChunk(QByteArray& out, const char* type)
 }
 
 // One row with the "sub" filter: each byte less the same byte of the pixel
-// before (RGBA or RGB, from QRgb values).
-void FilterRow(const QRgb* pixels, int width, bool alpha, unsigned char* out)
+// before (RGBA or RGB, from QRgb values). The pixels are put in the file's
+// byte order first, then the bytes taken apart: loops a compiler runs on
+// many bytes at once.
+void FilterRow(const QRgb* pixels, int width, bool alpha, unsigned char* out, std::vector<unsigned char>& bytes)
 {
-    *out++ = 1; // sub
-    QRgb before = 0;
-    for (int x = 0; x < width; ++x) {
-        const QRgb p = pixels[x];
-        *out++ = static_cast<unsigned char>(qRed(p) - qRed(before));
-        *out++ = static_cast<unsigned char>(qGreen(p) - qGreen(before));
-        *out++ = static_cast<unsigned char>(qBlue(p) - qBlue(before));
-        if (alpha)
-            *out++ = static_cast<unsigned char>(qAlpha(p) - qAlpha(before));
-        before = p;
+    const std::size_t size = std::size_t(width) * (alpha ? 4 : 3);
+    bytes.resize(size);
+    unsigned char* in = bytes.data();
+    if (alpha) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = pixels[x];
+            in[4 * x] = static_cast<unsigned char>(qRed(p));
+            in[4 * x + 1] = static_cast<unsigned char>(qGreen(p));
+            in[4 * x + 2] = static_cast<unsigned char>(qBlue(p));
+            in[4 * x + 3] = static_cast<unsigned char>(qAlpha(p));
+        }
+    } else {
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = pixels[x];
+            in[3 * x] = static_cast<unsigned char>(qRed(p));
+            in[3 * x + 1] = static_cast<unsigned char>(qGreen(p));
+            in[3 * x + 2] = static_cast<unsigned char>(qBlue(p));
+        }
     }
+    const std::size_t step = alpha ? 4 : 3;
+    *out++ = 1; // sub
+    for (std::size_t i = 0; i < step && i < size; ++i)
+        out[i] = in[i];
+    for (std::size_t i = step; i < size; ++i)
+        out[i] = static_cast<unsigned char>(in[i] - in[i - step]);
 }
 
 } // namespace
@@ -95,12 +111,19 @@ PngBandEncoder& PngBandEncoder::ForThread()
 
 bool PngBandEncoder::deflateBand(Band& band)
 {
+    const int width = m_width;
+    const std::size_t rowBytes = 1 + std::size_t(width) * (m_alpha ? 4 : 3);
+    const std::size_t rows = band.pixels.size() / std::size_t(width);
+    m_filtered.resize(rowBytes * rows);
+    for (std::size_t y = 0; y < rows; ++y)
+        FilterRow(band.pixels.data() + y * std::size_t(width), width, m_alpha, m_filtered.data() + rowBytes * y,
+                  m_row);
     z_stream* stream = Stream(m_stream);
     if (deflateReset(stream) != Z_OK)
         return false;
-    band.deflated.resize(qsizetype(deflateBound(stream, uLong(band.filtered.size())) + 16));
-    stream->next_in = band.filtered.data();
-    stream->avail_in = uInt(band.filtered.size());
+    band.deflated.resize(qsizetype(deflateBound(stream, uLong(m_filtered.size())) + 16));
+    stream->next_in = m_filtered.data();
+    stream->avail_in = uInt(m_filtered.size());
     stream->next_out = reinterpret_cast<Bytef*>(band.deflated.data());
     stream->avail_out = uInt(band.deflated.size());
     // A full flush ends the band on a byte with no reference to it left
@@ -108,7 +131,8 @@ bool PngBandEncoder::deflateBand(Band& band)
     if (deflate(stream, Z_FULL_FLUSH) != Z_OK || stream->avail_in != 0 || stream->avail_out == 0)
         return false;
     band.deflated.resize(qsizetype(band.deflated.size() - stream->avail_out));
-    band.adler = adler32(1, band.filtered.data(), uInt(band.filtered.size()));
+    band.adler = adler32(1, m_filtered.data(), uInt(m_filtered.size()));
+    band.filteredSize = m_filtered.size();
     return true;
 }
 
@@ -125,27 +149,31 @@ bool PngBandEncoder::encode(const QImage& picture, QByteArray& png)
         m_height = height;
         m_alpha = alpha;
     }
-    const std::size_t rowBytes = 1 + std::size_t(width) * (alpha ? 4 : 3);
     const int bandCount = (height + BandRows - 1) / BandRows;
     m_bands.resize(std::size_t(bandCount));
 
+    // A band whose pixels are those of the last picture keeps its bytes.
     uLong adler = 1;
     for (int b = 0; b < bandCount; ++b) {
         const int top = b * BandRows;
         const int rows = std::min(BandRows, height - top);
-        m_rows.resize(rowBytes * std::size_t(rows));
-        for (int y = 0; y < rows; ++y)
-            FilterRow(reinterpret_cast<const QRgb*>(picture.constScanLine(top + y)), width, alpha,
-                      m_rows.data() + rowBytes * std::size_t(y));
         Band& band = m_bands[std::size_t(b)];
-        if (band.filtered != m_rows || band.deflated.isEmpty()) {
-            band.filtered.swap(m_rows);
-            if (!deflateBand(band)) {
-                m_bands.clear();
-                return false;
-            }
+        const std::size_t count = std::size_t(width) * std::size_t(rows);
+        bool same = band.pixels.size() == count && !band.deflated.isEmpty();
+        band.pixels.resize(count);
+        for (int y = 0; y < rows; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(top + y));
+            QRgb* kept = band.pixels.data() + std::size_t(y) * std::size_t(width);
+            if (same && std::memcmp(kept, line, std::size_t(width) * sizeof(QRgb)) == 0)
+                continue;
+            same = false;
+            std::memcpy(kept, line, std::size_t(width) * sizeof(QRgb));
         }
-        adler = adler32_combine(adler, band.adler, z_off_t(band.filtered.size()));
+        if (!same && !deflateBand(band)) {
+            m_bands.clear();
+            return false;
+        }
+        adler = adler32_combine(adler, band.adler, z_off_t(band.filteredSize));
     }
 
     png.clear();

@@ -39,9 +39,10 @@ public:
 
 private:
     struct Band {
-        std::vector<unsigned char> filtered; // the band's filtered rows
-        QByteArray deflated;                 // compressed, ending byte-aligned (not final)
-        unsigned long adler = 1;
+        std::vector<QRgb> pixels; // the band's rows as they were
+        QByteArray deflated;      // its filtered rows compressed, ending byte-aligned (not final)
+        unsigned long adler = 1;  // of its filtered rows
+        std::size_t filteredSize = 0;
     };
     bool deflateBand(Band& band);
 
@@ -50,7 +51,8 @@ private:
     int m_height = 0;
     bool m_alpha = false;
     std::vector<Band> m_bands;
-    std::vector<unsigned char> m_rows; // the band being filtered
+    std::vector<unsigned char> m_filtered; // the band being compressed
+    std::vector<unsigned char> m_row;      // a row in the file's byte order
 };
 
 } // namespace vermilion
