@@ -29,7 +29,8 @@ struct Rows {
     std::vector<Edit> edits;
 };
 
-void SetText(char16_t (&field)[TextUnits], const QString& text)
+template <std::size_t N>
+void SetText(char16_t (&field)[N], const QString& text)
 {
     SetFieldText(field, std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
 }
@@ -116,6 +117,22 @@ private slots:
                      Both(Name(QStringLiteral("丙公司")), [](SealDesign& d) { d.extension.microText = u"甲乙丙丁"; }),
                      Both(Name(QStringLiteral("丁公司")), [](SealDesign& d) { d.extension.patternOn = 1; }),
                      Name(QStringLiteral("戊公司"))}};
+        // The line pattern and the micro-text under the texts take their ink
+        // from the first text with words when the ring has no line, and the
+        // micro-text its face from the first text.
+        const Edit patternInTextInk = [](SealDesign& d) {
+            d.extension.patternOn = 1;
+            d.record.borders[0].lineColor = ColorTransparent;
+        };
+        const Edit microText = [](SealDesign& d) { d.extension.microText = u"甲乙丙丁戊己庚辛"; };
+        QTest::newRow("the line pattern in the texts' ink")
+            << Rows{{Both(patternInTextInk, Name(QStringLiteral("甲公司"))),
+                     Both(patternInTextInk, [](SealDesign& d) { d.record.texts[0].color = 0x00C00000u; }),
+                     Both(patternInTextInk, [](SealDesign& d) { d.record.texts[0].content[0] = u'\0'; d.record.texts[1].color = 0x00008000u; })}};
+        QTest::newRow("the micro-text in the first text's face")
+            << Rows{{Both(microText, Name(QStringLiteral("甲公司"))),
+                     Both(microText, [](SealDesign& d) { d.record.texts[0].font.bold = 1; }),
+                     Both(microText, [](SealDesign& d) { SetText(d.record.texts[0].font.faceName, QStringLiteral("Serif")); })}};
         QTest::newRow("the aged look")
             << Rows{{Name(QStringLiteral("甲公司")), Both(Name(QStringLiteral("乙公司")), [](SealDesign& d) { d.extension.agedLook = 1; }),
                      Both(Name(QStringLiteral("丙公司")), [](SealDesign& d) { d.extension.agedLook = 1; d.extension.agedSeed = 7; }),

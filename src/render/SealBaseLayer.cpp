@@ -48,8 +48,10 @@ bool SealBaseLayer::fits(const SealTemplate& other, const SealExtension& otherEx
 
 bool MayKeepBaseLayer(const SealTemplate& record, const SealExtension& extension)
 {
+    // The line pattern and the micro-text lie under the texts but take their
+    // ink (and the micro-text its face) from them (RingInterior.h).
     if (record.width < 1 || record.height < 1 || std::int64_t(record.width) * record.height > MaxLayerPixels
-        || DrawsAgedInk(extension))
+        || DrawsAgedInk(extension) || extension.hasPattern() || extension.hasMicroText())
         return false;
     return std::none_of(std::begin(record.shapes), std::end(record.shapes), [](const SealShape& shape) {
         return shape.type == ShapeImage && !FieldText(shape.imagePath).empty();

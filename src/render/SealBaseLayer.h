@@ -29,8 +29,9 @@ struct SealBaseLayer {
 
 // Whether a render of the design may start from a base layer at all: a
 // seal of at most MaxLayerPixels, drawn without the aged look (which wears
-// the ink as a whole) and without picture shapes (their files are read as
-// each render draws them).
+// the ink as a whole), without the line pattern and the micro-text (drawn
+// under the texts in the texts' ink and face) and without picture shapes
+// (their files are read as each render draws them).
 inline constexpr std::int64_t MaxLayerPixels = std::int64_t(1) << 22;
 bool MayKeepBaseLayer(const SealTemplate& record, const SealExtension& extension);
 
