@@ -4,10 +4,11 @@
 // draws them. Each step is timed on its own, per row:
 //   parse      the row read from the CSV table
 //   build      the row's design made from the template and its cells
-//   draw       the seal bitmap drawn
+//   draw       the seal bitmap drawn (draw/whole: with no layer kept)
 //   compress   the bitmap encoded as PNG in memory, once for each of a
 //              table of row filters and zlib levels and strategies (the
-//              counter bytes is the file's size; the pixels never change)
+//              counter bytes is the file's size; the pixels never change),
+//              and in bands reusing the last row's (compress/bands)
 //   write      the PNG bytes written as a new file, as the batch writes it
 //              (a temporary file synced to disk, then named)
 //   row        all of them, to a file, as one writing thread does it
@@ -157,6 +158,26 @@ void BM_Draw(benchmark::State& state)
     CountRows(state, 1);
 }
 BENCHMARK(BM_Draw)->Name("draw")->Unit(benchmark::kMicrosecond);
+
+// The same rows each drawn whole, as before the renderer kept a base layer:
+// a field no drawing reads (the record's version) differs from row to row,
+// so that no layer fits.
+void BM_DrawWhole(benchmark::State& state)
+{
+    std::vector<SealDesign> designs = RowDesigns();
+    for (std::size_t i = 0; i < designs.size(); ++i)
+        designs[i].record.version += std::int32_t(i % 2);
+    std::size_t i = 0;
+    const SealDesign* current = &designs[0];
+    SealRenderer renderer([&current](SealTemplate& target) { target = current->record; });
+    for (auto _ : state) {
+        current = &designs[i++ % designs.size()];
+        renderer.RenderSeal();
+        benchmark::DoNotOptimize(renderer.sealBitmap().constBits());
+    }
+    CountRows(state, 1);
+}
+BENCHMARK(BM_DrawWhole)->Name("draw/whole")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw)->Name("draw")->Unit(benchmark::kMicrosecond)->Threads(2)->UseRealTime();
 
 struct NamedCompression {
