@@ -18,7 +18,8 @@ struct PngCompression {
     int memoryLevel = 8;
 };
 
-// The compression seal pictures are written with (bench/bench_batch
+// The compression pictures are written with: by libpng for pictures larger
+// than PngBandEncoder::MaxPixels, in bands for the others (bench/bench_batch
 // measures it against the others).
 PngCompression SealPngCompression();
 

@@ -7,6 +7,9 @@
 // picture shape packs less tightly).
 // Pictures taller or wider than libpng's default limit of 1,000,000 pixels
 // are written too.
+// Pictures of seal size (up to PngBandEncoder::MaxPixels) are written in
+// bands with the same filter and compression instead (PngBands.h), so that a
+// batch's rows compress only the rows that changed.
 
 #include "PictureEncoders.h"
 
