@@ -224,6 +224,8 @@ private:
     QHash<QString, QString> m_errors;
 };
 
+constexpr int WritersPerCore = 2;
+
 // The rows between their reading and their report, and the threads that
 // write them.
 struct Flight {
@@ -348,7 +350,9 @@ int RunBatch(const RenderJob& job, int threads)
     // The writing threads take the rows in turn; the reading waits while
     // `window` rows are in flight, so that memory holds those only.
     Flight flight;
-    const int cores = threads > 0 ? threads : std::max(1, QThread::idealThreadCount());
+    // Each row waits for its file to reach the disk (AtomicFile syncs it):
+    // twice as many threads as cores keep the cores drawing meanwhile.
+    const int cores = threads > 0 ? threads : std::max(1, QThread::idealThreadCount()) * WritersPerCore;
     const std::size_t window = std::max<std::size_t>(16, std::size_t(cores) * 8);
     const auto work = [&] {
         Worker worker(job);

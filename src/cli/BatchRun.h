@@ -22,7 +22,7 @@ namespace vermilion {
 // Runs the batch: failed rows on standard error with their number and id, in
 // the table's order as they are done, a progress line while on a terminal, a
 // summary on standard output. 0 when every row was written, 1 otherwise.
-// `job.batch` names the table; `threads` 0 is one per core.
+// `job.batch` names the table; `threads` 0 is two per core.
 int RunBatch(const RenderJob& job, int threads = 0);
 
 // A table value as part of a file name: no folder separators, control

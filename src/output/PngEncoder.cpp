@@ -7,11 +7,16 @@
 // picture shape packs less tightly).
 // Pictures taller or wider than libpng's default limit of 1,000,000 pixels
 // are written too.
+// Pictures of seal size (up to PngBandEncoder::MaxPixels) are written in
+// bands with the same filter and compression instead (PngBands.h), so that a
+// batch's rows compress only the rows that changed.
 
 #include "PictureEncoders.h"
 
 #include "AtomicFile.h"
 #include "ExportProgress.h"
+#include "PngBands.h"
+#include "PngCompression.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -25,7 +30,9 @@ namespace vermilion {
 namespace {
 
 struct PngSink {
-    AtomicFile* file = nullptr;
+    AtomicFile* file = nullptr; // the file written, or
+    QByteArray* bytes = nullptr; // the bytes kept in memory
+    PngCompression compression = SealPngCompression();
     std::vector<char> buffer;
     std::vector<png_byte> monoRow;
     int error = 0;
@@ -35,6 +42,11 @@ struct PngSink {
 
     bool flush()
     {
+        if (bytes != nullptr) {
+            bytes->append(buffer.data(), qsizetype(buffer.size()));
+            buffer.clear();
+            return true;
+        }
         if (!buffer.empty() && error == 0 && !file->write(buffer.data(), buffer.size()))
             error = file->error();
         buffer.clear();
@@ -49,6 +61,10 @@ void WriteBytes(png_structp png, png_bytep data, png_size_t size)
     auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
     if (sink->buffer.size() + size > PngBufferSize && !sink->flush())
         png_error(png, "write failed");
+    if (size >= PngBufferSize && sink->bytes != nullptr) {
+        sink->bytes->append(reinterpret_cast<const char*>(data), qsizetype(size));
+        return;
+    }
     if (size >= PngBufferSize) {
         if (!sink->file->write(data, size)) {
             sink->error = sink->file->error();
@@ -79,6 +95,15 @@ void SetDensity(png_structp png, png_infop info, const QImage& picture)
                      PNG_RESOLUTION_METER);
 }
 
+void SetCompression(png_structp png, const PngCompression& compression)
+{
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
+    png_set_compression_level(png, compression.level);
+    png_set_compression_strategy(png, compression.strategy);
+    png_set_compression_window_bits(png, compression.windowBits);
+    png_set_compression_mem_level(png, compression.memoryLevel);
+}
+
 // A 1-bit picture (index 1 ink) as greyscale of bit depth 1, where 0 is
 // black: each row's bits inverted.
 bool EncodeMono(png_structp png, png_infop info, const QImage& picture, PngSink& sink, ProgressMeter* progress)
@@ -86,9 +111,7 @@ bool EncodeMono(png_structp png, png_infop info, const QImage& picture, PngSink&
     png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 1, PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     SetDensity(png, info, picture);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_compression_level(png, 6);
-    png_set_compression_strategy(png, Z_RLE);
+    SetCompression(png, sink.compression);
     png_write_info(png, info);
     const bool inkIsOne = picture.colorCount() < 2 || qGray(picture.color(1)) < qGray(picture.color(0));
     std::vector<png_byte>& row = sink.monoRow; // sized by the caller: nothing to destroy here
@@ -122,9 +145,7 @@ bool Encode(png_structp png, png_infop info, const QImage& picture, PngSink& sin
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     SetDensity(png, info, picture);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_compression_level(png, 6);
-    png_set_compression_strategy(png, Z_RLE);
+    SetCompression(png, sink.compression);
     png_write_info(png, info);
     // QRgb rows: B, G, R, A in memory on little-endian hosts, A, R, G, B on
     // big-endian ones.
@@ -148,19 +169,16 @@ bool Encode(png_structp png, png_infop info, const QImage& picture, PngSink& sin
     return true;
 }
 
-} // namespace
-
-EncodeResult EncodePng(const QImage& picture, AtomicFile& file, ProgressMeter& progress)
+// Encodes into the sink's file or bytes.
+EncodeResult EncodeInto(const QImage& picture, PngSink& sink, ProgressMeter& progress)
 {
     if (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_RGB32
         && picture.format() != QImage::Format_Mono) {
         const QImage converted = picture.convertToFormat(QImage::Format_ARGB32);
         if (converted.isNull())
             return EncodeResult::Failed(OutputFailureCode::OutOfMemory);
-        return EncodePng(converted, file, progress);
+        return EncodeInto(converted, sink, progress);
     }
-    PngSink sink;
-    sink.file = &file;
     sink.buffer.reserve(PngBufferSize);
     if (picture.format() == QImage::Format_Mono)
         sink.monoRow.resize(std::size_t(picture.bytesPerLine()));
@@ -183,6 +201,44 @@ EncodeResult EncodePng(const QImage& picture, AtomicFile& file, ProgressMeter& p
     if (!encoded)
         return EncodeResult::EncoderFailed(sink.problem);
     return {};
+}
+
+} // namespace
+
+PngCompression SealPngCompression()
+{
+    return {PNG_FILTER_SUB, 6, Z_RLE};
+}
+
+EncodeResult EncodePng(const QImage& picture, AtomicFile& file, ProgressMeter& progress)
+{
+    // Seal-sized pictures in bands, reusing what the thread's last picture
+    // compressed where the rows are the same (PngBands.h).
+    if (PngBandEncoder::Takes(picture)) {
+        if (!progress.advance(0))
+            return EncodeResult::Cancelled();
+        QByteArray png;
+        if (!PngBandEncoder::ForThread().encode(picture, png, &progress))
+            return progress.stopped() ? EncodeResult::Cancelled() : EncodeResult::EncoderFailed(QStringLiteral("zlib"));
+        if (!file.write(png.constData(), std::size_t(png.size())))
+            return EncodeResult::FileError(file.error());
+        return {};
+    }
+    PngSink sink;
+    sink.file = &file;
+    return EncodeInto(picture, sink, progress);
+}
+
+QByteArray EncodePngBytes(const QImage& picture, const PngCompression& compression)
+{
+    QByteArray bytes;
+    PngSink sink;
+    sink.bytes = &bytes;
+    sink.compression = compression;
+    ProgressMeter progress;
+    if (!EncodeInto(picture, sink, progress).ok())
+        return {};
+    return bytes;
 }
 
 } // namespace vermilion

@@ -443,7 +443,9 @@ bool AtomicFile::commit()
     int fd = m_fd;
     if (fd < 0)
         fd = ::open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
+    // Bytes synced before their hidden name was made need no second sync:
+    // the folder's sync after the rename makes the name last.
+    if (fd < 0 || (!m_synced && ::fsync(fd) != 0)) {
         m_error = errno;
         if (fd >= 0 && fd != m_fd)
             ::close(fd);
@@ -496,6 +498,7 @@ bool AtomicFile::nameUnnamedFile()
             m_temporary = name;
             m_cleanupSlot = slot;
             m_unnamed = false;
+            m_synced = true;
             return true;
         }
         const int linkError = errno;

@@ -106,6 +106,7 @@ private:
     int m_cleanupSlot = -1;
     bool m_inPlace = false;
     bool m_unnamed = false; // the new bytes are in an O_TMPFILE file
+    bool m_synced = false;  // the bytes are on disk: synced before they were named
     bool m_committed = false;
     ExistingTarget m_existing;
 };

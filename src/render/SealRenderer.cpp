@@ -83,6 +83,8 @@ void SealRenderer::setExtensionSource(ExtensionSource source)
 
 void SealRenderer::RenderSeal()
 {
+    std::memcpy(&m_previousRecord, &m_record, sizeof m_record);
+    const SealExtension previousExtension = std::move(m_extension);
     std::memset(&m_record, 0, sizeof m_record);
     if (m_source)
         m_source(m_record);
@@ -105,16 +107,62 @@ void SealRenderer::RenderSeal()
     } else {
         m_canvas.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     }
-    m_canvas.fill(Qt::transparent);
-    {
-        QPainter canvas(&m_canvas);
-        PaintSeal(canvas, r, m_extension, SealPaintMode::Pixels);
+    // A layer is kept before the first text that changed since the last
+    // render, when nothing else did.
+    std::size_t keepAt = TextCount;
+    if (MayKeepBaseLayer(r, m_extension)) {
+        keepAt = FirstChangedText(m_previousRecord, previousExtension, r, m_extension).value_or(TextCount);
+    } else {
+        m_layer = SealBaseLayer();
     }
+    PaintCanvas(keepAt);
     // Readers see straight alpha. The bitmap shares the buffer, which the
     // next render takes back once the bitmap is dropped.
     m_canvas.convertTo(QImage::Format_ARGB32);
     m_bitmap = m_canvas;
     m_bitmapPictureWait = m_pictureWait;
+}
+
+void SealRenderer::PaintCanvas(std::size_t keepAt)
+{
+    const SealTemplate& r = m_record;
+    if (!MayKeepBaseLayer(r, m_extension)) {
+        m_canvas.fill(Qt::transparent);
+        QPainter canvas(&m_canvas);
+        PaintSeal(canvas, r, m_extension, SealPaintMode::Pixels);
+        return;
+    }
+    // As PaintSeal draws the seal, with the texts apart: what comes before
+    // them leaves the painter as it found it.
+    const bool fromLayer = m_layer.fits(r, m_extension) && m_layer.texts <= keepAt;
+    std::size_t first = 0;
+    if (fromLayer) {
+        first = m_layer.texts;
+        const qsizetype bytes = std::min(m_canvas.sizeInBytes(), m_layer.image.sizeInBytes());
+        std::memcpy(m_canvas.bits(), m_layer.image.constBits(), std::size_t(bytes));
+    } else {
+        m_canvas.fill(Qt::transparent);
+    }
+    QPainter canvas(&m_canvas);
+    canvas.save();
+    canvas.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    canvas.setPen(Qt::NoPen);
+    if (!fromLayer) {
+        if (r.backgroundColor != ColorTransparent)
+            canvas.fillRect(QRect(0, 0, r.width, r.height), SealQColor(r.backgroundColor));
+        PaintUnderTexts(canvas, r, m_extension, SealPaintMode::Pixels);
+    }
+    for (std::size_t i = first; i < TextCount; ++i) {
+        if (i == keepAt && !(fromLayer && m_layer.texts == keepAt)) {
+            m_layer.image = m_canvas.copy();
+            std::memcpy(&m_layer.record, &r, sizeof r);
+            m_layer.extension = m_extension;
+            m_layer.texts = keepAt;
+        }
+        m_text.DrawSealText(canvas, r.texts[i], r.width, r.height, SealPaintMode::Pixels,
+                            m_extension.ellipseTexts[i] == 1);
+    }
+    canvas.restore();
 }
 
 void SealRenderer::PaintSeal(QPainter& canvas, const SealTemplate& r, SealPaintMode mode)
@@ -144,6 +192,13 @@ void SealRenderer::PaintSeal(QPainter& canvas, const SealTemplate& r, const Seal
 
 void SealRenderer::PaintInk(QPainter& canvas, const SealTemplate& r, const SealExtension& extension,
                             SealPaintMode mode)
+{
+    PaintUnderTexts(canvas, r, extension, mode);
+    PaintTexts(canvas, r, extension, mode, 0);
+}
+
+void SealRenderer::PaintUnderTexts(QPainter& canvas, const SealTemplate& r, const SealExtension& extension,
+                                   SealPaintMode mode)
 {
     const bool clipped = r.clipWidth > 0 && r.clipHeight > 0;
     if (clipped && mode == SealPaintMode::Outlines) {
@@ -180,7 +235,12 @@ void SealRenderer::PaintInk(QPainter& canvas, const SealTemplate& r, const SealE
         }
     }
 
-    for (std::size_t i = 0; i < TextCount; ++i)
+}
+
+void SealRenderer::PaintTexts(QPainter& canvas, const SealTemplate& r, const SealExtension& extension,
+                              SealPaintMode mode, std::size_t first)
+{
+    for (std::size_t i = first; i < TextCount; ++i)
         m_text.DrawSealText(canvas, r.texts[i], r.width, r.height, mode, extension.ellipseTexts[i] == 1);
 }
 
@@ -226,6 +286,7 @@ void SealRenderer::ReleaseRenderResources()
 {
     m_bitmap = QImage();
     m_canvas = QImage();
+    m_layer = SealBaseLayer();
     m_text.releaseResources();
 }
 

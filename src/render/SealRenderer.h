@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PictureCache.h"
+#include "SealBaseLayer.h"
 #include "SealExtension.h"
 #include "SealPaintMode.h"
 #include "SealTemplate.h"
@@ -36,7 +37,10 @@ public:
     void setExtensionSource(ExtensionSource source);
 
     // Fetches the record from the source and rebuilds the seal bitmap:
-    // background, borders under the clip region, shapes, texts.
+    // background, borders under the clip region, shapes, texts. When only
+    // texts changed since the last render (a batch's rows, a text being
+    // typed), the seal drawn up to the first of them is kept (SealBaseLayer)
+    // and the next such render draws only the texts from there on.
     void RenderSeal();
 
     // Paints a design on any painter, in design pixels: the caller's
@@ -95,6 +99,15 @@ public:
 private:
     // Borders, shapes and texts: everything over the background.
     void PaintInk(QPainter& painter, const SealTemplate& record, const SealExtension& extension, SealPaintMode mode);
+    // What PaintInk draws before the texts.
+    void PaintUnderTexts(QPainter& painter, const SealTemplate& record, const SealExtension& extension,
+                         SealPaintMode mode);
+    // The texts from `first` on.
+    void PaintTexts(QPainter& painter, const SealTemplate& record, const SealExtension& extension, SealPaintMode mode,
+                    std::size_t first);
+    // RenderSeal's drawing on m_canvas, starting from the base layer when it
+    // fits and keeping a new one before text `keepAt` when it is a text.
+    void PaintCanvas(std::size_t keepAt);
 
     RecordSource m_source;
     ExtensionSource m_extensionSource;
@@ -102,6 +115,8 @@ private:
     SealExtension m_extension;
     QImage m_bitmap;
     QImage m_canvas; // premultiplied drawing buffer, reused while the size stays
+    SealBaseLayer m_layer;
+    SealTemplate m_previousRecord {}; // the record of the render before the last
     SealTextDrawing m_text;
     std::chrono::milliseconds m_pictureWait = PictureTimeLimit;
     std::chrono::milliseconds m_bitmapPictureWait {0};
