@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace vermilion::test {
@@ -53,6 +54,18 @@ inline SealShape Shape(int type, int width, int height, int lineWidth = 1, int o
 inline int Alpha(const QImage& image, int x, int y)
 {
     return qAlpha(image.pixel(x, y));
+}
+
+// Mean difference of alpha per pixel (0..255) of two pictures of one size.
+inline double AlphaDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1e9;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y)));
+    return sum / (double(a.width()) * a.height());
 }
 
 } // namespace vermilion::test

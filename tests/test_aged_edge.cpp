@@ -46,18 +46,6 @@ QImage AtSize(const SealTemplate& record, const SealExtension& extension, int wi
     return renderer.RenderSealImage(record, extension, width, height);
 }
 
-// Mean difference of alpha per pixel (0..255) of two pictures of one size.
-double AlphaDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 1e9;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            sum += std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y)));
-    return sum / (double(a.width()) * a.height());
-}
-
 // Each pixel the mean of a factor x factor block.
 QImage Reduced(const QImage& image, int factor)
 {

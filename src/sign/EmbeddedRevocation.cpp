@@ -52,21 +52,6 @@ X509* IssuerOf(X509* certificate, STACK_OF(X509)* candidates)
     return nullptr;
 }
 
-// A stack that holds others' certificates (freed without them).
-struct StackFree {
-    void operator()(STACK_OF(X509)* s) const { sk_X509_free(s); }
-};
-using BorrowedStackPtr = std::unique_ptr<STACK_OF(X509), StackFree>;
-
-QByteArray Der(X509* certificate)
-{
-    unsigned char* der = nullptr;
-    const int length = i2d_X509(certificate, &der);
-    QByteArray out = length > 0 ? QByteArray(reinterpret_cast<const char*>(der), length) : QByteArray();
-    OPENSSL_free(der);
-    return out;
-}
-
 // What one answer says about one certificate.
 struct Answer {
     RevocationStanding standing = RevocationStanding::NotChecked;

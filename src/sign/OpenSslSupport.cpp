@@ -56,6 +56,15 @@ X509StorePtr LoadTrustStore(const QString& caFile)
     return store;
 }
 
+QByteArray Der(X509* certificate)
+{
+    unsigned char* der = nullptr;
+    const int length = i2d_X509(certificate, &der);
+    QByteArray out = length > 0 ? QByteArray(reinterpret_cast<const char*>(der), length) : QByteArray();
+    OPENSSL_free(der);
+    return out;
+}
+
 QString TakeOpenSslErrorText()
 {
     QString text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <openssl/asn1.h>
@@ -55,6 +56,10 @@ struct X509Free {
 struct CertStackFree {
     void operator()(STACK_OF(X509)* s) const { sk_X509_pop_free(s, X509_free); }
 };
+// A stack that holds others' certificates (freed without them).
+struct BorrowedStackFree {
+    void operator()(STACK_OF(X509)* s) const { sk_X509_free(s); }
+};
 struct CrlFree {
     void operator()(X509_CRL* crl) const { X509_CRL_free(crl); }
 };
@@ -76,6 +81,7 @@ struct OcspCertIdFree {
 using BioPtr = std::unique_ptr<BIO, BioFree>;
 using X509Ptr = std::unique_ptr<X509, X509Free>;
 using CertStackPtr = std::unique_ptr<STACK_OF(X509), CertStackFree>;
+using BorrowedStackPtr = std::unique_ptr<STACK_OF(X509), BorrowedStackFree>;
 using CrlPtr = std::unique_ptr<X509_CRL, CrlFree>;
 using OcspResponsePtr = std::unique_ptr<OCSP_RESPONSE, OcspResponseFree>;
 using OcspBasicPtr = std::unique_ptr<OCSP_BASICRESP, OcspBasicFree>;
@@ -90,6 +96,9 @@ using X509StorePtr = std::unique_ptr<X509_STORE, X509StoreFree>;
 // system's store), else the system's certificate store; nothing when the
 // file cannot be read.
 X509StorePtr LoadTrustStore(const QString& caFile);
+
+// A certificate's DER bytes (empty when it cannot be encoded).
+QByteArray Der(X509* certificate);
 
 // The text OpenSSL attached to its last queued errors (for example a chain
 // fault's words), else its last error's reason; the queue is emptied.

@@ -21,15 +21,6 @@ namespace {
 constexpr long ClockSkewSeconds = 300;
 
 
-QByteArray Der(X509* certificate)
-{
-    unsigned char* der = nullptr;
-    const int length = i2d_X509(certificate, &der);
-    QByteArray out = length > 0 ? QByteArray(reinterpret_cast<const char*>(der), length) : QByteArray();
-    OPENSSL_free(der);
-    return out;
-}
-
 template <typename T, typename Encode>
 QByteArray DerOf(T* value, Encode encode)
 {
