@@ -10,8 +10,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QStringList>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -54,6 +56,36 @@ void Reseal(QByteArray& block)
 {
     const auto* payload = reinterpret_cast<const std::uint8_t*>(block.constData()) + ExtensionHeaderSize;
     PutU32(block, 12, Crc32(payload, std::size_t(block.size()) - ExtensionHeaderSize));
+}
+
+// The extension's fields as text, so that a failed comparison shows them.
+QString Described(const SealExtension& e)
+{
+    QString ovals;
+    for (std::uint8_t mark : e.ellipseBorders)
+        ovals += QString::number(mark);
+    ovals += QLatin1Char('/');
+    for (std::uint8_t mark : e.ellipseTexts)
+        ovals += QString::number(mark);
+    return QStringList{QStringLiteral("size %1x%2").arg(e.physicalWidthUm).arg(e.physicalHeightUm),
+                       QStringLiteral("ovals ") + ovals,
+                       QStringLiteral("aged %1 %2 %3 edge %4")
+                           .arg(e.agedLook)
+                           .arg(e.agedStrength)
+                           .arg(e.agedSeed)
+                           .arg(e.agedEdge),
+                       QStringLiteral("pattern %1 %2 %3 %4 %5")
+                           .arg(e.patternOn)
+                           .arg(e.patternLineUm)
+                           .arg(e.patternCount)
+                           .arg(e.patternAmplitude)
+                           .arg(e.patternSeed),
+                       QStringLiteral("micro-text of %1 units %2 %3")
+                           .arg(e.microText.size())
+                           .arg(e.microTextHeightUm)
+                           .arg(e.microTextInsetUm),
+                       QStringLiteral("unknown %1 foreign %2").arg(e.unknownEntries.size()).arg(e.foreignBlock.size())}
+        .join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -134,50 +166,6 @@ private slots:
         QCOMPARE(read.extension.physicalWidthUm, 0);
     }
 
-    // Marks read from a file: only 1 sets one; a short entry sets what it
-    // holds, a long one gives its first marks, the rest of the block still counts.
-    void ovalMarksFromAFile_data()
-    {
-        QTest::addColumn<QByteArray>("entries");
-        QTest::addColumn<QByteArray>("borders");
-        QTest::addColumn<QByteArray>("texts");
-        QTest::addColumn<int>("widthUm");
-        auto entry = [](std::uint8_t tag, const QByteArray& data) {
-            QByteArray e(8, '\0');
-            e[0] = char(tag);
-            PutU32(e, 4, std::uint32_t(data.size()));
-            return e + data;
-        };
-        const QByteArray size = QByteArray("\x01\x00\x00\x00\x08\x00\x00\x00\x70\x94\x00\x00\x00\x00\x00\x00", 16);
-        QTest::newRow("plain marks") << entry(2, QByteArray("\x01\x00\x01\x00\x00", 5))
-                                            + entry(3, QByteArray("\x00\x00\x00\x01", 4))
-                                     << QByteArray("\x01\x00\x01\x00\x00", 5) << QByteArray("\x00\x00\x00\x01", 4) << 0;
-        QTest::newRow("absurd marks") << entry(2, QByteArray("\x02\xff\x01\x80\x7f", 5))
-                                      << QByteArray("\x00\x00\x01\x00\x00", 5) << QByteArray(4, '\0') << 0;
-        QTest::newRow("short entry") << entry(3, QByteArray("\x01", 1)) << QByteArray(5, '\0')
-                                     << QByteArray("\x01\x00\x00\x00", 4) << 0;
-        QTest::newRow("empty entry") << entry(2, QByteArray()) << QByteArray(5, '\0') << QByteArray(4, '\0') << 0;
-        QTest::newRow("long entry, then the size")
-            << entry(2, QByteArray(1000, '\x01')) + size << QByteArray(5, '\x01') << QByteArray(4, '\0') << 38000;
-    }
-
-    void ovalMarksFromAFile()
-    {
-        QFETCH(QByteArray, entries);
-        QFETCH(QByteArray, borders);
-        QFETCH(QByteArray, texts);
-        QFETCH(int, widthUm);
-        QByteArray block = QByteArray("VmEx\x01\x00\x10\x00", 8) + QByteArray(8, '\0') + entries;
-        PutU32(block, 8, std::uint32_t(entries.size()));
-        Reseal(block);
-        const std::optional<SealExtension> read
-            = ReadExtensionBlock(reinterpret_cast<const std::uint8_t*>(block.constData()), std::size_t(block.size()));
-        QVERIFY(read);
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(read->ellipseBorders.data()), 5), borders);
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(read->ellipseTexts.data()), 4), texts);
-        QCOMPARE(read->physicalWidthUm, widthUm);
-    }
-
     // The aged look: on, it is one entry of strength and seed after an
     // unchanged record; off, nothing of it is saved whatever its values.
     void agedLookRoundTrip_data()
@@ -228,52 +216,6 @@ private slots:
         } else {
             QVERIFY(read.extension == SealExtension{});
         }
-    }
-
-    // The aged entry as another writer may have made it.
-    void agedLookFromAFile_data()
-    {
-        QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<bool>("on");
-        QTest::addColumn<int>("strength");
-        QTest::addColumn<int>("seed");
-        auto values = [](std::uint32_t strength, std::uint32_t seed) {
-            QByteArray data(8, '\0');
-            PutU32(data, 0, strength);
-            PutU32(data, 4, seed);
-            return data;
-        };
-        QTest::newRow("plain") << values(30, 77) << true << 30 << 77;
-        QTest::newRow("strength above 100") << values(0x7FFFFFFF, 1) << true << 100 << 1;
-        QTest::newRow("strength negative") << values(0x80000000u, 1) << true << 0 << 1;
-        QTest::newRow("seed with the top bit") << values(5, 0x80000009u) << true << 5 << 9;
-        QTest::newRow("longer entry: first 8 bytes") << values(40, 2) + QByteArray("later") << true << 40 << 2;
-        QTest::newRow("short entry skipped") << QByteArray("\x1e\x00\x00", 3) << false << DefaultAgedStrength << 0;
-        QTest::newRow("empty entry skipped") << QByteArray() << false << DefaultAgedStrength << 0;
-    }
-
-    void agedLookFromAFile()
-    {
-        QFETCH(QByteArray, data);
-        QFETCH(bool, on);
-        QFETCH(int, strength);
-        QFETCH(int, seed);
-        QByteArray entry(8, '\0');
-        entry[0] = char(TagAgedLook);
-        PutU32(entry, 4, std::uint32_t(data.size()));
-        entry += data;
-        // The size after it still counts.
-        entry += QByteArray("\x01\x00\x00\x00\x08\x00\x00\x00\x70\x94\x00\x00\x00\x00\x00\x00", 16);
-        QByteArray block = QByteArray("VmEx\x01\x00\x10\x00", 8) + QByteArray(8, '\0') + entry;
-        PutU32(block, 8, std::uint32_t(entry.size()));
-        Reseal(block);
-        const std::optional<SealExtension> read
-            = ReadExtensionBlock(reinterpret_cast<const std::uint8_t*>(block.constData()), std::size_t(block.size()));
-        QVERIFY(read);
-        QCOMPARE(read->isAged(), on);
-        QCOMPARE(read->agedStrength, strength);
-        QCOMPARE(read->agedSeed, seed);
-        QCOMPARE(read->physicalWidthUm, 38000);
     }
 
     // The worn edge: an entry of its own after the look's, only while the
@@ -478,13 +420,21 @@ private slots:
         QCOMPARE(ReadAll(path), bytes.left(int(SealTemplateSize)) + Block(read.extension));
     }
 
-    // The two entries as another writer may have made them: absurd values
-    // held, short entries skipped, the entry after them still read.
-    void securityMarksFromAFile_data()
+    // Each known entry as another writer may have made it, and what is read
+    // of it: one table of {entries, expected}. Only 1 sets an oval mark;
+    // absurd values are held to their ranges; an entry shorter than its
+    // values is skipped (the marks' entries set what they hold); a longer
+    // one is read for what is known; the size after them still counts.
+    void entriesFromAFile_data()
     {
-        QTest::addColumn<int>("tag");
-        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("entries");
         QTest::addColumn<SealExtension>("expected");
+        auto entry = [](ExtensionTag tag, const QByteArray& data) {
+            QByteArray bytes(8, '\0');
+            bytes[0] = char(tag);
+            PutU32(bytes, 4, std::uint32_t(data.size()));
+            return bytes + data;
+        };
         auto numbers = [](std::initializer_list<std::uint32_t> values) {
             QByteArray data(int(values.size()) * 4, '\0');
             int at = 0;
@@ -493,6 +443,19 @@ private slots:
                 at += 4;
             }
             return data;
+        };
+        auto ovals = [](std::array<std::uint8_t, BorderCount> borders, std::array<std::uint8_t, TextCount> texts) {
+            SealExtension e;
+            e.ellipseBorders = borders;
+            e.ellipseTexts = texts;
+            return e;
+        };
+        auto aged = [](int strength, int seed) {
+            SealExtension e;
+            e.agedLook = 1;
+            e.agedStrength = strength;
+            e.agedSeed = seed;
+            return e;
         };
         auto withPattern = [](int line, int count, int amplitude, int seed) {
             SealExtension e;
@@ -510,57 +473,60 @@ private slots:
             e.microTextInsetUm = inset;
             return e;
         };
-        QTest::newRow("pattern") << int(TagLinePattern) << numbers({120, 30, 55, 4711}) << withPattern(120, 30, 55, 4711);
-        QTest::newRow("pattern absurd") << int(TagLinePattern) << numbers({0x7FFFFFFF, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu})
+        const ExtensionTag borders = TagEllipseBorders;
+        const ExtensionTag texts = TagEllipseTexts;
+        QTest::newRow("oval marks") << entry(borders, QByteArray("\x01\x00\x01\x00\x00", 5))
+                                           + entry(texts, QByteArray("\x00\x00\x00\x01", 4))
+                                    << ovals({1, 0, 1, 0, 0}, {0, 0, 0, 1});
+        QTest::newRow("oval marks absurd") << entry(borders, QByteArray("\x02\xff\x01\x80\x7f", 5))
+                                           << ovals({0, 0, 1, 0, 0}, {});
+        QTest::newRow("oval marks short") << entry(texts, QByteArray("\x01", 1)) << ovals({}, {1, 0, 0, 0});
+        QTest::newRow("oval marks empty") << entry(borders, QByteArray()) << SealExtension{};
+        QTest::newRow("oval marks long") << entry(borders, QByteArray(1000, '\x01')) << ovals({1, 1, 1, 1, 1}, {});
+        QTest::newRow("aged") << entry(TagAgedLook, numbers({30, 77})) << aged(30, 77);
+        QTest::newRow("aged strength above 100") << entry(TagAgedLook, numbers({0x7FFFFFFF, 1})) << aged(100, 1);
+        QTest::newRow("aged strength negative") << entry(TagAgedLook, numbers({0x80000000u, 1})) << aged(0, 1);
+        QTest::newRow("aged seed with the top bit") << entry(TagAgedLook, numbers({5, 0x80000009u})) << aged(5, 9);
+        QTest::newRow("aged longer entry") << entry(TagAgedLook, numbers({40, 2}) + QByteArray("later")) << aged(40, 2);
+        QTest::newRow("aged short entry skipped") << entry(TagAgedLook, QByteArray("\x1e\x00\x00", 3)) << SealExtension{};
+        QTest::newRow("aged empty entry skipped") << entry(TagAgedLook, QByteArray()) << SealExtension{};
+        QTest::newRow("pattern") << entry(TagLinePattern, numbers({120, 30, 55, 4711})) << withPattern(120, 30, 55, 4711);
+        QTest::newRow("pattern absurd") << entry(TagLinePattern, numbers({0x7FFFFFFF, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu}))
                                         << withPattern(MaxPatternLineUm, MaxPatternCount, 0, MaxPatternSeed);
-        QTest::newRow("pattern negative") << int(TagLinePattern) << numbers({0xFFFFFFFFu, 0x80000000u, 0xFFFFFF00u, 3})
+        QTest::newRow("pattern negative") << entry(TagLinePattern, numbers({0xFFFFFFFFu, 0x80000000u, 0xFFFFFF00u, 3}))
                                           << withPattern(MinPatternLineUm, MinPatternCount, 0, 3);
-        QTest::newRow("pattern longer entry") << int(TagLinePattern) << numbers({60, 2, 3, 4}) + QByteArray("later")
+        QTest::newRow("pattern longer entry") << entry(TagLinePattern, numbers({60, 2, 3, 4}) + QByteArray("later"))
                                               << withPattern(60, 2, 3, 4);
-        QTest::newRow("pattern short entry skipped") << int(TagLinePattern) << numbers({60, 2, 3}) << SealExtension{};
-        QTest::newRow("micro-text") << int(TagMicroText) << numbers({800, 1200}) + QByteArray("A\0B\0", 4)
+        QTest::newRow("pattern short entry skipped") << entry(TagLinePattern, numbers({60, 2, 3})) << SealExtension{};
+        QTest::newRow("micro-text") << entry(TagMicroText, numbers({800, 1200}) + QByteArray("A\0B\0", 4))
                                     << withText(u"AB", 800, 1200);
         QTest::newRow("micro-text odd byte ignored")
-            << int(TagMicroText) << numbers({800, 0}) + QByteArray("A\0B", 3) << withText(u"A", 800, 0);
+            << entry(TagMicroText, numbers({800, 0}) + QByteArray("A\0B", 3)) << withText(u"A", 800, 0);
         QTest::newRow("micro-text absurd numbers")
-            << int(TagMicroText) << numbers({0xFFFFFFFFu, 0x7FFFFFFF}) + QByteArray("A\0", 2)
+            << entry(TagMicroText, numbers({0xFFFFFFFFu, 0x7FFFFFFF}) + QByteArray("A\0", 2))
             << withText(u"A", MinMicroTextHeightUm, MaxMicroTextInsetUm);
         QTest::newRow("micro-text too long cut")
-            << int(TagMicroText) << numbers({600, 300}) + QByteArray(2 * 1000, 'A')
+            << entry(TagMicroText, numbers({600, 300}) + QByteArray(2 * 1000, 'A'))
             << withText(std::u16string(MaxMicroTextUnits, u'\u4141').c_str(), 600, 300);
-        QTest::newRow("micro-text without text") << int(TagMicroText) << numbers({600, 300}) << SealExtension{};
-        QTest::newRow("micro-text short entry skipped") << int(TagMicroText) << numbers({600}) << SealExtension{};
+        QTest::newRow("micro-text without text") << entry(TagMicroText, numbers({600, 300})) << SealExtension{};
+        QTest::newRow("micro-text short entry skipped") << entry(TagMicroText, numbers({600})) << SealExtension{};
     }
 
-    void securityMarksFromAFile()
+    void entriesFromAFile()
     {
-        QFETCH(int, tag);
-        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, entries);
         QFETCH(SealExtension, expected);
-        QByteArray entry(8, '\0');
-        entry[0] = char(tag);
-        PutU32(entry, 4, std::uint32_t(data.size()));
-        entry += data;
-        // The size after it still counts.
-        entry += QByteArray("\x01\x00\x00\x00\x08\x00\x00\x00\x70\x94\x00\x00\x00\x00\x00\x00", 16);
-        QByteArray block = QByteArray("VmEx\x01\x00\x10\x00", 8) + QByteArray(8, '\0') + entry;
-        PutU32(block, 8, std::uint32_t(entry.size()));
+        // The size after them still counts.
+        entries += QByteArray("\x01\x00\x00\x00\x08\x00\x00\x00\x70\x94\x00\x00\x00\x00\x00\x00", 16);
+        expected.physicalWidthUm = 38000;
+        QByteArray block = QByteArray("VmEx\x01\x00\x10\x00", 8) + QByteArray(8, '\0') + entries;
+        PutU32(block, 8, std::uint32_t(entries.size()));
         Reseal(block);
-        std::optional<SealExtension> read
+        const std::optional<SealExtension> read
             = ReadExtensionBlock(reinterpret_cast<const std::uint8_t*>(block.constData()), std::size_t(block.size()));
         QVERIFY(read);
-        QCOMPARE(read->physicalWidthUm, 38000);
-        read->physicalWidthUm = 0;
-        QVERIFY(read->unknownEntries.empty());
-        QCOMPARE(read->hasPattern(), expected.hasPattern());
-        QCOMPARE(read->patternLineUm, expected.patternLineUm);
-        QCOMPARE(read->patternCount, expected.patternCount);
-        QCOMPARE(read->patternAmplitude, expected.patternAmplitude);
-        QCOMPARE(read->patternSeed, expected.patternSeed);
-        QCOMPARE(read->microText.size(), expected.microText.size());
-        QVERIFY(read->microText == expected.microText);
-        QCOMPARE(read->microTextHeightUm, expected.microTextHeightUm);
-        QCOMPARE(read->microTextInsetUm, expected.microTextInsetUm);
+        QCOMPARE(Described(*read), Described(expected));
+        QVERIFY(*read == expected);
     }
 
     // Whatever follows the record, the file opens with its record; only a
