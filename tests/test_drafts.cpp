@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -231,9 +230,9 @@ private slots:
         Frame f(m_folder);
         f.keeper().setInterval(std::chrono::milliseconds(200));
         QSignalSpy written(&f.keeper(), &DraftKeeper::draftWritten);
-        QElapsedTimer editing;
-        editing.start();
-        for (int i = 0; written.isEmpty() && editing.elapsed() < 3000; ++i) {
+        // At least 10 ms between edits, so 300 edits keep changes coming for
+        // well over three intervals however busy the machine is.
+        for (int i = 0; written.isEmpty() && i < 300; ++i) {
             f.edit(1 + i % 2);
             QTest::qWait(10);
         }
